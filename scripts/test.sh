@@ -1,15 +1,40 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, then an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Sets up, builds and runs every test: a normal build, an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, then a short run of each fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+passed=0
+failed=0
+
+# run_ctest DIR: runs the suite in DIR and adds its counts to the totals.
+run_ctest() {
+  local log="$1/ctest.log" rc=0
+  (cd "$1" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$log" || rc=$?
+  local line
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    local bad total
+    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  return $rc
+}
+
 bash "$root/scripts/setup.sh"
 
 bash "$root/scripts/build.sh" "$root/build"
-(cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+status=0
+run_ctest "$root/build" || status=1
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash "$root/scripts/build.sh" "$root/build-asan" -DCONFKIT_SANITIZE=ON -DCONFKIT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-(cd "$root/build-asan" && ctest --output-on-failure -j "$jobs" --timeout 300)
+run_ctest "$root/build-asan" || status=1
+
+bash "$root/scripts/fuzz.sh" 60 || status=1
+
+echo "tests: $passed passed, $failed failed"
+exit $status
