@@ -1,10 +1,11 @@
+#include "RtDigest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "HexText.h"
-#include "RtDigest.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ TEST(Digest, HmacGivesTheStandardMacsAndTheirSizes) {
         SCOPED_TRACE(std::to_string(v.type) + " key of " + std::to_string(v.key.size()));
         unsigned char mac[64];
         unsigned int macLength = 0;
-        ASSERT_EQ(mac, RtHmac(v.type, v.key.data(), int(v.key.size()), Bytes(v.data),
-                              v.data.size(), mac, &macLength));
+        ASSERT_EQ(mac, RtHmac(v.type, v.key.data(), int(v.key.size()), Bytes(v.data), v.data.size(),
+                              mac, &macLength));
         EXPECT_EQ(strlen(v.mac) / 2, macLength);
         EXPECT_EQ(v.mac, ToHex(mac, macLength));
     }
