@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "RtConfig.h"
 #include "RtDebug.h"
 
 namespace {
@@ -19,7 +20,17 @@ int HexDigitValue(char c) {
 struct AesIv {
     unsigned char bytes[RT_AES_IV_SIZE];
 
-    AesIv() { RtParseAesIv(kDefaultAesIvHex, bytes); }
+    AesIv() {
+        char hex[64];
+        if (get_string_param("SECURITY", "AES_IV", hex, sizeof(hex))) {
+            if (RtParseAesIv(hex, bytes)) {
+                RT_INFO_TRACE("RtAesIv, using the configured AES_IV.");
+                return;
+            }
+            RT_WARNING_TRACE("RtAesIv, AES_IV is not 32 hexadecimal digits, using the default.");
+        }
+        RtParseAesIv(kDefaultAesIvHex, bytes);
+    }
 };
 
 }  // namespace

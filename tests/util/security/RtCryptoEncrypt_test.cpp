@@ -6,11 +6,23 @@
 
 #include "AesReference.h"
 #include "HexText.h"
+#include "TestConfigFile.h"
 
 namespace {
 
-// The built-in vector, which every peer must share.
+// The built-in vector, which every peer must share. A setting that is not 32 hexadecimal
+// digits leaves it in force; it is read once, so the file is written before any test runs.
 const std::string kDefaultIv = FromHex("31415926535897932384626433832795");
+
+class MalformedAesIvSetting : public testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(WriteTestConfig("[SECURITY]\nAES_IV=000102030405060708090a0b0c0d0e0fff\n"));
+    }
+};
+
+testing::Environment* const kMalformedAesIvSetting =
+    testing::AddGlobalTestEnvironment(new MalformedAesIvSetting);
 
 const std::string kKey128 = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
 const std::string kKey192 = FromHex("8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b");
