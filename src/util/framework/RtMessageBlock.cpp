@@ -10,14 +10,6 @@
 std::atomic<int> CRtMessageBlock::s_block_createcount(0);
 std::atomic<int> CRtMessageBlock::s_block_destoycount(0);
 
-namespace {
-inline unsigned Distance(const char* aFrom, const char* aTo) {
-    // A block narrowed by RewindChained(0) has its write position behind its read position
-    // until the caller advances it again; such a block has nothing to read.
-    return aTo > aFrom ? static_cast<unsigned>(aTo - aFrom) : 0;
-}
-}  // namespace
-
 CRtMessageBlock::CRtMessageBlock(unsigned aSize, const char* aData, unsigned aFlag,
                                  unsigned aAdvance)
     : m_pNext(NULL),
@@ -35,13 +27,11 @@ CRtMessageBlock::CRtMessageBlock(unsigned aSize, const char* aData, unsigned aFl
         aFlag |= EXTERNAL_DATA;
     } else {
         aFlag &= ~EXTERNAL_DATA;
-        if (aSize > 0) {
-            CRtDataBlock* block = NULL;
-            if (RT_SUCCEEDED(CRtDataBlock::CreateInstance(block, aSize, aData))) {
-                Reset(block);
-                block->ReleaseReference();
-            }
-        }
+        // The new block's own reference becomes this block's, saving a round on the shared
+        // reference-count mutex.
+        if (aSize > 0 &&
+            RT_SUCCEEDED(CRtDataBlock::CreateInstance(m_pDataBlock.ParaOut(), aSize, aData)))
+            OpenWindowOnDataBlock();
     }
     if (aAdvance > 0) AdvanceTopLevelWritePtr(aAdvance);
     m_Flag = aFlag & ~(COPY_DATA | INTERNAL_MASK);
@@ -60,10 +50,6 @@ CRtMessageBlock::CRtMessageBlock(CRtDataBlock* aDataBlock, unsigned aFlag)
 }
 
 CRtMessageBlock::~CRtMessageBlock() { s_block_destoycount.fetch_add(1, std::memory_order_relaxed); }
-
-unsigned CRtMessageBlock::GetTopLevelLength() const { return Distance(m_pReadPtr, m_pWritePtr); }
-
-unsigned CRtMessageBlock::GetTopLevelSpace() const { return Distance(m_pWritePtr, m_pEndPtr); }
 
 RtResult CRtMessageBlock::AdvanceTopLevelReadPtr(unsigned aStep) {
     // Compared as lengths: a pointer moved past its buffer to test it is already undefined.
@@ -88,9 +74,13 @@ RtResult CRtMessageBlock::AdvanceTopLevelWritePtr(unsigned aStep) {
 
 void CRtMessageBlock::Reset(CRtDataBlock* aDataBlock) {
     m_pDataBlock = aDataBlock;
-    if (aDataBlock) {
-        m_pBeginPtr = m_pReadPtr = m_pWritePtr = aDataBlock->GetBasePtr();
-        m_pEndPtr = m_pBeginPtr + aDataBlock->GetLength();
+    OpenWindowOnDataBlock();
+}
+
+void CRtMessageBlock::OpenWindowOnDataBlock() {
+    if (CRtDataBlock* block = m_pDataBlock.Get()) {
+        m_pBeginPtr = m_pReadPtr = m_pWritePtr = block->GetBasePtr();
+        m_pEndPtr = m_pBeginPtr + block->GetLength();
     } else {
         m_pBeginPtr = m_pReadPtr = m_pWritePtr = m_pEndPtr = NULL;
     }

@@ -42,8 +42,8 @@ public:
     // This block only.
     char* GetTopLevelReadPtr() const { return m_pReadPtr; }
     char* GetTopLevelWritePtr() const { return m_pWritePtr; }
-    unsigned GetTopLevelLength() const;
-    unsigned GetTopLevelSpace() const;
+    unsigned GetTopLevelLength() const { return Distance(m_pReadPtr, m_pWritePtr); }
+    unsigned GetTopLevelSpace() const { return Distance(m_pWritePtr, m_pEndPtr); }
     RtResult AdvanceTopLevelReadPtr(unsigned aStep);
     RtResult AdvanceTopLevelWritePtr(unsigned aStep);
     CRtMessageBlock* GetNext() const { return m_pNext; }
@@ -84,6 +84,13 @@ public:
     static std::atomic<int> s_block_destoycount;
 
 private:
+    // A block narrowed by RewindChained(0) has its write position behind its read position
+    // until the caller advances it again; such a block has nothing to read.
+    static unsigned Distance(const char* aFrom, const char* aTo) {
+        return aTo > aFrom ? static_cast<unsigned>(aTo - aFrom) : 0;
+    }
+    // The whole of the data block, or no window without one; the saved position stays.
+    void OpenWindowOnDataBlock();
     // Deletes duplicates from here on, relinking the blocks it keeps past the deleted ones,
     // until the end or, with `aStopAtData`, the first block with unread data (returned).
     CRtMessageBlock* DestroyDuplicates(bool aStopAtData);
