@@ -39,6 +39,9 @@ TEST(Mutex, RecursiveMutexNeedsOneUnlockPerLock) {
 }
 
 TEST(Mutex, UnlockOfAMutexHeldByAnotherThreadFails) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer reports the deliberate misuse itself";
+#endif
     CRtMutexThreadRecursive mutex;  // recursive mutexes check their owner
     ASSERT_EQ(RT_OK, mutex.Lock());
     RtResult rv = std::async(std::launch::async, [&mutex] { return mutex.UnLock(); }).get();
