@@ -4,6 +4,8 @@
 #include "RtDefines.h"
 #include "RtTimeValue.h"
 
+class IRtObserver;
+
 // Called on the timer queue's thread when a scheduled timer expires.
 class IRtTimerHandler {
 public:
@@ -20,6 +22,50 @@ public:
                                    unsigned aCount) = 0;
     virtual RtResult CancelTimer(IRtTimerHandler* aEh) = 0;
     virtual ~IRtTimerQueue() {}
+};
+
+// The scheduling and expiry rules of a timer queue over a storage that subclasses provide.
+// Lives on one thread: scheduling, cancelling and the expiry check all run there, without lock,
+// and handlers are called there from CheckExpire().
+class CRtTimerQueueBase : public IRtTimerQueue {
+public:
+    // One scheduled timer; a queue holds at most one node per handler.
+    struct CNode {
+        IRtTimerHandler* m_pEh;
+        void* m_pArg;
+        CRtTimeValue m_tvExpired;
+        CRtTimeValue m_tvInterval;
+        unsigned m_dwCount;  // firings left; kCountWithoutEnd never runs out
+    };
+    static const unsigned kCountWithoutEnd = 0xFFFFFFFFu;
+
+    explicit CRtTimerQueueBase(IRtObserver* aObserver);
+
+    // 0 for a new timer, 10012 when it replaced the handler's earlier one.
+    RtResult ScheduleTimer(IRtTimerHandler* aEh, void* aArg, const CRtTimeValue& aInterval,
+                           unsigned aCount) override;
+    // 0, or 10011 when the handler has no timer.
+    RtResult CancelTimer(IRtTimerHandler* aEh) override;
+
+    // Fires every due timer and returns how many fired; *aRemainTime gets the time until the
+    // next expiry, or s_tvMax when no timer is left.
+    int CheckExpire(CRtTimeValue* aRemainTime = nullptr);
+    CRtTimeValue GetEarliestTime() const;
+
+protected:
+    // Storage, ordered by expiry time; among equal times the node put last comes first.
+    // PushNode_l replaces the handler's node (1 when there was one, else 0).
+    virtual int PushNode_l(const CNode& aNode) = 0;
+    virtual int EraseNode_l(IRtTimerHandler* aEh) = 0;  // 0, or 1 when there is none
+    virtual int RePushNode_l(const CNode& aNode) = 0;
+    virtual int PopFirstNode_l(CNode& aNode) = 0;                      // 0, or -1 when empty
+    virtual int GetEarliestTime_l(CRtTimeValue& aEarliest) const = 0;  // 0, or -1 when empty
+
+private:
+    void LogClockJumps(const CRtTimeValue& aNow) const;
+
+    IRtObserver* m_pObserver;
+    CRtTimeValue m_tvPrevCheck;
 };
 
 #endif

@@ -1,0 +1,25 @@
+#include "RtSignalStop.h"
+
+#include "RtThread.h"
+
+CRtSignalStop CRtSignalStop::s_rtSignalStopSingleton;
+
+CRtSignalStop* CRtSignalStop::Instance() { return &s_rtSignalStopSingleton; }
+
+RtResult CRtSignalStop::Launch(int) {
+    if (m_pNetworkThread) return RT_OK;
+    CRtThreadManager* pManager = CRtThreadManager::Instance();
+    CRtThread* pNetwork = pManager ? pManager->GetThread(CRtThreadManager::TT_NETWORK) : nullptr;
+    if (!pNetwork) return RT_ERROR_FAILURE;
+    IRtEventQueue* pQueue = pNetwork->GetEventQueue();
+    if (!pQueue) return RT_ERROR_FAILURE;
+    m_pNetworkThread = pNetwork;
+    return pQueue->PostEvent(this, IRtEventQueue::EPRIORITY_NORMAL);
+}
+
+RtResult CRtSignalStop::OnEventFire() {
+    CRtThreadManager* pManager = CRtThreadManager::Instance();
+    CRtThread* pMain = pManager ? pManager->GetThread(CRtThreadManager::TT_MAIN) : nullptr;
+    if (!pMain) return RT_ERROR_NULL_POINTER;
+    return pMain->Stop(nullptr);
+}

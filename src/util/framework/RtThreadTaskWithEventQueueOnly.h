@@ -1,0 +1,27 @@
+#ifndef RT_THREAD_TASK_WITH_EVENT_QUEUE_ONLY_H
+#define RT_THREAD_TASK_WITH_EVENT_QUEUE_ONLY_H
+
+#include "RtEventQueueUsingConditionVariable.h"
+#include "RtThread.h"
+#include "RtUtilClasses.h"
+
+class CRtTimerQueueBase;
+
+// A thread without sockets that sleeps until events are posted and runs them. Any thread may
+// post, send or Stop(); the loop, its stop flag and the running of events belong to the thread.
+class CRtThreadTaskWithEventQueueOnly : public CRtThread, public CRtStopFlag {
+public:
+    RtResult Stop(CRtTimeValue* aTimeout = nullptr) override;
+    void OnThreadInit() override;
+    void OnThreadRun() override;
+    IRtEventQueue* GetEventQueue() override;
+
+protected:
+    // Until stopped: check the timers (when there are any), wait for events or the next
+    // timer, run at most aMaxPerPass events. Then the events left are destroyed unrun.
+    void RunLoop(CRtTimerQueueBase* aTimerQueue, unsigned aMaxPerPass);
+
+    CRtEventQueueUsingConditionVariable m_EventQueue;
+};
+
+#endif

@@ -1,0 +1,30 @@
+#ifndef RT_EVENT_QUEUE_USING_CONDITION_VARIABLE_H
+#define RT_EVENT_QUEUE_USING_CONDITION_VARIABLE_H
+
+#include "RtConditionVariable.h"
+#include "RtEventQueueBase.h"
+#include "RtMutex.h"
+
+class CRtTimeValue;
+
+// The queue a task thread sleeps on: posts append under the mutex and wake the owner, which
+// waits on the condition variable until an event arrives or its next timer is due.
+class CRtEventQueueUsingConditionVariable : public CRtEventQueueBase {
+public:
+    CRtEventQueueUsingConditionVariable();
+
+    RtResult PostEvent(IRtEvent* aEvent, EPriority aPriority = EPRIORITY_NORMAL) override;
+    // Waits once (without limit when aTimeout is null) if nothing is pending, then takes up to
+    // aMax events; 10011 when none came.
+    RtResult PopOrWaitPendingEvents(std::list<IRtEvent*>& aEvents, CRtTimeValue* aTimeout,
+                                    unsigned aMax);
+
+protected:
+    void SwapPendingEvents(std::list<IRtEvent*>& aEvents) override;
+
+private:
+    CRtMutexThread m_Mutex;
+    CRtConditionVariableThread m_Condition;
+};
+
+#endif

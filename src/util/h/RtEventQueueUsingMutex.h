@@ -1,0 +1,25 @@
+#ifndef RT_EVENT_QUEUE_USING_MUTEX_H
+#define RT_EVENT_QUEUE_USING_MUTEX_H
+
+#include "RtEventQueueBase.h"
+#include "RtMutex.h"
+
+// An event queue whose posts and pops are serialised by its own mutex; the owner thread takes
+// events without waiting (the network thread's reactor wakes itself by other means).
+class CRtEventQueueUsingMutex : public CRtEventQueueBase {
+public:
+    RtResult PostEvent(IRtEvent* aEvent, EPriority aPriority = EPRIORITY_NORMAL) override;
+    // Stores the pending count as it was before the post in *aOldSize, so that the caller
+    // can wake the owner only when the queue was empty.
+    RtResult PostEventWithOldSize(IRtEvent* aEvent, EPriority aPriority, unsigned* aOldSize);
+    RtResult PopPendingEventsWithoutWait(std::list<IRtEvent*>& aEvents, unsigned aMax,
+                                         unsigned* aRemaining = nullptr);
+
+protected:
+    void SwapPendingEvents(std::list<IRtEvent*>& aEvents) override;
+
+private:
+    CRtMutexThread m_Mutex;
+};
+
+#endif
