@@ -97,47 +97,43 @@ RtResult CRtMessageBlock::Write(const void* aSrc, unsigned aCount, unsigned* aWr
     return taken == aCount ? RT_OK : RT_ERROR_PARTIAL_DATA;
 }
 
-RtResult CRtMessageBlock::Read(void* aDst, unsigned aCount, unsigned* aBytesRead, int aAdvance) {
-    char* dst = static_cast<char*>(aDst);
+unsigned CRtMessageBlock::CopyChained(CRtMessageBlock* aBlock, unsigned aOffset, char* aDst,
+                                      unsigned aCount, bool aAdvance) {
     unsigned left = aCount;
-    for (CRtMessageBlock* mb = this; mb && left > 0; mb = mb->m_pNext) {
-        unsigned len = mb->GetTopLevelLength();
+    for (CRtMessageBlock* mb = aBlock; mb && left > 0; mb = mb->m_pNext, aOffset = 0) {
+        unsigned len = mb->GetTopLevelLength() - aOffset;
         unsigned taken = len < left ? len : left;
         if (taken == 0) continue;
-        if (dst) {
-            memcpy(dst, mb->m_pReadPtr, taken);
-            dst += taken;
+        if (aDst) {
+            memcpy(aDst, mb->m_pReadPtr + aOffset, taken);
+            aDst += taken;
         }
         if (aAdvance) mb->m_pReadPtr += taken;
         left -= taken;
     }
-    if (aBytesRead) *aBytesRead = aCount - left;
-    return left == 0 ? RT_OK : RT_ERROR_PARTIAL_DATA;
+    return aCount - left;
+}
+
+RtResult CRtMessageBlock::Read(void* aDst, unsigned aCount, unsigned* aBytesRead, int aAdvance) {
+    unsigned copied = CopyChained(this, 0, static_cast<char*>(aDst), aCount, aAdvance != 0);
+    if (aBytesRead) *aBytesRead = copied;
+    return copied == aCount ? RT_OK : RT_ERROR_PARTIAL_DATA;
 }
 
 RtResult CRtMessageBlock::Peek(void* aDst, unsigned aCount, unsigned aPos,
                                unsigned* aBytesRead) const {
     const CRtMessageBlock* mb = this;
-    unsigned offset = aPos;
-    while (mb && offset >= mb->GetTopLevelLength()) {
-        offset -= mb->GetTopLevelLength();
+    while (mb && aPos >= mb->GetTopLevelLength()) {
+        aPos -= mb->GetTopLevelLength();
         mb = mb->m_pNext;
     }
-    if (!mb && offset > 0) return RT_ERROR_PARTIAL_DATA;
+    if (!mb && aPos > 0) return RT_ERROR_PARTIAL_DATA;
 
-    char* dst = static_cast<char*>(aDst);
-    unsigned left = aCount;
-    for (; mb && left > 0; mb = mb->m_pNext, offset = 0) {
-        unsigned len = mb->GetTopLevelLength() - offset;
-        unsigned taken = len < left ? len : left;
-        if (taken > 0 && dst) {
-            memcpy(dst, mb->m_pReadPtr + offset, taken);
-            dst += taken;
-        }
-        left -= taken;
-    }
-    if (aBytesRead) *aBytesRead = aCount - left;
-    return left == 0 ? RT_OK : RT_ERROR_PARTIAL_DATA;
+    // Without advancing, the copy changes nothing.
+    unsigned copied = CopyChained(const_cast<CRtMessageBlock*>(mb), aPos, static_cast<char*>(aDst),
+                                  aCount, false);
+    if (aBytesRead) *aBytesRead = copied;
+    return copied == aCount ? RT_OK : RT_ERROR_PARTIAL_DATA;
 }
 
 RtResult CRtMessageBlock::AdvanceChainedReadPtr(unsigned aCount, unsigned* aBytesRead) {

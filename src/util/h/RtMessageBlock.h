@@ -89,6 +89,10 @@ private:
     static unsigned Distance(const char* aFrom, const char* aTo) {
         return aTo > aFrom ? static_cast<unsigned>(aTo - aFrom) : 0;
     }
+    // Copies up to `aCount` unread bytes that start `aOffset` bytes into `aBlock`'s own,
+    // moving the read positions over them with `aAdvance`; returns the count copied.
+    static unsigned CopyChained(CRtMessageBlock* aBlock, unsigned aOffset, char* aDst,
+                                unsigned aCount, bool aAdvance);
     // The whole of the data block, or no window without one; the saved position stays.
     void OpenWindowOnDataBlock();
     // Deletes duplicates from here on, relinking the blocks it keeps past the deleted ones,
