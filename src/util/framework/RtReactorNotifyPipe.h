@@ -1,0 +1,42 @@
+#ifndef RT_REACTOR_NOTIFY_PIPE_H
+#define RT_REACTOR_NOTIFY_PIPE_H
+
+#include <cstdint>
+
+#include "RtEventHandler.h"
+#include "RtMutex.h"
+#include "RtPipe.h"
+
+class CRtReactorBase;
+
+// Wakes the reactor from other threads: each notification is one 16-byte record written to a
+// socket pair whose read end the reactor watches. Notify may be called from any thread; Open,
+// Close and OnInput run on the reactor's thread.
+class CRtReactorNotifyPipe : public IRtEventHandler {
+public:
+    // One notification, in host byte order, written by one send and read by one recv.
+    struct CBuffer {
+        int32_t m_Fd;  // -1 when no handler is given
+        int32_t m_Reserved;
+        int64_t m_Mask;
+    };
+
+    CRtReactorNotifyPipe() = default;
+    ~CRtReactorNotifyPipe() override { Close(); }
+
+    int Open(CRtReactorBase* aReactor);
+    int Close();
+    // 0; 10002 when closed; 10006 when the record could not be written whole.
+    int Notify(IRtEventHandler* aEh, IRtEventHandler::MASK aMask);
+
+    int GetHandle() const override { return m_PipeNotify.GetReadHandle(); }
+    int OnInput(int aFd) override;
+
+private:
+    CRtPipe m_PipeNotify;
+    CRtReactorBase* m_pReactor = nullptr;
+    // Keeps a writer on another thread off the write end while it is being closed.
+    CRtMutexThread m_WriteLock;
+};
+
+#endif

@@ -1,0 +1,35 @@
+#ifndef RT_REACTOR_SELECT_H
+#define RT_REACTOR_SELECT_H
+
+#include <atomic>
+
+#include "RtReactorBase.h"
+#include "RtReactorNotifyPipe.h"
+
+// The reactor of the network thread: one select() per iteration over the whole handle table,
+// woken early by records on its notify pipe. Lives on the thread that opened it.
+class CRtReactorSelect : public CRtReactorBase {
+public:
+    CRtReactorSelect() = default;
+    ~CRtReactorSelect() override;
+
+    int Open() override;
+    int NotifyHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override;
+    // 0 once stopped; 10001 when select() fails.
+    int RunEventLoop() override;
+    // From any thread; the loop leaves at the start of its next iteration.
+    int StopEventLoop() override;
+    int Close() override;
+
+    void OnHandleRemoved(int aFd) override;
+    int OnHandleRegister(int aFd, IRtEventHandler::MASK aMask, IRtEventHandler* aEh) override;
+
+private:
+    void ProcessFdSet(const fd_set& aSet, int aMaxFd, IRtEventHandler::MASK aMask);
+
+    CRtReactorNotifyPipe m_NotifyPipe;
+    // Written by the stopping thread while the loop reads it.
+    std::atomic<bool> m_bStopRequested{false};
+};
+
+#endif
