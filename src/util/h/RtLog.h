@@ -2,10 +2,22 @@
 #define RT_LOG_H
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "RtDefines.h"
+
+// Included by every log site, so it includes no other framework header but the result codes.
 class CRtString;
+class CRtLogFile;
+class CRtMutexThreadRecursive;
 
-// The process-wide logger. Any thread may log.
+// The process-wide logger. Every enabled line goes to the info file and ERROR lines once more
+// to the error file; files are renewed at local midnight and at the size limit. Settings come
+// once, at creation, from the "LOG" section of the configuration file.
+// Any thread may log: all state is guarded by one recursive mutex, always taken before the
+// file manager's.
 class CRtLog {
 public:
     enum {
@@ -19,7 +31,10 @@ public:
     // Switches the next integer written to a recorder to hexadecimal (0) or back (1).
     enum _Ordix { HEX = 0, DECIMAL = 1 };
 
-    // Builds one line in the caller's buffer; keeps 64 bytes of the buffer unused.
+    enum LogFileKind { LOG_FILE_INFO = 0, LOG_FILE_ERROR = 1 };
+
+    // Builds one line in the caller's buffer; keeps the last 64 bytes of the buffer unused.
+    // Lives on the caller's stack and needs no lock.
     class CRtLogRecorder {
     public:
         CRtLogRecorder(char* buffer, size_t size);
@@ -45,6 +60,8 @@ public:
         operator char*() { return m_pBuffer; }
 
     private:
+        template <typename T>
+        CRtLogRecorder& AppendInteger(const char* decimal, const char* hex, T n);
         void Append(const char* text, size_t len);
 
         char* m_pBuffer;
@@ -53,12 +70,78 @@ public:
         bool m_bHex;
     };
 
+    // Created on first use; later calls from any thread return the same logger. After Destroy
+    // an inert logger that writes nothing is returned, so late lines at exit are dropped
+    // rather than reopening (and emptying) today's files.
     static CRtLog* Instance();
+    static void Destroy();
+
     void TraceString(unsigned level, unsigned module, const char* text);
+    // Names module 1 to the module maximum; RT_ERROR_INVALID_ARG for any other number.
+    RtResult RegisterModule(unsigned module, const char* name);
+    // Enables levels 0 to n for n from -1 to the level maximum; other values are ignored.
+    void SetLogLevel(int n);
+    // Enables every level and opens a new info and error file in the first length characters
+    // of path; the files opened before stay open until exit.
+    void setLogPath(const char* path, int length);
+
+    const char* GetLogDir() const { return m_szLogDir; }
+    const char* GetProcessName() const { return m_szProcessName; }
+    // The path of the file now in use of that kind, "" when there is none; lets tests and
+    // tools read back what was written.
+    CRtString GetFilePath(LogFileKind kind);
 
 protected:
+    // Reads the settings and opens the first files.
     CRtLog();
     virtual ~CRtLog();
+
+private:
+    enum { kPathMax = 511, kNameMax = 63 };
+    struct Name {
+        char text[kNameMax + 1];
+    };
+
+    struct InertTag {};
+    explicit CRtLog(InertTag);
+
+    void ReadSettings();
+    void ReadSwitches(const char* prefix, int maximum, bool all, std::vector<Name>& names,
+                      std::vector<int>& enabled);
+    // Starts the files of one kind, or of both with kAllFiles.
+    void StartFiles(int kind);
+    // Stores a new date and restarts the file numbers; true when the date changed.
+    bool TakeDate(const struct tm& now);
+    void WriteLine(CRtLogFile* file, unsigned level, unsigned module, const char* text);
+
+    static const int kAllFiles = -1;
+
+    const char* m_pName;
+    CRtLogFile* m_pFiles[2];
+    uint32_t m_nPid;
+    char m_szLogDir[kPathMax + 1];
+    bool m_bEnable;
+    uint32_t m_nSingleFile;
+    int m_nBufferLine;
+    uint64_t m_nFileSize;
+    uint32_t m_nInfoIndex;
+    uint32_t m_nErrorIndex;
+    int m_nDay;
+    int m_nMonth;
+    char m_szInfoPath[kPathMax + 1];
+    char m_szProcessName[kPathMax + 1];
+    std::unique_ptr<CRtMutexThreadRecursive> m_pMutex;
+    const char* m_pSection;
+    bool m_bModuleNameDisplay;
+    int m_nLevelMax;
+    int m_nModuleMax;
+    std::vector<Name> m_LevelNames;
+    std::vector<Name> m_ModuleNames;
+    std::vector<int> m_LevelEnabled;
+    std::vector<int> m_ModuleEnabled;
+
+    CRtLog(const CRtLog&) = delete;
+    CRtLog& operator=(const CRtLog&) = delete;
 };
 
 #endif
