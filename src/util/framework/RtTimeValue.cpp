@@ -24,6 +24,9 @@ const CRtTimeValue CRtTimeValue::s_tvZero;
 const CRtTimeValue CRtTimeValue::s_tvMax(LONG_MAX, kUsecPerSec - 1);
 
 void CRtTimeValue::Set(double aSec) {
+    // Whole seconds are 32-bit; values beyond that range are held at its ends.
+    if (aSec > INT_MAX) aSec = INT_MAX;
+    if (aSec < INT_MIN) aSec = INT_MIN;
     int whole = static_cast<int>(aSec);
     Set(static_cast<long>(whole), static_cast<int>((aSec - whole) * kUsecPerSec));
 }

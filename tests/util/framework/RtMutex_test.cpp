@@ -5,6 +5,8 @@
 #include <future>
 #include <thread>
 
+#include "LogCapture.h"
+
 namespace {
 
 // TryLock from another thread: whether that thread could take the mutex now.
@@ -44,8 +46,10 @@ TEST(Mutex, UnlockOfAMutexHeldByAnotherThreadFails) {
 #endif
     CRtMutexThreadRecursive mutex;  // recursive mutexes check their owner
     ASSERT_EQ(RT_OK, mutex.Lock());
+    LogCapture log;
     RtResult rv = std::async(std::launch::async, [&mutex] { return mutex.UnLock(); }).get();
     EXPECT_EQ(RT_ERROR_FAILURE, rv);
+    EXPECT_TRUE(log.ErrorHas("CRtMutexBase::UnLock, pthread_mutex_unlock() failed! err="));
     EXPECT_EQ(RT_OK, mutex.UnLock());
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogCapture.h"
 #include "RtMutex.h"
 
 namespace {
@@ -156,8 +157,15 @@ TEST(TimerDelete, LaunchResultFollowsTheQueueAndASecondLaunchIsRefused) {
         TimerDeleted owner(destroyed);
         CRtTimerDeleteT<TimerDeleted> deleter(&owner);
 
+        LogCapture log;
         EXPECT_EQ(c.want, deleter.Launch()) << c.queueResult;
+        EXPECT_EQ(RT_FAILED(c.want),
+                  log.ErrorHas("CRtTimerDeleteT::Launch, ScheduleTimer() failde! rv=" +
+                               std::to_string(c.want)))
+            << c.queueResult;
+        EXPECT_FALSE(log.ErrorHas("Assert failed: !m_bHaveLaunched"));
         EXPECT_EQ(RT_ERROR_ALREADY_INITIALIZED, deleter.Launch()) << c.queueResult;
+        EXPECT_TRUE(log.ErrorHas("Assert failed: !m_bHaveLaunched"));
         EXPECT_EQ(0, destroyed);
     }
 }
@@ -167,7 +175,9 @@ TEST(TimerDelete, RefusedDeleteLeavesTheObjectAlive) {
     int destroyed = 0;
     auto* object = new TimerDeleted(destroyed);
     object->AddReference();
+    LogCapture log;
     object->ReleaseReference();
+    EXPECT_TRUE(log.ErrorHas("CRtTimerDeleteT::Launch, ScheduleTimer() failde! rv=10005"));
     EXPECT_EQ(0, destroyed);
     delete object;
 }

@@ -41,7 +41,8 @@ TEST(TimeValue, DoubleTruncatesTowardZero) {
         double value;
         long wantSec;
         int wantUsec;
-    } cases[] = {{1.5, 1, 500000}, {-0.25, 0, -250000}, {-1.75, -1, -750000}, {0.0, 0, 0}};
+    } cases[] = {{1.5, 1, 500000}, {-0.25, 0, -250000},   {-1.75, -1, -750000},
+                 {0.0, 0, 0},      {1e12, 2147483647, 0}, {-1e12, -2147483648L, 0}};
     for (const auto& c : cases) {
         CRtTimeValue tv(c.value);
         EXPECT_EQ(c.wantSec, tv.GetSec()) << c.value;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include "LogCapture.h"
+
 namespace {
 
 TEST(DataBlockNoMalloc, ReadsCopyWhatIsLeftAndReportShortReads) {
@@ -47,16 +49,26 @@ TEST(DataBlockNoMalloc, WritesFillTheCallersMemoryUpToItsEnd) {
     EXPECT_EQ(0, memcmp("abc", out, 3));
 }
 
-TEST(DataBlockNoMalloc, NullArgumentsAndNullMemoryAreRefused) {
+TEST(DataBlockNoMalloc, NullArgumentsAndNullMemoryAreRefusedWithAnAssertion) {
     char memory[4] = {};
+    char out[8] = {};
     CRtDataBlockNoMalloc block(memory, sizeof(memory));
-    EXPECT_EQ(RT_ERROR_INVALID_ARG, block.Read(nullptr, 1));
-    EXPECT_EQ(RT_ERROR_INVALID_ARG, block.Write(nullptr, 1));
-
     CRtDataBlockNoMalloc none(nullptr, 8);
-    char out[8];
-    EXPECT_EQ(RT_ERROR_NOT_INITIALIZED, none.Read(out, 1));
-    EXPECT_EQ(RT_ERROR_NOT_INITIALIZED, none.Write(out, 1));
+    LogCapture log;
+    const struct {
+        RtResult rv;
+        RtResult want;
+        const char* assertion;
+    } cases[] = {
+        {block.Read(nullptr, 1), RT_ERROR_INVALID_ARG, "Assert failed: aDst"},
+        {block.Write(nullptr, 1), RT_ERROR_INVALID_ARG, "Assert failed: aSrc"},
+        {none.Read(out, 1), RT_ERROR_NOT_INITIALIZED, "Assert failed: m_pCurrentRead"},
+        {none.Write(out, 1), RT_ERROR_NOT_INITIALIZED, "Assert failed: m_pCurrentWrite"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.want, c.rv) << c.assertion;
+        EXPECT_TRUE(log.ErrorHas(c.assertion)) << c.assertion;
+    }
 }
 
 TEST(StopFlag, StoppedUntilStartedAndAgainAfterStop) {
