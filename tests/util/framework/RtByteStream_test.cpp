@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
+
 namespace {
 
 typedef CRtByteStreamT<CRtMessageBlock, CRtHostConvertorIntelFirst> Stream;
@@ -161,6 +163,48 @@ TEST(ByteStream, StringReadFromAFailedStreamIsEmptyAndConsumesNothing) {
     stream >> text;
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(3u, mb->GetChainedLength());
+}
+
+TEST(ByteStream, EachFailureIsLoggedWithItsCode) {
+    struct Case {
+        const char* name;
+        std::function<void(CRtMessageBlock&, Stream&)> act;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short read",
+         [](CRtMessageBlock&, Stream& s) {
+             unsigned int value;
+             s >> value;
+         },
+         {"CRtByteStreamT::Read, can't read. m_ResultRead=10013 this="}},
+        {"string length out of range",
+         [](CRtMessageBlock& mb, Stream& s) {
+             mb.Write("\xFF\x7F", 2);
+             CRtString text;
+             unsigned char next;
+             s >> text >> next;
+         },
+         {"CRtByteStreamT::operator>>CRtString, too long, len=32767 this=",
+          "CRtByteStreamT::Read, can't read. m_ResultRead=10006 this="}},
+        {"short write",
+         [](CRtMessageBlock&, Stream& s) { s << 1u << 2u; },
+         {"CRtByteStreamT::Write, can't write. m_ResultWrite=10013 this="}},
+        {"string too long to write",
+         [](CRtMessageBlock&, Stream& s) {
+             s << CRtString(std::string(0x7FFF, 'a')) << static_cast<unsigned char>(1);
+         },
+         {"CRtByteStreamT::WriteString, too long, len=32767 this=",
+          "CRtByteStreamT::Write, can't write. m_ResultWrite=10006 this="}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRtMessageBlock mb(6);
+        Stream stream(mb);
+        LogCapture log;
+        c.act(mb, stream);
+        EXPECT_FALSE(stream.IsGood());
+        for (const std::string& line : c.lines) EXPECT_TRUE(log.ErrorHas(line)) << line;
+    }
 }
 
 TEST(ByteStream, StringLongerThanTheDataKeepsItsLengthWithAZeroTail) {

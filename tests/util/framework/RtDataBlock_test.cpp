@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
+
 TEST(DataBlock, CreateInstanceCopiesTheBytesAndHandsOverOneReference) {
     const char bytes[] = {'a', 'b', 'c', 'd'};
     CRtDataBlock* block = NULL;
@@ -25,6 +27,8 @@ TEST(DataBlock, CreateInstanceWithoutDataGivesWritableRoom) {
 
 TEST(DataBlock, ZeroSizeIsRefused) {
     CRtDataBlock* block = NULL;
+    LogCapture log;
     EXPECT_EQ(RT_ERROR_INVALID_ARG, CRtDataBlock::CreateInstance(block, 0, "x"));
     EXPECT_EQ(nullptr, block);
+    EXPECT_TRUE(log.ErrorHas(" Assert failed: aSize > 0\n"));
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
+
 namespace {
 
 // Counts the message blocks destroyed while it lives.
@@ -104,11 +106,15 @@ TEST(MessageBlock, BlockOverDataBlockSharesItWithoutTheExternalFlag) {
 
 TEST(MessageBlock, AdvancesThatWouldLeaveTheWindowAreRefusedWithoutMoving) {
     CRtMessageBlock mb(4, NULL, 0, 3);
+    LogCapture log;
     EXPECT_EQ(RT_ERROR_NOT_AVAILABLE, mb.AdvanceTopLevelReadPtr(4));
     EXPECT_EQ(3u, mb.GetTopLevelLength());
     EXPECT_EQ(RT_ERROR_NOT_AVAILABLE, mb.AdvanceTopLevelWritePtr(2));
     EXPECT_EQ(1u, mb.GetTopLevelSpace());
     EXPECT_EQ(RT_ERROR_NOT_AVAILABLE, mb.AdvanceTopLevelReadPtr(0xFFFFFFFFu));
+    EXPECT_TRUE(log.ErrorHas("RtMessageBlock.cpp:"));
+    EXPECT_TRUE(log.ErrorHas(" Assert failed: m_pWritePtr >= m_pReadPtr + aStep\n"));
+    EXPECT_TRUE(log.ErrorHas(" Assert failed: m_pWritePtr + aStep <= m_pEndPtr\n"));
     EXPECT_EQ(RT_OK, mb.AdvanceTopLevelReadPtr(3));
     EXPECT_EQ(RT_OK, mb.AdvanceTopLevelWritePtr(1));
     EXPECT_EQ(1u, mb.GetTopLevelLength());
@@ -192,7 +198,10 @@ TEST(MessageBlock, AdvanceChainedWritePtrStopsAtABlockAlreadyRead) {
     CRtMessageBlock mb(4, NULL, 0, 2);
     mb.AdvanceTopLevelReadPtr(1);
     unsigned done = 99;
+    LogCapture log;
     EXPECT_EQ(RT_ERROR_PARTIAL_DATA, mb.AdvanceChainedWritePtr(1, &done));
+    EXPECT_TRUE(
+        log.ErrorHas("CRtMessageBlock::AdvanceChainedWritePtr, can't advance. m_pBeginPtr="));
     EXPECT_EQ(0u, done);
     EXPECT_EQ(2u, mb.GetTopLevelSpace());
 }
@@ -272,7 +281,9 @@ TEST(MessageBlock, DisjointCutsTheChainAtTheGivenOffset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start=" << c.start);
         OwnedChain chain({"abc", "", "defg", "hi"});
+        LogCapture log;
         CRtMessageBlock* tail = chain.Head()->Disjoint(c.start);
+        EXPECT_EQ(c.start > 9, log.InfoHas("CRtMessageBlock::Disjoint, start=10 len=9 this="));
         EXPECT_EQ(c.hasTail, tail != nullptr);
         EXPECT_EQ(c.front, Flat(chain.Head()));
         EXPECT_EQ(c.tail, Flat(tail));
