@@ -43,7 +43,8 @@ public:
             RT_ERROR_TRACE_THIS("Function::MemFunctor::OnEventFire, no target object!");
             return RT_ERROR_NULL_POINTER;
         }
-        std::apply([pObject, this](TStored&... aArgs) { (pObject->*m_pFn)(aArgs...); }, m_Args);
+        TFn pFn = m_pFn;
+        std::apply([pObject, pFn](TStored&... aArgs) { (pObject->*pFn)(aArgs...); }, m_Args);
         return RT_OK;
     }
 

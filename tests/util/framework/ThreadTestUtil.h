@@ -1,0 +1,107 @@
+#ifndef THREAD_TEST_UTIL_H
+#define THREAD_TEST_UTIL_H
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RtThreadInterface.h"
+
+// Small helpers shared by the threading tests. Every wait is bounded, so a broken queue makes a
+// test fail instead of hang.
+namespace threadtest {
+
+const std::chrono::milliseconds kPatience(5000);
+
+// An event that runs a function; it counts its fire and its end into the given counters.
+class LambdaEvent : public IRtEvent {
+public:
+    explicit LambdaEvent(std::function<RtResult()> aFire, std::atomic<int>* aFired = nullptr,
+                         std::atomic<int>* aDestroyed = nullptr)
+        : m_Fire(std::move(aFire)), m_pFired(aFired), m_pDestroyed(aDestroyed) {}
+
+    RtResult OnEventFire() override {
+        if (m_pFired) ++*m_pFired;
+        return m_Fire ? m_Fire() : RT_OK;
+    }
+    void OnDestorySelf() override {
+        if (m_pDestroyed) ++*m_pDestroyed;
+        delete this;
+    }
+
+private:
+    std::function<RtResult()> m_Fire;
+    std::atomic<int>* m_pFired;
+    std::atomic<int>* m_pDestroyed;
+};
+
+inline IRtEvent* MakeEvent(std::function<void()> aFire) {
+    return new LambdaEvent([aFire]() {
+        aFire();
+        return RT_OK;
+    });
+}
+
+// Runs aFire on the queue's thread and returns once it has run.
+inline RtResult RunOn(IRtEventQueue* aQueue, std::function<void()> aFire) {
+    return aQueue->SendEvent(MakeEvent(std::move(aFire)));
+}
+
+// A one-shot gate between threads.
+class Latch {
+public:
+    void Open() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bOpen = true;
+        m_Cond.notify_all();
+    }
+    bool Wait(std::chrono::milliseconds aLimit = kPatience) {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, aLimit, [this] { return m_bOpen; });
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    bool m_bOpen = false;
+};
+
+// A list of labels written from several threads, read by the test.
+class Trace {
+public:
+    void Add(const std::string& aLabel) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Labels.push_back(aLabel);
+    }
+    std::vector<std::string> Get() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Labels;
+    }
+    size_t Size() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Labels.size();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Labels;
+};
+
+inline bool WaitUntil(const std::function<bool()>& aDone,
+                      std::chrono::milliseconds aLimit = kPatience) {
+    auto deadline = std::chrono::steady_clock::now() + aLimit;
+    while (!aDone()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace threadtest
+
+#endif
