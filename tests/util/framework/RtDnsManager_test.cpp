@@ -8,6 +8,7 @@
 
 #include "DnsTestUtil.h"
 #include "FakeResolver.h"
+#include "LogCapture.h"
 #include "RtDnsRecord.h"
 
 namespace {
@@ -130,11 +131,13 @@ TEST_F(DnsManager, AnObserverRegisteredTwiceKeepsItsFirstNameOnly) {
     resolver.HoldNext(1);
     TaskThread listener;
     RecordingObserver observer;
+    LogCapture log;
     listener.Run([&] {
         CRtDnsRecord* record = nullptr;
         EXPECT_EQ(10010, manager->AsyncResolve(record, first, &observer));
         EXPECT_EQ(10010, manager->AsyncResolve(record, second, &observer));
     });
+    EXPECT_TRUE(log.InfoHas("CRtDnsManager::TryAddObserver_l, observer already exist."));
     ASSERT_TRUE(resolver.WaitHeld(1));
     resolver.Open();
     ASSERT_TRUE(WaitUntil([&] { return resolver.Calls(second) == 1 && observer.calls == 1; }));

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "LogCapture.h"
+
 namespace {
 unsigned Ip(const char* aDotted) {
     in_addr addr;
@@ -39,12 +41,22 @@ TEST(InetAddr, HostAndPortTextsOfDottedAddressesParseAsTheTableSays) {
     }
 }
 
+TEST(InetAddr, ATextWithoutAColonIsLoggedAndGivesPortZero) {
+    LogCapture log;
+    CRtInetAddr addr("10.1.2.3");
+    EXPECT_EQ(0, addr.GetPort());
+    EXPECT_TRUE(log.InfoHas("WARN: CRtInetAddr::Set, unknow aIpAddrAndPort=10.1.2.3"));
+}
+
 TEST(InetAddr, NullAndOverlongHostTextsAreRefusedAndLeaveTheAddressAsItWas) {
     CRtInetAddr addr("10.1.2.3:8080");
+    LogCapture log;
     EXPECT_EQ(10008, addr.Set(nullptr));
     std::string longHost(256, 'a');
     EXPECT_EQ(10009, addr.Set((longHost + ":80").c_str()));
     EXPECT_EQ(10009, addr.Set(longHost.c_str()));
+    EXPECT_TRUE(log.ErrorHas("Assert failed: aIpAddrAndPort"));
+    EXPECT_TRUE(log.ErrorHas("Assert failed: (size_t)nAddrLen < sizeof(szBuf)"));
     EXPECT_EQ(8080, addr.GetPort());
     EXPECT_EQ(Ip("10.1.2.3"), addr.GetIpAddrIn4Bytes());
     EXPECT_TRUE(addr.IsResolved());

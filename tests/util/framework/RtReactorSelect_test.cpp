@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogCapture.h"
 #include "ReactorTestUtil.h"
 
 namespace {
@@ -118,15 +119,21 @@ TEST_F(ReactorOnTestThread, RegistrationAndRemovalGiveTheTableOfResults) {
         EXPECT_EQ(s.expected, rv) << (s.remove ? "remove " : "register ") << s.mask;
     }
     EXPECT_EQ(0, h.closes.load());
+    LogCapture log;
     EXPECT_EQ(10008, reactor.RegisterHandler(nullptr, R));
     EXPECT_EQ(10008, reactor.RemoveHandler(nullptr, R));
+    EXPECT_TRUE(log.ErrorHas("Assert failed: aEh"));
+    EXPECT_EQ(10008, reactor.RegisterHandler(&h, 0x40));
+    EXPECT_TRUE(log.InfoHas("CRtReactorBase::RegisterHandler, NULL_MASK. aMask=64"));
 }
 
 TEST_F(ReactorOnTestThread, HandlesThatSelectCannotWatchAreRefused) {
+    LogCapture log;
     for (int fd : {-1, FD_SETSIZE, FD_SETSIZE + 1, 8191, 100000}) {
         ScriptedHandler h(fd);
         EXPECT_EQ(10008, reactor.RegisterHandler(&h, IRtEventHandler::READ_MASK)) << fd;
     }
+    EXPECT_TRUE(log.InfoHas("CRtReactorBase::RegisterHandler, handle out of range. fd=1024"));
     ScriptedHandler top(FD_SETSIZE - 1);
     EXPECT_EQ(0, reactor.RegisterHandler(&top, IRtEventHandler::READ_MASK));
     EXPECT_EQ(0, reactor.RemoveHandler(&top, IRtEventHandler::ALL_EVENTS_MASK));

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "LogCapture.h"
 #include "RtErrnoGuard.h"
 #include "RtInetAddr.h"
 #include "RtSocketDgram.h"
@@ -93,12 +94,15 @@ TEST(Socket, NonBlockSwitchesTheFlagAndAnyOtherOptionValueIsRefusedUntouched) {
     ASSERT_EQ(0, socket.Open(AF_INET, 0));
     EXPECT_EQ(0, socket.Enable(RT_IPC_SAP::NON_BLOCK));
     EXPECT_TRUE(IsNonBlocking(socket.GetHandle()));
+    LogCapture log;
     EXPECT_EQ(-1, socket.Disable(1));
     EXPECT_TRUE(IsNonBlocking(socket.GetHandle()));
     EXPECT_EQ(0, socket.Disable(RT_IPC_SAP::NON_BLOCK));
     EXPECT_FALSE(IsNonBlocking(socket.GetHandle()));
     EXPECT_EQ(-1, socket.Enable(1));
     EXPECT_FALSE(IsNonBlocking(socket.GetHandle()));
+    EXPECT_TRUE(log.ErrorHas("RT_IPC_SAP::Enable, aValue=1"));
+    EXPECT_TRUE(log.ErrorHas("RT_IPC_SAP::Disable, aValue=1"));
 
     RT_IPC_SAP closed;
     EXPECT_EQ(-1, closed.Enable(RT_IPC_SAP::NON_BLOCK));
