@@ -51,14 +51,19 @@ int CRtInetAddr::Set(const char* aHostName, unsigned short aPort) {
     memset(&m_SockAddr, 0, sizeof(m_SockAddr));
     m_SockAddr.sin_family = AF_INET;
     SetPort(aPort);
-    if (SetIpAddrByString(aHostName) == RT_OK) return RT_OK;
+    unsigned ip = 0;
+    if (IpAddrStringTo4Bytes(aHostName, ip)) return SetIpAddrBy4Bytes(ip, 1);
     m_strHostName = aHostName;
     return TryResolve();
 }
 
 int CRtInetAddr::SetIpAddrByString(const char* aIpAddr) {
     unsigned ip = 0;
-    if (!IpAddrStringTo4Bytes(aIpAddr, ip)) return RT_ERROR_FAILURE;
+    if (!IpAddrStringTo4Bytes(aIpAddr, ip)) {
+        RT_WARNING_TRACE_THIS(
+            "CRtInetAddr::SetIpAddrByString, not a dotted IPv4 address. aIpAddr=" << aIpAddr);
+        return RT_ERROR_FAILURE;
+    }
     return SetIpAddrBy4Bytes(ip, 1);
 }
 

@@ -21,6 +21,7 @@ public:
     // Returns 0 once the event is queued, also when the wake-up could not be written: that is
     // logged and the next post writes it again, so a queued event is never reported refused.
     int PostEvent(IRtEvent* aEvent, EPriority aPri = EPRIORITY_NORMAL) override;
+    // Both bases declare the queue's operations; these are the mutex-guarded queue's.
     int SendEvent(IRtEvent* aEvent) override;
     unsigned GetPendingEventsCount() override;
 

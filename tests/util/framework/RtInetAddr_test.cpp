@@ -103,7 +103,10 @@ TEST(InetAddr, OnlyTheFourPartDottedFormIsAnAddressText) {
 
 TEST(InetAddr, AFailedAddressTextChangesNothing) {
     CRtInetAddr addr("10.1.2.3:8080");
+    LogCapture log;
     EXPECT_EQ(10001, addr.SetIpAddrByString("10.1.2"));
+    EXPECT_TRUE(
+        log.InfoHas("CRtInetAddr::SetIpAddrByString, not a dotted IPv4 address. aIpAddr=10.1.2"));
     EXPECT_EQ(Ip("10.1.2.3"), addr.GetIpAddrIn4Bytes());
     EXPECT_EQ(0, addr.SetIpAddrByString(nullptr));
     EXPECT_EQ(0u, addr.GetIpAddrIn4Bytes());
