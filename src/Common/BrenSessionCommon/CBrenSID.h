@@ -20,10 +20,10 @@ public:
         TYPE_VOIP = 6,
     };
 
-    explicit CBrenSID(unsigned int aId = 0) : m_dwBuffer(aId), m_VirtualIP(0) {}
+    constexpr explicit CBrenSID(unsigned int aId = 0) : m_dwBuffer(aId), m_VirtualIP(0) {}
     // Nothing is masked: a value wider than its field spills into the neighbouring bits.
-    CBrenSID(IType aType, unsigned int aServerId, unsigned int aNodeSequence, unsigned int aIndex,
-             long long aVirtualIP)
+    constexpr CBrenSID(IType aType, unsigned int aServerId, unsigned int aNodeSequence,
+                       unsigned int aIndex, long long aVirtualIP)
         : m_dwBuffer((aServerId << 24) | (static_cast<unsigned int>(aType) << 20) |
                      (aNodeSequence << 8) | aIndex),
           m_VirtualIP(aVirtualIP) {}
@@ -71,6 +71,11 @@ private:
 // read leaves the caller's stream failed.
 CRtByteStreamIntel& operator<<(CRtByteStreamIntel& aStream, const CBrenSID& aId);
 CRtByteStreamIntel& operator>>(CRtByteStreamIntel& aStream, CBrenSID& aId);
+
+// The speaker channel of the audio and video components; the same value as the fixed audio
+// destination of the compact audio PDU.
+constexpr CBrenSID voip_Speaker_Channel_id(CBrenSID::TYPE_VOIP, 0, 3, 0,
+                                           static_cast<long long>(0xFE00000000000000ull));
 
 // The log form: packed[S:server T:type N:node V:virtual IP].
 CRtLog::CRtLogRecorder& operator<<(CRtLog::CRtLogRecorder& aRecorder, const CBrenSID& aId);

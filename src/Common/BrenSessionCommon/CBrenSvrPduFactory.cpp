@@ -1,0 +1,211 @@
+#include "CBrenSvrPduFactory.h"
+
+#include <new>
+
+#include "CAppDataBetweenClientAndTCS.h"
+#include "CBrenSvrAudioCombineData.h"
+#include "CBrenSvrAudioDataPdu.h"
+#include "CBrenSvrConfApplicationData.h"
+#include "CBrenSvrDelayTimeIndicationPdu.h"
+#include "CBrenSvrDelayTimeUpdatePdu.h"
+#include "CBrenSvrEnrollConfRqstPdu.h"
+#include "CBrenSvrEnrollConfRspnPdu.h"
+#include "CBrenSvrEnrollSessionRqstPdu.h"
+#include "CBrenSvrEnrollSessionRspnPdu.h"
+#include "CBrenSvrInviteH323UserRqstPdu.h"
+#include "CBrenSvrInviteH323UserRspnPdu.h"
+#include "CBrenSvrJoinConfRqstPdu.h"
+#include "CBrenSvrJoinConfRspnPdu.h"
+#include "CBrenSvrKickUserOutRqstPdu.h"
+#include "CBrenSvrLeaveConfRqstPdu.h"
+#include "CBrenSvrLeaveConfRspnPdu.h"
+#include "CBrenSvrLeaveNotifyPdu.h"
+#include "CBrenSvrNotifyUserDisconnectPdu.h"
+#include "CBrenSvrPduUserBeginRecordRspn.h"
+#include "CBrenSvrPduUserEndRecordRspn.h"
+#include "CBrenSvrQueryUserIdRqstPdu.h"
+#include "CBrenSvrQueryUserIdRspnPdu.h"
+#include "CBrenSvrSessApplicationData.h"
+#include "CBrenSvrSessionClosedIndicatePdu.h"
+#include "CBrenSvrSessionClosedRqstPdu.h"
+#include "CBrenSvrSessionCreateIndicatePdu.h"
+#include "CBrenSvrSessionCreateRqstPdu.h"
+#include "CBrenSvrSessionCreateRspnPdu.h"
+#include "CBrenSvrShareData.h"
+#include "CBrenSvrUpdateConfChannelIndicationPdu.h"
+#include "CBrenSvrUpdateConfChannelPdu.h"
+#include "CBrenSvrUpdateConfResourceIndicationPdu.h"
+#include "CBrenSvrUpdateConfResourcePdu.h"
+#include "CBrenSvrUpdateConfStatusPdu.h"
+#include "CBrenSvrUpdateConfUserStatusPdu.h"
+#include "CBrenSvrUpdatePriviledgePdu.h"
+#include "CBrenSvrUpdateRolePdu.h"
+#include "CBrenSvrUpdateRosterPdu.h"
+#include "CBrenSvrUpdateSessChannelIndicationPdu.h"
+#include "CBrenSvrUpdateSessChannelPdu.h"
+#include "CBrenSvrUpdateSessResourceIndicationPdu.h"
+#include "CBrenSvrUpdateSessResourcePdu.h"
+#include "CBrenSvrUpdateSessRosterPdu.h"
+#include "CBrenSvrUpdateSessUserStatusPdu.h"
+#include "CBrenSvrUpdateSubConferenceIndicationPdu.h"
+#include "CBrenSvrUpdateSubConferencePdu.h"
+#include "CBrenSvrUserBindDataChannelRqstPdu.h"
+#include "CBrenSvrUserBindDataChannelRspnPdu.h"
+#include "CBrenSvrUserDetachRqstPdu.h"
+#include "CCancelInviteTelUserPdu.h"
+#include "CCloseTelMeetingPdu.h"
+#include "CCreateTelMeetingPdu.h"
+#include "CCreateTelMeetingRespPdu.h"
+#include "CInviteTelUserRequestPdu.h"
+#include "CInviteTelUserResponsePdu.h"
+#include "CNetworkUserUpdateNotifyPdu.h"
+#include "CRegisterToCTIServerPdu.h"
+#include "CRegisterToCTIServerRespPdu.h"
+#include "CSubscribeAudioDataUpdatePdu.h"
+#include "CTelMeetingAttachConferencePdu.h"
+#include "CTelMeetingAttachConferenceRespPdu.h"
+#include "CTelUserUpdateIndication.h"
+
+namespace {
+
+template <class PduType>
+int Make(CBrenSvrPduBase*& aPdu) {
+    aPdu = new (std::nothrow) PduType();
+    return aPdu ? RT_OK : RT_ERROR_OUT_OF_MEMORY;
+}
+
+}  // namespace
+
+int CBrenSvrPduFactory::Create(unsigned short aType, CBrenSvrPduBase*& aPdu) {
+    aPdu = nullptr;
+    switch (aType) {
+        case CBrenSvrJoinConfRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrJoinConfRqstPdu>(aPdu);
+        case CBrenSvrJoinConfRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrJoinConfRspnPdu>(aPdu);
+        case CBrenSvrLeaveConfRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrLeaveConfRqstPdu>(aPdu);
+        case CBrenSvrLeaveConfRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrLeaveConfRspnPdu>(aPdu);
+        case CBrenSvrLeaveNotifyPdu::PDU_TYPE:
+            return Make<CBrenSvrLeaveNotifyPdu>(aPdu);
+        case CBrenSvrEnrollConfRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrEnrollConfRqstPdu>(aPdu);
+        case CBrenSvrEnrollConfRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrEnrollConfRspnPdu>(aPdu);
+        case CBrenSvrUpdateConfResourcePdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateConfResourcePdu>(aPdu);
+        case CBrenSvrUpdateConfChannelPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateConfChannelPdu>(aPdu);
+        case CBrenSvrUpdateRosterPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateRosterPdu>(aPdu);
+        case CBrenSvrUpdatePriviledgePdu::PDU_TYPE:
+            return Make<CBrenSvrUpdatePriviledgePdu>(aPdu);
+        case CBrenSvrUpdateRolePdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateRolePdu>(aPdu);
+        case CBrenSvrUpdateConfStatusPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateConfStatusPdu>(aPdu);
+        case CBrenSvrKickUserOutRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrKickUserOutRqstPdu>(aPdu);
+        case CBrenSvrConfApplicationData::PDU_TYPE:
+            return Make<CBrenSvrConfApplicationData>(aPdu);
+        case CBrenSvrDelayTimeIndicationPdu::PDU_TYPE:
+            return Make<CBrenSvrDelayTimeIndicationPdu>(aPdu);
+        case CBrenSvrDelayTimeUpdatePdu::PDU_TYPE:
+            return Make<CBrenSvrDelayTimeUpdatePdu>(aPdu);
+        case CBrenSvrInviteH323UserRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrInviteH323UserRqstPdu>(aPdu);
+        case CBrenSvrInviteH323UserRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrInviteH323UserRspnPdu>(aPdu);
+        case CBrenSvrSessionCreateRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrSessionCreateRqstPdu>(aPdu);
+        case CBrenSvrSessionCreateRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrSessionCreateRspnPdu>(aPdu);
+        case CBrenSvrSessionClosedRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrSessionClosedRqstPdu>(aPdu);
+        case CBrenSvrSessionClosedIndicatePdu::PDU_TYPE:
+            return Make<CBrenSvrSessionClosedIndicatePdu>(aPdu);
+        case CBrenSvrSessionCreateIndicatePdu::PDU_TYPE:
+            return Make<CBrenSvrSessionCreateIndicatePdu>(aPdu);
+        case CBrenSvrUpdateConfResourceIndicationPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateConfResourceIndicationPdu>(aPdu);
+        case CBrenSvrUpdateConfChannelIndicationPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateConfChannelIndicationPdu>(aPdu);
+        case CBrenSvrUpdateConfUserStatusPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateConfUserStatusPdu>(aPdu);
+        case CBrenSvrUpdateSubConferencePdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSubConferencePdu>(aPdu);
+        case CBrenSvrUpdateSubConferenceIndicationPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSubConferenceIndicationPdu>(aPdu);
+        case CBrenSvrNotifyUserDisconnectPdu::PDU_TYPE:
+            return Make<CBrenSvrNotifyUserDisconnectPdu>(aPdu);
+        case CBrenSvrEnrollSessionRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrEnrollSessionRqstPdu>(aPdu);
+        case CBrenSvrEnrollSessionRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrEnrollSessionRspnPdu>(aPdu);
+        case CBrenSvrUserBindDataChannelRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrUserBindDataChannelRqstPdu>(aPdu);
+        case CBrenSvrUserBindDataChannelRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrUserBindDataChannelRspnPdu>(aPdu);
+        case CBrenSvrUserDetachRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrUserDetachRqstPdu>(aPdu);
+        case CBrenSvrUpdateSessResourcePdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSessResourcePdu>(aPdu);
+        case CBrenSvrUpdateSessRosterPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSessRosterPdu>(aPdu);
+        case CBrenSvrUpdateSessUserStatusPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSessUserStatusPdu>(aPdu);
+        case CBrenSvrSessApplicationData::PDU_TYPE:
+            return Make<CBrenSvrSessApplicationData>(aPdu);
+        case CBrenSvrQueryUserIdRqstPdu::PDU_TYPE:
+            return Make<CBrenSvrQueryUserIdRqstPdu>(aPdu);
+        case CBrenSvrQueryUserIdRspnPdu::PDU_TYPE:
+            return Make<CBrenSvrQueryUserIdRspnPdu>(aPdu);
+        case CBrenSvrUpdateSessResourceIndicationPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSessResourceIndicationPdu>(aPdu);
+        case CBrenSvrUpdateSessChannelPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSessChannelPdu>(aPdu);
+        case CBrenSvrUpdateSessChannelIndicationPdu::PDU_TYPE:
+            return Make<CBrenSvrUpdateSessChannelIndicationPdu>(aPdu);
+        case CBrenSvrPduUserBeginRecordRspn::PDU_TYPE:
+            return Make<CBrenSvrPduUserBeginRecordRspn>(aPdu);
+        case CBrenSvrPduUserEndRecordRspn::PDU_TYPE:
+            return Make<CBrenSvrPduUserEndRecordRspn>(aPdu);
+        case CRegisterToCTIServerPdu::PDU_TYPE:
+            return Make<CRegisterToCTIServerPdu>(aPdu);
+        case CRegisterToCTIServerRespPdu::PDU_TYPE:
+            return Make<CRegisterToCTIServerRespPdu>(aPdu);
+        case CCreateTelMeetingPdu::PDU_TYPE:
+            return Make<CCreateTelMeetingPdu>(aPdu);
+        case CCreateTelMeetingRespPdu::PDU_TYPE:
+            return Make<CCreateTelMeetingRespPdu>(aPdu);
+        case CTelMeetingAttachConferencePdu::PDU_TYPE:
+            return Make<CTelMeetingAttachConferencePdu>(aPdu);
+        case CTelMeetingAttachConferenceRespPdu::PDU_TYPE:
+            return Make<CTelMeetingAttachConferenceRespPdu>(aPdu);
+        case CCloseTelMeetingPdu::PDU_TYPE:
+            return Make<CCloseTelMeetingPdu>(aPdu);
+        case CNetworkUserUpdateNotifyPdu::PDU_TYPE:
+            return Make<CNetworkUserUpdateNotifyPdu>(aPdu);
+        case CInviteTelUserRequestPdu::PDU_TYPE:
+            return Make<CInviteTelUserRequestPdu>(aPdu);
+        case CInviteTelUserResponsePdu::PDU_TYPE:
+            return Make<CInviteTelUserResponsePdu>(aPdu);
+        case CCancelInviteTelUserPdu::PDU_TYPE:
+            return Make<CCancelInviteTelUserPdu>(aPdu);
+        case CTelUserUpdateIndication::PDU_TYPE:
+            return Make<CTelUserUpdateIndication>(aPdu);
+        case CAppDataBetweenClientAndTCS::PDU_TYPE:
+            return Make<CAppDataBetweenClientAndTCS>(aPdu);
+        case CSubscribeAudioDataUpdatePdu::PDU_TYPE:
+            return Make<CSubscribeAudioDataUpdatePdu>(aPdu);
+        case CBrenSvrAudioCombineData::PDU_TYPE:
+            return Make<CBrenSvrAudioCombineData>(aPdu);
+        case CBrenSvrAudioDataPdu::PDU_TYPE:
+            return Make<CBrenSvrAudioDataPdu>(aPdu);
+        case CBrenSvrShareData::PDU_TYPE:
+            return Make<CBrenSvrShareData>(aPdu);
+        default:
+            return BREN_SVR_PDU_UNKNOWN;
+    }
+}

@@ -1,0 +1,24 @@
+#ifndef CBREN_SVR_PDU_USER_END_RECORD_RSPN_H
+#define CBREN_SVR_PDU_USER_END_RECORD_RSPN_H
+
+#include "CBrenSvrPduBase.h"
+
+// The answer to the recording stop, without identifiers.
+class CBrenSvrPduUserEndRecordRspn : public CBrenSvrPduBase {
+public:
+    enum { PDU_TYPE = 218 };
+
+    CBrenSvrPduUserEndRecordRspn();
+    CBrenSvrPduUserEndRecordRspn(int aResult);
+
+    int Encode(CRtMessageBlock& aBlock) const override;
+    int Decode(CRtMessageBlock& aBlock) override;
+    unsigned int GetLength() const override;
+
+    int GetResult() const { return m_result; }
+
+private:
+    int m_result;
+};
+
+#endif

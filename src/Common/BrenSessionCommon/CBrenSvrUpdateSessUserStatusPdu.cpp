@@ -1,0 +1,38 @@
+#include "CBrenSvrUpdateSessUserStatusPdu.h"
+
+#include "RtByteStream.h"
+
+CBrenSvrUpdateSessUserStatusPdu::CBrenSvrUpdateSessUserStatusPdu()
+    : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),
+      m_oldStatus(0),
+      m_newStatus(0) {}
+
+CBrenSvrUpdateSessUserStatusPdu::CBrenSvrUpdateSessUserStatusPdu(const CBrenSID& aSrc,
+                                                                 const CBrenSID& aDst,
+                                                                 const CBrenSID& aUpdatedID,
+                                                                 unsigned int aOldStatus,
+                                                                 unsigned int aNewStatus)
+    : CBrenSvrPduBase(PDU_TYPE, aSrc, aDst, DATA_FLAG_APPLICATION, DP_HIGH),
+      m_updatedID(aUpdatedID),
+      m_oldStatus(aOldStatus),
+      m_newStatus(aNewStatus) {}
+
+int CBrenSvrUpdateSessUserStatusPdu::Encode(CRtMessageBlock& aBlock) const {
+    CBrenSvrPduBase::Encode(aBlock);
+    CRtByteStreamIntel stream(aBlock);
+    m_updatedID.Encode(aBlock);
+    stream << m_oldStatus << m_newStatus;
+    return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
+}
+
+int CBrenSvrUpdateSessUserStatusPdu::Decode(CRtMessageBlock& aBlock) {
+    CBrenSvrPduBase::Decode(aBlock);
+    CRtByteStreamIntel stream(aBlock);
+    m_updatedID.Decode(aBlock);
+    stream >> m_oldStatus >> m_newStatus;
+    return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
+}
+
+unsigned int CBrenSvrUpdateSessUserStatusPdu::GetLength() const {
+    return CBrenSvrPduBase::GetLength() + 20;
+}

@@ -1,0 +1,17 @@
+#include "CSessRosterInfo.h"
+
+#include "RtByteStream.h"
+
+int CSessRosterInfo::Encode(CRtMessageBlock& aBlock) const {
+    m_userId.Encode(aBlock);
+    CRtByteStreamIntel stream(aBlock);
+    stream << m_status << m_text;
+    return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
+}
+
+int CSessRosterInfo::Decode(CRtMessageBlock& aBlock) {
+    m_userId.Decode(aBlock);
+    CRtByteStreamIntel stream(aBlock);
+    stream >> m_status >> m_text;
+    return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
+}

@@ -1,0 +1,13 @@
+#include "CUpdateSubConference.h"
+
+#include "CBrenUpdateAction.h"
+
+int CUpdateSubConference::Encode(CRtMessageBlock& aBlock) const {
+    CBrenSubConference::Encode(aBlock);
+    return CBrenUpdateAction::Write(aBlock, m_action);
+}
+
+int CUpdateSubConference::Decode(CRtMessageBlock& aBlock) {
+    CBrenSubConference::Decode(aBlock);
+    return CBrenUpdateAction::Read(aBlock, m_action);
+}
