@@ -102,19 +102,16 @@ void CRtLog::Destroy() {
 }
 
 CRtLog::CRtLog(InertTag)
-    : m_pName("Log"),
-      m_pFiles{nullptr, nullptr},
+    : m_pFiles{nullptr, nullptr},
       m_nPid(static_cast<uint32_t>(getpid())),
       m_szLogDir{},
       m_bEnable(false),
-      m_nSingleFile(0),
       m_nBufferLine(1),
       m_nFileSize(kDefaultFileSize),
       m_nInfoIndex(0),
       m_nErrorIndex(0),
       m_nDay(0),
       m_nMonth(0),
-      m_szInfoPath{},
       m_szProcessName{},
       m_pMutex(new CRtMutexThreadRecursive),
       m_pSection(kSection),
@@ -143,7 +140,6 @@ void CRtLog::ReadSettings() {
     std::replace(m_szLogDir, m_szLogDir + strlen(m_szLogDir), '\\', '/');
 
     m_bEnable = get_bool_param(m_pSection, "LOG_ENABLE", 1);
-    m_nSingleFile = get_bool_param(m_pSection, "LOG_SINGLE_FILE", 0);
     int fileSize = get_int_param(m_pSection, "LOG_FILE_SIZE");
     if (fileSize > 0) m_nFileSize = static_cast<uint64_t>(fileSize);
     int bufferLine = get_int_param(m_pSection, "LOG_BUFFER_LINE");
@@ -237,7 +233,6 @@ void CRtLog::StartFiles(int kind) {
                  now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, static_cast<int>(m_nPid),
                  static_cast<int>(index));
         index = (index + 1) % kFileIndexCount;
-        if (k == LOG_FILE_INFO) snprintf(m_szInfoPath, sizeof(m_szInfoPath), "%s", path);
         if (kind != kAllFiles && m_pFiles[k]) mgr->Close(m_pFiles[k]);
         m_pFiles[k] = mgr->Open(path);
     }

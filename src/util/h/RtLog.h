@@ -102,6 +102,8 @@ private:
         char text[kNameMax + 1];
     };
 
+    // Default settings, logging off, no files: the state before the settings are read, and
+    // the inert logger itself.
     struct InertTag {};
     explicit CRtLog(InertTag);
 
@@ -116,19 +118,16 @@ private:
 
     static const int kAllFiles = -1;
 
-    const char* m_pName;
     CRtLogFile* m_pFiles[2];
     uint32_t m_nPid;
     char m_szLogDir[kPathMax + 1];
     bool m_bEnable;
-    uint32_t m_nSingleFile;
     int m_nBufferLine;
     uint64_t m_nFileSize;
     uint32_t m_nInfoIndex;
     uint32_t m_nErrorIndex;
     int m_nDay;
     int m_nMonth;
-    char m_szInfoPath[kPathMax + 1];
     char m_szProcessName[kPathMax + 1];
     std::unique_ptr<CRtMutexThreadRecursive> m_pMutex;
     const char* m_pSection;

@@ -12,13 +12,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,21 +40,31 @@ const char kEndOfFile[] =
 
 enum class Leave { kExit, kKill };
 
-long LocalSeconds(int year, int month, int day, int hour, int minute, int second);
+long LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+    struct tm local = {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return static_cast<long>(mktime(&local));
+}
 
 // Runs body in a child whose library home is home, under a test clock that starts at
-// startSec.startUsec and stays until the very end, so that even the exit lines keep its date.
+// 2024-02-29 12:00:00 local time and stays until the very end, so that even the exit lines
+// keep its date.
 // The child leaves with body's result (normal exit, so exit handlers write the buffered lines)
 // or is killed after it. Returns the child's pid; its exit is checked here, and a child that
 // hangs is killed and fails the test.
 pid_t RunChild(const std::string& home, const std::function<int(FakeClock&)>& body,
-               Leave leave = Leave::kExit, long startSec = LocalSeconds(2024, 2, 29, 12, 0, 0),
-               int startUsec = 0) {
+               Leave leave = Leave::kExit) {
     fflush(nullptr);  // or the child would print the parent's pending output again
     pid_t pid = fork();
     if (pid == 0) {
         setenv("BRVK_RT_HOME", home.c_str(), 1);
-        static FakeClock* const s_pClock = new FakeClock(startSec, startUsec);
+        static FakeClock* const s_pClock = new FakeClock(LocalSeconds(2024, 2, 29, 12, 0, 0));
         int rc = body(*s_pClock);
         if (leave == Leave::kKill) kill(getpid(), SIGKILL);
         exit(rc);
@@ -89,30 +98,20 @@ pid_t RunChild(const std::string& home, const std::function<int(FakeClock&)>& bo
         }                                                                                 \
     } while (0)
 
-long LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
-    struct tm local = {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return static_cast<long>(mktime(&local));
-}
-
 // ---- homes and files -----------------------------------------------------------------------
+
+void WriteSettings(const std::string& home, const std::string& ini) {
+    std::string path = home + "/conf/brvk.ini";
+    std::ofstream(path) << "[LOG]\n" << ini;
+    chmod(path.c_str(), 0600);
+}
 
 // A fresh home below the test process's own, with conf/brvk.ini holding ini (none if empty).
 std::string NewHome(const std::string& ini = "") {
     static int s_count = 0;
     std::string home = std::string(getenv("BRVK_RT_HOME")) + "/case" + std::to_string(++s_count);
     fs::create_directories(home + "/conf");
-    if (!ini.empty()) {
-        std::string path = home + "/conf/brvk.ini";
-        std::ofstream(path) << "[LOG]\n" << ini;
-        chmod(path.c_str(), 0600);
-    }
+    if (!ini.empty()) WriteSettings(home, ini);
     return home;
 }
 
@@ -166,8 +165,23 @@ struct ParsedLog {
     }
 };
 
+// Splits "$YYYYMMDD hh:mm:ss.mmm <thread> <rest>"; false for any other shape.
+bool SplitLine(const std::string& line, Entry* entry) {
+    const std::string stamp = "$dddddddd dd:dd:dd.ddd";  // d: a decimal digit
+    if (line.size() <= stamp.size() + 1 || line[stamp.size()] != ' ') return false;
+    for (size_t i = 0; i < stamp.size(); ++i) {
+        if (stamp[i] == 'd' ? !isdigit(static_cast<unsigned char>(line[i])) : line[i] != stamp[i])
+            return false;
+    }
+    size_t threadEnd = line.find(' ', stamp.size() + 1);
+    if (threadEnd == std::string::npos || threadEnd == stamp.size() + 1) return false;
+    entry->stamp = line.substr(0, stamp.size());
+    entry->thread = line.substr(stamp.size() + 1, threadEnd - stamp.size() - 1);
+    entry->rest = line.substr(threadEnd + 1);
+    return entry->thread.find_first_not_of("0123456789") == std::string::npos;
+}
+
 ParsedLog Parse(const std::string& text) {
-    static const std::regex kLine(R"((\$\d{8} \d{2}:\d{2}:\d{2}\.\d{3}) (\d+) (.*))");
     ParsedLog log;
     std::string body = text;
     for (const char* tail : {kEndMarker, kEndOfFile}) {
@@ -181,12 +195,12 @@ ParsedLog Parse(const std::string& text) {
     std::string line;
     std::getline(lines, log.pidLine);
     while (std::getline(lines, line)) {
-        std::smatch m;
-        if (!std::regex_match(line, m, kLine)) {
+        Entry entry;
+        if (SplitLine(line, &entry)) {
+            log.entries.push_back(entry);
+        } else {
             log.wellFormed = false;
-            continue;
         }
-        log.entries.push_back({m[1], m[2], m[3]});
     }
     if (!body.empty() && body.back() != '\n') log.wellFormed = false;
     return log;
@@ -247,7 +261,7 @@ TEST(Log, DefaultsWriteEveryLineToTheInfoFileAndErrorsAlsoToTheErrorFile) {
     EXPECT_EQ(kEndMarker, errorLog.trailer);
 }
 
-// Logs "level L" at every level 0..9 and "module M" at info for modules 0..17, and one
+// Logs "level L" at every level 0..9 and "module M" at info for modules 1..17, and one
 // error from module 5.
 int LogEveryLevelAndModule() {
     CRtLog* log = CRtLog::Instance();
@@ -539,7 +553,7 @@ TEST(Log, DirectoryFromTheSettingsIsMadeOwnerOnlyOrRefused) {
         if (c.needsRoot && geteuid() != 0) continue;
         std::string home = NewHome();
         std::string dir = c.prepare(home);
-        std::ofstream(home + "/conf/brvk.ini") << "[LOG]\nLOG_DIR = " << dir << "\n";
+        WriteSettings(home, "LOG_DIR = " + dir + "\n");
         RunChild(home, [](FakeClock&) {
             RT_ERROR_TRACE("CRtFoo::Fail, rv=" << 10001);
             return 0;
