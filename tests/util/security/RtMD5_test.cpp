@@ -11,32 +11,32 @@
 
 namespace {
 
-// Digest of data fed in pieces of at most `piece` bytes (0 feeds it at once).
-typedef std::string (*PiecewiseDigest)(const std::string& data, size_t piece);
+// Digest of data fed in chunks of at most `chunk` bytes (0 feeds it at once).
+typedef std::string (*ChunkedDigest)(const std::string& data, size_t chunk);
 
 template <typename Feed>
-void FeedInPieces(const std::string& data, size_t piece, Feed feed) {
-    if (piece == 0) piece = std::max<size_t>(data.size(), 1);
-    for (size_t at = 0; at < data.size(); at += piece) {
-        feed(data.data() + at, std::min(piece, data.size() - at));
+void FeedInChunks(const std::string& data, size_t chunk, Feed feed) {
+    if (chunk == 0) chunk = std::max<size_t>(data.size(), 1);
+    for (size_t at = 0; at < data.size(); at += chunk) {
+        feed(data.data() + at, std::min(chunk, data.size() - at));
     }
 }
 
-std::string ContextDigestFamily(const std::string& data, size_t piece) {
+std::string ContextDigestFamily(const std::string& data, size_t chunk) {
     RtMD5Context context;
     RtMD5Init(&context);
     std::string copy = data;
-    FeedInPieces(copy, piece, [&](const char* p, size_t n) {
+    FeedInChunks(copy, chunk, [&](const char* p, size_t n) {
         RtMD5Update(&context, const_cast<char*>(p), int(n));
     });
     RtMD5Final(&context);
     return ToHex(context.digest, sizeof(context.digest));
 }
 
-std::string CallerBufferFamily(const std::string& data, size_t piece) {
+std::string CallerBufferFamily(const std::string& data, size_t chunk) {
     MD5Context context;
     MD5Init(&context);
-    FeedInPieces(data, piece,
+    FeedInChunks(data, chunk,
                  [&](const char* p, size_t n) { MD5Update(&context, p, unsigned(n)); });
     unsigned char digest[16];
     MD5Final(digest, &context);
@@ -45,7 +45,7 @@ std::string CallerBufferFamily(const std::string& data, size_t piece) {
 
 struct Family {
     const char* name;
-    PiecewiseDigest digest;
+    ChunkedDigest digest;
 };
 
 const Family kFamilies[] = {{"ContextDigest", ContextDigestFamily},
@@ -71,18 +71,18 @@ const Vector kVectors[] = {
     {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
 };
 
-const size_t kPieces[] = {0, 1, 63, 64, 65};
+const size_t kChunks[] = {0, 1, 63, 64, 65};
 
 }  // namespace
 
-TEST(MD5, BothFamiliesGiveTheReferenceDigestsWhateverTheFeedingPieces) {
+TEST(MD5, BothFamiliesGiveTheReferenceDigestsWhateverTheFeedingChunks) {
     for (const Family& family : kFamilies) {
         for (const Vector& vector : kVectors) {
-            for (size_t piece : kPieces) {
+            for (size_t chunk : kChunks) {
                 SCOPED_TRACE(std::string(family.name) + " length " +
-                             std::to_string(vector.input.size()) + " piece " +
-                             std::to_string(piece));
-                EXPECT_EQ(vector.digest, family.digest(vector.input, piece));
+                             std::to_string(vector.input.size()) + " chunk " +
+                             std::to_string(chunk));
+                EXPECT_EQ(vector.digest, family.digest(vector.input, chunk));
             }
         }
     }
