@@ -1,0 +1,26 @@
+#ifndef CBREN_CHANN_INFO_H
+#define CBREN_CHANN_INFO_H
+
+#include "CBrenSID.h"
+#include "RtMessageBlock.h"
+
+// One channel entry of the channel request and response: an identifier and a byte.
+class CBrenChannInfo {
+public:
+    CBrenChannInfo();
+    CBrenChannInfo(unsigned char value, const CBrenSID& channelId);
+    virtual ~CBrenChannInfo();
+
+    CBrenChannInfo(const CBrenChannInfo& other) = default;
+    CBrenChannInfo& operator=(const CBrenChannInfo& other);
+
+    // 0, or 10001 when the entry could not be written or read whole.
+    int Encode(CRtMessageBlock& block) const;
+    int Decode(CRtMessageBlock& block);
+    unsigned GetLength() const { return 17; }
+
+    CBrenSID m_ChannID;
+    unsigned char m_byValue;
+};
+
+#endif
