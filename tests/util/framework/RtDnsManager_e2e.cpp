@@ -72,6 +72,12 @@ TEST(DnsE2E, LocalhostIsLookedUpOnceForTwoObserversEachToldOnItsOwnThread) {
     second.Run([] {});
     EXPECT_EQ(1, o1.calls.load());
     EXPECT_EQ(1, o2.calls.load());
+
+    // Once the resolver's thread is on its next lookup it is done posting to the listeners, so
+    // their threads may end.
+    CRtDnsRecord* record = nullptr;
+    EXPECT_EQ(10010, manager->AsyncResolve(record, "localhost", nullptr, 1));
+    EXPECT_TRUE(WaitUntil([] { return Lookups() == 2; }));
 }
 
 int main(int argc, char** argv) {

@@ -43,6 +43,15 @@ protected:
         return name;
     }
 
+    // Returns once the DNS thread has gone on to another lookup, so that it is done posting
+    // to the listeners of earlier names and their threads may end.
+    void SettleDnsThread() {
+        std::string name = Fresh("settle");
+        CRtDnsRecord* record = nullptr;
+        manager->AsyncResolve(record, name);
+        EXPECT_TRUE(WaitUntil([&] { return resolver.Calls(name) == 1; }));
+    }
+
     FakeResolver resolver;
     CRtDnsManager* manager = nullptr;
 };
@@ -105,6 +114,7 @@ TEST_F(DnsManager, TwoObserversOnTwoThreadsShareOneLookupAndAreEachToldOnceOnThe
     RecordRef cached;
     ASSERT_EQ(0, manager->AsyncResolve(cached.p, name));
     EXPECT_EQ(Ip("10.1.2.3"), *cached.p->begin());
+    SettleDnsThread();
 }
 
 TEST_F(DnsManager, AnObserverThatCancelsBeforeTheLookupEndsIsNeverCalled) {
@@ -124,6 +134,7 @@ TEST_F(DnsManager, AnObserverThatCancelsBeforeTheLookupEndsIsNeverCalled) {
     ASSERT_TRUE(WaitUntil([&] { return kept.calls == 1; }));
     listener.Run([] {});
     EXPECT_EQ(0, cancelled.calls.load());
+    SettleDnsThread();
 }
 
 TEST_F(DnsManager, AnObserverRegisteredTwiceKeepsItsFirstNameOnly) {
@@ -146,6 +157,7 @@ TEST_F(DnsManager, AnObserverRegisteredTwiceKeepsItsFirstNameOnly) {
     listener.Run([] {});
     EXPECT_EQ(1, observer.calls.load());
     EXPECT_EQ(10011, manager->CancelResolve(&observer));
+    SettleDnsThread();
 }
 
 TEST_F(DnsManager, AnUnresolvableNameTellsTheResolverErrorAndIsLookedUpAgainNextTime) {
@@ -162,6 +174,7 @@ TEST_F(DnsManager, AnUnresolvableNameTellsTheResolverErrorAndIsLookedUpAgainNext
     EXPECT_EQ(10010, manager->AsyncResolve(record, "missing.test"));
     EXPECT_EQ(nullptr, record);
     EXPECT_TRUE(WaitUntil([&] { return resolver.Calls("missing.test") == 2; }));
+    SettleDnsThread();
 }
 
 TEST_F(DnsManager, BypassingTheCacheLooksUpAgainAndTheNewRecordReplacesTheOld) {
@@ -207,6 +220,7 @@ TEST_F(DnsManager, ASyncResolveWhileTheNameIsPendingUsesAFreshRecordAndObservers
     ASSERT_TRUE(WaitUntil([&] { return observer.calls == 1; }));
     EXPECT_EQ(0, observer.outcome.load());
     EXPECT_EQ(2, resolver.Calls(name));
+    SettleDnsThread();
 }
 
 TEST_F(DnsManager, AnObserverWithNoThreadToBeToldOnIsRefused) {
