@@ -18,6 +18,7 @@
 #include "CDsPduSyncEx.h"
 #include "CDsPduSyncV25.h"
 #include "CEMMemArchive.h"
+#include "LogCapture.h"
 #include "WireBytes.h"
 
 namespace {
@@ -395,4 +396,25 @@ TEST(DsPdu, SerialisingReportsAnArchiveThatFailedAWrite) {
     ar << CRtString(std::string(40000, 's'));  // too long for the archive's string form
     CDsPduAnnotation annotation(5, 1, 2, 3, 4, 6, 0);
     EXPECT_EQ(0, annotation.SerializeToArchive(ar));
+}
+
+TEST(DsPdu, NewPageWithADescriptionOtherThan24BytesIsLoggedAndStillSent) {
+    // The page record peers send is 28 bytes; its count field sits at byte 16.
+    unsigned char record[28] = {0};
+    record[16] = 3;
+    LogCapture log;
+    CDsPduPDPageV25 page(1, 2, 3, 4, 640, 480, 7);
+    page.SetDependsDataInfo(record, sizeof(record), 0);
+    EXPECT_TRUE(log.InfoHas("SetDependsDataInfo, Length = 28, Count = 3"));
+    Bytes bytes = Serialize(page);
+    EXPECT_TRUE(log.ErrorHas("CDsPduPDPageV25::SerializeToArchive, lenght: 28"));
+    CDsPduPDPageV25 received;
+    EXPECT_EQ(1, Deserialize(received, bytes));
+    EXPECT_TRUE(log.ErrorHas("CDsPduPDPageV25::SerializeFromArchive, lenght: 28"));
+    EXPECT_EQ(28u, received.GetDependsDataLength());
+
+    bytes.resize(bytes.size() - 1);
+    CDsPduPDPageV25 cut;
+    EXPECT_EQ(0, Deserialize(cut, bytes));
+    EXPECT_TRUE(log.ErrorHas("CDsPduPDPageV25::SerializeFromArchive, Read error: 27"));
 }
