@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -275,4 +276,13 @@ TEST_F(DnsManager, AFailedRecordGivesNoAddress) {
     EXPECT_EQ(Ip("10.0.0.20"), *record.p->begin());
     CRtDnsRecord failed("x.test");
     EXPECT_EQ(0xFFFFFFFFu, *failed.begin());
+}
+
+TEST_F(DnsManager, LocalAddressesAreTheResolvedHostName) {
+    char host[512] = {};
+    ASSERT_EQ(0, gethostname(host, sizeof(host) - 1));
+    resolver.Add(host, {{"10.7.7.7"}, {}});
+    RecordRef record;
+    ASSERT_EQ(0, manager->GetLocalIps(record.p));
+    EXPECT_EQ(Ip("10.7.7.7"), *record.p->begin());
 }
