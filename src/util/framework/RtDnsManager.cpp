@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "Bind.h"
 #include "RtDebug.h"
 #include "RtThread.h"
 #include "RtThreadManager.h"
@@ -17,29 +18,9 @@ const int kQueueFailedOutcome = -1;
 const long kCacheLifeSec = 3;
 const size_t kFirstLookupBuffer = 2048;
 const size_t kMaxLookupBuffer = 65536;
-const int kNetworkThreadType = 1;
-const int kCallingThreadType = 3;
 
 std::atomic<CRtDnsManager::HostResolver> s_pResolverForTest{nullptr};
 }  // namespace
-
-// Schedules or cancels the expiry timer on the thread whose timer queue holds it.
-class CRtDnsExpiryTimerEvent : public IRtEvent {
-public:
-    CRtDnsExpiryTimerEvent(CRtDnsManager* aManager, bool aSchedule)
-        : m_pManager(aManager), m_bSchedule(aSchedule) {}
-    RtResult OnEventFire() override {
-        if (m_bSchedule)
-            m_pManager->ScheduleExpiry_i();
-        else
-            m_pManager->CancelExpiry_i();
-        return RT_OK;
-    }
-
-private:
-    CRtDnsManager* m_pManager;
-    bool m_bSchedule;
-};
 
 RtResult CRtDnsManager::CObserverAndListener::OnEventFire() {
     // Cancelling first makes the notification once-only: a registration cancelled meanwhile
@@ -57,9 +38,9 @@ void CRtDnsManager::SetResolverForTest(HostResolver aResolver) { s_pResolverForT
 CRtDnsManager::CRtDnsManager()
     : m_pThreadDNS(nullptr), m_bShutdown(false), m_pTimerThread(nullptr) {
     RT_INFO_TRACE_THIS("CRtDnsManager::CRtDnsManager");
-    m_pTimerThread = CRtThreadManager::Instance()->GetThread(kNetworkThreadType);
+    m_pTimerThread = CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_NETWORK);
     IRtEventQueue* queue = m_pTimerThread ? m_pTimerThread->GetEventQueue() : nullptr;
-    if (!queue || queue->PostEvent(new CRtDnsExpiryTimerEvent(this, true)) != RT_OK) {
+    if (!queue || queue->PostEvent(Bind::bind(this, &CRtDnsManager::ScheduleExpiry_i)) != RT_OK) {
         RT_WARNING_TRACE_THIS(
             "CRtDnsManager::CRtDnsManager, no network thread for the expiry "
             "timer; cached results stay until replaced.");
@@ -97,7 +78,7 @@ int CRtDnsManager::Shutdown() {
     // The expiry timer lives on another thread's unlocked timer queue: cancel it there.
     if (timerThread) {
         IRtEventQueue* queue = timerThread->GetEventQueue();
-        if (!queue || queue->SendEvent(new CRtDnsExpiryTimerEvent(this, false)) != RT_OK) {
+        if (!queue || queue->SendEvent(Bind::bind(this, &CRtDnsManager::CancelExpiry_i)) != RT_OK) {
             // The loop has ended and its reactor is closed: nothing else touches the queue.
             CancelExpiry_i();
         }
@@ -136,7 +117,7 @@ int CRtDnsManager::AsyncResolve(CRtDnsRecord*& aRecord, const CRtString& aHostNa
                        << aBypassCache << " aThreadListener=" << (const void*)aThreadListener);
     CRtThread* listener = aThreadListener;
     if (!listener && aObserver)
-        listener = CRtThreadManager::Instance()->GetThread(kCallingThreadType);
+        listener = CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_CURRENT);
     if (aObserver && !listener) {
         RT_WARNING_TRACE_THIS(
             "CRtDnsManager::AsyncResolve, no thread to notify aObserver on. "

@@ -100,7 +100,7 @@ private:
     // Finishes a record that could not be queued: cached as failed, nobody told.
     int QueueOrFail_l(CRtDnsRecord* aRecord);
 
-    friend class CRtDnsExpiryTimerEvent;
+    // On the thread whose timer queue holds the expiry timer.
     void ScheduleExpiry_i();
     void CancelExpiry_i();
 
