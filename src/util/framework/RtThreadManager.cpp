@@ -73,22 +73,25 @@ void CRtThreadManager::CleanupOnlyOne() {
 }
 
 // Singletons go first, while every thread still runs; then the threads in registration order:
-// the main thread, the network thread, the user task threads.
+// the main thread, the network thread, the user task threads. Every thread is stopped and
+// joined before any is destroyed, and the registry stays filled meanwhile: the last events of a
+// thread may still look threads up (a deferred delete needs its own) or post to a thread that
+// has already ended, which then refuses the event instead of being freed memory.
 void CRtThreadManager::RunExitSequence() {
     RT_INFO_TRACE_THIS("CRtThreadManager::~CRtThreadManager");
     CRtCleanUpBase::CleanupAll();
     StopAllThreads(nullptr);
     JoinAllThreads();
 
-    std::vector<CRtThread*> threads;
-    {
-        CRtMutexGuardT<CRtMutexThread> guard(m_RegistryMutex);
-        threads.swap(m_Threads);
-    }
+    std::vector<CRtThread*> threads = CopyRegistry();
     for (CRtThread* pThread : threads) {
         pThread->Stop(nullptr);
         pThread->Join();
-        pThread->Destory(0);
+    }
+    for (CRtThread* pThread : threads) pThread->Destory(0);
+    {
+        CRtMutexGuardT<CRtMutexThread> guard(m_RegistryMutex);
+        m_Threads.clear();
     }
     SocketCleanup();
     m_pNetworkThread = nullptr;

@@ -42,4 +42,7 @@ void CRtThreadTaskWithEventQueueOnly::RunLoop(CRtTimerQueueBase* aTimerQueue,
         }
     }
     m_EventQueue.DestoryPendingEvents();
+    // Deletes deferred by the last batch are due now: run them rather than drop them, and their
+    // objects, with the timer queue.
+    if (aTimerQueue) aTimerQueue->CheckExpire();
 }

@@ -18,7 +18,8 @@ public:
 
 protected:
     // Until stopped: check the timers (when there are any), wait for events or the next
-    // timer, run at most aMaxPerPass events. Then the events left are destroyed unrun.
+    // timer, run at most aMaxPerPass events. Then the events left are destroyed unrun and the
+    // timers due by then fire once more.
     void RunLoop(CRtTimerQueueBase* aTimerQueue, unsigned aMaxPerPass);
 
     CRtEventQueueUsingConditionVariable m_EventQueue;

@@ -107,7 +107,9 @@ TEST(EventQueue, PopTakesAtMostTheMaximumOldestFirstAndReportsTheRest) {
         unsigned remaining = 99;
         EXPECT_EQ(c.rv, queue.PopPendingEvents(batch, c.max, &remaining));
         ASSERT_EQ(c.taken, batch.size());
-        if (c.rv == RT_OK) EXPECT_EQ(c.remaining, remaining);
+        if (c.rv == RT_OK) {
+            EXPECT_EQ(c.remaining, remaining);
+        }
         EXPECT_EQ(c.remaining, queue.GetPendingEventsCount());
         EXPECT_TRUE(std::equal(batch.begin(), batch.end(), posted.begin()));
         queue.ProcessEvents(batch);

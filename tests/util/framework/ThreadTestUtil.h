@@ -1,6 +1,9 @@
 #ifndef THREAD_TEST_UTIL_H
 #define THREAD_TEST_UTIL_H
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "RtThread.h"
 #include "RtThreadInterface.h"
+#include "RtThreadManager.h"
 
 // Small helpers shared by the threading tests. Every wait is bounded, so a broken queue makes a
 // test fail instead of hang.
@@ -100,6 +105,32 @@ inline bool WaitUntil(const std::function<bool()>& aDone,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// The kernel's id of the calling thread, which names its entry under /proc/self/task.
+inline pid_t KernelThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
+inline bool KernelThreadAlive(pid_t aTid) {
+    return access(("/proc/self/task/" + std::to_string(aTid)).c_str(), F_OK) == 0;
+}
+
+// The kernel ids of the threads behind the queues, each read on its own thread.
+inline std::vector<pid_t> KernelThreadIds(const std::vector<IRtEventQueue*>& aQueues) {
+    std::vector<pid_t> tids;
+    for (IRtEventQueue* pQueue : aQueues)
+        RunOn(pQueue, [&tids] { tids.push_back(KernelThreadId()); });
+    return tids;
+}
+
+// What the library's initialisation does: the first use of the manager adopts this thread as
+// the main thread, whose loop then moves onto a thread of its own. Null on failure.
+inline CRtThread* StartMainThreadLikeTheLibrary() {
+    CRtThreadManager* pManager = CRtThreadManager::Instance();
+    CRtThread* pMain = pManager ? pManager->GetThread(CRtThreadManager::TT_MAIN) : nullptr;
+    if (!pMain) return nullptr;
+    if (pMain->CreateIndirection(CRtThreadManager::TT_MAIN, CRtThreadManager::TF_JOINABLE) != RT_OK)
+        return nullptr;
+    return pMain;
 }
 
 }  // namespace threadtest

@@ -1,0 +1,117 @@
+// A process that returns from main with its threads busy: the exit handler must end every
+// thread and every object that waits in a queue or holds a reference, leaving nothing behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Bind.h"
+#include "RtBindAutoPtrWrapper.h"
+#include "RtMessageBlock.h"
+#include "RtReferenceControl.h"
+#include "RtThread.h"
+#include "RtThreadManager.h"
+#include "RtUtilTemplates.h"
+#include "TestHome.h"
+#include "ThreadTestUtil.h"
+
+namespace {
+
+std::atomic<int> g_nLive(0);
+std::vector<pid_t> g_FrameworkThreads;
+
+// Counts itself, so that the exit check sees whether every instance is gone.
+class Shared : public CRtReferenceControlT<CRtMutexThread> {
+public:
+    Shared() { ++g_nLive; }
+    ~Shared() override { --g_nLive; }
+    void Work_i(CRtMessageBlock*) { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
+};
+
+class Local : public CRtReferenceControlTimerDeleteT<CRtMutexNullSingleThread> {
+public:
+    Local() { ++g_nLive; }
+    ~Local() override { --g_nLive; }
+};
+
+// Releases its own last reference in the call, as a connection does in its callbacks.
+void DropLocal() {
+    Local* local = new Local;
+    local->AddReference();
+    local->ReleaseReference();
+}
+
+// A singleton holding a reference until the clean-up.
+struct Registry {
+    CRtAutoPtr<Shared> held{new Shared};
+};
+
+void CheckExit() {
+    bool ok = true;
+    if (g_nLive != 0) {
+        fprintf(stderr, "exit check failed: %d objects left\n", g_nLive.load());
+        ok = false;
+    }
+    for (pid_t tid : g_FrameworkThreads) {
+        // A detached thread may still be returning from its entry function.
+        if (!threadtest::WaitUntil([tid] { return !threadtest::KernelThreadAlive(tid); },
+                                   std::chrono::seconds(2))) {
+            fprintf(stderr, "exit check failed: thread %d still runs\n", static_cast<int>(tid));
+            ok = false;
+        }
+    }
+    if (!ok) _exit(1);
+}
+
+}  // namespace
+
+TEST(CleanExit, BusyThreadsPendingCallsAndHeldReferencesAreAllEndedAtExit) {
+    ASSERT_NE(nullptr, threadtest::StartMainThreadLikeTheLibrary());
+    CRtThreadManager* pManager = CRtThreadManager::Instance();
+    ASSERT_NE(nullptr, CRtSingletonT<Registry>::Instance());
+
+    std::vector<CRtThread*> threads = {pManager->GetThread(CRtThreadManager::TT_MAIN),
+                                       pManager->GetThread(CRtThreadManager::TT_NETWORK)};
+    const CRtThreadManager::TFlag flags[] = {CRtThreadManager::TF_JOINABLE,
+                                             CRtThreadManager::TF_DETACHED};
+    for (CRtThreadManager::TFlag flag : flags) {
+        for (int withTimers : {1, 0}) {
+            CRtThread* pThread = nullptr;
+            ASSERT_EQ(RT_OK, pManager->CreateUserTaskThread(pThread, flag, withTimers));
+            threads.push_back(pThread);
+        }
+    }
+
+    for (CRtThread* pThread : threads) {
+        for (pid_t tid : threadtest::KernelThreadIds({pThread->GetEventQueue()})) {
+            g_FrameworkThreads.push_back(tid);
+        }
+    }
+
+    const char bytes[] = "left in a queue";
+    CRtMessageBlock block(sizeof(bytes), bytes, 0, sizeof(bytes));
+    Shared* shared = new Shared;
+    CRtAutoPtr<Shared> keep(shared);
+    for (CRtThread* pThread : threads) {
+        IRtEventQueue* pQueue = pThread->GetEventQueue();
+        // Deferred deletes need a timer queue on the releasing task thread.
+        bool withTimers = pThread->GetThreadType() != CRtThreadManager::TT_NETWORK &&
+                          pThread->GetTimerQueue() != nullptr;
+        for (int i = 0; i < 50; ++i) {
+            ASSERT_EQ(RT_OK, pQueue->PostEvent(Bind::bind(CRtBindAutoPtrWrapper<Shared>(shared),
+                                                          &Shared::Work_i, &block)));
+            if (withTimers && i % 7 == 0) pQueue->PostEvent(threadtest::MakeEvent(DropLocal));
+        }
+        // Released by the very last events before the loops end.
+        if (withTimers) pQueue->PostEvent(threadtest::MakeEvent(DropLocal));
+    }
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    TestHome home;
+    atexit(CheckExit);
+    return RUN_ALL_TESTS();
+}
