@@ -6,7 +6,7 @@ namespace {
 const unsigned char kType = 18;
 }
 
-CBrenConfMsg::CBrenConfMsg() : CBrenConfPduBase(kType), m_strMsg(), m_dwVal(0), m_byMsgType(0) {}
+CBrenConfMsg::CBrenConfMsg() : CBrenConfPduBase(kType), m_dwVal(0), m_byMsgType(0) {}
 
 CBrenConfMsg::CBrenConfMsg(unsigned char& msgType, unsigned int val, const CRtString& msg)
     : CBrenConfPduBase(kType), m_strMsg(msg), m_dwVal(val), m_byMsgType(msgType) {}

@@ -6,8 +6,7 @@ namespace {
 const unsigned char kType = 16;
 }
 
-CBrenConfTipsInfo::CBrenConfTipsInfo()
-    : CBrenConfPduBase(kType), m_strTipsInfo(), m_byTipsType(0) {}
+CBrenConfTipsInfo::CBrenConfTipsInfo() : CBrenConfPduBase(kType), m_byTipsType(0) {}
 
 CBrenConfTipsInfo::CBrenConfTipsInfo(const CRtString& tips, unsigned char& tipsType)
     : CBrenConfPduBase(kType), m_strTipsInfo(tips), m_byTipsType(tipsType) {}

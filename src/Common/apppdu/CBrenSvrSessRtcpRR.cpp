@@ -6,7 +6,7 @@ namespace {
 const unsigned char kType = 16;
 }
 
-CBrenSvrSessRtcpRR::CBrenSvrSessRtcpRR() : CBrenAVCPduBase(kType), m_SrcId(0), m_strRRData() {}
+CBrenSvrSessRtcpRR::CBrenSvrSessRtcpRR() : CBrenAVCPduBase(kType), m_SrcId(0) {}
 
 CBrenSvrSessRtcpRR::CBrenSvrSessRtcpRR(const CBrenSID& src, const CRtString& data)
     : CBrenAVCPduBase(kType), m_SrcId(src), m_strRRData(data) {}

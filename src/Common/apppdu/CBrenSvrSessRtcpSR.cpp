@@ -6,7 +6,7 @@ namespace {
 const unsigned char kType = 15;
 }
 
-CBrenSvrSessRtcpSR::CBrenSvrSessRtcpSR() : CBrenAVCPduBase(kType), m_SrcId(0), m_strSRData() {}
+CBrenSvrSessRtcpSR::CBrenSvrSessRtcpSR() : CBrenAVCPduBase(kType), m_SrcId(0) {}
 
 CBrenSvrSessRtcpSR::CBrenSvrSessRtcpSR(const CBrenSID& src, const CRtString& data)
     : CBrenAVCPduBase(kType), m_SrcId(src), m_strSRData(data) {}

@@ -1,6 +1,6 @@
 #include "CFTPduFileBlock.h"
 
-CFTPduFileBlock::CFTPduFileBlock() : m_strFileName(), m_dwFileHandle(0), m_dwBlock(0) {}
+CFTPduFileBlock::CFTPduFileBlock() : m_dwFileHandle(0), m_dwBlock(0) {}
 
 CFTPduFileBlock::CFTPduFileBlock(const CRtString& fileName, unsigned int fileHandle,
                                  unsigned int block)

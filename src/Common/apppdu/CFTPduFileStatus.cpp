@@ -1,6 +1,6 @@
 #include "CFTPduFileStatus.h"
 
-CFTPduFileStatus::CFTPduFileStatus() : m_strFileName(), m_dwFileHandle(0), m_nReason(0) {}
+CFTPduFileStatus::CFTPduFileStatus() : m_dwFileHandle(0), m_nReason(0) {}
 
 CFTPduFileStatus::CFTPduFileStatus(const CRtString& fileName, unsigned int fileHandle, int reason)
     : m_strFileName(fileName), m_dwFileHandle(fileHandle), m_nReason(reason) {}

@@ -1,7 +1,6 @@
 #include "CFTPduSearchFileRequest.h"
 
-CFTPduSearchFileRequest::CFTPduSearchFileRequest()
-    : m_strFileName(), m_dwFileHandle(0), m_wFileType(0) {}
+CFTPduSearchFileRequest::CFTPduSearchFileRequest() : m_dwFileHandle(0), m_wFileType(0) {}
 
 CFTPduSearchFileRequest::CFTPduSearchFileRequest(const CRtString& fileName, unsigned int fileHandle,
                                                  unsigned short fileType)

@@ -1,7 +1,7 @@
 #include "CFTPduSearchFileResponse.h"
 
 CFTPduSearchFileResponse::CFTPduSearchFileResponse()
-    : m_strFileName(), m_dwFileHandle(0), m_wFileType(0), m_wResult(0) {}
+    : m_dwFileHandle(0), m_wFileType(0), m_wResult(0) {}
 
 CFTPduSearchFileResponse::CFTPduSearchFileResponse(const CRtString& fileName,
                                                    unsigned int fileHandle, unsigned short fileType,

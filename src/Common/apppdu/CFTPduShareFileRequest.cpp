@@ -1,15 +1,15 @@
 #include "CFTPduShareFileRequest.h"
 
 CFTPduShareFileRequest::CFTPduShareFileRequest()
-    : m_strFileName(),
-      m_strFileDescription(),
+    :
+
       m_dwFileSize(0),
       m_dwFileHandle(0),
       m_dwBlockSize(0),
       m_dwStartBlockHandle(0),
       m_dwBlockCount(0),
       m_SrcID(0),
-      m_strUserName(),
+
       m_dwLastValue(0) {}
 
 CFTPduShareFileRequest::CFTPduShareFileRequest(

@@ -1,7 +1,6 @@
 #include "CFTPduShareFileResponse.h"
 
-CFTPduShareFileResponse::CFTPduShareFileResponse()
-    : m_strFileName(), m_dwFileHandle(0), m_nResult(0), m_strText() {}
+CFTPduShareFileResponse::CFTPduShareFileResponse() : m_dwFileHandle(0), m_nResult(0) {}
 
 CFTPduShareFileResponse::CFTPduShareFileResponse(const CRtString& fileName, unsigned int fileHandle,
                                                  int result, const CRtString& text)
