@@ -1,9 +1,7 @@
 #include "CFTPduShareFileRequest.h"
 
 CFTPduShareFileRequest::CFTPduShareFileRequest()
-    :
-
-      m_dwFileSize(0),
+    : m_dwFileSize(0),
       m_dwFileHandle(0),
       m_dwBlockSize(0),
       m_dwStartBlockHandle(0),
