@@ -7,7 +7,6 @@ CFTPduShareFileRequest::CFTPduShareFileRequest()
       m_dwStartBlockHandle(0),
       m_dwBlockCount(0),
       m_SrcID(0),
-
       m_dwLastValue(0) {}
 
 CFTPduShareFileRequest::CFTPduShareFileRequest(
