@@ -1,0 +1,245 @@
+#include "RtTransportTcp.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+#include <cerrno>
+
+#include "RtDebug.h"
+#include "RtErrnoGuard.h"
+#include "RtMessageBlock.h"
+#include "RtReactor.h"
+#include "RtSystemErrorInfo.h"
+
+namespace {
+// Shared by every TCP transport: all of them run on the network thread, one at a time.
+char s_RecvBuffer[CRtTransportTcp::kRecvBufferSize];
+iovec s_Iov[CRtTransportTcp::kMaxIovPerWrite];
+
+bool IsRegistered(RtResult aRv) { return aRv == RT_OK || aRv == RT_ERROR_FOUND; }
+}  // namespace
+
+CRtTransportTcp::CRtTransportTcp(IRtReactor* aReactor)
+    : CRtTransportBase(aReactor), m_bWouldBlock(0) {}
+
+CRtTransportTcp::~CRtTransportTcp() { Close_t(0); }
+
+int CRtTransportTcp::GetHandle() const { return m_SocketStream.GetHandle(); }
+
+RtResult CRtTransportTcp::Open_t() {
+    int size = kSocketBufferSize;
+    SetOption(RT_OPT_TRANSPORT_RCVBUF, &size);
+    SetOption(RT_OPT_TRANSPORT_SNDBUF, &size);
+
+    int noDelay = 1;
+    if (m_SocketStream.SetOption(IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay)) == -1) {
+        RT_ERROR_TRACE("CRtTransportTcp::Open_t, SetOption(TCP_NODELAY) failed! err=" << errno);
+    }
+
+    // 10012: the handle was registered by the transport it was taken over from.
+    RtResult rv = m_pReactor->RegisterHandler(this, READ_MASK);
+    if (IsRegistered(rv)) return RT_OK;
+    RT_ERROR_TRACE_THIS("CRtTransportTcp::Open_t, RegisterHandler(READ_MASK|WRITE_MASK) failed!");
+    return rv;
+}
+
+RtResult CRtTransportTcp::Close_t(int /*aReason*/) {
+    if (m_SocketStream.GetHandle() != RT_INVALID_HANDLE) {
+        m_pReactor->RemoveHandler(this, ALL_EVENTS_MASK);
+        m_SocketStream.Close(0);
+    }
+    return RT_OK;
+}
+
+int CRtTransportTcp::OnInput(int /*aFd*/) {
+    int received = m_SocketStream.Recv(s_RecvBuffer, sizeof(s_RecvBuffer));
+    if (received > 0) {
+        CRtMessageBlock block(received, s_RecvBuffer, CRtMessageBlock::EXTERNAL_DATA, received);
+        if (m_pSink) m_pSink->OnReceive(block, this, nullptr);
+        return 0;
+    }
+    if (received < 0 && errno == EAGAIN) return -2;
+    if (received < 0) {
+        CRtErrnoGuard keep;
+        RT_WARNING_TRACE_THIS("CRtTransportTcp::Recv_i, recv() failed! fd="
+                              << m_SocketStream.GetHandle()
+                              << " err=" << RtGetSystemErrorInfo(errno));
+    } else {
+        RT_WARNING_TRACE_THIS(
+            "CRtTransportTcp::Recv_i, recv() 0! fd=" << m_SocketStream.GetHandle());
+    }
+    // The reactor drops the handle and OnClose reports the loss.
+    return -1;
+}
+
+int CRtTransportTcp::OnOutput(int /*aFd*/) {
+    if (!m_bWouldBlock || m_SocketStream.GetHandle() == RT_INVALID_HANDLE) return 0;
+    RT_INFO_TRACE_THIS("CRtTransportTcp::OnOutput, fd=" << m_SocketStream.GetHandle());
+    m_bWouldBlock = 0;
+    if (RT_FAILED(m_pReactor->RemoveHandler(this, WRITE_MASK)))
+        RT_ERROR_TRACE_THIS("RemoveHandler IRtEventHandler::WRITE_MASK failed");
+    if (m_pSink) m_pSink->OnSend(this, nullptr);
+    return 0;
+}
+
+RtResult CRtTransportTcp::WriteChain(const CRtMessageBlock& aData, unsigned& aWritten) {
+    aWritten = 0;
+    const CRtMessageBlock* pNext = &aData;
+    while (pNext) {
+        unsigned covered = 0;
+        const CRtMessageBlock* pRest = nullptr;
+        unsigned pieces = pNext->FillIov(s_Iov, kMaxIovPerWrite, covered, pRest);
+        if (pieces == 0) break;
+        int written = m_SocketStream.SendV(s_Iov, pieces);
+        if (written < 0) {
+            if (errno == EAGAIN) {
+                m_bWouldBlock = 1;
+                break;
+            }
+            RT_WARNING_TRACE_THIS(
+                "CRtTransportTcp::SendData, sendv() failed! err=" << RtGetSystemErrorInfo(errno));
+            return RT_ERROR_NETWORK_SOCKET_ERROR;
+        }
+        aWritten += static_cast<unsigned>(written);
+        if (static_cast<unsigned>(written) < covered) {
+            m_bWouldBlock = 1;
+            break;
+        }
+        pNext = pRest;
+    }
+    return RT_OK;
+}
+
+RtResult CRtTransportTcp::SendData(CRtMessageBlock& aData, int /*aSendNow*/, int aHandOver,
+                                   DataPriority /*aPriority*/, int /*aNeedAck*/) {
+    if (m_SocketStream.GetHandle() == RT_INVALID_HANDLE) return RT_ERROR_NOT_AVAILABLE;
+    if (m_bWouldBlock) return RT_ERROR_PARTIAL_DATA;
+
+    unsigned written = 0;
+    RtResult rv = WriteChain(aData, written);
+    if (RT_FAILED(rv)) return rv;
+
+    if (m_bWouldBlock) {
+        // The chain keeps exactly the unwritten bytes for the caller to send after OnSend.
+        aData.AdvanceChainedReadPtr(written);
+        if (!IsRegistered(m_pReactor->RegisterHandler(this, READ_MASK | WRITE_MASK)))
+            RT_ERROR_TRACE_THIS("RegisterHandler IRtEventHandler::WRITE_MASK failed");
+        return RT_ERROR_PARTIAL_DATA;
+    }
+    if (aHandOver) aData.DestroyChained();
+    return RT_OK;
+}
+
+RtResult CRtTransportTcp::GetPeerAddr(CRtInetAddr& aAddr) const {
+    if (m_addrPeerOverride.GetPort() != 0) {
+        aAddr = m_addrPeerOverride;
+        return RT_OK;
+    }
+    if (m_SocketStream.GetRemoteAddr(aAddr) == -1) {
+        RT_WARNING_TRACE_THIS(
+            "CRtTransportTcp::GetOption, (RT_OPT_TRANSPORT_PEER_ADDR) failed! err=" << errno);
+        return RT_ERROR_NETWORK_SOCKET_ERROR;
+    }
+    return RT_OK;
+}
+
+RtResult CRtTransportTcp::GetAlive(int& aAlive) const {
+    aAlive = 0;
+    if (m_SocketStream.GetHandle() == RT_INVALID_HANDLE) return RT_ERROR_NOT_INITIALIZED;
+    char peek;
+    int rv = m_SocketStream.Recv(&peek, 1, MSG_PEEK);
+    aAlive = (rv > 0 || (rv < 0 && errno == EAGAIN)) ? 1 : 0;
+    return RT_OK;
+}
+
+RtResult CRtTransportTcp::GetOption(unsigned int aCommand, void* aArg) {
+    RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+    switch (aCommand) {
+        case RT_OPT_TRANSPORT_FIO_NREAD: {
+            int pending = 0;
+            if (m_SocketStream.Control(FIONREAD, &pending) == -1) {
+                RT_WARNING_TRACE_THIS(
+                    "CRtTransportTcp::GetOption, (RT_OPT_TRANSPORT_FIO_NREAD) failed! err="
+                    << errno);
+                return RT_ERROR_NETWORK_SOCKET_ERROR;
+            }
+            *static_cast<uint32_t*>(aArg) = static_cast<uint32_t>(pending);
+            return RT_OK;
+        }
+        case RT_OPT_TRANSPORT_HANDLE:
+            *static_cast<int*>(aArg) = m_SocketStream.GetHandle();
+            return RT_OK;
+        case RT_OPT_TRANSPORT_LOCAL_ADDR:
+            if (m_SocketStream.GetLocalAddr(*static_cast<CRtInetAddr*>(aArg)) == -1) {
+                RT_WARNING_TRACE_THIS(
+                    "CRtTransportTcp::GetOption, (RT_OPT_TRANSPORT_LOCAL_ADDR) failed! err="
+                    << errno);
+                return RT_ERROR_NETWORK_SOCKET_ERROR;
+            }
+            return RT_OK;
+        case RT_OPT_TRANSPORT_PEER_ADDR:
+            return GetPeerAddr(*static_cast<CRtInetAddr*>(aArg));
+        case RT_OPT_TRANSPORT_ALIVE:
+            return GetAlive(*static_cast<int*>(aArg));
+        case RT_OPT_TRANSPORT_TYPE:
+            *static_cast<uint32_t*>(aArg) = RT_CONNECTION_TYPE_TCP;
+            return RT_OK;
+        case RT_OPT_TRANSPORT_RCVBUF:
+        case RT_OPT_TRANSPORT_SNDBUF: {
+            int length = sizeof(int);
+            int option = aCommand == RT_OPT_TRANSPORT_RCVBUF ? SO_RCVBUF : SO_SNDBUF;
+            if (m_SocketStream.GetOption(SOL_SOCKET, option, aArg, &length) == -1)
+                return RT_ERROR_NETWORK_SOCKET_ERROR;
+            return RT_OK;
+        }
+        default:
+            return CRtTransportBase::GetOption(aCommand, aArg);
+    }
+}
+
+RtResult CRtTransportTcp::SetOption(unsigned int aCommand, void* aArg) {
+    RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+    switch (aCommand) {
+        case RT_OPT_TRANSPORT_HANDLE: {
+            int hdNew = *static_cast<int*>(aArg);
+            RT_ASSERTE_RETURN(hdNew == RT_INVALID_HANDLE, RT_ERROR_INVALID_ARG);
+            // The socket changes hands without being closed. Unregistering now means the
+            // reactor never names this transport for a handle it no longer owns, however long
+            // the taker waits before registering it again.
+            if (m_SocketStream.GetHandle() != RT_INVALID_HANDLE)
+                m_pReactor->RemoveHandler(this, ALL_EVENTS_MASK);
+            m_SocketStream.SetHandle(RT_INVALID_HANDLE);
+            return RT_OK;
+        }
+        case RT_OPT_TRANSPORT_PEER_ADDR:
+            m_addrPeerOverride = *static_cast<CRtInetAddr*>(aArg);
+            return RT_OK;
+        case RT_OPT_TRANSPORT_KEEPALIVE: {
+            uint32_t dwTime = *static_cast<uint32_t*>(aArg);
+            int on = dwTime ? 1 : 0;
+            if (m_SocketStream.SetOption(SOL_SOCKET, SO_KEEPALIVE, &on, sizeof(on)) == -1) {
+                RT_ERROR_TRACE_THIS(
+                    "CRtTransportTcp::SetOption, SetOption(SO_KEEPALIVE) failed! dwTime="
+                    << dwTime << " err=" << errno);
+                return RT_ERROR_NETWORK_SOCKET_ERROR;
+            }
+            return RT_OK;
+        }
+        case RT_OPT_TRANSPORT_RCVBUF:
+        case RT_OPT_TRANSPORT_SNDBUF: {
+            int option = aCommand == RT_OPT_TRANSPORT_RCVBUF ? SO_RCVBUF : SO_SNDBUF;
+            if (m_SocketStream.SetOption(SOL_SOCKET, option, aArg, sizeof(int)) == -1)
+                return RT_ERROR_NETWORK_SOCKET_ERROR;
+            return RT_OK;
+        }
+        case RT_OPT_TRANSPORT_TOS:
+            return SetTos2Socket(m_SocketStream, static_cast<const int*>(aArg));
+        default:
+            RT_WARNING_TRACE_THIS(
+                "CRtTransportTcp::SetOption, unknow aCommand=" << aCommand << " aArg=" << aArg);
+            return RT_ERROR_INVALID_ARG;
+    }
+}

@@ -1,0 +1,52 @@
+#ifndef RT_TRANSPORT_TCP_H
+#define RT_TRANSPORT_TCP_H
+
+#include "RtInetAddr.h"
+#include "RtSocketStream.h"
+#include "RtTransportBase.h"
+
+// The transport over one connected TCP socket, made by the TCP acceptor and connectors, which
+// put the socket in through GetPeer(). Sends whole chains with gathered writes in place; a
+// socket that takes less answers 10013 and, once it drains, one OnSend.
+//
+// Lives on the network thread; every call and callback happens there. All TCP transports share
+// one receive buffer and one gather array, which that rule makes safe.
+class CRtTransportTcp : public CRtTransportBase {
+public:
+    explicit CRtTransportTcp(IRtReactor* aReactor);
+    ~CRtTransportTcp() override;
+
+    // The socket, for the creator to open and connect, or to give an existing handle.
+    CRtSocketStream& GetPeer() { return m_SocketStream; }
+
+    int GetHandle() const override;
+    int OnInput(int aFd) override;
+    int OnOutput(int aFd) override;
+
+    using IRtTransport::SendData;
+    RtResult SendData(CRtMessageBlock& aData, int aSendNow, int aHandOver, DataPriority aPriority,
+                      int aNeedAck) override;
+    RtResult SetOption(unsigned int aCommand, void* aArg) override;
+    RtResult GetOption(unsigned int aCommand, void* aArg) override;
+
+    static const unsigned kRecvBufferSize = 131072;
+    static const unsigned kMaxIovPerWrite = 1024;
+    static const int kSocketBufferSize = 65535;
+
+protected:
+    RtResult Open_t() override;
+    RtResult Close_t(int aReason) override;
+
+private:
+    // The chain from its read positions, 1024 pieces per write; sets m_bWouldBlock when the
+    // socket took less. 0 with the bytes written, or 20001 after a hard write error.
+    RtResult WriteChain(const CRtMessageBlock& aData, unsigned& aWritten);
+    RtResult GetPeerAddr(CRtInetAddr& aAddr) const;
+    RtResult GetAlive(int& aAlive) const;
+
+    CRtSocketStream m_SocketStream;
+    int m_bWouldBlock;
+    CRtInetAddr m_addrPeerOverride;
+};
+
+#endif
