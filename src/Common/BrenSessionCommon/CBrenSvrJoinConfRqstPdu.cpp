@@ -1,7 +1,5 @@
 #include "CBrenSvrJoinConfRqstPdu.h"
 
-#include "RtByteStream.h"
-
 CBrenSvrJoinConfRqstPdu::CBrenSvrJoinConfRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}
 

@@ -1,7 +1,5 @@
 #include "CBrenSvrKickUserOutRqstPdu.h"
 
-#include "RtByteStream.h"
-
 CBrenSvrKickUserOutRqstPdu::CBrenSvrKickUserOutRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}
 

@@ -1,7 +1,5 @@
 #include "CBrenSvrQueryUserIdRqstPdu.h"
 
-#include "RtByteStream.h"
-
 CBrenSvrQueryUserIdRqstPdu::CBrenSvrQueryUserIdRqstPdu() : CBrenSvrQueryUserIdRqstPdu(PDU_TYPE) {}
 
 CBrenSvrQueryUserIdRqstPdu::CBrenSvrQueryUserIdRqstPdu(const CBrenSID& aSrc, const CBrenSID& aDst,

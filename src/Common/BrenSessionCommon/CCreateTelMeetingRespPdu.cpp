@@ -21,8 +21,7 @@ CCreateTelMeetingRespPdu::CCreateTelMeetingRespPdu(int aResult, const CRtString&
 int CCreateTelMeetingRespPdu::Encode(CRtMessageBlock& aBlock) const {
     CBrenSvrPduBase::Encode(aBlock);
     CRtByteStreamIntel stream(aBlock);
-    stream << m_telMeetingID << m_siteID << m_creatorID;
-    stream << m_conferenceID << m_result;
+    stream << m_telMeetingID << m_siteID << m_creatorID << m_conferenceID << m_result;
     return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
 }
 

@@ -23,9 +23,8 @@ CInviteTelUserRequestPdu::CInviteTelUserRequestPdu(const CBrenSID& aSrc, const C
 int CInviteTelUserRequestPdu::Encode(CRtMessageBlock& aBlock) const {
     CBrenSvrPduBase::Encode(aBlock);
     CRtByteStreamIntel stream(aBlock);
-    stream << static_cast<unsigned char>(m_inviteType);
-    stream << m_siteID << m_inviterNodeID;
-    stream << m_telMeetingID;
+    stream << static_cast<unsigned char>(m_inviteType) << m_siteID << m_inviterNodeID
+           << m_telMeetingID;
     if (RT_FAILED(CBrenSvrPduList::Write(stream, m_phoneNos))) return RT_ERROR_FAILURE;
     return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
 }

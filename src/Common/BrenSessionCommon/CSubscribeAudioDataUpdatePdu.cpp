@@ -17,8 +17,7 @@ CSubscribeAudioDataUpdatePdu::CSubscribeAudioDataUpdatePdu(const CBrenSID& aSrc,
 int CSubscribeAudioDataUpdatePdu::Encode(CRtMessageBlock& aBlock) const {
     CBrenSvrPduBase::Encode(aBlock);
     CRtByteStreamIntel stream(aBlock);
-    stream << static_cast<unsigned char>(m_opType);
-    stream << m_subscribedID;
+    stream << static_cast<unsigned char>(m_opType) << m_subscribedID;
     return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
 }
 
