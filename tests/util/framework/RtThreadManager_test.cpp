@@ -174,12 +174,14 @@ TEST(Thread, DetachedThreadIsDeletedByTheLaterOfDestoryAndItsEnd) {
         TrackedTask* pThread = new TrackedTask(deleted);
         ASSERT_EQ(RT_OK, pThread->Create(Manager()->GetAndIncreamUserType(),
                                          CRtThreadManager::TF_DETACHED));
+        pid_t tid = threadtest::KernelThreadIds({pThread->GetEventQueue()}).front();
         Latch gate;
         pThread->GetEventQueue()->PostEvent(threadtest::MakeEvent([&] { gate.Wait(); }));
         pThread->Stop();
         if (endsFirst) {
             gate.Open();
             EXPECT_EQ(RT_OK, pThread->Join());
+            ASSERT_TRUE(WaitUntil([tid] { return !threadtest::KernelThreadAlive(tid); }));
             EXPECT_FALSE(deleted);
             EXPECT_EQ(RT_OK, pThread->Destory(0));
             EXPECT_TRUE(deleted);
