@@ -7,13 +7,15 @@ CRtSignalStop CRtSignalStop::s_rtSignalStopSingleton;
 CRtSignalStop* CRtSignalStop::Instance() { return &s_rtSignalStopSingleton; }
 
 RtResult CRtSignalStop::Launch(int) {
-    if (m_pNetworkThread) return RT_OK;
+    if (m_pNetworkThread.load()) return RT_OK;
     CRtThreadManager* pManager = CRtThreadManager::Instance();
     CRtThread* pNetwork = pManager ? pManager->GetThread(CRtThreadManager::TT_NETWORK) : nullptr;
     if (!pNetwork) return RT_ERROR_FAILURE;
     IRtEventQueue* pQueue = pNetwork->GetEventQueue();
     if (!pQueue) return RT_ERROR_FAILURE;
-    m_pNetworkThread = pNetwork;
+    // The one static event may be queued once only.
+    CRtThread* pNone = nullptr;
+    if (!m_pNetworkThread.compare_exchange_strong(pNone, pNetwork)) return RT_OK;
     return pQueue->PostEvent(this, IRtEventQueue::EPRIORITY_NORMAL);
 }
 

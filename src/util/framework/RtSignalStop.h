@@ -1,6 +1,8 @@
 #ifndef RT_SIGNAL_STOP_H
 #define RT_SIGNAL_STOP_H
 
+#include <atomic>
+
 #include "RtThreadInterface.h"
 
 class CRtThread;
@@ -20,7 +22,7 @@ public:
 private:
     CRtSignalStop() : m_pNetworkThread(nullptr) {}
 
-    CRtThread* m_pNetworkThread;
+    std::atomic<CRtThread*> m_pNetworkThread;
     static CRtSignalStop s_rtSignalStopSingleton;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "LogCapture.h"
 #include "RtBindAutoPtrWrapper.h"
 #include "RtEventQueueUsingConditionVariable.h"
 #include "RtMessageBlock.h"
@@ -100,9 +101,11 @@ TEST(Bind, AutoPtrHolderKeepsTheObjectAliveUntilTheEventIsGone) {
     EXPECT_TRUE(deleted);
 }
 
-TEST(Bind, CallWithoutTargetObjectFailsWithNullPointerInsteadOfCrashing) {
+TEST(Bind, CallWithoutTargetObjectFailsWithNullPointerAndALogLineInsteadOfCrashing) {
+    LogCapture log;
     Target* none = nullptr;
     EXPECT_EQ(RT_ERROR_NULL_POINTER, Send(Bind::bind(none, &Target::Zero)));
     EXPECT_EQ(RT_ERROR_NULL_POINTER,
               Send(Bind::bind(CRtBindAutoPtrWrapper<Target>(nullptr), &Target::Zero)));
+    EXPECT_TRUE(log.ErrorHas("Function::MemFunctor::OnEventFire, no target object!"));
 }

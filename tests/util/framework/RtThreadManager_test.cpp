@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "LogCapture.h"
+#include "RtSignalStop.h"
 #include "RtThread.h"
 #include "RtThreadTask.h"
 #include "RtTimerWrapper.h"
@@ -216,4 +217,18 @@ TEST(ThreadManager, SleepLastsTheWholeTimeThroughInterruptions) {
     sleeper.join();
     EXPECT_GE(slept, std::chrono::milliseconds(300));
     EXPECT_LT(slept, std::chrono::milliseconds(3000));
+}
+
+// Last in this file: it stops the main thread.
+TEST(SignalStop, StopsTheMainThreadFromTheNetworkThreadOnce) {
+    CRtThread* pMain = Manager()->GetThread(CRtThreadManager::TT_MAIN);
+    ASSERT_FALSE(pMain->IsStopped());
+    EXPECT_EQ(RT_OK, CRtSignalStop::Instance()->Launch(SIGTERM));
+    EXPECT_TRUE(WaitUntil([pMain] { return pMain->IsStopped(); }));
+    EXPECT_EQ(RT_OK, CRtSignalStop::Instance()->Launch(SIGTERM));
+    std::atomic<int> destroyed(0);
+    EXPECT_EQ(RT_ERROR_NOT_INITIALIZED,
+              pMain->GetEventQueue()->PostEvent(
+                  new threadtest::LambdaEvent(nullptr, nullptr, &destroyed)));
+    EXPECT_EQ(1, destroyed);
 }
