@@ -26,8 +26,9 @@ public:
     // object. A new thread has run OnThreadInit() before this returns.
     virtual RtResult Create(int aType,
                             CRtThreadManager::TFlag aFlag = CRtThreadManager::TF_JOINABLE);
-    // Starts a new operating-system thread running this object without registering it; used
-    // to move the adopted main thread's loop onto a thread of its own.
+    // Starts a new operating-system thread running this object without registering it, once
+    // it has run OnThreadInit(); moves the adopted main thread's loop onto a thread of its own.
+    // On the adopted main thread only the thread that runs it may move it.
     virtual RtResult CreateIndirection(
         int aType, CRtThreadManager::TFlag aFlag = CRtThreadManager::TF_JOINABLE);
     virtual RtResult Stop(CRtTimeValue* aTimeout = nullptr);
@@ -38,7 +39,8 @@ public:
     virtual IRtTimerQueue* GetTimerQueue();
     virtual ~CRtThread();
 
-    // Waits until the thread has ended (the argument is not used).
+    // Waits until the thread has ended, a detached one until its loop has ended (the argument
+    // is not used). Returns at once for a thread joined before or never started.
     RtResult Join(unsigned aMilliseconds = 0);
     // Unregisters and deletes the object; a detached thread that still runs deletes itself
     // when it ends instead.

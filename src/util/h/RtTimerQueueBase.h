@@ -37,7 +37,7 @@ public:
         CRtTimeValue m_tvInterval;
         unsigned m_dwCount;  // firings left; kCountWithoutEnd never runs out
     };
-    static const unsigned kCountWithoutEnd = 0xFFFFFFFFu;
+    static constexpr unsigned kCountWithoutEnd = 0xFFFFFFFFu;
 
     explicit CRtTimerQueueBase(IRtObserver* aObserver);
 
