@@ -29,9 +29,9 @@ public:
     RtResult SetOption(unsigned int aCommand, void* aArg) override;
     RtResult GetOption(unsigned int aCommand, void* aArg) override;
 
-    static const unsigned kRecvBufferSize = 131072;
-    static const unsigned kMaxIovPerWrite = 1024;
-    static const int kSocketBufferSize = 65535;
+    static constexpr unsigned kRecvBufferSize = 131072;
+    static constexpr unsigned kMaxIovPerWrite = 1024;
+    static constexpr int kSocketBufferSize = 65535;
 
 protected:
     RtResult Open_t() override;

@@ -1,0 +1,326 @@
+#include "RtTransportThreadProxy.h"
+
+#include <functional>
+
+#include "Bind.h"
+#include "RtBindAutoPtrWrapper.h"
+#include "RtDebug.h"
+#include "RtEventDeleteT.h"
+#include "RtMessageBlock.h"
+#include "RtThread.h"
+#include "RtThreadManager.h"
+
+namespace {
+// A call run synchronously on another thread, whose result its sender gets back.
+class CRtEventCall : public IRtEvent {
+public:
+    explicit CRtEventCall(std::function<RtResult()> aCall) : m_Call(std::move(aCall)) {}
+    RtResult OnEventFire() override { return m_Call(); }
+
+private:
+    std::function<RtResult()> m_Call;
+};
+
+// What the user hands over is always duplicated, which shares the bytes of heap blocks and
+// copies only caller memory; the caller's own chain is then destroyed as the hand-over says.
+CRtMessageBlock* TakeChain(CRtMessageBlock& aData, int aHandOver) {
+    CRtMessageBlock* pCopy = aData.DuplicateChained();
+    if (pCopy && aHandOver) aData.DestroyChained();
+    return pCopy;
+}
+}  // namespace
+
+CRtTransportThreadProxy::CBufferItem::CBufferItem(CRtMessageBlock* aData, int aSendNow,
+                                                  DataPriority aPriority, int aNeedAck)
+    : m_pData(aData), m_bSendNow(aSendNow), m_Priority(aPriority), m_bNeedAck(aNeedAck) {}
+
+CRtTransportThreadProxy::CBufferItem::~CBufferItem() {
+    if (m_pData) m_pData->DestroyChained();
+}
+
+CRtTransportThreadProxy::CRtTransportThreadProxy(IRtTransport* aTransport,
+                                                 CRtThread* aNetworkThread, CRtThread* aUserThread,
+                                                 uint32_t aType)
+    : m_dwReference(0),
+      m_pTransport(aTransport),
+      m_pTransportSeen(aTransport),
+      m_pSink(nullptr),
+      m_pUserThread(aUserThread),
+      m_pNetworkThread(aNetworkThread),
+      m_dwType(aType),
+      m_bStopped(false),
+      m_bNeedSend(false),
+      m_dwBuffered(0) {}
+
+CRtTransportThreadProxy::~CRtTransportThreadProxy() {
+    // Disconnecting also clears the transport's sink: nothing calls this proxy any more.
+    if (m_pTransport.Get()) m_pTransport->Disconnect(0);
+    ReleaseTransport_n();
+    m_Buffer.clear();
+}
+
+uint32_t CRtTransportThreadProxy::AddReference() {
+    return m_dwReference.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint32_t CRtTransportThreadProxy::ReleaseReference() {
+    uint32_t count = m_dwReference.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (count == 0) OnReferenceDestory();
+    return count;
+}
+
+bool CRtTransportThreadProxy::TryAddReference() {
+    uint32_t count = m_dwReference.load(std::memory_order_relaxed);
+    while (count != 0) {
+        if (m_dwReference.compare_exchange_weak(count, count + 1, std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
+void CRtTransportThreadProxy::OnReferenceDestory() {
+    if (IsOnNetworkThread()) {
+        if (RT_SUCCEEDED(m_DeleteTimer.Schedule(this, CRtTimeValue::s_tvZero, 1))) return;
+        delete this;
+        return;
+    }
+    (new CRtEventDeleteT<CRtTransportThreadProxy>(this))->Launch(m_pNetworkThread);
+}
+
+void CRtTransportThreadProxy::OnTimer(CRtTimerWrapper* /*aId*/) { delete this; }
+
+bool CRtTransportThreadProxy::IsReliableUdp() const {
+    return (m_dwType & RT_CONNECTION_TYPE_RUDP_MATCH) == RT_CONNECTION_TYPE_RUDP_MATCH;
+}
+
+bool CRtTransportThreadProxy::IsOnNetworkThread() const {
+    return CRtThreadManager::IsEqualCurrentThread(m_pNetworkThread->GetThreadId());
+}
+
+bool CRtTransportThreadProxy::IsUserGone() const {
+    return m_bStopped.load() || m_pUserThread->IsStopped();
+}
+
+RtResult CRtTransportThreadProxy::OpenWithSink(IRtTransportSink* aSink) {
+    RT_ASSERTE_RETURN(aSink, RT_ERROR_INVALID_ARG);
+    m_pSink = aSink;
+    return RT_OK;
+}
+
+IRtTransportSink* CRtTransportThreadProxy::GetSink() { return m_pSink; }
+
+RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, int aSendNow, int aHandOver,
+                                           DataPriority aPriority, int aNeedAck) {
+    if (IsReliableUdp())
+        return SendData(aData, RT_RUDP_RELIABLE_ORDERED, -1, aSendNow, aHandOver, DP_MEDIUM, 0);
+    if (m_bStopped.load() || !m_pTransportSeen.load()) return RT_ERROR_NOT_AVAILABLE;
+    if (m_bNeedSend.load()) return RT_ERROR_PARTIAL_DATA;
+    if (m_dwBuffered.load() > 0) {
+        m_bNeedSend = true;
+        return RT_ERROR_PARTIAL_DATA;
+    }
+
+    if (IsOnNetworkThread()) {
+        RtResult rv = SendToTransport_n(aData, aSendNow, aHandOver, aPriority, aNeedAck);
+        if (rv == RT_ERROR_PARTIAL_DATA) {
+            // The rest waits in the buffer; this caller is not asked to wait.
+            CRtMessageBlock* pRest = TakeChain(aData, aHandOver);
+            if (!pRest) return RT_ERROR_OUT_OF_MEMORY;
+            Buffer_n(pRest, aSendNow, aPriority, aNeedAck);
+            return RT_OK;
+        }
+        if (RT_FAILED(rv)) {
+            RT_ERROR_TRACE_THIS("CRtTransportThreadProxy::SendData, send data failed! rv="
+                                << rv << " trpt=" << (const void*)m_pTransport.Get());
+        }
+        return rv;
+    }
+
+    CRtMessageBlock* pCopy = TakeChain(aData, 0);
+    if (!pCopy) return RT_ERROR_OUT_OF_MEMORY;
+    Function::Functor* pEvent =
+        Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+                   &CRtTransportThreadProxy::SendData_n, pCopy, aSendNow, aPriority, aNeedAck);
+    pCopy->DestroyChained();  // the event holds its own duplicate
+    RtResult rv = m_pNetworkThread->GetEventQueue()->PostEvent(pEvent);
+    if (RT_SUCCEEDED(rv) && aHandOver) aData.DestroyChained();
+    return rv;
+}
+
+RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, RtRudpReliability aReliability,
+                                           int aResendLimit, int aSendNow, int aHandOver,
+                                           DataPriority aPriority, unsigned char aChannel) {
+    if (!IsReliableUdp()) return SendData(aData, aSendNow, aHandOver, aPriority, 0);
+    IRtTransport* pTransport = m_pTransportSeen.load();
+    if (m_bStopped.load() || !pTransport) return RT_ERROR_NOT_AVAILABLE;
+    // The reliable UDP connection moves the work to the network thread itself.
+    RtResult rv = pTransport->SendData(aData, aReliability, aResendLimit, aSendNow, aHandOver,
+                                       aPriority, aChannel);
+    if (rv == RT_ERROR_PARTIAL_DATA) m_bNeedSend = true;
+    return rv;
+}
+
+RtResult CRtTransportThreadProxy::SetOption(unsigned int aCommand, void* aArg) {
+    if (IsOnNetworkThread()) return SetOption_n(aCommand, aArg);
+    return m_pNetworkThread->GetEventQueue()->SendEvent(
+        new CRtEventCall([this, aCommand, aArg] { return SetOption_n(aCommand, aArg); }));
+}
+
+RtResult CRtTransportThreadProxy::GetOption(unsigned int aCommand, void* aArg) {
+    if (IsOnNetworkThread()) return GetOption_n(aCommand, aArg);
+    return m_pNetworkThread->GetEventQueue()->SendEvent(
+        new CRtEventCall([this, aCommand, aArg] { return GetOption_n(aCommand, aArg); }));
+}
+
+RtResult CRtTransportThreadProxy::Disconnect(int aReason) {
+    if (m_bStopped.exchange(true)) return RT_OK;
+    m_pSink = nullptr;
+    RT_INFO_TRACE_THIS("CRtTransportThreadProxy::Disconnect, aReason="
+                       << aReason << " trpt=" << (const void*)m_pTransportSeen.load());
+    return m_pNetworkThread->GetEventQueue()->PostEvent(
+        Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+                   &CRtTransportThreadProxy::Disconnect_n, aReason));
+}
+
+RtResult CRtTransportThreadProxy::SendToTransport_n(CRtMessageBlock& aData, int aSendNow,
+                                                    int aHandOver, DataPriority aPriority,
+                                                    int aNeedAck) {
+    if (!m_pTransport.Get()) return RT_ERROR_NOT_AVAILABLE;
+    return m_pTransport->SendData(aData, aSendNow, aHandOver, aPriority, aNeedAck);
+}
+
+void CRtTransportThreadProxy::Buffer_n(CRtMessageBlock* aData, int aSendNow, DataPriority aPriority,
+                                       int aNeedAck) {
+    m_Buffer.emplace_back(aData, aSendNow, aPriority, aNeedAck);
+    m_dwBuffered = static_cast<unsigned>(m_Buffer.size());
+}
+
+void CRtTransportThreadProxy::SendData_n(CRtMessageBlock* aData, int aSendNow,
+                                         DataPriority aPriority, int aNeedAck) {
+    if (!m_pTransport.Get()) return;
+    if (!aData) {
+        RT_ERROR_TRACE_THIS("CRtEventSendData::OnEventFire, no copy of the data!");
+        return;
+    }
+    // The event keeps its chain: what is buffered is a duplicate of what is left of it.
+    if (!m_Buffer.empty()) {
+        Buffer_n(aData->DuplicateChained(), aSendNow, aPriority, aNeedAck);
+        return;
+    }
+    RtResult rv = SendToTransport_n(*aData, aSendNow, 0, aPriority, aNeedAck);
+    if (rv == RT_ERROR_PARTIAL_DATA) {
+        Buffer_n(aData->DuplicateChained(), aSendNow, aPriority, aNeedAck);
+    } else if (RT_FAILED(rv)) {
+        RT_ERROR_TRACE("CRtEventSendData::OnEventFire, send data failed! rv="
+                       << rv << " proxy=" << (const void*)this << " trpt="
+                       << (const void*)m_pTransport.Get() << " this=" << (const void*)aData);
+    }
+}
+
+void CRtTransportThreadProxy::Disconnect_n(int aReason) {
+    // The transport stays held until the proxy goes, so that nothing else reuses it.
+    if (m_pTransport.Get()) m_pTransport->Disconnect(aReason);
+}
+
+RtResult CRtTransportThreadProxy::GetOption_n(unsigned int aCommand, void* aArg) {
+    if (!m_pTransport.Get()) return RT_ERROR_NULL_POINTER;
+    if (aCommand == RT_OPT_LOWER_TRANSPORT) {
+        RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+        *static_cast<IRtTransport**>(aArg) = m_pTransport.Get();
+        return RT_OK;
+    }
+    return m_pTransport->GetOption(aCommand, aArg);
+}
+
+RtResult CRtTransportThreadProxy::SetOption_n(unsigned int aCommand, void* aArg) {
+    if (aCommand == RT_OPT_LOWER_TRANSPORT) {
+        RT_INFO_TRACE_THIS(
+            "CRtTransportThreadProxy::SetOption, RT_OPT_LOWER_TRANSPORT arg=" << aArg);
+        ReleaseTransport_n();
+        return RT_OK;
+    }
+    if (!m_pTransport.Get()) return RT_ERROR_NULL_POINTER;
+    return m_pTransport->SetOption(aCommand, aArg);
+}
+
+void CRtTransportThreadProxy::ReleaseTransport_n() {
+    m_pTransportSeen = nullptr;
+    m_pTransport = nullptr;
+}
+
+template <class TFn, class... TArgs>
+void CRtTransportThreadProxy::PostToUser_n(TFn aFn, TArgs&&... aArgs) {
+    IRtEventQueue* pQueue = m_pUserThread->GetEventQueue();
+    if (!pQueue || !TryAddReference()) return;
+    Function::Functor* pEvent = Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+                                           aFn, std::forward<TArgs>(aArgs)...);
+    ReleaseReference();  // the event holds its own
+    pQueue->PostEvent(pEvent);
+}
+
+void CRtTransportThreadProxy::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,
+                                        CRtTransportParameter* /*aPara*/) {
+    if (IsUserGone()) return;
+    // The transport's chain is valid for this call only: the bound call keeps a duplicate.
+    PostToUser_n(&CRtTransportThreadProxy::OnReceive_u, &aData);
+}
+
+void CRtTransportThreadProxy::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParameter* /*aPara*/) {
+    while (!m_Buffer.empty() && m_pTransport.Get()) {
+        CBufferItem& item = m_Buffer.front();
+        RtResult rv = m_pTransport->SendData(*item.m_pData, item.m_bSendNow, 0, item.m_Priority,
+                                             item.m_bNeedAck);
+        if (RT_FAILED(rv)) {
+            // The item keeps what is left of its chain at the head of the buffer.
+            if (rv != RT_ERROR_PARTIAL_DATA) {
+                RT_ERROR_TRACE_THIS("CRtTransportThreadProxy::OnSend, send data failed! rv="
+                                    << rv << " trpt=" << (const void*)m_pTransport.Get());
+            }
+            return;
+        }
+        m_Buffer.pop_front();
+        m_dwBuffered = static_cast<unsigned>(m_Buffer.size());
+    }
+    if (!m_Buffer.empty() || IsUserGone()) return;
+    PostToUser_n(&CRtTransportThreadProxy::OnSend_u);
+}
+
+void CRtTransportThreadProxy::OnDisconnect(int aReason, IRtTransport* aTrpt) {
+    RT_INFO_TRACE_THIS("CRtTransportThreadProxy::OnDisconnect, reason=" << aReason << " trpt="
+                                                                        << (const void*)aTrpt);
+    if (IsUserGone()) {
+        RT_INFO_TRACE_THIS("CRtTransportThreadProxy::OnDisconnect, m_stoppedFlag="
+                           << (m_bStopped.load() ? 1 : 0) << " m_userThread->IsStopped()="
+                           << (m_pUserThread->IsStopped() ? 1 : 0));
+        return;
+    }
+    ReleaseTransport_n();
+    PostToUser_n(&CRtTransportThreadProxy::OnDisconnect_u, aReason);
+}
+
+void CRtTransportThreadProxy::OnReceive_u(CRtMessageBlock* aData) {
+    if (m_bStopped.load() || !m_pSink) return;
+    if (!aData) {
+        RT_ERROR_TRACE_THIS("CRtTransportThreadProxy::OnReceive, no copy of the data!");
+        return;
+    }
+    m_pSink->OnReceive(*aData, this, nullptr);
+}
+
+void CRtTransportThreadProxy::OnSend_u() {
+    // The buffer may have filled again meanwhile: its next drain posts another.
+    if (m_bStopped.load() || !m_bNeedSend.load() || m_dwBuffered.load() > 0 || !m_pSink) return;
+    m_bNeedSend = false;
+    m_pSink->OnSend(this, nullptr);
+}
+
+void CRtTransportThreadProxy::OnDisconnect_u(int aReason) {
+    RT_INFO_TRACE("CEventOnDisconnect::OnEventFire, proxy=" << (const void*)this
+                                                            << " sink=" << (const void*)m_pSink);
+    if (m_bStopped.exchange(true)) {
+        RT_WARNING_TRACE("CEventOnDisconnect::OnEventFire, stopped. proxy=" << (const void*)this);
+        return;
+    }
+    // The sink is kept: the stop flag alone keeps later events from reaching it.
+    if (m_pSink) m_pSink->OnDisconnect(aReason, this);
+}
