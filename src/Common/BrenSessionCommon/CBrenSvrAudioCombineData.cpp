@@ -50,20 +50,20 @@ const CRtMessageBlock* CBrenSvrAudioCombineData::GetChannelPacket(unsigned int a
     return channel ? channel->m_pPacket : nullptr;
 }
 
-CRtMessageBlock* CBrenSvrAudioCombineData::MakePiece(const CRtMessageBlock* aPacket,
+CRtMessageBlock* CBrenSvrAudioCombineData::MakeEntry(const CRtMessageBlock* aPacket,
                                                      unsigned int aLength) {
     CRtMessageBlock lengthField(kLengthFieldSize);
     CRtByteStreamIntel stream(lengthField);
     stream << static_cast<unsigned short>(aLength);
-    CRtMessageBlock* piece = stream.IsGood() ? lengthField.DuplicateChained() : nullptr;
-    if (!piece || aLength == 0) return piece;
+    CRtMessageBlock* entry = stream.IsGood() ? lengthField.DuplicateChained() : nullptr;
+    if (!entry || aLength == 0) return entry;
     CRtMessageBlock* bytes = aPacket->DuplicateChained();
     if (!bytes) {
-        piece->DestroyChained();
+        entry->DestroyChained();
         return nullptr;
     }
-    piece->Append(bytes);
-    return piece;
+    entry->Append(bytes);
+    return entry;
 }
 
 int CBrenSvrAudioCombineData::Encode(CRtMessageBlock& aBlock) const {
@@ -79,17 +79,17 @@ int CBrenSvrAudioCombineData::Encode(CRtMessageBlock& aBlock) const {
     for (unsigned int i = 0; i < count; ++i) {
         const CRtMessageBlock* packet = GetChannelPacket(i);
         unsigned int length = packet ? packet->GetChainedLength() : 0;
-        CRtMessageBlock* piece = length > MAX_PACKET_LENGTH ? nullptr : MakePiece(packet, length);
-        if (!piece) {
+        CRtMessageBlock* entry = length > MAX_PACKET_LENGTH ? nullptr : MakeEntry(packet, length);
+        if (!entry) {
             RT_WARNING_TRACE_THIS("CBrenSvrAudioCombineData::Encode, can't chain packet, index="
                                   << i << ",len=" << length);
             if (chain) chain->DestroyChained();
             return length > MAX_PACKET_LENGTH ? RT_ERROR_FAILURE : RT_ERROR_OUT_OF_MEMORY;
         }
         if (chain)
-            chain->Append(piece);
+            chain->Append(entry);
         else
-            chain = piece;
+            chain = entry;
     }
     m_encoded.Adopt(chain);
     if (RT_FAILED(EncodeHeader(aBlock, count))) return RT_ERROR_FAILURE;

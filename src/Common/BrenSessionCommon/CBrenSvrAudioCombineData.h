@@ -51,7 +51,7 @@ private:
     int EncodeHeader(CRtMessageBlock& aBlock, unsigned int aCount) const;
     const CRtMessageBlock* GetChannelPacket(unsigned int aIndex) const;
     // A duplicate of the length field followed by a duplicate of the packet, or null.
-    static CRtMessageBlock* MakePiece(const CRtMessageBlock* aPacket, unsigned int aLength);
+    static CRtMessageBlock* MakeEntry(const CRtMessageBlock* aPacket, unsigned int aLength);
 
     unsigned char m_count;
     std::unique_ptr<CBrenSvrVoIPData[]> m_pPacket;

@@ -2,7 +2,13 @@
 
 #include "RtByteStream.h"
 
-CCreateTelMeetingPdu::CCreateTelMeetingPdu() : CCreateTelMeetingPdu(0, 0, 0) {}
+CCreateTelMeetingPdu::CCreateTelMeetingPdu()
+    : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),
+      m_telMeetingID(0),
+      m_meetingType(0),
+      m_topBrenServerPort(0),
+      m_siteID(0),
+      m_password(0) {}
 
 CCreateTelMeetingPdu::CCreateTelMeetingPdu(unsigned int aSiteID, const CRtString& aConferenceID,
                                            const CRtString& aDisplayPhoneNo,

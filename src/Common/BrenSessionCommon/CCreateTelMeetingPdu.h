@@ -5,8 +5,9 @@
 
 #include "CBrenSvrPduBase.h"
 
-// The creation of a telephone meeting for the conference; the meeting type is always 1. The
-// wire order differs from the value constructor's. The phone-number list is not carried.
+// The creation of a telephone meeting for the conference; the value constructors set the
+// meeting type 1. The wire order differs from the value constructor's. The phone-number list
+// is not carried.
 class CCreateTelMeetingPdu : public CBrenSvrPduBase {
 public:
     enum { PDU_TYPE = 503 };

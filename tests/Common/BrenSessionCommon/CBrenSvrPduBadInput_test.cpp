@@ -129,6 +129,24 @@ TEST(CBrenSvrPduUntrusted, TextResourceLongerThanItsFieldNeverOverrunsIt) {
     EXPECT_EQ(updates[2].m_record.GetValue(), 0x12345678u) << "the record after it still reads";
 }
 
+TEST(CBrenSvrPduUntrusted, NestedDescriptionClaimingMoreResourcesAllocatesNone) {
+    // A sub-conference update whose description claims four billion resources.
+    std::string description = Zeros(38) + Le32(0xFFFFFFFF);
+    std::string record =
+        Sid(0x09000001) + Le32(1) + Le32(2) + Le32(0) + Le32(0) + description + Bytes({0});
+    std::string bytes = Header(130) + Le16(1) + record;
+    Received in(bytes);
+    CBrenSvrPduBase* raw = nullptr;
+    int rv = CBrenSvrPduBase::DecodePdu(in.Block(), raw);
+    EXPECT_TRUE(kCleanResults.count(rv));
+    CRtAutoPtr<CBrenSvrPduBase> holder;
+    holder.ParaOut() = raw;
+    auto* pdu = dynamic_cast<CBrenSvrUpdateSubConferencePdu*>(raw);
+    if (pdu && pdu->GetNumSubConference() == 1) {
+        EXPECT_EQ(pdu->GetUpdateSubConferences()[0].m_info.GetResourceCount(), 0u);
+    }
+}
+
 TEST(CBrenSvrPduUntrusted, RandomBytesEndCleanly) {
     // A fixed-seed generator, so a failure repeats.
     unsigned state = 12345;
