@@ -1,0 +1,49 @@
+#ifndef RUDP_WIRE_TEST_UTIL_H
+#define RUDP_WIRE_TEST_UTIL_H
+
+#include <cstdio>
+#include <string>
+
+#include "BitStream.h"
+#include "RtMessageBlock.h"
+
+// Helpers shared by the tests of the bit stream and the reliable UDP wire format.
+namespace rudpwire {
+
+// "E3 00 00": upper-case bytes separated by spaces.
+inline std::string Hex(const unsigned char* aData, int aLength) {
+    std::string text;
+    char part[4];
+    for (int i = 0; i < aLength; ++i) {
+        snprintf(part, sizeof(part), i == 0 ? "%02X" : " %02X", aData[i]);
+        text += part;
+    }
+    return text;
+}
+
+inline std::string Hex(const BitStream& aStream) {
+    return Hex(aStream.GetData(), aStream.GetNumberOfBytesUsed());
+}
+
+// Appends bits written as text, e.g. "1 110001 1"; spaces only separate fields.
+inline void WriteBitText(BitStream& aStream, const char* aBits) {
+    for (; *aBits; ++aBits) {
+        if (*aBits == '1') aStream.Write1();
+        if (*aBits == '0') aStream.Write0();
+    }
+}
+
+// A heap chain holding aBytes, freeable with DestroyChained as a packet's payload must be.
+inline CRtMessageBlock* Payload(const std::string& aBytes) {
+    const unsigned size = static_cast<unsigned>(aBytes.size());
+    CRtMessageBlock block(size, aBytes.data(), CRtMessageBlock::COPY_DATA, size);
+    return block.DuplicateChained();
+}
+
+inline std::string PayloadBytes(const CRtMessageBlock* aData) {
+    return aData ? std::string(aData->FlattenChained()) : std::string();
+}
+
+}  // namespace rudpwire
+
+#endif
