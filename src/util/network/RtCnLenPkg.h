@@ -1,0 +1,60 @@
+#ifndef RT_CN_LEN_PKG_H
+#define RT_CN_LEN_PKG_H
+
+#include <cstdint>
+
+#include "RtCnPkgSender.h"
+
+// Turns a byte stream into messages: each message goes out as one frame, its length as an
+// unsigned 32-bit little-endian value followed by the message, and the receiving side cuts the
+// incoming bytes back into exactly those messages whatever the segmentation. A frame length of 0
+// or above kMaxFrameLength is never sent and ends the connection when received, so a peer can
+// neither spin the reader nor make it buffer without bound. No handshake, keep-alive or timer.
+//
+// Lives on the network thread (see CRtConnBase).
+class CLenPkgConn : public CPkgSender {
+public:
+    static const uint32_t kMaxFrameLength = 64u * 1024 * 1024;
+    enum { kHeaderLength = 4 };
+
+    explicit CLenPkgConn(unsigned aType);
+    ~CLenPkgConn() override;
+
+    void SetConnConnector(CConnConnectorT<CLenPkgConn>* aConnector) {
+        m_pLenConnector = aConnector;
+    }
+    void SetConnAcceptor(CConnAcceptorT<CLenPkgConn>* aAcceptor) { m_pLenAcceptor = aAcceptor; }
+    void Reset4Recv();
+
+    // One message, one frame: 0 also when the frame only went into the waiting slot; 10013 while
+    // an earlier frame waits; 10008 for a message longer than a frame may be; the lower
+    // transport's failure with nothing kept.
+    RtResult SendData(CRtMessageBlock& aData, int aSendNow = 1, int aHandOver = 0,
+                      DataPriority aPriority = DP_MEDIUM, int aNeedAck = 1) override;
+    using IRtTransport::SendData;
+
+    void OnConnectIndication(int aReason, IRtTransport* aTrpt,
+                             IRtAcceptorConnectorId* aRequestId) override;
+    void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
+                   CRtTransportParameter* aPara = nullptr) override;
+    void OnSend(IRtTransport* aTrpt, CRtTransportParameter* aPara = nullptr) override;
+    void OnDisconnect(int aReason, IRtTransport* aTrpt) override;
+
+private:
+    RtResult FlushWaiting() override { return SendData_i(); }
+    RtResult SendData_i();
+    // The length in the header at the head of m_pMbRecv, which holds at least its 4 bytes.
+    uint32_t PeekFrameLength() const;
+    // Delivers (or, closed or without a user, skips) the whole frame at the head of m_pMbRecv.
+    void TakeFrame(CRtTransportParameter* aPara);
+    void DropReceived();
+
+    CRtMessageBlock* m_pMbRecv;
+    CRtMessageBlock* m_pMbRemain;
+    uint32_t m_dwNeedLen;
+    uint32_t m_dwPkgLen;
+    CConnConnectorT<CLenPkgConn>* m_pLenConnector;
+    CRtAutoPtr<CConnAcceptorT<CLenPkgConn> > m_pLenAcceptor;
+};
+
+#endif
