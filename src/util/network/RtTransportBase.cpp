@@ -57,7 +57,7 @@ int CRtTransportBase::OnClose(int aFd, MASK /*aMask*/) {
     return 0;
 }
 
-RtResult CRtTransportBase::SetTos2Socket(CRtSocketBase& aSocket, const int* aTos) {
+RtResult CRtTransportBase::SetTos2Socket(const CRtSocketBase& aSocket, const int* aTos) {
     int current = 0;
     int length = sizeof(current);
     if (aSocket.GetOption(IPPROTO_IP, IP_TOS, &current, &length) == -1) {

@@ -42,7 +42,7 @@ protected:
     // Unregisters and closes the socket; the reason is not used.
     virtual RtResult Close_t(int aReason) = 0;
 
-    RtResult SetTos2Socket(CRtSocketBase& aSocket, const int* aTos);
+    RtResult SetTos2Socket(const CRtSocketBase& aSocket, const int* aTos);
 
     IRtTransportSink* m_pSink;
     IRtReactor* m_pReactor;

@@ -1,0 +1,76 @@
+#ifndef RT_UDP_ENDPOINT_H
+#define RT_UDP_ENDPOINT_H
+
+#include <unordered_map>
+
+#include "RtConnectionInterface.h"
+#include "RtEventHandler.h"
+#include "RtInetAddr.h"
+#include "RtMutex.h"
+#include "RtPairIpPort.h"
+#include "RtReferenceControl.h"
+#include "RtSocketDgram.h"
+#include "RtUtilTemplates.h"
+
+class CRtTransportUdp;
+class CRtUdpEndpointManager;
+class IRtReactor;
+
+// One UDP socket per local address, shared by the UDP transports to every peer of that address.
+// It reads the socket dry on each readiness report and hands each datagram to its peer's
+// transport; while it listens, a datagram from a new peer makes a transport for the acceptor.
+// Datagrams are untrusted: one from a peer without a transport creates nothing unless the
+// endpoint listens, and with the reliable-UDP flag only the two-byte opener does.
+//
+// Lives on the network thread; every call and callback happens there. Its table keeps one
+// reference to each of its transports; the manager's table keeps the one to the endpoint.
+class CRtUdpEndpoint : public IRtEventHandler,
+                       public CRtReferenceControlTimerDeleteT<CRtMutexNullSingleThread> {
+public:
+    explicit CRtUdpEndpoint(CRtUdpEndpointManager* aManager);
+    ~CRtUdpEndpoint() override;
+
+    uint32_t AddReference();
+    uint32_t ReleaseReference();
+
+    // Binds the socket to aLocal and registers for reading; a failure leaves it closed.
+    RtResult Open(const CRtInetAddr& aLocal);
+    RtResult StartListen(IRtAcceptor* aAcceptor, IRtAcceptorConnectorSink* aSink,
+                         const CRtInetAddr& aLocal, int aListenForRudp);
+    // Disconnects the transports made for the acceptor; those made by Connect stay.
+    RtResult StopListen();
+    // The transport to aPeer, kept in the table; the caller gets no reference of its own.
+    RtResult Connect(const CRtInetAddr& aPeer, const CRtInetAddr* aLocal,
+                     CRtTransportUdp*& aTransport);
+    // A transport closed; an endpoint left without transports and acceptor goes.
+    void RemoveTransport(const CRtInetAddr& aPeer);
+    void Close();
+
+    int GetHandle() const override { return m_Socket.GetHandle(); }
+    const CRtSocketDgram& GetSocket() const { return m_Socket; }
+    const CRtInetAddr& GetLocalAddr() const { return m_addrLocal; }
+
+    int OnInput(int aFd) override;
+    int OnClose(int aFd, MASK aMask) override;
+
+    static constexpr unsigned kRecvBufferSize = 16384;
+    static constexpr int kSocketBufferSize = 262144;
+
+private:
+    typedef std::unordered_map<CRtPairIpPort, CRtAutoPtr<CRtTransportUdp>, CRtPairIpPort::Hasher>
+        TransportTable;
+
+    void Dispatch(const CRtInetAddr& aFrom, unsigned aLength);
+    RtResult CloseAfterFailedOpen(RtResult aResult);
+
+    CRtUdpEndpointManager* m_pManager;
+    IRtReactor* m_pReactor;
+    IRtAcceptor* m_pAcceptor;
+    IRtAcceptorConnectorSink* m_pAcceptorSink;
+    int m_bListenForRudp;
+    CRtSocketDgram m_Socket;
+    CRtInetAddr m_addrLocal;
+    TransportTable m_Transports;
+};
+
+#endif
