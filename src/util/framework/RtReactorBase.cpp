@@ -164,6 +164,8 @@ int CRtReactorBase::ProcessHandleEvent(int aFd, IRtEventHandler::MASK aMask, int
 
 int CRtReactorBase::Close() {
     RT_INFO_TRACE_THIS("CRtReactorBase::Close m_pTimerQueue=" << (const void*)m_pTimerQueue);
+    // Deletes deferred by the last iteration are due now: run them instead of leaking them.
+    if (m_pTimerQueue) m_pTimerQueue->CheckExpire(nullptr);
     delete m_pTimerQueue;
     m_pTimerQueue = nullptr;
     m_EhRepository.Close();

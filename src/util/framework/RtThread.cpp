@@ -54,6 +54,18 @@ RtResult CRtThread::Create(int aType, CRtThreadManager::TFlag aFlag) {
     return RT_OK;
 }
 
+RtResult CRtThread::RegisterAs(int aType, const CRtThread& aActual) {
+    RT_ASSERTE_RETURN(m_Type == CRtThreadManager::TT_UNKNOWN, RT_ERROR_ALREADY_INITIALIZED);
+    m_Type = aType;
+    m_Flag = CRtThreadManager::TF_JOINABLE;
+    m_Tid.store(aActual.GetThreadId(), std::memory_order_release);
+    m_Handle = aActual.GetThreadHandle();
+    CRtThreadManager* pManager = CRtThreadManager::Instance();
+    RtResult rv = pManager ? pManager->RegisterThread(this) : RT_ERROR_NULL_POINTER;
+    if (RT_SUCCEEDED(rv)) m_bRegistered = 1;
+    return rv;
+}
+
 RtResult CRtThread::CreateIndirection(int aType, CRtThreadManager::TFlag aFlag) {
     RT_INFO_TRACE_THIS("CRtThread::Create, aType=" << aType << " aFlag=" << aFlag);
     m_Type = aType;

@@ -55,6 +55,9 @@ public:
 
 protected:
     void SetStopped() { m_bStopped.store(1, std::memory_order_release); }
+    // Takes the type and the identity of a thread that already runs and registers this object
+    // under that type; for objects that stand for another thread.
+    RtResult RegisterAs(int aType, const CRtThread& aActual);
 
 private:
     bool IsJoinable() const { return (m_Flag & CRtThreadManager::TF_JOINABLE) != 0; }

@@ -96,9 +96,8 @@ TEST(CleanExit, BusyThreadsPendingCallsAndHeldReferencesAreAllEndedAtExit) {
     CRtAutoPtr<Shared> keep(shared);
     for (CRtThread* pThread : threads) {
         IRtEventQueue* pQueue = pThread->GetEventQueue();
-        // Deferred deletes need a timer queue on the releasing task thread.
-        bool withTimers = pThread->GetThreadType() != CRtThreadManager::TT_NETWORK &&
-                          pThread->GetTimerQueue() != nullptr;
+        // Deferred deletes need a timer queue on the releasing thread.
+        bool withTimers = pThread->GetTimerQueue() != nullptr;
         for (int i = 0; i < 50; ++i) {
             ASSERT_EQ(RT_OK, pQueue->PostEvent(Bind::bind(CRtBindAutoPtrWrapper<Shared>(shared),
                                                           &Shared::Work_i, &block)));
