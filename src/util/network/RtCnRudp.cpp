@@ -1,0 +1,862 @@
+#include "RtCnRudp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "RtCnRudpPacketPool.h"
+#include "RtDebug.h"
+#include "RtMessageBlock.h"
+#include "RtObserver.h"
+#include "RtRudpFlowControl.h"
+#include "RtRudpPacket.h"
+#include "RtRudpSendBufferedEvent.h"
+#include "RtThread.h"
+#include "RtTimeValue.h"
+
+namespace {
+const int kSendStreamBytes = 1472;
+const int kMinDatagramSize = 128;
+// The UDP endpoint reads at most 16384 bytes of a datagram.
+const int kMaxDatagramSize = 16384 + CRtRudpPacketCoder::kIpUdpHeaderBytes;
+const long long kAckWatchdogUs = 4500000;
+const long long kMaxResendTimeUs = 10000000;
+const double kBandwidthBits = 104857600.0;
+const unsigned kHeldWarning = 33;
+const unsigned kDropWarning = 25;
+const unsigned kDropHeavy = 75;
+const int kMaxResendBonus = 2;
+const unsigned kPduBufferWarning = 100;
+const uint32_t kBufferWarning = 3072;
+// New message numbers stay within this distance of the oldest unacknowledged one, well inside
+// the half of the number space that the peer's receive window counts as new.
+const unsigned short kMaxNumberSpan = 16384;
+// A received fragment of an unreliable message is kept this long for the rest of it.
+const long long kUnreliableFragmentAgeUs = 10000000;
+
+bool IsReliableKind(int aReliability) { return CRtRudpPacketCoder::IsReliable(aReliability); }
+
+// "Older": differs, and lies in the half of the number space behind the reference.
+bool IsOlderOrderedPacket(unsigned short aIndex, unsigned short aReference) {
+    return aIndex != aReference && static_cast<unsigned short>(aReference - aIndex) <= 32767;
+}
+
+unsigned PayloadLength(const RtRudpPacket* aPacket) {
+    return aPacket->m_pData ? aPacket->m_pData->GetChainedLength() : 0;
+}
+}  // namespace
+
+long long GetRtRudpTimeUS() { return CRtTimeValue::GetTimeOfDay().GetTotalInUsec(); }
+
+CRtRudpConn::CRtRudpConn()
+    : m_pFlowControl(CRtRudpFlowControl::Instance()),
+      m_pPool(m_pFlowControl ? m_pFlowControl->GetPacketPool() : nullptr),
+      m_pThreadNetwork(nullptr),
+      m_nMaxDatagramSize(kDefaultMaxDatagramSize),
+      m_pObserver(nullptr),
+      m_Coder(this),
+      m_wSharedStatus(STATUS_INIT),
+      m_bSelfReferenceDropped(false),
+      m_nSendEvents(0),
+      m_bDeleteDeferred(false),
+      m_dwMaxSendBuffer(kDefaultMaxSendBuffer),
+      m_dwBytesQueued(0),
+      m_dwBytesReleased(0),
+      m_bSendBlocked(0),
+      m_nResendBonus(0),
+      m_bKeepAlive(0),
+      m_bUserSend(0),
+      m_bAckToggle(false),
+      m_wNextMessageNumber(0),
+      m_wNextSplitId(0),
+      m_SendStream(kSendStreamBytes),
+      m_llAckTimerStart(0),
+      m_llRtt(0),
+      m_llResendTime(0),
+      m_llLastUpdateTime(GetRtRudpTimeUS()),
+      m_dBandwidth(kBandwidthBits),
+      m_dAvailableBandwidth(0),
+      m_wSendDropCount(0),
+      m_wSendDropTicks(0),
+      m_dwHeldBytes(0),
+      m_Reassembly(kMaxHeldBytes, kUnreliableFragmentAgeUs, kIdleTimeoutUs),
+      m_llLastReceiveTime(m_llLastUpdateTime),
+      m_llIdleTimeout(kIdleTimeoutUs),
+      m_wRecvDropCount(0),
+      m_wRecvDropTicks(0) {
+    if (!m_pPool) m_pFlowControl = nullptr;
+    CRtThreadManager* manager = CRtThreadManager::Instance();
+    if (manager) m_pThreadNetwork = manager->GetThread(CRtThreadManager::TT_NETWORK);
+    memset(m_SequencedWrite, 0, sizeof(m_SequencedWrite));
+    memset(m_OrderedWrite, 0, sizeof(m_OrderedWrite));
+    memset(m_SequencedRead, 0, sizeof(m_SequencedRead));
+    memset(m_OrderedRead, 0, sizeof(m_OrderedRead));
+    SetPing(100);
+    // Given back by whichever closing path comes first.
+    AddReference();
+}
+
+CRtRudpConn::~CRtRudpConn() { Release(); }
+
+void CRtRudpConn::SetConnStatus(unsigned short aStatus) {
+    SetStatus(aStatus);
+    m_wSharedStatus.store(aStatus);
+}
+
+void CRtRudpConn::DropSelfReference() {
+    if (m_bSelfReferenceDropped) return;
+    m_bSelfReferenceDropped = true;
+    ReleaseReference();
+}
+
+void CRtRudpConn::OnReferenceDestory() {
+    // A send event still on its way would find the connection gone.
+    if (m_nSendEvents.load() > 0) {
+        m_bDeleteDeferred = true;
+        return;
+    }
+    CRtConnBase::OnReferenceDestory();
+}
+
+void CRtRudpConn::OnSendBufferedEventEnded() {
+    if (m_nSendEvents.fetch_sub(1) == 1 && m_bDeleteDeferred && IsNetworkThread()) {
+        m_bDeleteDeferred = false;
+        CRtConnBase::OnReferenceDestory();
+    }
+}
+
+bool CRtRudpConn::IsNetworkThread() const {
+    return m_pThreadNetwork && CRtThreadManager::IsEqualCurrentThread(m_pThreadNetwork->GetThreadId());
+}
+
+RtResult CRtRudpConn::SendData(CRtMessageBlock& aData, int, int aHandOver,
+                               DataPriority aPriority, int) {
+    return SendBuffered(RUDP_PDU_DATA, aData, RT_RUDP_RELIABLE_ORDERED, aPriority, 0, -1,
+                        aHandOver);
+}
+
+RtResult CRtRudpConn::SendData(CRtMessageBlock& aData, RtRudpReliability aReliability,
+                               int aResendLimit, int, int aHandOver, DataPriority aPriority,
+                               unsigned char aChannel) {
+    return SendBuffered(RUDP_PDU_DATA, aData, aReliability, aPriority, aChannel, aResendLimit,
+                        aHandOver);
+}
+
+RtResult CRtRudpConn::SendBuffered(unsigned char aType, CRtMessageBlock& aData, int aReliability,
+                                   int aPriority, unsigned aChannel, int aMaxResends,
+                                   int aTakeOver) {
+    if (m_wSharedStatus.load() != CS_HANDSHAKE_OK) return RT_ERROR_NOT_AVAILABLE;
+    if (aType == RUDP_PDU_DATA) {
+        const unsigned length = aData.GetChainedLength();
+        if (length == 0) {
+            RT_ERROR_TRACE_THIS("[RUDP] CRtRudpConn::SendBuffered, dataLen should not be 0!");
+            return RT_OK;
+        }
+        if (length > kMaxMessageBytes) {
+            RT_ERROR_TRACE_THIS("[RUDP] CRtRudpConn::SendBuffered, message too long! dataLen="
+                                << length << " max=" << kMaxMessageBytes);
+            return RT_ERROR_INVALID_ARG;
+        }
+        // One message may take the buffer past its maximum; the next one waits.
+        if (GetSendBufferInUse() >= m_dwMaxSendBuffer.load() || m_bSendBlocked.load()) {
+            m_bSendBlocked.store(1);
+            return RT_ERROR_PARTIAL_DATA;
+        }
+        m_dwBytesQueued.fetch_add(length);
+    }
+    if (aReliability < RT_RUDP_UNRELIABLE || aReliability > RT_RUDP_RELIABLE_ORDERED)
+        aReliability = RT_RUDP_RELIABLE_ORDERED;
+    if (aPriority < DP_HIGH || aPriority > DP_LOW) aPriority = DP_MEDIUM;
+    if (aChannel >= kChannels) aChannel = 0;
+
+    RtRudpPdu* pdu = m_PduBuffer.WriteLock();
+    pdu->m_pduType = aType;
+    // Always a copy of our own: a chain handed over may be a block on the caller's stack.
+    pdu->m_pData = aData.DuplicateChained();
+    if (aTakeOver) aData.DestroyChained();
+    pdu->m_reliability = static_cast<unsigned>(aReliability);
+    pdu->m_priority = static_cast<unsigned>(aPriority);
+    pdu->m_orderingChannel = static_cast<unsigned char>(aChannel);
+    pdu->m_resendLimit = aMaxResends == -1 ? -1 : aMaxResends + m_nResendBonus.load();
+    m_PduBuffer.WriteUnlock();
+
+    if (IsNetworkThread()) {
+        SendBuffered_i();
+        return RT_OK;
+    }
+    // Below 2 no event is on its way; above 100 the network thread is lagging.
+    const unsigned size = m_PduBuffer.Size();
+    if (size < 2 || size > kPduBufferWarning) {
+        if (size > kPduBufferWarning)
+            RT_ERROR_TRACE_THIS("[RUDP] CRtRudpConn::SendBuffered, pduBufferSize=" << size);
+        IRtEventQueue* queue = m_pThreadNetwork ? m_pThreadNetwork->GetEventQueue() : nullptr;
+        if (queue) queue->PostEvent(new CRtRudpSendBufferedEvent(this), IRtEventQueue::EPRIORITY_NORMAL);
+    }
+    return RT_OK;
+}
+
+RtResult CRtRudpConn::SendBuffered_i() {
+    if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
+    WrapUpPdusToPackets();
+    return UpdateSending(m_llLastUpdateTime, 0);
+}
+
+void CRtRudpConn::WrapUpPdusToPackets() {
+    while (RtRudpPdu* pdu = m_PduBuffer.ReadLock()) {
+        CRtMessageBlock* data = pdu->m_pData;
+        pdu->m_pData = nullptr;
+        if (data) {
+            m_bUserSend = 1;
+            RtResult rv = SendPdu(pdu->m_pduType, *data, static_cast<int>(pdu->m_reliability),
+                                  static_cast<int>(pdu->m_priority), pdu->m_orderingChannel,
+                                  pdu->m_resendLimit, 0);
+            if (RT_FAILED(rv)) data->DestroyChained();
+        }
+        pdu->Reset();
+        m_PduBuffer.ReadUnlock();
+    }
+}
+
+RtResult CRtRudpConn::SendPdu(unsigned char aType, CRtMessageBlock& aData, int aReliability,
+                              int aPriority, unsigned char aChannel, int aMaxResends,
+                              int aDuplicate) {
+    if (GetStatus() == STATUS_CLOSED) return RT_ERROR_NETWORK_CONNECTION_CLOSED;
+    if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
+    RtRudpPacket* packet = m_pPool->New();
+    packet->m_pData = aDuplicate ? aData.DuplicateChained() : &aData;
+    if (packet->m_pData && packet->m_pData->GetChainedLength() == 0) {
+        packet->m_pData->DestroyChained();
+        packet->m_pData = nullptr;
+    }
+    packet->m_pduType = aType;
+    packet->m_priority = aPriority;
+    packet->m_reliability = aReliability;
+    packet->m_resendLimit = aMaxResends;
+    packet->m_splitPacketCount = 0;
+    packet->m_lastSendTime = 0;
+    if (aReliability == RT_RUDP_UNRELIABLE_SEQUENCED || aReliability == RT_RUDP_RELIABLE_SEQUENCED) {
+        packet->m_orderingChannel = aChannel;
+        packet->m_orderingIndex = m_SequencedWrite[aChannel]++;
+    } else if (aReliability == RT_RUDP_RELIABLE_ORDERED) {
+        packet->m_orderingChannel = aChannel;
+        packet->m_orderingIndex = m_OrderedWrite[aChannel]++;
+    }
+    if (static_cast<int>(PayloadLength(packet)) >
+        CRtRudpPacketCoder::GetPayloadRoom(packet, m_nMaxDatagramSize))
+        SplitPacket(packet);
+    else
+        m_SendQueues[aPriority].push_back(packet);
+    return RT_OK;
+}
+
+void CRtRudpConn::SplitPacket(RtRudpPacket* aPacket) {
+    aPacket->m_splitPacketCount = 1;
+    const unsigned fragmentSize = static_cast<unsigned>(
+        CRtRudpPacketCoder::GetPayloadRoom(aPacket, m_nMaxDatagramSize));
+    const unsigned length = PayloadLength(aPacket);
+    const unsigned count = fragmentSize ? (length - 1) / fragmentSize + 1 : 0;
+    if (count == 0 || count > kMaxFragments) {
+        RT_ERROR_TRACE_THIS("[RUDP] CRtRudpConn::SplitPacket, cannot split! dataLen="
+                            << length << " fragmentSize=" << fragmentSize);
+        ReleasePayload(aPacket);
+        m_pPool->Delete(aPacket);
+        return;
+    }
+    aPacket->m_splitPacketId = m_wNextSplitId++;
+    aPacket->m_splitPacketCount = static_cast<unsigned short>(count);
+    aPacket->m_splitPacketIndex = 0;
+    std::deque<RtRudpPacket*>& queue = m_SendQueues[aPacket->m_priority];
+    CRtMessageBlock* rest = aPacket->m_pData->Disjoint(fragmentSize);
+    queue.push_back(aPacket);
+    for (unsigned index = 1; index < count && rest; ++index) {
+        RtRudpPacket* fragment = m_pPool->New();
+        fragment->m_pduType = aPacket->m_pduType;
+        fragment->m_priority = aPacket->m_priority;
+        fragment->m_reliability = aPacket->m_reliability;
+        fragment->m_orderingChannel = aPacket->m_orderingChannel;
+        fragment->m_orderingIndex = aPacket->m_orderingIndex;
+        fragment->m_splitPacketId = aPacket->m_splitPacketId;
+        fragment->m_splitPacketCount = aPacket->m_splitPacketCount;
+        fragment->m_splitPacketIndex = static_cast<unsigned short>(index);
+        fragment->m_resendLimit = aPacket->m_resendLimit;
+        CRtMessageBlock* next = index + 1 < count ? rest->Disjoint(fragmentSize) : nullptr;
+        fragment->m_pData = rest;
+        rest = next;
+        queue.push_back(fragment);
+    }
+}
+
+void CRtRudpConn::SetPing(long long aMilliseconds) {
+    m_llRtt = std::min(std::max(aMilliseconds, 30LL), 1500LL);
+    long long resendMs;
+    if (m_llRtt < 80)
+        resendMs = 3 * m_llRtt;
+    else if (m_llRtt < 120)
+        resendMs = 240;
+    else
+        resendMs = 2 * m_llRtt;
+    m_llResendTime = resendMs * 1000;
+}
+
+RtResult CRtRudpConn::RunSendCycle(long long aNow) {
+    if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
+    if (aNow < m_llLastUpdateTime) m_llLastUpdateTime = aNow;
+    if (!m_ResendMap.empty() && m_llAckTimerStart != 0 && m_llAckTimerStart < aNow &&
+        aNow - m_llAckTimerStart > kAckWatchdogUs) {
+        const long long elapsed = aNow - m_llAckTimerStart;
+        m_llResendTime = std::min(elapsed, kMaxResendTimeUs);
+        if (elapsed > m_llIdleTimeout) {
+            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::RunSendCycle, connection lost! Long time no ack!");
+            OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, GetLowerTransport());
+            return RT_ERROR_NETWORK_CONNECTION_LOST;
+        }
+    }
+    RtResult rv = UpdateSending(aNow, 1);
+    if (RT_FAILED(rv)) return rv;
+    CheckOnSend();
+    return RT_OK;
+}
+
+void CRtRudpConn::CheckOnSend() {
+    if (m_bSendBlocked.load() && GetSendBufferInUse() < m_dwMaxSendBuffer.load() && m_pSink) {
+        m_bSendBlocked.store(0);
+        m_pSink->OnSend(this, nullptr);
+    }
+}
+
+RtResult CRtRudpConn::SendData_i(unsigned aLength, unsigned char* aBytes) {
+    if (!m_lowerTransport.Get()) return RT_ERROR_NULL_POINTER;
+    CRtMessageBlock block(aLength, reinterpret_cast<const char*>(aBytes), 0, aLength);
+    return m_lowerTransport->SendData(block, 1, 0, DP_MEDIUM, 1);
+}
+
+RtResult CRtRudpConn::SendBitStream(BitStream* aStream) {
+    return SendData_i(static_cast<unsigned>(aStream->GetNumberOfBytesUsed()), aStream->GetData());
+}
+
+RtResult CRtRudpConn::UpdateSending(long long aNow, int aWithResends) {
+    if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
+    m_llLastUpdateTime = aNow;
+    m_dAvailableBandwidth = m_dBandwidth;
+    const double floor = std::min(8.0 * m_nMaxDatagramSize, m_dBandwidth);
+    if (m_SendStream.GetNumberOfBitsUsed() > 0) {
+        RtResult rv = SendBitStream(&m_SendStream);
+        if (RT_FAILED(rv)) {
+            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::UpdateSending 1, SendBitStream fail! rv=" << rv);
+            return rv;
+        }
+        m_SendStream.Reset();
+    }
+    while (m_dAvailableBandwidth > floor) {
+        GenerateDatagram(m_SendStream, aNow, aWithResends);
+        if (m_SendStream.GetNumberOfBitsUsed() == 0) break;
+        m_dAvailableBandwidth -= m_SendStream.GetNumberOfBitsUsed() + 224;
+        RtResult rv = SendBitStream(&m_SendStream);
+        if (RT_FAILED(rv)) {
+            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::UpdateSending 2, SendBitStream fail! rv=" << rv);
+            return rv;
+        }
+        m_SendStream.Reset();
+    }
+    return RT_OK;
+}
+
+bool CRtRudpConn::Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const {
+    const int budget = (m_nMaxDatagramSize - CRtRudpPacketCoder::kIpUdpHeaderBytes) * 8;
+    return aStream.GetNumberOfBitsUsed() + CRtRudpPacketCoder::GetBitStreamHeaderLength(aPacket) +
+               8 * static_cast<int>(PayloadLength(aPacket)) <=
+           budget;
+}
+
+void CRtRudpConn::WritePacket(BitStream& aStream, const RtRudpPacket* aPacket, bool& aFirstItem) {
+    if (aFirstItem) {
+        aStream.Write0();
+        aFirstItem = false;
+    }
+    m_Coder.WriteToBitStreamFromInternalPacket(&aStream, aPacket);
+}
+
+void CRtRudpConn::ReleasePayload(RtRudpPacket* aPacket) {
+    if (!aPacket->m_pData) return;
+    if (aPacket->m_pduType == RUDP_PDU_DATA)
+        m_dwBytesReleased.fetch_add(aPacket->m_pData->GetChainedLength());
+    aPacket->m_pData->DestroyChained();
+    aPacket->m_pData = nullptr;
+}
+
+bool CRtRudpConn::IsNumberSpaceFull() const {
+    if (m_ResendMap.empty()) return false;
+    // Every outstanding number lies behind the next one; the oldest is the first after it.
+    PacketMap::const_iterator oldest = m_ResendMap.lower_bound(m_wNextMessageNumber);
+    if (oldest == m_ResendMap.end()) oldest = m_ResendMap.begin();
+    return static_cast<unsigned short>(m_wNextMessageNumber - oldest->first) >= kMaxNumberSpan;
+}
+
+int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithResends) {
+    const int budget = (m_nMaxDatagramSize - CRtRudpPacketCoder::kIpUdpHeaderBytes) * 8;
+    bool firstItem = true;
+    int count = 0;
+
+    if (m_AckList.Size() > 0) {
+        // Alone, acknowledgements go out on every second build; with data in flight, on all.
+        if (GetSendBufferInUse() != 0 || !m_bAckToggle) {
+            m_bAckToggle = true;
+            aStream.Write1();
+            firstItem = false;
+            m_AckList.Serialize(&aStream, budget - 1, true);
+        } else {
+            m_bAckToggle = false;
+        }
+    }
+
+    if (aWithResends) {
+        while (!m_ResendQueue.empty()) {
+            RtRudpPacket* packet = m_ResendQueue.front();
+            if (packet->m_lastSendTime == 0) {  // acknowledged meanwhile
+                m_ResendQueue.pop_front();
+                m_pPool->Delete(packet);
+                continue;
+            }
+            if (packet->m_lastSendTime + m_llResendTime >= aNow) break;
+            bool resend = packet->m_pduType == RUDP_PDU_RESEND_ALWAYS || packet->m_resendLimit == -1;
+            if (!resend && packet->m_resendLimit > 0) {
+                --packet->m_resendLimit;
+                resend = true;
+            }
+            if (!resend) {
+                ++m_wSendDropCount;
+                ReleasePayload(packet);
+                m_ResendMap.erase(packet->m_messageNumber);
+                m_ResendQueue.pop_front();
+                m_pPool->Delete(packet);
+                continue;
+            }
+            if (!Fits(aStream, packet)) return count;
+            m_ResendQueue.pop_front();
+            WritePacket(aStream, packet, firstItem);
+            packet->m_lastSendTime = aNow;
+            m_ResendQueue.push_back(packet);
+            ++count;
+        }
+    }
+
+    for (int priority = 0; priority < kPriorities; ++priority) {
+        std::deque<RtRudpPacket*>& queue = m_SendQueues[priority];
+        while (!queue.empty()) {
+            RtRudpPacket* packet = queue.front();
+            const bool reliable = IsReliableKind(packet->m_reliability);
+            if (!Fits(aStream, packet) || (reliable && IsNumberSpaceFull())) break;
+            queue.pop_front();
+            if (reliable) {
+                packet->m_messageNumber = m_wNextMessageNumber++;
+                packet->m_creationTime = aNow;
+                packet->m_lastSendTime = aNow;
+                m_ResendMap.emplace(packet->m_messageNumber, packet);
+                m_ResendQueue.push_back(packet);
+                if (m_llAckTimerStart == 0) m_llAckTimerStart = aNow;
+                WritePacket(aStream, packet, firstItem);
+            } else {
+                WritePacket(aStream, packet, firstItem);
+                ReleasePayload(packet);
+                m_pPool->Delete(packet);
+            }
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) {
+    if (IsReleased()) return;
+    const unsigned chainLength = aData.GetChainedLength();
+    const unsigned topLength = aData.GetTopLevelLength();
+    if (chainLength != topLength) {
+        RT_ERROR_TRACE_THIS("[RUDP] CRtRudpConn::OnReceive_i, unexpected! chainlen="
+                            << chainLength << " topLen=" << topLength);
+        return;
+    }
+    const long long now = m_llLastUpdateTime;
+    m_llLastReceiveTime = now;
+    BitStream in(reinterpret_cast<unsigned char*>(aData.GetTopLevelReadPtr()), topLength, false);
+    bool hasAcks = false;
+    if (!in.Read(hasAcks)) return;
+    if (hasAcks) {
+        RangeList<unsigned short> acks;
+        if (!acks.Deserialize(&in)) return;
+        HandleAcks(acks, now);
+        if (GetStatus() == STATUS_CLOSED && m_ResendMap.empty()) {
+            Release();
+            DropSelfReference();
+            return;
+        }
+        CheckOnSend();
+        if (IsDone()) return;
+    }
+    // Packets handled may close the connection; the pool outlives it.
+    CRtRudpPacketPool* pool = m_pPool;
+    for (;;) {
+        RtRudpPacket* packet = pool->New();
+        if (m_Coder.CreateInternalPacketFromBitStream(&in, now, packet) != RT_OK) {
+            pool->Delete(packet);
+            break;
+        }
+        ReceivePacket(packet, now);
+        if (IsDone()) break;
+    }
+}
+
+void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow) {
+    long long sum = m_llRtt;
+    long long samples = 0;
+    // Only the outstanding numbers inside each range are visited, however wide the range.
+    for (const RangeNode<unsigned short>& range : aAcks) {
+        PacketMap::iterator it = m_ResendMap.lower_bound(range.m_lowest);
+        while (it != m_ResendMap.end() && it->first <= range.m_highest) {
+            RtRudpPacket* packet = it->second;
+            it = m_ResendMap.erase(it);
+            const long long sample = (aNow - packet->m_lastSendTime) / 1000;
+            packet->m_lastSendTime = 0;  // the resend queue discards it
+            ReleasePayload(packet);
+            if (sample > 0 && sample < 3 * m_llRtt) {
+                sum += sample;
+                ++samples;
+            }
+        }
+    }
+    if (aAcks.Size() > 0) m_llAckTimerStart = m_ResendMap.empty() ? 0 : aNow;
+    if (samples > 0) SetPing(sum / (samples + 1));
+}
+
+void CRtRudpConn::ReceivePacket(RtRudpPacket* aPacket, long long aNow) {
+    if (IsReliableKind(aPacket->m_reliability)) {
+        // A duplicate is acknowledged again: the first acknowledgement may have been lost.
+        m_AckList.Insert(aPacket->m_messageNumber);
+        unsigned givenUp = 0;
+        const bool isNew = m_Window.Accept(aPacket->m_messageNumber, aNow, givenUp);
+        m_wRecvDropCount = static_cast<unsigned short>(m_wRecvDropCount + givenUp);
+        if (!isNew) {
+            m_pPool->Delete(aPacket);
+            return;
+        }
+    }
+    const int kind = aPacket->m_reliability;
+    const unsigned char channel = aPacket->m_orderingChannel;
+    if (kind == RT_RUDP_UNRELIABLE_SEQUENCED || kind == RT_RUDP_RELIABLE_SEQUENCED) {
+        if (IsOlderOrderedPacket(aPacket->m_orderingIndex, m_SequencedRead[channel])) {
+            m_pPool->Delete(aPacket);
+            return;
+        }
+        if (!JoinFragment(aPacket, aNow)) return;
+        m_SequencedRead[channel] = static_cast<unsigned short>(aPacket->m_orderingIndex + 1);
+        HandleReceivedPacket(aPacket);
+        return;
+    }
+    if (!JoinFragment(aPacket, aNow)) return;
+    if (kind == RT_RUDP_RELIABLE_ORDERED)
+        ReceiveOrdered(aPacket);
+    else
+        HandleReceivedPacket(aPacket);
+}
+
+bool CRtRudpConn::JoinFragment(RtRudpPacket*& aPacket, long long aNow) {
+    if (aPacket->m_splitPacketCount == 0) return true;
+    m_Reassembly.Expire(aNow, *m_pPool);
+    RtRudpPacket* joined = nullptr;
+    switch (m_Reassembly.Store(aPacket, aNow, *m_pPool, joined)) {
+        case CRtRudpSplitReassembly::JOINED:
+            aPacket = joined;
+            return true;
+        case CRtRudpSplitReassembly::OVER_LIMIT:
+            DisconnectForBadPeer("fragments");
+            return false;
+        default:
+            return false;
+    }
+}
+
+void CRtRudpConn::ReceiveOrdered(RtRudpPacket* aPacket) {
+    const unsigned char channel = aPacket->m_orderingChannel;
+    const unsigned short index = aPacket->m_orderingIndex;
+    if (index == m_OrderedRead[channel]) {
+        HandleReceivedPacket(aPacket);
+        ++m_OrderedRead[channel];
+        PacketMap& held = m_Held[channel];
+        while (!IsDone() && !held.empty()) {
+            PacketMap::iterator next = held.find(m_OrderedRead[channel]);
+            if (next == held.end()) break;
+            RtRudpPacket* packet = next->second;
+            held.erase(next);
+            m_dwHeldBytes -= PayloadLength(packet);
+            HandleReceivedPacket(packet);
+            ++m_OrderedRead[channel];
+        }
+        return;
+    }
+    if (IsOlderOrderedPacket(index, m_OrderedRead[channel])) {
+        // Delivering it would break the order it was sent in, so it is not kept.
+        RT_ERROR_TRACE_THIS("[RUDP] CRtRudpConn::OnReceive_i, waitingOrderId "
+                            << m_OrderedRead[channel] << " while getting " << index
+                            << " waitingPacketId " << m_Window.GetBase() << " and getting "
+                            << aPacket->m_messageNumber);
+        m_pPool->Delete(aPacket);
+        return;
+    }
+    const unsigned length = PayloadLength(aPacket);
+    if (!m_Held[channel].emplace(index, aPacket).second) {
+        m_pPool->Delete(aPacket);
+        return;
+    }
+    m_dwHeldBytes += length;
+    if (m_dwHeldBytes > kMaxHeldBytes) DisconnectForBadPeer("out-of-order messages");
+}
+
+void CRtRudpConn::DisconnectForBadPeer(const char* aWhat) {
+    RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnReceive_i, peer makes us hold too many "
+                          << aWhat << "! fragmentBytes=" << m_Reassembly.GetBytes()
+                          << " heldBytes=" << m_dwHeldBytes);
+    OnDisconnect(RT_ERROR_NETWORK_INVALID_CONNECT_PDU, GetLowerTransport());
+}
+
+void CRtRudpConn::HandleReceivedPacket(RtRudpPacket* aPacket) {
+    CRtRudpPacketPool* pool = m_pPool;
+    CRtMessageBlock empty(0u);
+    CRtMessageBlock& payload = aPacket->m_pData ? *aPacket->m_pData : empty;
+    switch (aPacket->m_pduType) {
+        case RUDP_PDU_CONN_REQ:
+            HandleConnReqPdu(payload);
+            break;
+        case RUDP_PDU_CONN_RESP:
+            HandleConnRespPdu(payload);
+            break;
+        case RUDP_PDU_SHUTDOWN:
+            HandleShutdownPdu();
+            break;
+        case RUDP_PDU_KEEPALIVE:
+            UpdateSending(m_llLastUpdateTime, 1);
+            break;
+        case RUDP_PDU_DATA:
+            HandleDataPdu(payload);
+            break;
+        default:
+            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::HandleReceivedPacket, unknown pdu! type="
+                                  << static_cast<unsigned>(aPacket->m_pduType)
+                                  << " state=" << GetStatus());
+            if (GetStatus() == STATUS_SYNC_SENT || GetStatus() == STATUS_SYNC_ECHOED)
+                OnDisconnect(RT_ERROR_NETWORK_INVALID_CONNECT_PDU, GetLowerTransport());
+            break;
+    }
+    pool->Delete(aPacket);
+}
+
+void CRtRudpConn::HandleShutdownPdu() {
+    RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::HandleShutdownPdu, state=" << GetStatus());
+    // The shutdown's own acknowledgement goes out with the rest.
+    UpdateSending(m_llLastUpdateTime, 1);
+    OnDisconnect(RT_ERROR_NETWORK_PEER_SHUTDOWN, GetLowerTransport());
+}
+
+void CRtRudpConn::HandleDataPdu(CRtMessageBlock& aPayload) {
+    if (aPayload.GetChainedLength() == 0) return;
+    if (GetStatus() == CS_HANDSHAKE_OK) {
+        if (m_pSink) m_pSink->OnReceive(aPayload, this, nullptr);
+    } else if (GetStatus() == STATUS_CONNREQ_SENT) {
+        CacheReceivedData(aPayload);
+    }
+}
+
+void CRtRudpConn::HandleConnReqPdu(CRtMessageBlock&) {}
+void CRtRudpConn::HandleConnRespPdu(CRtMessageBlock&) {}
+void CRtRudpConn::CacheReceivedData(CRtMessageBlock&) {}
+
+RtResult CRtRudpConn::SetOption(unsigned int aCommand, void* aArg) {
+    switch (aCommand) {
+        case RT_OPT_TRANSPORT_MAX_DATAGRAM_SIZE: {
+            RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+            const int size = *static_cast<int*>(aArg);
+            // Smaller leaves no room for fragments, larger is cut by the receiving endpoint.
+            if (size < kMinDatagramSize || size > kMaxDatagramSize) {
+                RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::SetOption, mtuSize out of range! mtuSize="
+                                      << size);
+                return RT_ERROR_INVALID_ARG;
+            }
+            m_nMaxDatagramSize = size;
+            RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::SetOption, mtuSize = " << m_nMaxDatagramSize);
+            return RT_OK;
+        }
+        case RT_OPT_TRANSPORT_OBSERVER:
+            m_pObserver = static_cast<IRtObserver*>(aArg);
+            RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::SetOption, observer = " << aArg);
+            return RT_OK;
+        case RT_OPT_TRANSPORT_MAX_SEND_BUFFER:
+            RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+            m_dwMaxSendBuffer.store(*static_cast<uint32_t*>(aArg));
+            RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::SetOption, maxSendBufferSize = "
+                               << m_dwMaxSendBuffer.load());
+            return RT_OK;
+        default:
+            if (!m_lowerTransport.Get()) return RT_ERROR_NOT_AVAILABLE;
+            return m_lowerTransport->SetOption(aCommand, aArg);
+    }
+}
+
+RtResult CRtRudpConn::GetOption(unsigned int aCommand, void* aArg) {
+    switch (aCommand) {
+        case RT_OPT_TRANSPORT_TYPE:
+            RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+            *static_cast<uint32_t*>(aArg) = RT_CONNECTION_TYPE_RUDP;
+            return RT_OK;
+        case RT_OPT_TRANSPORT_MAX_DATAGRAM_SIZE:
+            RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+            *static_cast<int*>(aArg) = m_nMaxDatagramSize;
+            return RT_OK;
+        case RT_OPT_TRANSPORT_MAX_SEND_BUFFER:
+            RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
+            *static_cast<uint32_t*>(aArg) = m_dwMaxSendBuffer.load();
+            return RT_OK;
+        default:
+            if (!m_lowerTransport.Get()) return RT_ERROR_NOT_AVAILABLE;
+            return m_lowerTransport->GetOption(aCommand, aArg);
+    }
+}
+
+RtResult CRtRudpConn::Disconnect(int aReason) {
+    if (GetStatus() == STATUS_CLOSED) return RT_OK;
+    RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::Disconnect, aReason=" << aReason
+                                                                   << " state=" << GetStatus());
+    m_pSink = nullptr;
+    if (GetStatus() == CS_HANDSHAKE_OK && !IsReleased()) {
+        WrapUpPdusToPackets();
+        CRtMessageBlock empty(0u);
+        SendPdu(RUDP_PDU_SHUTDOWN, empty, RT_RUDP_RELIABLE_ORDERED, DP_LOW, 0, -1, 1);
+        UpdateSending(GetRtRudpTimeUS(), 1);
+    }
+    SetConnStatus(STATUS_CLOSED);
+    Release();
+    DropSelfReference();
+    return RT_OK;
+}
+
+void CRtRudpConn::OnSend(IRtTransport*, CRtTransportParameter*) {
+    RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::OnSend");
+}
+
+void CRtRudpConn::Close_i() {
+    m_Timer.Cancel();
+    if (m_lowerTransport.Get()) m_lowerTransport->Disconnect(RT_OK);
+    m_pSink = nullptr;
+}
+
+void CRtRudpConn::OnTimer(CRtTimerWrapper*) {
+    if (GetStatus() == STATUS_CLOSED) {
+        UpdateSending(GetRtRudpTimeUS(), 1);
+        Release();
+        DropSelfReference();
+        return;
+    }
+    if (GetStatus() != CS_HANDSHAKE_OK) {
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, connection handshake timeout! state="
+                              << GetStatus());
+        OnDisconnect(RT_ERROR_NETWORK_CONNECT_TIMEOUT, GetLowerTransport());
+        return;
+    }
+    if (m_llLastUpdateTime - m_llLastReceiveTime > m_llIdleTimeout &&
+        m_llLastUpdateTime > m_llLastReceiveTime) {
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, connection lost! Long time no packet!");
+        OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, GetLowerTransport());
+        return;
+    }
+    const uint32_t inUse = GetSendBufferInUse();
+    if (inUse > kBufferWarning)
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, BuffSize=" << inUse);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (m_Held[channel].size() > kHeldWarning)
+            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, too many out-of-ordered packets! channel="
+                                  << channel << " size=" << static_cast<unsigned>(m_Held[channel].size()));
+    }
+    if (m_bKeepAlive) {
+        if (m_bUserSend) {
+            m_bUserSend = 0;
+        } else {
+            CRtMessageBlock empty(0u);
+            SendPdu(RUDP_PDU_KEEPALIVE, empty, RT_RUDP_RELIABLE, DP_LOW, 0, -1, 1);
+        }
+    }
+    CheckDropCounts();
+}
+
+void CRtRudpConn::CheckDropCounts() {
+    bool report = false;
+    bool recvTicked = false;
+    if (m_wRecvDropCount != 0) {
+        if (m_wRecvDropCount >= kDropWarning)
+            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_recvDropPackets=" << m_wRecvDropCount);
+        if (m_wRecvDropCount > kDropHeavy) {
+            recvTicked = true;
+            if (++m_wRecvDropTicks >= 2) {
+                RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_recvDropTick=" << m_wRecvDropTicks);
+                report = true;
+                m_wRecvDropTicks = 0;
+            }
+        }
+        m_wRecvDropCount = 0;
+    }
+    if (!recvTicked) m_wRecvDropTicks = 0;
+
+    bool sendTicked = false;
+    if (m_wSendDropCount != 0) {
+        if (m_wSendDropCount >= kDropWarning) {
+            if (m_nResendBonus.load() < kMaxResendBonus) {
+                RT_INFO_TRACE_THIS("[RUDP] Add resend time, inc=" << m_nResendBonus.load()
+                                   << " m_sendDropPackets=" << m_wSendDropCount);
+                m_nResendBonus.fetch_add(1);
+            } else {
+                RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_sendDropPackets="
+                                      << m_wSendDropCount);
+                if (m_wSendDropCount > kDropHeavy) {
+                    sendTicked = true;
+                    if (++m_wSendDropTicks >= 2) {
+                        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_sendDropTick="
+                                              << m_wSendDropTicks);
+                        report = true;
+                        m_wSendDropTicks = 0;
+                    }
+                }
+            }
+        }
+        m_wSendDropCount = 0;
+    } else if (m_nResendBonus.load() > 1) {
+        RT_INFO_TRACE_THIS("[RUDP] Reduce resend time, inc=" << m_nResendBonus.load());
+        m_nResendBonus.fetch_sub(1);
+    }
+    if (!sendTicked) m_wSendDropTicks = 0;
+
+    if (report && m_pObserver) m_pObserver->OnObserve("RUDP", nullptr);
+}
+
+void CRtRudpConn::Release() {
+    if (IsReleased()) return;
+    Close_i();
+    CRtRudpPacketPool& pool = *m_pPool;
+    while (RtRudpPdu* pdu = m_PduBuffer.ReadLock()) {
+        pdu->Reset();
+        m_PduBuffer.ReadUnlock();
+    }
+    m_PduBuffer.Clear();
+    m_Reassembly.Clear(pool);
+    for (PacketMap& held : m_Held) {
+        for (auto& entry : held) pool.Delete(entry.second);
+        held.clear();
+    }
+    m_dwHeldBytes = 0;
+    // Every packet of the resend map is in the resend queue too.
+    for (RtRudpPacket* packet : m_ResendQueue) pool.Delete(packet);
+    m_ResendQueue.clear();
+    m_ResendMap.clear();
+    for (std::deque<RtRudpPacket*>& queue : m_SendQueues) {
+        for (RtRudpPacket* packet : queue) pool.Delete(packet);
+        queue.clear();
+    }
+    m_AckList.Clear();
+    pool.ClearPool(CRtRudpPacketPool::kKeptOnRelease);
+    m_pFlowControl = nullptr;
+    m_pPool = nullptr;
+}

@@ -1,0 +1,223 @@
+#ifndef RT_CN_RUDP_H
+#define RT_CN_RUDP_H
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+
+#include "BitStream.h"
+#include "RangeList.h"
+#include "RtConnBase.h"
+#include "RtInetAddr.h"
+#include "RtRudpPacketCoder.h"
+#include "RtRudpPdu.h"
+#include "RtRudpReceiveWindow.h"
+#include "RtRudpSplitReassembly.h"
+#include "SingleProducerConsumer.h"
+
+class CRtRudpFlowControl;
+class CRtRudpPacketPool;
+class CRtThread;
+class IRtObserver;
+struct RtRudpPacket;
+
+// Microseconds of the wall clock; every time of the reliable UDP layer is in this unit.
+long long GetRtRudpTimeUS();
+
+// The reliable UDP connection: a transport over one UDP transport that gives its user messages
+// of any length, unreliable or reliable, sequenced or ordered, on 32 ordering channels and 4
+// priorities. It numbers, acknowledges and resends, cuts long messages into fragments and joins
+// them again, keeps the connection alive and notices a dead peer. The handshake and the lower
+// transport's callbacks belong to the client and server classes derived from it; the flow
+// control gives every open connection a send cycle every 30 ms.
+//
+// Everything from the peer is untrusted: state kept for it (fragments, held out-of-order
+// messages, the receive window) is bounded, and a peer that would pass a bound is disconnected.
+//
+// Lives on the network thread; every call and callback happens there, except SendData, which one
+// other thread may call: it then only hands the message over through a lock-free queue.
+class CRtRudpConn : public CRtConnBase {
+public:
+    // Status values between STATUS_INIT (0) and STATUS_CLOSED (1) of the base and open.
+    enum {
+        STATUS_SYNC_SENT = 2,     // client: waits for the sync echo
+        STATUS_SYNC_ECHOED = 3,   // server: waits for the connect request
+        STATUS_CONNREQ_SENT = 4,  // client: waits for the connect response
+        CS_HANDSHAKE_OK = 5,
+    };
+    enum PduType {
+        RUDP_PDU_CONN_REQ = 1,
+        RUDP_PDU_CONN_RESP = 2,
+        RUDP_PDU_SHUTDOWN = 3,
+        RUDP_PDU_KEEPALIVE = 4,
+        RUDP_PDU_DATA = 7,
+        RUDP_PDU_RESEND_ALWAYS = 8,  // resent without limit; nothing makes one
+    };
+    enum { kChannels = 32, kPriorities = 4 };
+
+    static const int kDefaultMaxDatagramSize = 1200;
+    static const unsigned kDefaultMaxSendBuffer = 8192;
+    static const long long kIdleTimeoutUs = 180000000LL;
+    // A message that would need more fragments than this, or more bytes, is refused: fragment
+    // numbers are 16-bit and the receiver joins no more than kMaxHeldBytes at once.
+    static const unsigned kMaxFragments = 32767;
+    static const unsigned kMaxMessageBytes = 8 * 1024 * 1024;
+    // What the peer may make this side hold: fragments being joined, and ordered messages
+    // waiting for an earlier one, each up to this many bytes.
+    static const unsigned kMaxHeldBytes = 16 * 1024 * 1024;
+
+    CRtRudpConn();
+    ~CRtRudpConn() override;
+
+    // A reliable ordered message on channel 0, resent without limit.
+    RtResult SendData(CRtMessageBlock& aData, int aSendNow = 1, int aHandOver = 0,
+                      DataPriority aPriority = DP_MEDIUM, int aNeedAck = 1) override;
+    // 0 queued (with aHandOver the chain is consumed), 10009 not open, 10013 the send buffer is
+    // full (OnSend follows), 10008 a message too long to send.
+    RtResult SendData(CRtMessageBlock& aData, RtRudpReliability aReliability, int aResendLimit,
+                      int aSendNow, int aHandOver, DataPriority aPriority,
+                      unsigned char aChannel) override;
+    RtResult SetOption(unsigned int aCommand, void* aArg) override;
+    RtResult GetOption(unsigned int aCommand, void* aArg) override;
+    // Sends what is queued and a shutdown, then closes; no callback follows.
+    RtResult Disconnect(int aReason) override;
+
+    void OnSend(IRtTransport* aTrpt, CRtTransportParameter* aPara = nullptr) override;
+    void OnTimer(CRtTimerWrapper* aId) override;
+
+    virtual void Close_i();
+    virtual void HandleConnReqPdu(CRtMessageBlock& aPayload);
+    virtual void HandleConnRespPdu(CRtMessageBlock& aPayload);
+    virtual void CacheReceivedData(CRtMessageBlock& aPayload);
+
+    void NeedKeepAlive(int aOn) { m_bKeepAlive = aOn; }
+
+    // One reliable datagram from the lower transport.
+    void OnReceive_i(CRtMessageBlock& aData, IRtTransport* aTrpt, CRtTransportParameter* aPara);
+    // Queues one PDU as packets; 20003 once closed.
+    RtResult SendPdu(unsigned char aType, CRtMessageBlock& aData, int aReliability, int aPriority,
+                     unsigned char aChannel, int aMaxResends, int aDuplicate);
+    // Builds and sends datagrams until nothing is left; the lower transport's error, keeping the
+    // unsent datagram for the next call.
+    RtResult UpdateSending(long long aNow, int aWithResends);
+    // The flow control's periodic call: resends, the acknowledgement watchdog, OnSend.
+    RtResult RunSendCycle(long long aNow);
+    // Raw bytes as one datagram.
+    RtResult SendData_i(unsigned aLength, unsigned char* aBytes);
+    RtResult SendBitStream(BitStream* aStream);
+    // Turns the messages handed over into packets and sends what is new.
+    RtResult SendBuffered_i();
+    // The round-trip time in milliseconds, and the resend time that follows from it.
+    void SetPing(long long aMilliseconds);
+    // Frees everything the connection holds; a no-op once released.
+    void Release();
+
+    const CRtInetAddr& GetLocalAddr() const { return m_addrLocal; }
+    const CRtInetAddr& GetPeerAddr() const { return m_addrPeer; }
+    long long GetRtt() const { return m_llRtt; }
+    long long GetResendTime() const { return m_llResendTime; }
+    uint32_t GetSendBufferInUse() const { return m_dwBytesQueued.load() - m_dwBytesReleased.load(); }
+    bool IsReleased() const { return m_pPool == nullptr; }
+
+    // Counting the send events on their way; see CRtRudpSendBufferedEvent.
+    void OnSendBufferedEventMade() { m_nSendEvents.fetch_add(1); }
+    void OnSendBufferedEventEnded();
+
+protected:
+    // Keeps the status readable by the sending thread.
+    void SetConnStatus(unsigned short aStatus);
+    // Gives back the reference the connection holds on itself; only the first call does.
+    void DropSelfReference();
+    void OnReferenceDestory() override;
+    bool IsNetworkThread() const;
+
+    CRtRudpFlowControl* m_pFlowControl;
+    CRtInetAddr m_addrLocal;
+    CRtInetAddr m_addrPeer;
+
+private:
+    typedef std::map<unsigned short, RtRudpPacket*> PacketMap;
+
+    RtResult SendBuffered(unsigned char aType, CRtMessageBlock& aData, int aReliability,
+                          int aPriority, unsigned aChannel, int aMaxResends, int aTakeOver);
+    void WrapUpPdusToPackets();
+    void SplitPacket(RtRudpPacket* aPacket);
+    int GenerateDatagram(BitStream& aStream, long long aNow, int aWithResends);
+    bool Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const;
+    void WritePacket(BitStream& aStream, const RtRudpPacket* aPacket, bool& aFirstItem);
+    // The packet's payload goes back to the sender's budget and is destroyed.
+    void ReleasePayload(RtRudpPacket* aPacket);
+    // Whether a new reliable message number would run too far ahead of the oldest one the peer
+    // has not acknowledged, where it would look old to the peer's receive window.
+    bool IsNumberSpaceFull() const;
+    void CheckOnSend();
+
+    void HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow);
+    void ReceivePacket(RtRudpPacket* aPacket, long long aNow);
+    // False when the fragment is kept for later or dropped; aPacket then becomes the message.
+    bool JoinFragment(RtRudpPacket*& aPacket, long long aNow);
+    void ReceiveOrdered(RtRudpPacket* aPacket);
+    void HandleReceivedPacket(RtRudpPacket* aPacket);
+    void HandleShutdownPdu();
+    void HandleDataPdu(CRtMessageBlock& aPayload);
+    void DisconnectForBadPeer(const char* aWhat);
+    bool IsDone() const { return IsReleased() || GetStatus() == STATUS_CLOSED; }
+
+    void CheckDropCounts();
+
+    CRtRudpPacketPool* m_pPool;
+    CRtThread* m_pThreadNetwork;
+    int m_nMaxDatagramSize;
+    IRtObserver* m_pObserver;
+    CRtRudpPacketCoder m_Coder;
+    std::atomic<unsigned short> m_wSharedStatus;
+    bool m_bSelfReferenceDropped;
+    std::atomic<int> m_nSendEvents;
+    bool m_bDeleteDeferred;
+
+    // Send side. The counters, the flag and the bonus are shared with the sending thread.
+    SingleProducerConsumer<RtRudpPdu> m_PduBuffer;
+    std::atomic<uint32_t> m_dwMaxSendBuffer;
+    std::atomic<uint32_t> m_dwBytesQueued;    // written by the sending thread only
+    std::atomic<uint32_t> m_dwBytesReleased;  // written by the network thread only
+    std::atomic<int> m_bSendBlocked;
+    std::atomic<int> m_nResendBonus;
+    int m_bKeepAlive;
+    int m_bUserSend;
+    bool m_bAckToggle;
+    std::deque<RtRudpPacket*> m_SendQueues[kPriorities];
+    PacketMap m_ResendMap;
+    std::deque<RtRudpPacket*> m_ResendQueue;  // in order of last transmission
+    unsigned short m_wNextMessageNumber;
+    unsigned short m_wNextSplitId;
+    unsigned short m_SequencedWrite[kChannels];
+    unsigned short m_OrderedWrite[kChannels];
+    BitStream m_SendStream;
+    long long m_llAckTimerStart;
+    long long m_llRtt;         // milliseconds
+    long long m_llResendTime;  // microseconds
+    long long m_llLastUpdateTime;
+    double m_dBandwidth;
+    double m_dAvailableBandwidth;
+    unsigned short m_wSendDropCount;
+    unsigned short m_wSendDropTicks;
+
+    // Receive side.
+    RangeList<unsigned short> m_AckList;
+    CRtRudpReceiveWindow m_Window;
+    unsigned short m_SequencedRead[kChannels];
+    unsigned short m_OrderedRead[kChannels];
+    PacketMap m_Held[kChannels];  // ordered messages waiting for an earlier one, by index
+    unsigned m_dwHeldBytes;
+    CRtRudpSplitReassembly m_Reassembly;
+    long long m_llLastReceiveTime;
+    long long m_llIdleTimeout;
+    unsigned short m_wRecvDropCount;
+    unsigned short m_wRecvDropTicks;
+
+    CRtRudpConn(const CRtRudpConn&) = delete;
+    CRtRudpConn& operator=(const CRtRudpConn&) = delete;
+};
+
+#endif

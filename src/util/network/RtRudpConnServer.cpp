@@ -1,0 +1,181 @@
+#include "RtRudpConnServer.h"
+
+#include <unordered_map>
+
+#include "BitStream.h"
+#include "RtDebug.h"
+#include "RtRudpControlPdu.h"
+#include "RtRudpFlowControl.h"
+
+int CRtRudpConnServer::s_rudpConnNum = 0;
+
+namespace {
+const CRtTimeValue kHandshakeTimeout(30L, 0);
+const CRtTimeValue kConnectionTick(15L, 0);
+
+// Half-open connections by acceptor; network thread only.
+std::unordered_map<const void*, int>& HalfOpen() {
+    static std::unordered_map<const void*, int> s_halfOpen;
+    return s_halfOpen;
+}
+}  // namespace
+
+CRtRudpConnServer::CRtRudpConnServer(unsigned) : m_bHalfOpen(false) {
+    ++s_rudpConnNum;
+    m_Timer.Schedule(this, kHandshakeTimeout, 1);
+}
+
+CRtRudpConnServer::~CRtRudpConnServer() {
+    LeaveHalfOpen();
+    --s_rudpConnNum;
+    RT_INFO_TRACE_THIS("[RUDP] ~CRtRudpConnServer, num=" << s_rudpConnNum);
+}
+
+int CRtRudpConnServer::GetHalfOpenNum(const void* aAcceptor) {
+    auto found = HalfOpen().find(aAcceptor);
+    return found == HalfOpen().end() ? 0 : found->second;
+}
+
+void CRtRudpConnServer::LeaveHalfOpen() {
+    if (!m_bHalfOpen) return;
+    m_bHalfOpen = false;
+    auto found = HalfOpen().find(m_pConnAcceptor.Get());
+    if (found != HalfOpen().end() && --found->second <= 0) HalfOpen().erase(found);
+}
+
+void CRtRudpConnServer::OnConnectIndication(int, IRtTransport* aTrpt, IRtAcceptorConnectorId*) {
+    RT_ASSERTE_RETURN_VOID(aTrpt);
+    m_lowerTransport = aTrpt;
+    aTrpt->OpenWithSink(this);
+    GetOption(RT_OPT_TRANSPORT_LOCAL_ADDR, &m_addrLocal);
+    GetOption(RT_OPT_TRANSPORT_PEER_ADDR, &m_addrPeer);
+}
+
+void CRtRudpConnServer::OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
+                                  CRtTransportParameter* aPara) {
+    const unsigned short status = GetStatus();
+    if (status == STATUS_INIT) {
+        OnFirstDatagram(aData, aTrpt);
+        return;
+    }
+    if (aData.GetChainedLength() >= 3) {
+        OnReceive_i(aData, aTrpt, aPara);
+        return;
+    }
+    if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kReset)) {
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << status);
+        if (status != STATUS_CLOSED) OnDisconnect(RT_ERROR_NETWORK_CONNECTION_RESET, aTrpt);
+        return;
+    }
+    // The client repeats its sync until it hears the echo, which may have been lost.
+    if (status == STATUS_SYNC_ECHOED && RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
+        unsigned char sync[RtRudpControlPdu::kControlLength];
+        memcpy(sync, RtRudpControlPdu::kSync, sizeof(sync));
+        SendData_i(sizeof(sync), sync);
+    }
+}
+
+void CRtRudpConnServer::OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aTrpt) {
+    RtResult result = RT_ERROR_NETWORK_UNEXPECTED_DATAGRAM;
+    bool sendReset = true;
+    if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
+        const void* acceptor = m_pConnAcceptor.Get();
+        if (GetHalfOpenNum(acceptor) >= kMaxHalfOpen) {
+            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections! num="
+                                  << GetHalfOpenNum(acceptor));
+            SetConnStatus(STATUS_CLOSED);
+            Close_i();
+            DropSelfReference();
+            return;
+        }
+        unsigned char sync[RtRudpControlPdu::kControlLength];
+        memcpy(sync, RtRudpControlPdu::kSync, sizeof(sync));
+        result = SendData_i(sizeof(sync), sync);
+        if (RT_SUCCEEDED(result)) {
+            SetConnStatus(STATUS_SYNC_ECHOED);
+            m_bHalfOpen = true;
+            ++HalfOpen()[acceptor];
+            return;
+        }
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, send sync pdu failed! rv=" << result);
+    } else if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kReset)) {
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << GetStatus());
+        sendReset = false;
+    }
+    if (sendReset) {
+        unsigned char reset[RtRudpControlPdu::kControlLength];
+        memcpy(reset, RtRudpControlPdu::kReset, sizeof(reset));
+        SendData_i(sizeof(reset), reset);
+    }
+    OnDisconnect(result, aTrpt);
+}
+
+void CRtRudpConnServer::HandleConnReqPdu(CRtMessageBlock& aPayload) {
+    const unsigned length = aPayload.GetChainedLength();
+    if (GetStatus() != STATUS_SYNC_ECHOED) {
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::HandleConnReqPdu, state="
+                              << GetStatus() << " length=" << length);
+        return;
+    }
+    if (length != RtRudpControlPdu::kConnectRequestLength) {
+        Refuse();
+        return;
+    }
+    // A copy of the request's few bytes: the payload may span several blocks.
+    unsigned char bytes[RtRudpControlPdu::kConnectRequestLength];
+    aPayload.Peek(bytes, sizeof(bytes));
+    BitStream request(bytes, sizeof(bytes), false);
+    unsigned char version = 0;
+    unsigned int magic = 0;
+    request.Read(version);
+    request.Read(magic);
+    if (version != RtRudpControlPdu::kVersion || magic != RtRudpControlPdu::kMagic) {
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::HandleConnReqPdu, handshake failed!");
+        Refuse();
+        return;
+    }
+    RT_INFO_TRACE_THIS("[RUDP] CRtRudpConnServer::HandleConnReqPdu, PeerIP="
+                       << m_addrPeer.GetIpDisplayName() << " Port=" << m_addrPeer.GetPort()
+                       << " LocalIP=" << m_addrLocal.GetIpDisplayName()
+                       << " Port=" << m_addrLocal.GetPort() << " num=" << s_rudpConnNum);
+    // The client's own view of its address is read but never trusted as its identity.
+    unsigned int claimedIp = 0;
+    unsigned short claimedPort = 0;
+    request.Read(claimedIp);
+    request.Read(claimedPort);
+
+    const unsigned char accepted[2] = {RtRudpControlPdu::kVersion, RtRudpControlPdu::kResultAccepted};
+    CRtMessageBlock response(sizeof(accepted), reinterpret_cast<const char*>(accepted), 0,
+                             sizeof(accepted));
+    SendPdu(RUDP_PDU_CONN_RESP, response, RT_RUDP_RELIABLE, DP_HIGH, 0, -1, 1);
+    UpdateSending(GetRtRudpTimeUS(), 1);
+    if (m_pFlowControl) m_pFlowControl->InsertConn(this);
+    m_Timer.Schedule(this, kConnectionTick, 0);
+    LeaveHalfOpen();
+    SetConnStatus(CS_HANDSHAKE_OK);
+    IRtAcceptorConnectorSink* sink =
+        m_pConnAcceptor.Get() ? m_pConnAcceptor->GetAcceptorSink() : nullptr;
+    if (sink) sink->OnConnectIndication(RT_OK, this, m_pConnAcceptor.Get());
+}
+
+void CRtRudpConnServer::Refuse() {
+    const unsigned char refused[2] = {RtRudpControlPdu::kVersion, RtRudpControlPdu::kResultRefused};
+    CRtMessageBlock response(sizeof(refused), reinterpret_cast<const char*>(refused), 0,
+                             sizeof(refused));
+    SendPdu(RUDP_PDU_CONN_RESP, response, RT_RUDP_UNRELIABLE, DP_HIGH, 0, -1, 1);
+    UpdateSending(GetRtRudpTimeUS(), 1);
+    OnDisconnect(RT_ERROR_NETWORK_INVALID_CONNECT_PDU, GetLowerTransport());
+}
+
+void CRtRudpConnServer::OnDisconnect(int aReason, IRtTransport* aTrptId) {
+    RT_INFO_TRACE_THIS("[RUDP] CRtRudpConnServer::OnDisconnect, state="
+                       << GetStatus() << " reason=" << aReason
+                       << " aTrptId=" << (const void*)aTrptId);
+    if (GetStatus() == STATUS_CLOSED) return;
+    const unsigned short old = GetStatus();
+    SetConnStatus(STATUS_CLOSED);
+    LeaveHalfOpen();
+    if (old == CS_HANDSHAKE_OK && m_pSink) m_pSink->OnDisconnect(aReason, this);
+    Close_i();
+    DropSelfReference();
+}
