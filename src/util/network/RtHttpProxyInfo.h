@@ -1,0 +1,57 @@
+#ifndef RT_HTTP_PROXY_INFO_H
+#define RT_HTTP_PROXY_INFO_H
+
+#include <cstdint>
+
+#include "RtDefines.h"
+#include "RtMutex.h"
+#include "RtReferenceControl.h"
+#include "RtString.h"
+
+// One proxy: where it is, what kind it is, and the credentials and scheme of the last
+// authentication with it (with the password held, never logged).
+// The count is locked, so records are shared across threads; the texts are not: a record is
+// filled before it is handed on, and afterwards only an authentication writes its credentials.
+class CRtHttpProxyInfo : public CRtReferenceControlT<CRtMutexThread> {
+public:
+    enum PROXY_TYPE {
+        PROXY_TYPE_HTTP = 1,
+        PROXY_TYPE_HTTPS = 2,
+        PROXY_TYPE_SOCKS4 = 3,
+        PROXY_TYPE_SOCKS5 = 4,
+    };
+
+    CRtHttpProxyInfo();
+
+    // "host[:port]"; the port defaults to 80 for the HTTP types and to 1080 for SOCKS.
+    RtResult Init(const CRtString& aProxy, PROXY_TYPE aType);
+    // 10008 for a host that is empty after trimming its spaces (the host is then empty) or
+    // that holds a space or a control character (it would go into a request line; the record
+    // keeps its host); type, port and scheme stay as they were. Names and password stay.
+    RtResult Init(const CRtString& aHost, uint16_t aPort, PROXY_TYPE aType);
+    // The same host, in the same letter case, and the same port.
+    int Equal(const CRtHttpProxyInfo* aOther) const;
+
+    CRtString GetHostName() const { return m_strHostName; }
+    uint16_t GetPort() const { return m_wPort; }
+    PROXY_TYPE GetProxyType() const { return m_Type; }
+    void SetUserName(const CRtString& aUserName) { m_strUserName = aUserName; }
+    CRtString GetUserName() const { return m_strUserName; }
+    void SetPasswd(const CRtString& aPasswd) { m_strPasswd = aPasswd; }
+    CRtString GetPasswd() const { return m_strPasswd; }
+    void SetAuthScheme(const CRtString& aScheme) { m_strAuthScheme = aScheme; }
+    CRtString GetAuthScheme() const { return m_strAuthScheme; }
+
+protected:
+    ~CRtHttpProxyInfo() override;
+
+private:
+    CRtString m_strUserName;
+    CRtString m_strPasswd;
+    CRtString m_strAuthScheme;
+    CRtString m_strHostName;
+    uint16_t m_wPort;
+    PROXY_TYPE m_Type;
+};
+
+#endif
