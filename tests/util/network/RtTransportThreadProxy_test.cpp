@@ -1,0 +1,409 @@
+// The transport thread proxy between a user task thread and the network thread: over a scripted
+// transport for the exact send and callback rules, and over a real TCP transport on loopback for
+// order, flow control and the end of the connection.
+#include "RtTransportThreadProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "LogCapture.h"
+#include "NetworkTestUtil.h"
+#include "RtTransportTcp.h"
+
+using namespace nettest;
+
+namespace {
+
+// A user task thread with an event and a timer queue for the length of a test.
+class UserThread {
+public:
+    UserThread() {
+        CRtThreadManager::Instance()->CreateUserTaskThread(m_pThread, CRtThreadManager::TF_JOINABLE,
+                                                           1);
+    }
+    ~UserThread() {
+        m_pThread->Stop(nullptr);
+        m_pThread->Join();
+        m_pThread->Destory(0);
+    }
+    CRtThread* Get() const { return m_pThread; }
+    void Run(std::function<void()> aFn) { threadtest::RunOn(m_pThread->GetEventQueue(), aFn); }
+
+private:
+    CRtThread* m_pThread = nullptr;
+};
+
+// Answers sends from a script (0 once the script is used up) and records what it was given.
+class ScriptedTransport : public IRtTransport {
+public:
+    struct Sent {
+        std::string bytes;
+        int needAck;
+        bool onNetwork;
+    };
+    uint32_t AddReference() override { return ++m_nRefs; }
+    uint32_t ReleaseReference() override { return --m_nRefs; }
+    RtResult OpenWithSink(IRtTransportSink* aSink) override {
+        sink = aSink;
+        return RT_OK;
+    }
+    IRtTransportSink* GetSink() override { return sink; }
+    RtResult SendData(CRtMessageBlock& aData, int, int aHandOver, DataPriority,
+                      int aNeedAck) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        int rv = RT_OK;
+        if (!script.empty()) {
+            rv = script.front();
+            script.pop_front();
+        }
+        if (rv == RT_OK) {
+            sent.push_back(
+                {aData.FlattenChained(), aNeedAck,
+                 CRtThreadManager::IsEqualCurrentThread(NetworkThread()->GetThreadId())});
+            if (aHandOver) aData.DestroyChained();
+        }
+        return rv;
+    }
+    RtResult SendData(CRtMessageBlock& aData, RtRudpReliability aReliability, int aResendLimit, int,
+                      int, DataPriority aPriority, unsigned char aChannel) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        reliable.push_back(
+            {aData.FlattenChained(),
+             aReliability * 1000000 + (aResendLimit + 1) * 1000 + aPriority * 100 + aChannel,
+             pthread_equal(pthread_self(), NetworkThread()->GetThreadId()) != 0});
+        return RT_OK;
+    }
+    RtResult SetOption(unsigned, void*) override { return RT_OK; }
+    RtResult GetOption(unsigned aCommand, void* aArg) override {
+        if (aCommand != RT_OPT_TRANSPORT_TYPE) return RT_ERROR_INVALID_ARG;
+        *static_cast<uint32_t*>(aArg) = 77;
+        return RT_OK;
+    }
+    RtResult Disconnect(int aReason) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        disconnects.push_back(aReason);
+        sink = nullptr;
+        return RT_OK;
+    }
+
+    std::vector<Sent> Sends() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return sent;
+    }
+    std::vector<int> Disconnects() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return disconnects;
+    }
+    int Refs() const { return m_nRefs; }
+
+    IRtTransportSink* sink = nullptr;
+    std::deque<int> script;
+    std::vector<Sent> sent;
+    std::vector<Sent> reliable;  // the needAck field packs reliability, limit, priority, channel
+    std::vector<int> disconnects;
+
+private:
+    std::mutex m_Mutex;
+    std::atomic<int> m_nRefs{0};
+};
+
+// Remembers the thread of its deletion.
+class WatchedProxy : public CRtTransportThreadProxy {
+public:
+    WatchedProxy(IRtTransport* aTransport, CRtThread* aUser, uint32_t aType,
+                 std::atomic<bool>* aDeletedOnNetwork)
+        : CRtTransportThreadProxy(aTransport, NetworkThread(), aUser, aType),
+          m_pDeletedOnNetwork(aDeletedOnNetwork) {}
+    ~WatchedProxy() override {
+        *m_pDeletedOnNetwork =
+            CRtThreadManager::IsEqualCurrentThread(NetworkThread()->GetThreadId());
+    }
+
+private:
+    std::atomic<bool>* m_pDeletedOnNetwork;
+};
+
+class ThreadProxyTest : public ::testing::Test {
+protected:
+    // A proxy over aTransport, made and opened on the network thread as the acceptor and
+    // connector proxies do, with the user's sink set on the user thread.
+    void MakeProxy(IRtTransport* aTransport, uint32_t aType) {
+        OnNetwork([&] {
+            proxy = new WatchedProxy(aTransport, user.Get(), aType, &deletedOnNetwork);
+            aTransport->OpenWithSink(proxy.Get());
+        });
+        user.Run([&] { proxy->OpenWithSink(&sink); });
+    }
+    void TearDown() override {
+        if (!proxy.Get()) return;
+        user.Run([&] { proxy->Disconnect(0); });
+        proxy = nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return deletedOnNetwork.load(); }));
+    }
+    int UserSend(const std::string& aBytes, int aHandOver = 0) {
+        int rv = -1;
+        user.Run([&] {
+            CRtMessageBlock block(static_cast<unsigned>(aBytes.size()), aBytes.data(), 0,
+                                  static_cast<unsigned>(aBytes.size()));
+            rv = proxy->SendData(block, 1, aHandOver, IRtTransport::DP_MEDIUM, 1);
+        });
+        return rv;
+    }
+    // The transport's OnSend, as a writable socket would give it.
+    void TransportWritable() {
+        OnNetwork([&] { proxy->OnSend(nullptr, nullptr); });
+    }
+
+    UserThread user;
+    RecordingSink sink;
+    ScriptedTransport transport;  // outlives the proxy, which TearDown ends
+    CRtAutoPtr<CRtTransportThreadProxy> proxy;
+    std::atomic<bool> deletedOnNetwork{false};
+};
+
+TEST_F(ThreadProxyTest, UserSendsReachTheTransportOnTheNetworkThreadInOrder) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(RT_OK, UserSend(std::to_string(i)));
+    ASSERT_TRUE(WaitUntil([&] { return transport.Sends().size() == 50; }));
+    std::vector<ScriptedTransport::Sent> sent = transport.Sends();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(std::to_string(i), sent[i].bytes);
+        EXPECT_TRUE(sent[i].onNetwork);
+        EXPECT_EQ(1, sent[i].needAck);
+    }
+}
+
+TEST_F(ThreadProxyTest, WouldBlockOnTheNetworkSideThenOneOnSendForTheUserWhoWaited) {
+    transport.script = {RT_ERROR_PARTIAL_DATA};
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    EXPECT_EQ(RT_OK, UserSend("first"));  // buffered on the network thread, user not told
+    OnNetwork([] {});
+    EXPECT_EQ(RT_ERROR_PARTIAL_DATA, UserSend("second"));  // the buffer holds data
+    EXPECT_EQ(RT_ERROR_PARTIAL_DATA, UserSend("third"));   // until OnSend
+    TransportWritable();
+    ASSERT_TRUE(WaitUntil([&] { return sink.Sends() == 1; }));
+    EXPECT_TRUE(sink.AllOn(user.Get()->GetThreadId()));
+    ASSERT_EQ(1u, transport.Sends().size());
+    EXPECT_EQ("first", transport.Sends()[0].bytes);
+    EXPECT_EQ(RT_OK, UserSend("second"));
+    ASSERT_TRUE(WaitUntil([&] { return transport.Sends().size() == 2; }));
+    TransportWritable();  // a drain with nobody waiting tells nobody
+    user.Run([] {});
+    EXPECT_EQ(1, sink.Sends());
+}
+
+TEST_F(ThreadProxyTest, UserWhoNeverGotWouldBlockGetsNoOnSend) {
+    transport.script = {RT_ERROR_PARTIAL_DATA};
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    EXPECT_EQ(RT_OK, UserSend("buffered"));
+    OnNetwork([] {});
+    TransportWritable();
+    ASSERT_TRUE(WaitUntil([&] { return transport.Sends().size() == 1; }));
+    user.Run([] {});
+    EXPECT_EQ(0, sink.Sends());
+}
+
+TEST_F(ThreadProxyTest, SendWithoutHandOverLeavesTheCallersChainAlone) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    unsigned before = 0, after = 0;
+    int rv = -1;
+    user.Run([&] {
+        CRtMessageBlock* chain = MakeChain({"ab", "cd"});
+        before = chain->GetChainedLength();
+        rv = proxy->SendData(*chain, 1, 0, IRtTransport::DP_MEDIUM, 0);
+        after = chain->GetChainedLength();
+        chain->DestroyChained();
+    });
+    EXPECT_EQ(RT_OK, rv);
+    EXPECT_EQ(before, after);
+    ASSERT_TRUE(WaitUntil([&] { return transport.Sends().size() == 1; }));
+    EXPECT_EQ("abcd", transport.Sends()[0].bytes);
+}
+
+TEST_F(ThreadProxyTest, ReliableUdpSendsGoStraightThroughOnTheCallersThread) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_RUDP);
+    EXPECT_EQ(RT_OK, UserSend("rudp"));
+    user.Run([&] {
+        CRtMessageBlock block(1, "x", 0, 1);
+        proxy->SendData(block, RT_RUDP_UNRELIABLE, 3, 1, 0, IRtTransport::DP_HIGH, 7);
+    });
+    ASSERT_EQ(2u, transport.reliable.size());
+    EXPECT_EQ("rudp", transport.reliable[0].bytes);
+    EXPECT_EQ(4 * 1000000 + 0 * 1000 + 2 * 100 + 0, transport.reliable[0].needAck);
+    EXPECT_FALSE(transport.reliable[0].onNetwork);
+    EXPECT_EQ(0 * 1000000 + 4 * 1000 + 0 * 100 + 7, transport.reliable[1].needAck);
+    EXPECT_TRUE(transport.Sends().empty());
+}
+
+TEST_F(ThreadProxyTest, ReliabilityFormOnAPlainTransportSendsWithoutAck) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    user.Run([&] {
+        CRtMessageBlock block(2, "ok", 0, 2);
+        proxy->SendData(block, RT_RUDP_RELIABLE, 5, 1, 0, IRtTransport::DP_LOW, 3);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return transport.Sends().size() == 1; }));
+    EXPECT_EQ(0, transport.Sends()[0].needAck);
+    EXPECT_TRUE(transport.reliable.empty());
+}
+
+TEST_F(ThreadProxyTest, OptionsPassThroughAndLowerTransportCanBeDropped) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    uint32_t type = 0;
+    IRtTransport* lower = nullptr;
+    int typeRv = -1, lowerRv = -1, dropRv = -1, afterRv = -1, setAfterRv = -1;
+    LogCapture log;
+    user.Run([&] {
+        typeRv = proxy->GetOption(RT_OPT_TRANSPORT_TYPE, &type);
+        lowerRv = proxy->GetOption(RT_OPT_LOWER_TRANSPORT, &lower);
+        dropRv = proxy->SetOption(RT_OPT_LOWER_TRANSPORT, nullptr);
+        afterRv = proxy->GetOption(RT_OPT_TRANSPORT_TYPE, &type);
+        int value = 1;
+        setAfterRv = proxy->SetOption(RT_OPT_TRANSPORT_KEEPALIVE, &value);
+    });
+    EXPECT_EQ(RT_OK, typeRv);
+    EXPECT_EQ(RT_OK, lowerRv);
+    EXPECT_EQ(&transport, lower);
+    EXPECT_EQ(RT_OK, dropRv);
+    EXPECT_EQ(RT_ERROR_NULL_POINTER, afterRv);
+    EXPECT_EQ(RT_ERROR_NULL_POINTER, setAfterRv);
+    EXPECT_EQ(RT_ERROR_NOT_AVAILABLE, UserSend("gone"));
+    EXPECT_EQ(0, transport.Refs());  // released, on the network thread
+    EXPECT_TRUE(log.InfoHas("CRtTransportThreadProxy::SetOption, RT_OPT_LOWER_TRANSPORT arg="));
+}
+
+TEST_F(ThreadProxyTest, NullSinkIsRefused) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    int rv = -1;
+    user.Run([&] { rv = proxy->OpenWithSink(nullptr); });
+    EXPECT_EQ(RT_ERROR_INVALID_ARG, rv);
+}
+
+TEST_F(ThreadProxyTest, LastReleaseOnTheUserThreadDeletesOnTheNetworkThreadAndDisconnects) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    user.Run([&] { proxy = nullptr; });
+    ASSERT_TRUE(WaitUntil([&] { return deletedOnNetwork.load(); }));
+    EXPECT_EQ(std::vector<int>{0}, transport.Disconnects());
+    EXPECT_EQ(0, transport.Refs());
+}
+
+// A callback that comes after the user let go takes no reference: the dying proxy stays dying.
+TEST_F(ThreadProxyTest, CallbacksAfterTheLastReleaseAreDropped) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    OnNetwork([&] {
+        CRtTransportThreadProxy* raw = proxy.Get();
+        proxy = nullptr;  // from here the deletion is only a timer turn away
+        CRtMessageBlock block(4, "late", 0, 4);
+        raw->OnReceive(block, &transport, nullptr);
+        raw->OnDisconnect(RT_ERROR_NETWORK_SOCKET_ERROR, &transport);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return deletedOnNetwork.load(); }));
+    user.Run([] {});
+    EXPECT_EQ(0, sink.Receives());
+    EXPECT_TRUE(sink.Reasons().empty());
+}
+
+class ThreadProxyTcpTest : public ThreadProxyTest {
+protected:
+    void SetUp() override {
+        ASSERT_GE(pair.local, 0);
+        OnNetwork([&] {
+            tcp = new CRtTransportTcp(NetworkReactor());
+            tcp->GetPeer().SetHandle(pair.local);
+            tcp->GetPeer().Enable(RT_IPC_SAP::NON_BLOCK);
+        });
+        MakeProxy(tcp.Get(), RT_CONNECTION_TYPE_TCP);
+    }
+    void TearDown() override {
+        ThreadProxyTest::TearDown();
+        OnNetwork([&] { tcp = nullptr; });
+    }
+
+    TcpPair pair;
+    CRtAutoPtr<CRtTransportTcp> tcp;
+};
+
+TEST_F(ThreadProxyTcpTest, ReceivedDataThenThePeersCloseReachTheUserThreadInOrder) {
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        std::string piece = Pattern(100 + i, i);
+        pair.WritePeer(piece);
+        expected += piece;
+    }
+    pair.ClosePeer();
+    ASSERT_TRUE(WaitUntil([&] { return sink.Reasons().size() == 1; }));
+    EXPECT_EQ(expected, sink.Received());  // everything before the close
+    EXPECT_EQ(RT_ERROR_NETWORK_SOCKET_ERROR, sink.Reasons()[0]);
+    EXPECT_TRUE(sink.AllOn(user.Get()->GetThreadId()));
+    EXPECT_EQ(RT_ERROR_NOT_AVAILABLE, UserSend("after"));
+}
+
+TEST_F(ThreadProxyTcpTest, SendsBeforeDisconnectReachThePeerAndNothingComesAfter) {
+    std::string expected;
+    user.Run([&] {
+        for (int i = 0; i < 100; ++i) {
+            std::string piece = Pattern(300, i);
+            CRtMessageBlock block(static_cast<unsigned>(piece.size()), piece.data(), 0,
+                                  static_cast<unsigned>(piece.size()));
+            if (proxy->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 0) == RT_OK)
+                expected += piece;
+        }
+        proxy->Disconnect(0);
+    });
+    EXPECT_EQ(30000u, expected.size());
+    EXPECT_EQ(expected, pair.ReadPeer(expected.size() + 1));  // then the end of the stream
+    pair.WritePeer("ignored");
+    OnNetwork([] {});
+    user.Run([] {});
+    EXPECT_EQ(0, sink.Receives());
+    EXPECT_TRUE(sink.Reasons().empty());
+}
+
+// A user that honours 10013 streams more than the sockets hold, one OnSend per blocked episode.
+TEST_F(ThreadProxyTcpTest, StreamWithFlowControlArrivesWhole) {
+    const size_t kChunk = 64 * 1024, kChunks = 128;
+    std::atomic<int> blocked{0};
+    std::atomic<size_t> next{0};
+    std::function<void()> pump = [&] {
+        while (next < kChunks) {
+            std::string piece = Pattern(kChunk, static_cast<unsigned>(next.load()));
+            CRtMessageBlock block(kChunk, piece.data(), 0, kChunk);
+            int rv = proxy->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 0);
+            if (rv == RT_ERROR_PARTIAL_DATA) {
+                ++blocked;
+                return;  // resumed by OnSend
+            }
+            ASSERT_EQ(RT_OK, rv);
+            ++next;
+        }
+    };
+    user.Run([&] { sink.onSend = [&](IRtTransport*) { pump(); }; });
+    user.Run(pump);
+    std::string expected;
+    for (size_t i = 0; i < kChunks; ++i) expected += Pattern(kChunk, static_cast<unsigned>(i));
+    std::string got = pair.ReadPeer(expected.size());
+    EXPECT_TRUE(got == expected) << got.size() << " of " << expected.size();
+    user.Run([] {});
+    EXPECT_GT(blocked.load(), 0);
+    EXPECT_EQ(blocked.load(), sink.Sends());
+}
+
+// The user's Disconnect between the network side's report and its delivery wins: the sink
+// hears nothing and the late delivery is logged.
+TEST_F(ThreadProxyTcpTest, UserDisconnectBeforeTheLossIsDeliveredSuppressesIt) {
+    LogCapture log;
+    user.Run([&] {
+        pair.ClosePeer();
+        // The network thread drops the transport when it reports the loss.
+        uint32_t type = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            return proxy->GetOption(RT_OPT_TRANSPORT_TYPE, &type) == RT_ERROR_NULL_POINTER;
+        }));
+        proxy->Disconnect(0);
+    });
+    user.Run([] {});
+    EXPECT_TRUE(sink.Reasons().empty());
+    EXPECT_TRUE(log.InfoHas("CEventOnDisconnect::OnEventFire, stopped. proxy="));
+}
+
+}  // namespace
