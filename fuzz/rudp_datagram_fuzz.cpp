@@ -27,10 +27,10 @@ struct Datagram {
 };
 
 std::string Fields(const RtRudpPacket& aPacket) {
-    const unsigned numbers[] = {aPacket.m_pduType,          aPacket.m_reliability,
-                                aPacket.m_orderingChannel,  aPacket.m_orderingIndex,
-                                aPacket.m_messageNumber,    aPacket.m_splitPacketId,
-                                aPacket.m_splitPacketIndex, aPacket.m_splitPacketCount};
+    const int numbers[] = {aPacket.m_pduType,          aPacket.m_reliability,
+                           aPacket.m_orderingChannel,  aPacket.m_orderingIndex,
+                           aPacket.m_messageNumber,    aPacket.m_splitPacketId,
+                           aPacket.m_splitPacketIndex, aPacket.m_splitPacketCount};
     std::string text(reinterpret_cast<const char*>(numbers), sizeof(numbers));
     if (aPacket.m_pData) text += aPacket.m_pData->FlattenChained();
     return text;
