@@ -1,0 +1,101 @@
+#include "RtAcceptorTcp.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "RtDebug.h"
+#include "RtErrnoGuard.h"
+#include "RtInetAddr.h"
+#include "RtReactor.h"
+#include "RtSystemErrorInfo.h"
+#include "RtTransportTcp.h"
+#include "RtUtilTemplates.h"
+
+CRtAcceptorTcp::~CRtAcceptorTcp() { StopListen(RT_OK); }
+
+RtResult CRtAcceptorTcp::StartListen(IRtAcceptorConnectorSink* aSink,
+                                     const CRtInetAddr& aAddrListen) {
+    RT_ASSERTE_RETURN(m_Socket.GetHandle() == RT_INVALID_HANDLE, RT_ERROR_ALREADY_INITIALIZED);
+    RT_ASSERTE_RETURN(aSink, RT_ERROR_INVALID_ARG);
+    RT_ASSERTE_RETURN(m_pReactor, RT_ERROR_NOT_INITIALIZED);
+    m_pSink = aSink;
+
+    RtResult rv = RT_ERROR_NETWORK_SOCKET_ERROR;
+    if (m_Socket.Open(aAddrListen.GetType(), 1) == -1) {
+        CRtErrnoGuard keep;
+        RT_ERROR_TRACE_THIS("CRtAcceptorTcp::StartListen, Open() failed! addr="
+                            << aAddrListen.GetIpDisplayName() << " port=" << aAddrListen.GetPort()
+                            << " err=" << RtGetSystemErrorInfo(errno));
+    } else if (::bind(m_Socket.GetHandle(), aAddrListen.GetPtr(),
+                      static_cast<socklen_t>(aAddrListen.GetSize())) == -1) {
+        CRtErrnoGuard keep;
+        RT_ERROR_TRACE_THIS("CRtAcceptorTcp::StartListen, bind() failed! addr="
+                            << aAddrListen.GetIpDisplayName() << " port=" << aAddrListen.GetPort()
+                            << " err=" << RtGetSystemErrorInfo(errno));
+    } else if (::listen(m_Socket.GetHandle(), kBacklog) == -1 ||
+               // Non-blocking, so a connection reset before it is accepted cannot stall the
+               // network thread in accept().
+               m_Socket.Enable(RT_IPC_SAP::NON_BLOCK) == -1) {
+        CRtErrnoGuard keep;
+        RT_ERROR_TRACE_THIS(
+            "CRtAcceptorTcp::StartListen, listen() failed! err=" << RtGetSystemErrorInfo(errno));
+    } else {
+        rv = m_pReactor->RegisterHandler(this, ACCEPT_MASK);
+    }
+    if (rv != RT_OK) {
+        StopListen(rv);
+        return rv;
+    }
+    RT_INFO_TRACE_THIS("CRtAcceptorTcp::StartListen, addr="
+                       << aAddrListen.GetIpDisplayName() << " port=" << aAddrListen.GetPort()
+                       << " aSink=" << (const void*)aSink << " fd=" << m_Socket.GetHandle());
+    return RT_OK;
+}
+
+RtResult CRtAcceptorTcp::StopListen(int /*aReason*/) {
+    if (m_Socket.GetHandle() != RT_INVALID_HANDLE) {
+        if (m_pReactor) m_pReactor->RemoveHandler(this, ALL_EVENTS_MASK);
+        m_Socket.Close(0);
+    }
+    m_pSink = nullptr;
+    return RT_OK;
+}
+
+int CRtAcceptorTcp::OnInput(int /*aFd*/) {
+    // Held for the indication only: a sink that keeps the transport takes its own reference.
+    CRtAutoPtr<CRtTransportTcp> transport(new CRtTransportTcp(m_pReactorNetwork));
+    sockaddr_in peer = {};
+    socklen_t len = sizeof(peer);
+    int fd = ::accept(m_Socket.GetHandle(), reinterpret_cast<sockaddr*>(&peer), &len);
+    if (fd == -1) {
+        // Another readiness report comes while connections are pending.
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED) {
+            CRtErrnoGuard keep;
+            RT_ERROR_TRACE_THIS(
+                "CRtAcceptorTcp::OnInput, accept() failed! err=" << RtGetSystemErrorInfo(errno));
+        }
+        return 0;
+    }
+    transport->GetPeer().SetHandle(fd);
+    if (transport->GetPeer().Enable(RT_IPC_SAP::NON_BLOCK) == -1) {
+        CRtErrnoGuard keep;
+        RT_ERROR_TRACE_THIS("CRtAcceptorTcp::OnInput, Enable(NON_BLOCK) failed! err="
+                            << RtGetSystemErrorInfo(errno));
+        return 0;
+    }
+    CRtInetAddr addr;
+    addr.SetSockAddr(peer);
+    RT_INFO_TRACE_THIS("CRtAcceptorTcp::OnInput, addr="
+                       << addr.GetIpDisplayName() << " port=" << addr.GetPort() << " fd=" << fd
+                       << " trpt=" << (const void*)transport.Get());
+    if (m_pSink) m_pSink->OnConnectIndication(RT_OK, transport.Get(), this);
+    return 0;
+}
+
+int CRtAcceptorTcp::OnClose(int aFd, MASK aMask) {
+    RT_ERROR_TRACE_THIS("CRtAcceptorTcp::OnClose, it's impossible! aFd=" << aFd
+                                                                         << " aMask=" << aMask);
+    return 0;
+}

@@ -1,0 +1,34 @@
+#ifndef RT_ACCEPTOR_TCP_H
+#define RT_ACCEPTOR_TCP_H
+
+#include "RtAcceptorBase.h"
+#include "RtEventHandler.h"
+#include "RtSocketStream.h"
+
+// Owns a listening TCP socket registered with the network thread's reactor and turns every
+// accepted socket into a TCP transport for its sink. A transport the sink does not keep is
+// released again when the indication returns. Releasing a listening acceptor stops it.
+//
+// Lives on the network thread; every call and callback happens there.
+class CRtAcceptorTcp : public CRtAcceptorBase, public IRtEventHandler {
+public:
+    CRtAcceptorTcp() = default;
+    ~CRtAcceptorTcp() override;
+
+    // 0; 10003 while listening; 10008 without a sink; 20001 when a socket call fails (the
+    // acceptor is then as before and may be started again).
+    RtResult StartListen(IRtAcceptorConnectorSink* aSink, const CRtInetAddr& aAddrListen) override;
+    RtResult StopListen(int aReason) override;
+
+    int GetHandle() const override { return m_Socket.GetHandle(); }
+    // One connection per call; the reactor reports the socket again while more are pending.
+    int OnInput(int aFd) override;
+    int OnClose(int aFd, MASK aMask) override;
+
+    enum { kBacklog = 1024 };
+
+private:
+    CRtSocketStream m_Socket;
+};
+
+#endif

@@ -1,0 +1,132 @@
+#include "RtConnectorThreadProxy.h"
+
+#include "RtConnectionManager.h"
+#include "RtDebug.h"
+#include "RtEventDeleteT.h"
+#include "RtInetAddr.h"
+#include "RtThread.h"
+#include "RtThreadManager.h"
+#include "RtTimeValue.h"
+
+namespace {
+class CEventAsycConnect : public IRtEvent {
+public:
+    CEventAsycConnect(CRtConnectorThreadProxy* aOwner, const CRtInetAddr& aAddrPeer,
+                      CRtTimeValue* aTimeout, CRtInetAddr* aAddrLocal)
+        : m_pOwner(aOwner),
+          m_addrPeer(aAddrPeer),
+          m_tvTimeout(aTimeout ? *aTimeout : CRtTimeValue()),
+          m_pTimeout(aTimeout ? &m_tvTimeout : nullptr),
+          m_addrLocal(aAddrLocal ? *aAddrLocal : CRtInetAddr()),
+          m_pAddrLocal(aAddrLocal ? &m_addrLocal : nullptr) {}
+
+    RtResult OnEventFire() override {
+        return m_pOwner->AsycConnect_n(m_addrPeer, m_pTimeout, m_pAddrLocal);
+    }
+
+private:
+    CRtAutoPtr<CRtConnectorThreadProxy> m_pOwner;
+    CRtInetAddr m_addrPeer;
+    CRtTimeValue m_tvTimeout;
+    CRtTimeValue* m_pTimeout;
+    CRtInetAddr m_addrLocal;
+    CRtInetAddr* m_pAddrLocal;
+};
+
+class CEventCancelConnect : public IRtEvent {
+public:
+    explicit CEventCancelConnect(CRtConnectorThreadProxy* aOwner) : m_pOwner(aOwner) {}
+    RtResult OnEventFire() override { return m_pOwner->CancelConnect_n(); }
+
+private:
+    CRtAutoPtr<CRtConnectorThreadProxy> m_pOwner;
+};
+
+RtResult PostTo(CRtThread* aThread, IRtEvent* aEvent) {
+    IRtEventQueue* queue = aThread ? aThread->GetEventQueue() : nullptr;
+    if (!queue) {
+        aEvent->OnDestorySelf();
+        return RT_ERROR_NULL_POINTER;
+    }
+    return queue->PostEvent(aEvent, IRtEventQueue::EPRIORITY_NORMAL);
+}
+}  // namespace
+
+CRtConnectorThreadProxy::CRtConnectorThreadProxy(uint32_t aType, CRtThread* aNetworkThread,
+                                                 CRtThread* aUserThread)
+    : CRtAcceptorConnectorSinkThreadProxyT<CRtConnectorThreadProxy>(this),
+      m_pThreadUser(aUserThread),
+      m_pThreadNetwork(aNetworkThread),
+      m_dwType(aType) {
+    CRtThreadManager* manager = CRtThreadManager::Instance();
+    if (!m_pThreadNetwork && manager)
+        m_pThreadNetwork = manager->GetThread(CRtThreadManager::TT_NETWORK);
+    if (!m_pThreadUser && manager) m_pThreadUser = manager->GetThread(CRtThreadManager::TT_CURRENT);
+}
+
+CRtConnectorThreadProxy::~CRtConnectorThreadProxy() { m_pConnectorActual = nullptr; }
+
+uint32_t CRtConnectorThreadProxy::AddReference() {
+    return CRtReferenceControlT<CRtMutexThread>::AddReference();
+}
+
+uint32_t CRtConnectorThreadProxy::ReleaseReference() {
+    return CRtReferenceControlT<CRtMutexThread>::ReleaseReference();
+}
+
+void CRtConnectorThreadProxy::AsycConnect(IRtAcceptorConnectorSink* aSink,
+                                          const CRtInetAddr& aAddrPeer, CRtTimeValue* aTimeout,
+                                          CRtInetAddr* aAddrLocal) {
+    RT_ASSERTE_RETURN_VOID(aSink);
+    // Without a framework thread of its own the caller could not be told.
+    RT_ASSERTE_RETURN_VOID(m_pThreadUser);
+    ResetSink(aSink);
+    if (PostTo(m_pThreadNetwork, new CEventAsycConnect(this, aAddrPeer, aTimeout, aAddrLocal)) ==
+        RT_OK)
+        SetStartFlag();
+}
+
+RtResult CRtConnectorThreadProxy::CancelConnect() {
+    if (IsFlagStopped()) return RT_OK;
+    SetStopFlag();
+    return PostTo(m_pThreadNetwork, new CEventCancelConnect(this));
+}
+
+void CRtConnectorThreadProxy::SetStopFlag() {
+    ResetSink(nullptr);
+    CRtStopFlag::SetStopFlag();
+}
+
+RtResult CRtConnectorThreadProxy::AsycConnect_n(const CRtInetAddr& aAddrPeer,
+                                                CRtTimeValue* aTimeout, CRtInetAddr* aAddrLocal) {
+    RtResult rv = CRtConnectionManager::Instance()->CreateConnectionClient(
+        m_dwType, m_pConnectorActual.ParaOut());
+    if (rv != RT_OK) {
+        RT_ERROR_TRACE_THIS(
+            "CEventAsycConnect::OnEventFire, can't create connector in the network thread. rv="
+            << rv);
+        // Reported like any failed attempt, so that a caller without a time-out of its own (a
+        // race of candidates among them) hears of it.
+        OnConnectIndication(rv, nullptr, this);
+        return rv;
+    }
+    m_pConnectorActual->AsycConnect(this, aAddrPeer, aTimeout, aAddrLocal);
+    return RT_OK;
+}
+
+RtResult CRtConnectorThreadProxy::CancelConnect_n() {
+    if (!m_pConnectorActual.Get()) return RT_ERROR_NULL_POINTER;
+    m_pConnectorActual->CancelConnect();
+    m_pConnectorActual = nullptr;
+    return RT_OK;
+}
+
+void CRtConnectorThreadProxy::OnReferenceDestory() {
+    // The real connector belongs to the network thread, and so does the proxy's end.
+    if (m_pThreadNetwork &&
+        !CRtThreadManager::IsEqualCurrentThread(m_pThreadNetwork->GetThreadId())) {
+        (new CRtEventDeleteT<CRtConnectorThreadProxy>(this))->Launch(m_pThreadNetwork);
+        return;
+    }
+    delete this;
+}
