@@ -278,7 +278,9 @@ TEST(HttpHeaderArray, PostHeadEnforcesTheContentLengthLimitAtItsBlankLine) {
         SCOPED_TRACE(std::string(c.firstLine) + (c.lengthLine ? c.lengthLine : ""));
         CRtHttpRequestHead head;
         ASSERT_EQ(1, head.ParseLine(c.firstLine));
-        if (c.lengthLine) ASSERT_EQ(1, head.ParseLine(c.lengthLine));
+        if (c.lengthLine) {
+            ASSERT_EQ(1, head.ParseLine(c.lengthLine));
+        }
         LogCapture log;
         EXPECT_EQ(c.result, head.ParseLine("\r\n"));
         EXPECT_EQ(c.result, head.HaveAllHeaders());

@@ -10,6 +10,8 @@
 #include "RtHttpRequestHead.h"
 #include "RtHttpResponseHead.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 struct FakeChannel {
@@ -273,7 +275,7 @@ TEST_F(HttpParser, MalformedOrOversizedMessagesFailWithoutTakingMore) {
          "too many headers!", 0},
         {"CR inside a header line", "HTTP/1.1 200 OK\r\nX-A: a\rb\r\n\r\n",
          "CR, LF or NUL inside the line", 0},
-        {"NUL inside a header line", std::string("HTTP/1.1 200 OK\r\nX-A: a\0b\r\n\r\n", 31),
+        {"NUL inside a header line", "HTTP/1.1 200 OK\r\nX-A: a\0b\r\n\r\n"s,
          "CR, LF or NUL inside the line", 0},
     };
     for (const Case& c : cases) {
@@ -317,7 +319,9 @@ TEST_F(HttpParser, StreamThatEndsBeforeTheMessageIsCompleteCompletesNothing) {
     for (const std::string& wire : cut) {
         SCOPED_TRACE(wire);
         response.Clear();
-        if (!wire.empty()) ASSERT_EQ(RT_ERROR_PARTIAL_DATA, Read(response, wire));
+        if (!wire.empty()) {
+            ASSERT_EQ(RT_ERROR_PARTIAL_DATA, Read(response, wire));
+        }
         EXPECT_EQ(RT_ERROR_PARTIAL_DATA, response.AnalyseEndOfStream());
         EXPECT_EQ(0, response.IsFinished());
         CRtMessageBlock* content = nullptr;
