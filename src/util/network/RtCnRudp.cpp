@@ -426,6 +426,8 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
                 ++m_wSendDropCount;
                 ReleasePayload(packet);
                 m_ResendMap.erase(packet->m_messageNumber);
+                // Nothing outstanding any more: the silence of the peer no longer counts.
+                if (m_ResendMap.empty()) m_llAckTimerStart = 0;
                 m_ResendQueue.pop_front();
                 m_pPool->Delete(packet);
                 continue;

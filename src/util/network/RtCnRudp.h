@@ -119,6 +119,8 @@ public:
     long long GetResendTime() const { return m_llResendTime; }
     uint32_t GetSendBufferInUse() const { return m_dwBytesQueued.load() - m_dwBytesReleased.load(); }
     bool IsReleased() const { return m_pPool == nullptr; }
+    // Message numbers given up since the last tick.
+    unsigned short GetReceiveDropCount() const { return m_wRecvDropCount; }
 
     // Counting the send events on their way; see CRtRudpSendBufferedEvent.
     void OnSendBufferedEventMade() { m_nSendEvents.fetch_add(1); }
