@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
   clang libclang-rt-14-dev
+  nginx squid dante-server microsocks apache2-utils curl
 )
 
 missing=()
