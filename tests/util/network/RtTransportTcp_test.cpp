@@ -342,6 +342,7 @@ TEST_F(TcpTransportTest, LastReleaseInsideOnReceiveDefersTheDeletion) {
     });
     pair.WritePeer("bye");
     ASSERT_TRUE(WaitUntil([&] { return sink.Receives() == 1; }));
+    OnNetwork([] {});  // the callback has returned
     EXPECT_EQ(1u, typeAfterRelease);
     EXPECT_EQ("", pair.ReadPeer(1));  // deleted meanwhile: the socket is closed
 }

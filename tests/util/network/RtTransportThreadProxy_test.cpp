@@ -139,7 +139,13 @@ protected:
         if (!proxy.Get()) return;
         user.Run([&] { proxy->Disconnect(0); });
         proxy = nullptr;
-        EXPECT_TRUE(WaitUntil([&] { return deletedOnNetwork.load(); }));
+        EXPECT_TRUE(WaitDeleted());
+    }
+    // The watched destructor runs first: one more network turn lets the proxy's own finish.
+    bool WaitDeleted() {
+        bool deleted = WaitUntil([&] { return deletedOnNetwork.load(); });
+        OnNetwork([] {});
+        return deleted;
     }
     int UserSend(const std::string& aBytes, int aHandOver = 0) {
         int rv = -1;
@@ -282,7 +288,7 @@ TEST_F(ThreadProxyTest, NullSinkIsRefused) {
 TEST_F(ThreadProxyTest, LastReleaseOnTheUserThreadDeletesOnTheNetworkThreadAndDisconnects) {
     MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
     user.Run([&] { proxy = nullptr; });
-    ASSERT_TRUE(WaitUntil([&] { return deletedOnNetwork.load(); }));
+    ASSERT_TRUE(WaitDeleted());
     EXPECT_EQ(std::vector<int>{0}, transport.Disconnects());
     EXPECT_EQ(0, transport.Refs());
 }
@@ -297,7 +303,7 @@ TEST_F(ThreadProxyTest, CallbacksAfterTheLastReleaseAreDropped) {
         raw->OnReceive(block, &transport, nullptr);
         raw->OnDisconnect(RT_ERROR_NETWORK_SOCKET_ERROR, &transport);
     });
-    ASSERT_TRUE(WaitUntil([&] { return deletedOnNetwork.load(); }));
+    ASSERT_TRUE(WaitDeleted());
     user.Run([] {});
     EXPECT_EQ(0, sink.Receives());
     EXPECT_TRUE(sink.Reasons().empty());
