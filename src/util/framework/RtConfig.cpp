@@ -178,12 +178,23 @@ bool get_bool_param(const char* section, const char* key, unsigned char defaultV
     return strcasecmp(text, "TRUE") == 0;
 }
 
+namespace {
+// Kept in plain arrays, so that the names still read right while the process exits and the
+// logger is asked for them by late destructors.
+struct NameText {
+    explicit NameText(const std::string& text) {
+        snprintf(m_text, sizeof(m_text), "%s", text.c_str());
+    }
+    char m_text[kCmdlineMax + 1];
+};
+}  // namespace
+
 const char* get_exec_name() {
-    static const std::string s_name = ReadExecName();
-    return s_name.c_str();
+    static const NameText s_name(ReadExecName());
+    return s_name.m_text;
 }
 
 const char* get_process_name() {
-    static const std::string s_name = ProcessName();
-    return s_name.c_str();
+    static const NameText s_name(ProcessName());
+    return s_name.m_text;
 }
