@@ -77,8 +77,8 @@ void CRtConnectorWrapper::AsycConnect(IRtAcceptorConnectorSink* aSink, const CRt
     int rv = m_pConnector ? m_pConnector->Connect(aAddrPeer, aAddrLocal) : -1;
     if (rv == -1) {
         RT_WARNING_TRACE_THIS("CRtConnectorWrapper::AsycConnect, connect failed. addr="
-                              << aAddrPeer.GetIpDisplayName() << " err=" << errno << ":"
-                              << RtGetSystemErrorInfo(errno));
+                              << aAddrPeer.GetIpDisplayName()
+                              << " err=" << RtGetSystemErrorInfo(errno));
         if (m_pReactor)
             m_pReactor->ScheduleTimer(this, TokenOf(RT_ERROR_NETWORK_CONNECT_FAILED),
                                       CRtTimeValue::s_tvZero, 1);

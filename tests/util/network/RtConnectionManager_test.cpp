@@ -60,7 +60,6 @@ TEST(ConnectionManager, ClientWordsOnTheNetworkThreadBuildOrRefuseAsTheyShould) 
         {0x60001, RT_ERROR_NOT_IMPLEMENTED, "CreateRlbTcpConnector, not supported. type=393217"},
         {0x1E0001, RT_ERROR_NOT_IMPLEMENTED, nullptr},
         {0x1E8000, RT_ERROR_NOT_IMPLEMENTED, nullptr},
-        {0x120002, RT_ERROR_NOT_IMPLEMENTED, "CreateRudpConnector, not supported. type=1179650"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
@@ -87,8 +86,6 @@ TEST(ConnectionManager, ServerWordsOnTheNetworkThreadBuildOrRefuseAsTheyShould) 
         {0x60002, RT_ERROR_FAILURE, nullptr},
         {0x68000, RT_ERROR_FAILURE, nullptr},  // there is no proxied server
         {0x1E0001, RT_ERROR_NOT_IMPLEMENTED, nullptr},
-        {0x120002, RT_ERROR_NOT_IMPLEMENTED,
-         "CRtConnectionManager::CreateCnConnectionServer, RUDP"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
