@@ -1,0 +1,148 @@
+#include "RtHttpAuthInfoGetterByUpperLayer.h"
+
+#include <new>
+
+#include "RtDebug.h"
+#include "RtHttpProxyInfoGetterByUpperLayer.h"
+#include "RtLogSafeText.h"
+#include "RtObserver.h"
+#include "RtThread.h"
+#include "RtThreadInterface.h"
+#include "RtThreadManager.h"
+#include "RtUtilTemplates.h"
+
+const char* const CRtHttpAuthInfoGetterByUpperLayer::s_pszPromptTopic =
+    "HttpAuthInfoGetterByUpperLayer_g";
+const char* const CRtHttpAuthInfoGetterByUpperLayer::s_pszInterruptTopic =
+    "HttpAuthInfoGetterByUpperLayer_i";
+
+namespace {
+// Tells the upper layer's observer on the main thread. The observer is looked up when the
+// event runs, so that one unregistered meanwhile is not called.
+class CAuthInfoGetterEvent : public IRtEvent {
+public:
+    CAuthInfoGetterEvent(const char* aTopic, const CRtString& aText)
+        : m_pTopic(aTopic), m_strText(aText) {}
+
+    RtResult OnEventFire() override {
+        CRtHttpAuthInfoGetterByUpperLayer* getter = CRtHttpAuthInfoGetterByUpperLayer::Instance();
+        IRtObserver* observer = getter ? getter->GetNotification() : nullptr;
+        if (observer) observer->OnObserve(m_pTopic, const_cast<char*>(m_strText.c_str()));
+        return RT_OK;
+    }
+
+private:
+    const char* m_pTopic;
+    CRtString m_strText;
+};
+
+bool OnMainThread() {
+    CRtThreadManager* manager = CRtThreadManager::Instance();
+    CRtThread* main = manager ? manager->GetThread(CRtThreadManager::TT_MAIN) : nullptr;
+    return main && CRtThreadManager::IsEqualCurrentThread(main->GetThreadId());
+}
+
+// The first line of a prompt: the "host:port" of the asking peer.
+CRtString PeerOf(const CRtString& aShow) { return CRtString(aShow.substr(0, aShow.find('\n'))); }
+}  // namespace
+
+CRtHttpAuthInfoGetterByUpperLayer* CRtHttpAuthInfoGetterByUpperLayer::Instance() {
+    return CRtSingletonT<CRtHttpAuthInfoGetterByUpperLayer>::Instance();
+}
+
+CRtHttpAuthInfoGetterByUpperLayer::CRtHttpAuthInfoGetterByUpperLayer()
+    : m_pObserver(nullptr), m_pWaitingObserver(nullptr), m_bWaiting(0), m_Event(0, 0) {
+    RT_INFO_TRACE_THIS("CRtHttpAuthInfoGetterByUpperLayer::CRtHttpAuthInfoGetterByUpperLayer");
+}
+
+CRtHttpAuthInfoGetterByUpperLayer::~CRtHttpAuthInfoGetterByUpperLayer() {}
+
+void CRtHttpAuthInfoGetterByUpperLayer::RegisterNotifaction(IRtObserver* aObserver) {
+    CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+    m_pObserver = aObserver;
+}
+
+IRtObserver* CRtHttpAuthInfoGetterByUpperLayer::GetNotification() {
+    CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+    return m_pObserver;
+}
+
+RtResult CRtHttpAuthInfoGetterByUpperLayer::SetUserNameAndPassword(const CRtString& aUserName,
+                                                                   const CRtString& aPasswd) {
+    {
+        CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+        m_strUserName = aUserName;
+        m_strPasswd = aPasswd;
+        m_strPeer = m_bWaiting ? m_strWaitingPeer : CRtString();
+    }
+    return m_Event.Signal();
+}
+
+int CRtHttpAuthInfoGetterByUpperLayer::GetAuthInfoBlocked(const CRtString& aShow, int aType,
+                                                          CRtString& aUserName, CRtString& aPasswd,
+                                                          IRtObserver* aObserver) {
+    RT_INFO_TRACE_THIS("CRtHttpAuthInfoGetterByUpperLayer::GetAuthInfoBlocked, aShow="
+                       << RtLogSafeText(aShow) << " aType=" << aType);
+    CRtString peer = PeerOf(aShow);
+    if (aType == TYPE_STORED_ONLY) {
+        CRtString user, passwd;
+        if (TakeStored(peer, user, passwd) != RESULT_GIVEN) return RESULT_NONE;
+        aUserName = user;
+        aPasswd = passwd;
+        return RESULT_GIVEN;
+    }
+
+    bool prompt = false;
+    {
+        CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+        prompt = m_pObserver && !OnMainThread();
+        if (prompt) {
+            m_strWaitingPeer = peer;
+            m_pWaitingObserver = aObserver;
+            m_bWaiting = 1;
+        }
+    }
+    if (prompt) {
+        // Without a main thread to tell, nobody would ever answer: do not wait.
+        if (PostToMainThread(s_pszPromptTopic, aShow) == RT_OK) m_Event.Wait();
+        CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+        m_bWaiting = 0;
+        m_pWaitingObserver = nullptr;
+    }
+    return TakeStored(peer, aUserName, aPasswd);
+}
+
+void CRtHttpAuthInfoGetterByUpperLayer::InterruptGetAuthInfoBlocked(IRtObserver* aObserver) {
+    {
+        CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+        // Only the request of the closing channel ends; another channel's prompt stays open.
+        if (!m_bWaiting || m_pWaitingObserver != aObserver) return;
+    }
+    PostToMainThread(s_pszInterruptTopic, CRtString());
+    m_Event.Signal();
+}
+
+int CRtHttpAuthInfoGetterByUpperLayer::TakeStored(const CRtString& aPeer, CRtString& aUserName,
+                                                  CRtString& aPasswd) {
+    CRtHttpProxyInfoGetterByUpperLayer* proxies = CRtHttpProxyInfoGetterByUpperLayer::Instance();
+    bool ownProxy = proxies && proxies->IsUpperLayerProxy(aPeer);
+    CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+    if (!(m_strPeer.empty() ? ownProxy : m_strPeer == aPeer)) return RESULT_NONE;
+    aUserName = m_strUserName;
+    aPasswd = m_strPasswd;
+    return m_strUserName.empty() ? RESULT_NONE : RESULT_GIVEN;
+}
+
+RtResult CRtHttpAuthInfoGetterByUpperLayer::PostToMainThread(const char* aTopic,
+                                                             const CRtString& aText) {
+    CRtThreadManager* manager = CRtThreadManager::Instance();
+    IRtEventQueue* queue =
+        manager ? manager->GetThreadEventQueue(CRtThreadManager::TT_MAIN) : nullptr;
+    if (!queue) {
+        RT_ERROR_TRACE("CRtHttpAuthInfoGetterByUpperLayer::PostToMainThread, no main thread.");
+        return RT_ERROR_NOT_INITIALIZED;
+    }
+    IRtEvent* event = new (std::nothrow) CAuthInfoGetterEvent(aTopic, aText);
+    if (!event) return RT_ERROR_OUT_OF_MEMORY;
+    return queue->PostEvent(event, IRtEventQueue::EPRIORITY_NORMAL);
+}

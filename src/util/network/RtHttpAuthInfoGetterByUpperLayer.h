@@ -1,0 +1,62 @@
+#ifndef RT_HTTP_AUTH_INFO_GETTER_BY_UPPER_LAYER_H
+#define RT_HTTP_AUTH_INFO_GETTER_BY_UPPER_LAYER_H
+
+#include "RtConditionVariable.h"
+#include "RtHttpAuthInfoGetter.h"
+#include "RtMutex.h"
+#include "RtString.h"
+
+template <class Type>
+class CRtSingletonT;
+
+// The credentials that the program embedding the library gives: a pair it may store at any
+// time, and, when it has registered an observer, a prompt on the library's main thread while
+// the asking thread waits for its answer. A pair stored in answer to a prompt belongs to the
+// peer of that prompt; a pair stored unprompted belongs to the proxies the program set up
+// (CRtHttpProxyInfoGetterByUpperLayer). No other peer ever receives it.
+//
+// Any thread may call it: the pair is guarded by a mutex, and a prompting request waits on the
+// wake-up event, which the answer or an interruption signals.
+class CRtHttpAuthInfoGetterByUpperLayer : public IRtHttpAuthInfoGetter {
+public:
+    static const char* const s_pszPromptTopic;
+    static const char* const s_pszInterruptTopic;
+
+    // Null only while the process exits.
+    static CRtHttpAuthInfoGetterByUpperLayer* Instance();
+
+    // Sets, replaces or, with null, clears the observer that is told of prompts.
+    void RegisterNotifaction(IRtObserver* aObserver);
+    // Stores the pair and wakes a waiting request; 0, or the signal's failure.
+    RtResult SetUserNameAndPassword(const CRtString& aUserName, const CRtString& aPasswd);
+
+    int GetAuthInfoBlocked(const CRtString& aShow, int aType, CRtString& aUserName,
+                           CRtString& aPasswd, IRtObserver* aObserver) override;
+    void InterruptGetAuthInfoBlocked(IRtObserver* aObserver) override;
+
+    // The registered observer, for the notification events on the main thread.
+    IRtObserver* GetNotification();
+
+private:
+    friend class CRtSingletonT<CRtHttpAuthInfoGetterByUpperLayer>;
+    CRtHttpAuthInfoGetterByUpperLayer();
+    ~CRtHttpAuthInfoGetterByUpperLayer() override;
+
+    // Copies the stored pair when it belongs to aPeer: RESULT_GIVEN for a non-empty name.
+    int TakeStored(const CRtString& aPeer, CRtString& aUserName, CRtString& aPasswd);
+    static RtResult PostToMainThread(const char* aTopic, const CRtString& aText);
+
+    CRtMutexThread m_Mutex;
+    CRtString m_strUserName;
+    CRtString m_strPasswd;
+    // "host:port" of the peer the pair belongs to; empty: the program's own proxies.
+    CRtString m_strPeer;
+    IRtObserver* m_pObserver;
+    // The peer and the observer of the request that waits, while m_bWaiting is set.
+    CRtString m_strWaitingPeer;
+    IRtObserver* m_pWaitingObserver;
+    int m_bWaiting;
+    CRtEventThread m_Event;
+};
+
+#endif
