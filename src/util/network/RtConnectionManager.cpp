@@ -10,6 +10,8 @@
 #include "RtConnectorWrapper.h"
 #include "RtDebug.h"
 #include "RtInetAddr.h"
+#include "RtRudpConnClient.h"
+#include "RtRudpConnServer.h"
 #include "RtThread.h"
 #include "RtThreadManager.h"
 #include "RtUtilTemplates.h"
@@ -219,6 +221,21 @@ RtResult CRtConnectionManager::CreateCnConnectionServer(uint32_t& aType, IRtAcce
     return HandOut(CRtAutoPtr<IRtAcceptor>(framing), aAcceptor);
 }
 
+RtResult CRtConnectionManager::CreateRudpConnector(IRtConnector* aLower, uint32_t aType,
+                                                   IRtConnector*& aConnector) {
+    aConnector = new CConnConnectorT<CRtRudpConnClient>(aLower, aType, 1);
+    return RT_OK;
+}
+
+// Server connections keep alive only when the word asks for it.
+RtResult CRtConnectionManager::CreateRudpAcceptor(IRtAcceptor* aLower, uint32_t aType,
+                                                  IRtAcceptor*& aAcceptor) {
+    aAcceptor = new CConnAcceptorT<CRtRudpConnServer>(
+        aLower, new CConnAcceptorSinkT<CRtRudpConnServer>, aType,
+        (aType & RT_CONNECTION_TYPE_KEEPALIVE) ? 1 : 0);
+    return RT_OK;
+}
+
 // The stacks still to come. Each logs once per refusal so that a caller that is refused can be
 // told from one that asked for a word that is no stack at all.
 
@@ -229,24 +246,10 @@ RtResult CRtConnectionManager::CreateRlbTcpConnector(IRtConnector* /*aLower*/, u
     return RT_ERROR_NOT_IMPLEMENTED;
 }
 
-RtResult CRtConnectionManager::CreateRudpConnector(IRtConnector* /*aLower*/, uint32_t aType,
-                                                   IRtConnector*& aConnector) {
-    aConnector = nullptr;
-    RT_WARNING_TRACE("CRtConnectionManager::CreateRudpConnector, not supported. type=" << aType);
-    return RT_ERROR_NOT_IMPLEMENTED;
-}
-
 RtResult CRtConnectionManager::CreateRlbTcpAcceptor(IRtAcceptor* /*aLower*/, uint32_t aType,
                                                     IRtAcceptor*& aAcceptor) {
     aAcceptor = nullptr;
     RT_WARNING_TRACE("CRtConnectionManager::CreateRlbTcpAcceptor, not supported. type=" << aType);
-    return RT_ERROR_NOT_IMPLEMENTED;
-}
-
-RtResult CRtConnectionManager::CreateRudpAcceptor(IRtAcceptor* /*aLower*/, uint32_t aType,
-                                                  IRtAcceptor*& aAcceptor) {
-    aAcceptor = nullptr;
-    RT_WARNING_TRACE("CRtConnectionManager::CreateRudpAcceptor, not supported. type=" << aType);
     return RT_ERROR_NOT_IMPLEMENTED;
 }
 
