@@ -1,0 +1,105 @@
+#include "CGcClientPduDecoder.h"
+
+#include <new>
+
+#include "CGcClientPduConfPingRqst.h"
+#include "CGcClientPduConfPingRspn.h"
+#include "CGcClientPduCpRqst.h"
+#include "CGcClientPduCpRqst_BoxVersion.h"
+#include "CGcClientPduCpRqst_MultiAddress.h"
+#include "CGcClientPduCpRspn.h"
+#include "CGcClientPduCpRspn_MultiAddress.h"
+#include "CGcClientPduGetClientPublicAddressRqst.h"
+#include "CGcClientPduGetClientPublicAddressRspn.h"
+#include "CGcClientPduGetPingServerAddressRqst.h"
+#include "CGcClientPduGetPingServerAddressRspn.h"
+#include "CGcClientPduImPingRqst.h"
+#include "CGcClientPduImPingRspn.h"
+#include "CGcClientPduSDGroupPingRqst.h"
+#include "CGcClientPduSDGroupPingRspn.h"
+#include "CGcClientPduWtPingRqst.h"
+#include "CGcClientPduWtPingRspn.h"
+#include "RtDebug.h"
+
+namespace {
+
+const unsigned short kFirstType = 10101;
+const unsigned short kLastType = 10118;
+// No class of its own: the multi-address reply reads it and keeps the type word it read.
+const unsigned short kMultiAddressReplyAlias = 10110;
+
+}  // namespace
+
+int CGcClientPduDecoder::DecodePdu(CRtMessageBlock& aBlock, CGcPduBase*& aPdu) {
+    aPdu = nullptr;
+    // A block too short for a type word reads as type 0.
+    unsigned short type = 0;
+    CGcPduBase::PeekType(aBlock, type);
+    if (type < kFirstType || type > kLastType) {
+        RT_WARNING_TRACE("CGcClientPduDecoder::DecodePdu, unknown pdu type! type=" << type);
+        return UNKNOWN_PDU_TYPE;
+    }
+
+    CGcPduBase* pdu = nullptr;
+    int rv = RT_OK;
+    try {
+        pdu = Create(type);
+        RT_ASSERTE_RETURN(pdu, RT_ERROR_OUT_OF_MEMORY);
+        rv = pdu->Decode(aBlock);
+    } catch (...) {
+        RT_WARNING_TRACE("CGcClientPduDecoder::DecodePdu, catch an exception!");
+        delete pdu;
+        return RT_ERROR_FAILURE;
+    }
+    if (RT_FAILED(rv)) {
+        RT_WARNING_TRACE("CGcClientPduDecoder::DecodePdu, decode failed, type=" << type
+                                                                                << ", rv=" << rv);
+        delete pdu;
+        return rv;
+    }
+    pdu->AddReference();
+    aPdu = pdu;
+    return RT_OK;
+}
+
+CGcPduBase* CGcClientPduDecoder::Create(unsigned short aType) {
+    switch (aType) {
+        case CGcClientPduCpRqst::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduCpRqst();
+        case CGcClientPduCpRspn::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduCpRspn();
+        case CGcClientPduImPingRqst::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduImPingRqst();
+        case CGcClientPduImPingRspn::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduImPingRspn();
+        case CGcClientPduWtPingRqst::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduWtPingRqst();
+        case CGcClientPduWtPingRspn::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduWtPingRspn();
+        case CGcClientPduCpRqst_MultiAddress::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduCpRqst_MultiAddress();
+        case CGcClientPduCpRspn_MultiAddress::PDU_TYPE:
+        case kMultiAddressReplyAlias:
+            return new (std::nothrow) CGcClientPduCpRspn_MultiAddress();
+        case CGcClientPduCpRqst_BoxVersion::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduCpRqst_BoxVersion();
+        case CGcClientPduConfPingRqst::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduConfPingRqst();
+        case CGcClientPduConfPingRspn::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduConfPingRspn();
+        case CGcClientPduSDGroupPingRqst::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduSDGroupPingRqst();
+        case CGcClientPduSDGroupPingRspn::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduSDGroupPingRspn();
+        case CGcClientPduGetClientPublicAddressRqst::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduGetClientPublicAddressRqst();
+        case CGcClientPduGetClientPublicAddressRspn::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduGetClientPublicAddressRspn();
+        case CGcClientPduGetPingServerAddressRqst::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduGetPingServerAddressRqst();
+        case CGcClientPduGetPingServerAddressRspn::PDU_TYPE:
+            return new (std::nothrow) CGcClientPduGetPingServerAddressRspn();
+        default:
+            return nullptr;
+    }
+}

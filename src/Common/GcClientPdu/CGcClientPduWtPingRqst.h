@@ -1,0 +1,13 @@
+#ifndef CGC_CLIENT_PDU_WT_PING_RQST_H
+#define CGC_CLIENT_PDU_WT_PING_RQST_H
+
+#include "CGcClientPduImPingRqst.h"
+#include "CGcRetypedPduT.h"
+
+// The request of 10103 under its own type word; never built or read by this client.
+class CGcClientPduWtPingRqst : public CGcRetypedPduT<CGcClientPduImPingRqst, 10105> {
+public:
+    using CGcRetypedPduT::CGcRetypedPduT;
+};
+
+#endif

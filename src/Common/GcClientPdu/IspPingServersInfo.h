@@ -1,0 +1,24 @@
+#ifndef ISP_PING_SERVERS_INFO_H
+#define ISP_PING_SERVERS_INFO_H
+
+#include <vector>
+
+#include "PingServerInfo.h"
+#include "RtMessageBlock.h"
+#include "RtString.h"
+
+// An internet provider's name and its ping servers, as a controller lists them. Wire: the name,
+// a u32 count, then each server's two strings.
+class IspPingServersInfo {
+public:
+    int Encode(CRtMessageBlock& aBlock) const;
+    // Appends the servers read to those already held, one by one and nothing reserved for the
+    // count: a count the data cannot back stops at the first server that falls short, 10001.
+    int Decode(CRtMessageBlock& aBlock);
+    unsigned int GetLength() const;
+
+    CRtString m_strIspName;
+    std::vector<PingServerInfo> m_servers;
+};
+
+#endif

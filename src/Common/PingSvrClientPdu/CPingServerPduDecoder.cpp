@@ -1,0 +1,30 @@
+#include "CPingServerPduDecoder.h"
+
+#include <new>
+
+#include "CClientNetSpeedRecordToPingSvr.h"
+#include "RtDebug.h"
+
+int CPingServerPduDecoder::DecodePdu(CRtMessageBlock& aBlock, CPingSvrPduBase*& aPdu) {
+    // A block too short for a type word reads as type 0.
+    unsigned short type = 0;
+    CPingSvrPduBase::PeekType(aBlock, type);
+    if (type != CClientNetSpeedRecordToPingSvr::PDU_TYPE) {
+        RT_WARNING_TRACE("CPingSvrPduBase::DecodePdu, unknown pdu type! type=" << type);
+        return UNKNOWN_PDU_TYPE;
+    }
+
+    aPdu = nullptr;
+    CPingSvrPduBase* pdu = new (std::nothrow) CClientNetSpeedRecordToPingSvr();
+    RT_ASSERTE_RETURN(pdu, RT_ERROR_OUT_OF_MEMORY);
+    int rv = pdu->Decode(aBlock);
+    if (RT_FAILED(rv)) {
+        RT_WARNING_TRACE("CPingSvrPduBase::DecodePdu, decode failed, type=" << type
+                                                                            << ", rv=" << rv);
+        delete pdu;
+        return rv;
+    }
+    pdu->AddReference();
+    aPdu = pdu;
+    return RT_OK;
+}

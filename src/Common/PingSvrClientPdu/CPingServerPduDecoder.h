@@ -1,0 +1,19 @@
+#ifndef CPING_SERVER_PDU_DECODER_H
+#define CPING_SERVER_PDU_DECODER_H
+
+#include "CPingSvrPduBase.h"
+#include "RtMessageBlock.h"
+
+// Turns a message in the ping servers' protocol into the object of its type word: the
+// receiving side of what the speed probes send.
+class CPingServerPduDecoder {
+public:
+    enum { UNKNOWN_PDU_TYPE = 11100 };
+
+    // 0 with `aPdu` holding one reference for the caller. A message that does not decode gives
+    // its decoding result (10001) and a null `aPdu`, and so does a failed allocation (10007).
+    // An unknown type word gives 11100 and leaves `aPdu` as it was.
+    static int DecodePdu(CRtMessageBlock& aBlock, CPingSvrPduBase*& aPdu);
+};
+
+#endif
