@@ -1,0 +1,54 @@
+#ifndef HTTP_CLIENT_H
+#define HTTP_CLIENT_H
+
+#include <vector>
+
+#include "IHttpClient.h"
+#include "RtMutex.h"
+#include "RtThread.h"
+#include "RtThreadInterface.h"
+
+class CSiteClient;
+class CRequestItem;
+
+// The process-wide site-client singleton and owner of the worker thread on which every site
+// request runs. Callable from any thread: the set-up and the site list are guarded by m_Mutex.
+class CHttpClient : public IHttpClient {
+public:
+    CHttpClient();
+    ~CHttpClient() override;
+
+    // The instance when it exists, without making one.
+    static CHttpClient* GetInstance();
+
+    int InitSite(const CRtString& url, ISiteClient*& site) override;
+    int InitSite(const CRtString& url, const CRtString& userName, const CRtString& password,
+                 ISiteClient*& site) override;
+    int CloseSite(ISiteClient* site) override;
+    void CloseAllSites() override;
+    CRtString URLEncode(CRtString text) override;
+    CRtString GetErrorMessage(int code) override;
+
+    int InitAsync();
+    int PostEvent2Worker(IRtEvent* aEvent);
+    int PostEvent2Caller(IRtEvent* aEvent);
+    CRequestItem* GetRequest(unsigned long aKey);
+    bool IsWorkerThread() const;
+    void Destory();
+
+private:
+    int InitAsync_l();
+    static int PostTo(IRtEventQueue* aQueue, IRtEvent* aEvent);
+
+    std::vector<CSiteClient*> m_Sites;
+    int m_bInit;
+    IRtEventQueue* m_curEventQueue;
+    CRtThread* m_pRWThread;
+    IRtEventQueue* m_rwtEventQueue;
+    mutable CRtMutexThreadRecursive m_Mutex;
+
+    CHttpClient(const CHttpClient&) = delete;
+    CHttpClient& operator=(const CHttpClient&) = delete;
+};
+
+#endif
