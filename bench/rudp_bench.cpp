@@ -1,0 +1,208 @@
+// Loopback goodput of the reliable UDP connection with 1 KiB reliable ordered messages, through
+// a relay that loses none or 5% of the datagrams, as a ratio to the length-packaged TCP
+// connection moving the same messages in the same run; and the process CPU time per megabyte
+// the reliable UDP connection delivers.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "BenchHome.h"
+#include "RtConnectionManager.h"
+#include "RtInetAddr.h"
+#include "RtMessageBlock.h"
+#include "RtThreadInterface.h"
+#include "RtThreadManager.h"
+#include "RtUtilTemplates.h"
+// The test relay is one source file; the benchmark builds it in rather than keep a copy.
+#include "../tests/support/LossyUdpRelay.cpp"
+
+namespace {
+
+const size_t kMessageBytes = 1024;
+const size_t kBytesPerRun = 16u * 1024 * 1024;
+
+class FnEvent : public IRtEvent {
+public:
+    explicit FnEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
+    RtResult OnEventFire() override {
+        m_Fn();
+        return RT_OK;
+    }
+
+private:
+    std::function<void()> m_Fn;
+};
+
+void OnNetwork(std::function<void()> aFn) {
+    CRtThreadManager::Instance()
+        ->GetThreadEventQueue(CRtThreadManager::TT_NETWORK)
+        ->SendEvent(new FnEvent(std::move(aFn)));
+}
+
+unsigned short FreePort(int aType) {
+    int fd = socket(AF_INET, aType, 0);
+    sockaddr_in sa = {};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
+    socklen_t len = sizeof(sa);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    close(fd);
+    return ntohs(sa.sin_port);
+}
+
+double CpuSeconds() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A server and a client of one stack, both on the network thread: the client sends 1 KiB
+// messages as fast as its connection takes them, the server counts the bytes.
+class Link : public IRtAcceptorConnectorSink, public IRtTransportSink {
+public:
+    Link(uint32_t aType, unsigned short aListenPort, unsigned short aConnectPort)
+        : m_Message(kMessageBytes, 'm') {
+        OnNetwork([&] {
+            CRtConnectionManager::Instance()->CreateConnectionServer(aType, m_Acceptor.ParaOut());
+            m_Acceptor->StartListen(this, CRtInetAddr("127.0.0.1", aListenPort));
+            CRtConnectionManager::Instance()->CreateConnectionClient(aType, m_Connector.ParaOut());
+            CRtTimeValue timeout(10L, 0);
+            m_Connector->AsycConnect(this, CRtInetAddr("127.0.0.1", aConnectPort), &timeout);
+        });
+    }
+    ~Link() {
+        OnNetwork([&] {
+            for (CRtAutoPtr<IRtTransport>* t : {&m_Client, &m_Server})
+                if (t->Get()) (*t)->Disconnect(0);
+            m_Client = nullptr;
+            m_Server = nullptr;
+            m_Acceptor->StopListen(0);
+            m_Acceptor = nullptr;
+            m_Connector = nullptr;
+        });
+    }
+
+    bool WaitConnected() {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, std::chrono::seconds(15),
+                               [&] { return m_Client.Get() && m_Server.Get(); });
+    }
+
+    // Moves aBytes and returns the seconds it took; negative when it did not finish in time.
+    double Run(size_t aBytes) {
+        m_Received = 0;
+        m_ToSend = aBytes;
+        const auto start = std::chrono::steady_clock::now();
+        OnNetwork([&] { Pump(); });
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        const bool done = m_Cond.wait_for(lock, std::chrono::seconds(120),
+                                          [&] { return m_Received.load() >= aBytes; });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return done ? seconds : -1;
+    }
+
+    void OnConnectIndication(int aReason, IRtTransport* aTrpt,
+                             IRtAcceptorConnectorId* aId) override {
+        if (aReason != RT_OK || !aTrpt) return;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (aId->IsConnector()) {
+            m_Client = aTrpt;
+            uint32_t window = 256 * 1024;
+            aTrpt->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &window);
+        } else {
+            m_Server = aTrpt;
+        }
+        aTrpt->OpenWithSink(this);
+        m_Cond.notify_all();
+    }
+    void OnReceive(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) override {
+        if (m_Received.fetch_add(aData.GetChainedLength()) + aData.GetChainedLength() >= m_ToSend) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Cond.notify_all();
+        }
+    }
+    void OnSend(IRtTransport*, CRtTransportParameter*) override { Pump(); }
+    void OnDisconnect(int, IRtTransport*) override {}
+
+private:
+    void Pump() {
+        while (m_ToSend > 0 && m_Client.Get()) {
+            CRtMessageBlock block(static_cast<unsigned>(m_Message.size()), m_Message.data(), 0,
+                                  static_cast<unsigned>(m_Message.size()));
+            if (m_Client->SendData(block) != RT_OK) return;
+            m_ToSend -= std::min(m_ToSend, m_Message.size());
+        }
+    }
+
+    std::string m_Message;
+    CRtAutoPtr<IRtAcceptor> m_Acceptor;
+    CRtAutoPtr<IRtConnector> m_Connector;
+    CRtAutoPtr<IRtTransport> m_Client;
+    CRtAutoPtr<IRtTransport> m_Server;
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    std::atomic<size_t> m_Received{0};
+    size_t m_ToSend = 0;
+};
+
+void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
+    UseBenchHome();
+    const double loss = aState.range(0) / 100.0;
+    const unsigned short tcpPort = FreePort(SOCK_STREAM);
+    const unsigned short udpPort = FreePort(SOCK_DGRAM);
+    LossyUdpRelay relay(udpPort, 17);
+    LossyUdpRelay::Faults faults;
+    faults.loss = loss;
+    relay.SetFaults(faults);
+    if (!relay.Start()) {
+        aState.SkipWithError("relay");
+        return;
+    }
+    Link rudp(RT_CONNECTION_TYPE_RUDP, udpPort, relay.ClientSidePort());
+    Link tcp(RT_CONNECTION_TYPE_LENPKG_TCP, tcpPort, tcpPort);
+    if (!rudp.WaitConnected() || !tcp.WaitConnected()) {
+        aState.SkipWithError("connect");
+        return;
+    }
+    double rudpSeconds = 0, tcpSeconds = 0, rudpCpu = 0;
+    for (auto _ : aState) {
+        const double cpuBefore = CpuSeconds();
+        const double r = rudp.Run(kBytesPerRun);
+        rudpCpu += CpuSeconds() - cpuBefore;
+        const double t = tcp.Run(kBytesPerRun);
+        if (r < 0 || t < 0) {
+            aState.SkipWithError("timed out");
+            return;
+        }
+        rudpSeconds += r;
+        tcpSeconds += t;
+    }
+    const double megabytes = static_cast<double>(kBytesPerRun) * aState.iterations() / 1e6;
+    aState.counters["rudp_MBps"] = megabytes / rudpSeconds;
+    aState.counters["lenpkg_tcp_MBps"] = megabytes / tcpSeconds;
+    aState.counters["rudp_to_tcp"] = tcpSeconds / rudpSeconds;
+    aState.counters["rudp_cpu_ms_per_MB"] = rudpCpu * 1000 / megabytes;
+    relay.Stop();
+}
+
+BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
+    ->Arg(0)
+    ->Arg(5)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
