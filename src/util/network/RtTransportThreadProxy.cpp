@@ -211,9 +211,9 @@ void CRtTransportThreadProxy::SendData_n(CRtMessageBlock* aData, int aSendNow,
     if (rv == RT_ERROR_PARTIAL_DATA) {
         Buffer_n(aData->DuplicateChained(), aSendNow, aPriority, aNeedAck);
     } else if (RT_FAILED(rv)) {
-        RT_ERROR_TRACE("CRtEventSendData::OnEventFire, send data failed! rv="
-                       << rv << " proxy=" << (const void*)this << " trpt="
-                       << (const void*)m_pTransport.Get() << " this=" << (const void*)aData);
+        RT_ERROR_TRACE_THIS("CRtEventSendData::OnEventFire, send data failed! rv="
+                            << rv << " proxy=" << (const void*)this
+                            << " trpt=" << (const void*)m_pTransport.Get());
     }
 }
 
