@@ -1,0 +1,50 @@
+#include "RtChannelManager.h"
+
+#include <new>
+
+#include "RtChannelHttpClient.h"
+#include "RtChannelHttpClientWithBrowerProxy.h"
+#include "RtDebug.h"
+#include "RtHttpUrl.h"
+
+namespace {
+// Made when the library is loaded and never destroyed explicitly; it has no state.
+CRtChannelManager s_ChannelManager;
+
+RtResult HandOut(CRtChannelHttpClient* aChannel, IRtChannelHttpClient*& aClient) {
+    if (!aChannel) return RT_ERROR_OUT_OF_MEMORY;
+    aClient = aChannel;
+    aClient->AddReference();
+    return RT_OK;
+}
+}  // namespace
+
+CRtChannelManager* CRtChannelManager::Instance() { return &s_ChannelManager; }
+
+RtResult CRtChannelManager::CreateUrl(CRtHttpUrl*& aUrl, const CRtString& aText) {
+    // Held here until it is known good, so that a refused URL is deleted by its release.
+    CRtAutoPtr<CRtHttpUrl> url(new (std::nothrow) CRtHttpUrl);
+    if (!url) return RT_ERROR_OUT_OF_MEMORY;
+    if (!url->Init(aText)) return RT_ERROR_FAILURE;
+    aUrl = url.Get();
+    aUrl->AddReference();
+    return RT_OK;
+}
+
+RtResult CRtChannelManager::CreateChannelHttpClient(IRtChannelHttpClient*& aClient,
+                                                    CRtHttpUrl* aURL, unsigned aFlag) {
+    RT_ASSERTE_RETURN(aURL, RT_ERROR_INVALID_ARG);
+    if ((aFlag & CRtChannelHttpClient::FLAG_BROWSER_PROXY) &&
+        aURL->GetScheme() == CRtHttpUrl::s_pszSchemeHttp)
+        return HandOut(new (std::nothrow) CRtChannelHttpClientWithBrowerProxy(aURL, aFlag),
+                       aClient);
+    return HandOut(new (std::nothrow) CRtChannelHttpClient(aURL, aFlag), aClient);
+}
+
+RtResult CRtChannelManager::CreateChannelHttpClientWithProxy(IRtChannelHttpClient*& aClient,
+                                                             CRtHttpUrl* aURL,
+                                                             CRtHttpProxyInfo* aProxy) {
+    // A channel without URL would have nothing to connect to or to request.
+    RT_ASSERTE_RETURN(aURL, RT_ERROR_INVALID_ARG);
+    return HandOut(new (std::nothrow) CRtChannelHttpClient(aURL, aProxy), aClient);
+}

@@ -1,0 +1,32 @@
+#ifndef RT_CHANNEL_MANAGER_H
+#define RT_CHANNEL_MANAGER_H
+
+#include "RtChannelInterface.h"
+#include "RtString.h"
+
+class CRtHttpProxyInfo;
+class CRtHttpUrl;
+
+// The one entry point through which the library obtains parsed URLs and HTTP client
+// channels. Every object handed out carries one reference for the caller; on failure the
+// out-parameter is left as it was.
+//
+// Stateless and lock-free: any thread may call it. The objects it makes belong to one thread
+// at a time.
+class CRtChannelManager {
+public:
+    static CRtChannelManager* Instance();
+
+    // 0; 10007 without memory; 10001 for text that is no URL.
+    RtResult CreateUrl(CRtHttpUrl*& aUrl, const CRtString& aText);
+    // With flag bit 1 an "http" URL gets the channel that finds its own proxies; every other
+    // case a plain client channel. 0; 10008 for a null URL; 10007 without memory.
+    RtResult CreateChannelHttpClient(IRtChannelHttpClient*& aClient, CRtHttpUrl* aURL,
+                                     unsigned aFlag);
+    // A plain client channel through the given proxy (null: directly). 0; 10008 for a null
+    // URL; 10007 without memory.
+    RtResult CreateChannelHttpClientWithProxy(IRtChannelHttpClient*& aClient, CRtHttpUrl* aURL,
+                                              CRtHttpProxyInfo* aProxy);
+};
+
+#endif
