@@ -1,0 +1,160 @@
+#include "CuttingTcpRelay.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace {
+// Bytes kept per direction before the relay stops reading that side: backpressure, as a
+// full path would give.
+const size_t kMaxPending = 256 * 1024;
+const int kPollMs = 100;
+
+sockaddr_in LoopbackAddr(unsigned short aPort) {
+    sockaddr_in sa = {};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(aPort);
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return sa;
+}
+
+void Prepare(int aFd) {
+    int one = 1;
+    setsockopt(aFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    fcntl(aFd, F_SETFL, fcntl(aFd, F_GETFL) | O_NONBLOCK);
+}
+
+// A blocking connect to the target; on loopback it completes or fails at once.
+int ConnectTo(unsigned short aPort) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in sa = LoopbackAddr(aPort);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+}  // namespace
+
+CuttingTcpRelay::CuttingTcpRelay(unsigned short aTargetPort) : m_wTargetPort(aTargetPort) {
+    if (pipe2(m_Wake, O_NONBLOCK) != 0) return;
+    m_nListener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa = LoopbackAddr(0);
+    if (m_nListener < 0 || bind(m_nListener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 ||
+        listen(m_nListener, 64) != 0)
+        return;
+    socklen_t len = sizeof(sa);
+    getsockname(m_nListener, reinterpret_cast<sockaddr*>(&sa), &len);
+    fcntl(m_nListener, F_SETFL, fcntl(m_nListener, F_GETFL) | O_NONBLOCK);
+    m_wPort = ntohs(sa.sin_port);
+    m_Thread = std::thread(&CuttingTcpRelay::Run, this);
+}
+
+CuttingTcpRelay::~CuttingTcpRelay() {
+    m_bStop = true;
+    if (m_Wake[1] >= 0) (void)!write(m_Wake[1], "x", 1);
+    if (m_Thread.joinable()) m_Thread.join();
+    CloseAll();
+    for (int fd : {m_nListener, m_Wake[0], m_Wake[1]})
+        if (fd >= 0) close(fd);
+}
+
+bool CuttingTcpRelay::Cut() {
+    if (!m_Thread.joinable()) return false;
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    unsigned target = ++m_nCutsAsked;
+    (void)!write(m_Wake[1], "x", 1);
+    return m_Cond.wait_for(lock, std::chrono::seconds(5), [&] { return m_nCutsDone >= target; });
+}
+
+void CuttingTcpRelay::Run() {
+    while (!m_bStop) {
+        std::vector<pollfd> fds = {{m_Wake[0], POLLIN, 0}, {m_nListener, POLLIN, 0}};
+        for (Link& link : m_Links) {
+            for (int side = 0; side < 2; ++side) {
+                short events = 0;
+                if (link.pending[side].size() < kMaxPending) events |= POLLIN;
+                if (!link.pending[1 - side].empty()) events |= POLLOUT;
+                fds.push_back({link.fd[side], events, 0});
+            }
+        }
+        if (poll(fds.data(), fds.size(), kPollMs) < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) {
+            char drain[64];
+            while (read(m_Wake[0], drain, sizeof(drain)) > 0) {
+            }
+        }
+
+        size_t polledLinks = m_Links.size();
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_nCutsDone != m_nCutsAsked) {
+                CloseAll();
+                polledLinks = 0;
+                m_nCutsDone = m_nCutsAsked;
+                m_Cond.notify_all();
+            }
+        }
+        for (size_t i = polledLinks; i-- > 0;) {
+            const short revents[2] = {fds[2 + 2 * i].revents, fds[3 + 2 * i].revents};
+            if (Pump(m_Links[i], revents)) continue;
+            close(m_Links[i].fd[0]);
+            close(m_Links[i].fd[1]);
+            m_Links.erase(m_Links.begin() + static_cast<long>(i));
+        }
+        if (fds[1].revents & POLLIN) AcceptOne();
+    }
+}
+
+void CuttingTcpRelay::AcceptOne() {
+    int accepted = accept(m_nListener, nullptr, nullptr);
+    if (accepted < 0) return;
+    ++m_nAccepted;
+    int target = m_bRefusing ? -1 : ConnectTo(m_wTargetPort);
+    if (target < 0) {
+        close(accepted);
+        return;
+    }
+    Prepare(accepted);
+    Prepare(target);
+    m_Links.push_back(Link{{accepted, target}, {}});
+    ++m_nCarried;
+}
+
+bool CuttingTcpRelay::Pump(Link& aLink, const short aRevents[2]) {
+    char buffer[65536];
+    for (int side = 0; side < 2; ++side) {
+        int other = 1 - side;
+        if ((aRevents[side] & (POLLIN | POLLHUP | POLLERR)) &&
+            aLink.pending[side].size() < kMaxPending) {
+            ssize_t n = recv(aLink.fd[side], buffer, sizeof(buffer), 0);
+            if (n == 0) return false;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            if (n > 0) aLink.pending[side].append(buffer, static_cast<size_t>(n));
+        }
+        // Written on at once where the other side takes it, and else when it is writable.
+        std::string& out = aLink.pending[side];
+        if (!out.empty()) {
+            ssize_t n = send(aLink.fd[other], out.data(), out.size(), MSG_NOSIGNAL);
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            if (n > 0) out.erase(0, static_cast<size_t>(n));
+        }
+    }
+    return true;
+}
+
+void CuttingTcpRelay::CloseAll() {
+    for (Link& link : m_Links) {
+        close(link.fd[0]);
+        close(link.fd[1]);
+    }
+    m_Links.clear();
+}

@@ -1,0 +1,290 @@
+// A reliable TCP client and server on 127.0.0.1, with a relay between them that the test cuts:
+// both directions stream messages while the link breaks, and not one acknowledged message is
+// lost or repeated; a link down past the 30-second window ends both sides with 20006 once; a
+// server that accepts TCP and stays silent ends the connect at its time-out. The clock is in
+// the test's hand, so the reconnect delay and the windows pass without waiting.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ConnectTestUtil.h"
+#include "CuttingTcpRelay.h"
+#include "FakeClock.h"
+#include "NetworkTestUtil.h"
+#include "RtAcceptorTcp.h"
+#include "RtConnAcceptorT.h"
+#include "RtConnConnectorT.h"
+#include "RtConnRlbTcpClient.h"
+#include "RtConnRlbTcpServer.h"
+#include "RtConnectorWrapper.h"
+#include "RtInetAddr.h"
+
+using namespace nettest;
+
+namespace {
+
+// One end of the connection on the network thread: sends its messages as fast as the
+// connection takes them and keeps what arrives. The test reads it under the lock.
+class Peer : public IRtAcceptorConnectorSink, public IRtTransportSink {
+public:
+    explicit Peer(std::vector<std::string> aOutgoing) : m_Outgoing(std::move(aOutgoing)) {}
+
+    void OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtAcceptorConnectorId*) override {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_ConnectReasons.push_back(aReason);
+        }
+        if (aReason != RT_OK || conn.Get()) return;
+        conn = aTrpt;
+        conn->OpenWithSink(this);
+        Pump();
+    }
+    void OnReceive(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Received.push_back(aData.FlattenChained());
+    }
+    void OnSend(IRtTransport*, CRtTransportParameter*) override { Pump(); }
+    void OnDisconnect(int aReason, IRtTransport*) override {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Disconnects.push_back(aReason);
+    }
+
+    size_t ReceivedCount() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Received.size();
+    }
+    std::vector<std::string> Received() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Received;
+    }
+    std::vector<int> Disconnects() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Disconnects;
+    }
+    std::vector<int> ConnectReasons() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_ConnectReasons;
+    }
+    bool Connected() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return !m_ConnectReasons.empty() && m_ConnectReasons[0] == RT_OK;
+    }
+    int SendFailures() const { return m_nSendFailures; }
+
+    // Network thread.
+    CRtAutoPtr<IRtTransport> conn;
+
+private:
+    void Pump() {
+        while (m_nNext < m_Outgoing.size()) {
+            const std::string& text = m_Outgoing[m_nNext];
+            CRtMessageBlock block(static_cast<unsigned>(text.size()), text.data(),
+                                  CRtMessageBlock::EXTERNAL_DATA,
+                                  static_cast<unsigned>(text.size()));
+            RtResult rv = conn->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 1);
+            if (rv == RT_ERROR_PARTIAL_DATA) return;
+            if (rv != RT_OK) {
+                ++m_nSendFailures;
+                return;
+            }
+            ++m_nNext;
+        }
+    }
+
+    std::vector<std::string> m_Outgoing;
+    size_t m_nNext = 0;
+    std::atomic<int> m_nSendFailures{0};
+
+    std::mutex m_Mutex;
+    std::vector<int> m_ConnectReasons;
+    std::vector<std::string> m_Received;
+    std::vector<int> m_Disconnects;
+};
+
+// Numbered messages of 4 bytes to 64 KiB, each telling its place and its content apart.
+std::vector<std::string> Messages(size_t aCount, unsigned aSeed) {
+    std::mt19937 random(aSeed);
+    std::uniform_int_distribution<size_t> size(4, 64 * 1024);
+    std::vector<std::string> messages;
+    for (size_t i = 0; i < aCount; ++i) {
+        std::string number(reinterpret_cast<const char*>(&i), 4);
+        messages.push_back(number + Pattern(size(random) - 4, static_cast<unsigned>(i + aSeed)));
+    }
+    return messages;
+}
+
+// The place of the first message that is not the one expected there, or the count.
+size_t FirstMismatch(const std::vector<std::string>& aGot,
+                     const std::vector<std::string>& aExpected) {
+    size_t i = 0;
+    while (i < aGot.size() && i < aExpected.size() && aGot[i] == aExpected[i]) ++i;
+    return i;
+}
+
+class RlbTcpLoopback : public testing::Test {
+protected:
+    static constexpr size_t kMessages = 2000;
+
+    RlbTcpLoopback()
+        : clientOut(Messages(kMessages, 1)),
+          serverOut(Messages(kMessages, 2)),
+          client(clientOut),
+          server(serverOut) {}
+
+    void SetUp() override {
+        // A write to a link the relay has just closed must not end the process.
+        signal(SIGPIPE, SIG_IGN);
+        unsigned short port = conntest::ClosedPort();
+        RtResult rv = RT_ERROR_FAILURE;
+        OnNetwork([&] {
+            acceptor = new CConnAcceptorT<CRtConnRlbTcpServer>(
+                new CRtAcceptorTcp, new CConnAcceptorSinkT<CRtConnRlbTcpServer>,
+                RT_CONNECTION_TYPE_RLB_TCP, 1);
+            rv = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+        });
+        ASSERT_EQ(rv, RT_OK);
+        relay.reset(new CuttingTcpRelay(port));
+        ASSERT_NE(relay->Port(), 0);
+    }
+    void TearDown() override {
+        OnNetwork([&] {
+            for (Peer* peer : {&client, &server}) {
+                if (peer->conn.Get()) peer->conn->Disconnect(0);
+                peer->conn = nullptr;
+            }
+            if (framing.Get()) framing->CancelConnect();
+            framing = nullptr;
+            acceptor->StopListen(0);
+            acceptor = nullptr;
+        });
+        // The deferred deletions run on the next turns, while the test's clock still stands.
+        Poke();
+        Poke();
+        relay.reset();
+    }
+
+    // Starts the client's connect through the relay, or to another port.
+    void Connect(unsigned short aPort, long aTimeoutSec = 5) {
+        OnNetwork([&] {
+            CRtConnectorWrapper* tcp = new CRtConnectorWrapper;
+            framing = new CConnConnectorT<CRtConnRlbTcpClient>(tcp, RT_CONNECTION_TYPE_RLB_TCP, 0);
+            ASSERT_EQ(tcp->Init(RT_CONNECTION_TYPE_TCP), RT_OK);
+            CRtTimeValue timeout(aTimeoutSec);
+            framing->AsycConnect(&client, CRtInetAddr("127.0.0.1", aPort), &timeout);
+        });
+    }
+    void ConnectBoth() {
+        Connect(relay->Port());
+        ASSERT_TRUE(WaitUntil([&] { return client.Connected() && server.Connected(); }));
+    }
+
+    // Two turns of the network thread's loop: whatever the clock made due has fired.
+    static void Poke() {
+        OnNetwork([] {});
+        OnNetwork([] {});
+    }
+    void Advance(long aSeconds) {
+        clock.Advance(CRtTimeValue(aSeconds));
+        Poke();
+    }
+    static unsigned short StatusOf(Peer& aPeer) {
+        unsigned short status = 0;
+        OnNetwork([&] {
+            if (aPeer.conn.Get())
+                status = static_cast<CRtConnRlbTcp*>(aPeer.conn.Get())->GetStatus();
+        });
+        return status;
+    }
+    bool BothWaiting() {
+        return StatusOf(client) == CRtConnRlbTcp::CS_WAITING &&
+               StatusOf(server) == CRtConnRlbTcp::CS_WAITING;
+    }
+
+    FakeClock clock;
+    std::vector<std::string> clientOut;
+    std::vector<std::string> serverOut;
+    Peer client;
+    Peer server;
+    std::unique_ptr<CuttingTcpRelay> relay;
+    // Network thread.
+    CRtAutoPtr<CConnAcceptorT<CRtConnRlbTcpServer> > acceptor;
+    CRtAutoPtr<CConnConnectorT<CRtConnRlbTcpClient> > framing;
+};
+
+// The link is cut twice while messages of up to 64 KiB stream both ways; each time the client
+// comes back 3 s later and the server resumes the same connection. Every message arrives once,
+// in order, and neither user hears of the breaks.
+TEST_F(RlbTcpLoopback, CutLinksLoseAndRepeatNoMessageInEitherDirection) {
+    ConnectBoth();
+    for (size_t cutAt : {kMessages / 3, 2 * kMessages / 3}) {
+        ASSERT_TRUE(WaitUntil([&] { return server.ReceivedCount() >= cutAt; }));
+        ASSERT_TRUE(relay->Cut());
+        ASSERT_TRUE(WaitUntil([&] { return StatusOf(client) == CRtConnRlbTcp::CS_WAITING; }));
+        Advance(CRtConnRlbTcpClient::RECONNECT_DELAY);
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.ReceivedCount() >= kMessages && client.ReceivedCount() >= kMessages; },
+        std::chrono::milliseconds(30000)));
+
+    std::vector<std::string> atServer = server.Received();
+    std::vector<std::string> atClient = client.Received();
+    EXPECT_EQ(atServer.size(), kMessages);
+    EXPECT_EQ(atClient.size(), kMessages);
+    EXPECT_EQ(FirstMismatch(atServer, clientOut), kMessages);
+    EXPECT_EQ(FirstMismatch(atClient, serverOut), kMessages);
+    EXPECT_TRUE(client.Disconnects().empty());
+    EXPECT_TRUE(server.Disconnects().empty());
+    EXPECT_EQ(client.ConnectReasons(), std::vector<int>{RT_OK});
+    EXPECT_EQ(server.ConnectReasons(), std::vector<int>{RT_OK});
+    EXPECT_EQ(client.SendFailures() + server.SendFailures(), 0);
+    EXPECT_EQ(relay->Carried(), 3u);
+}
+
+// The path stays broken: every attempt is closed on arrival. 30 s after the loss the client
+// gives up and the server stops waiting, each telling its user 20006, once.
+TEST_F(RlbTcpLoopback, LinkDownPastTheWindowEndsBothSidesWith20006Once) {
+    ConnectBoth();
+    relay->SetRefusing(true);
+    ASSERT_TRUE(relay->Cut());
+    ASSERT_TRUE(WaitUntil([&] { return BothWaiting(); }));
+    for (long second = 3; second < 30; second += 3) {
+        size_t attempts = relay->Accepted();
+        Advance(3);
+        ASSERT_TRUE(WaitUntil([&] {
+            return relay->Accepted() > attempts && StatusOf(client) == CRtConnRlbTcp::CS_WAITING;
+        })) << "attempt at "
+            << second << " s";
+        ASSERT_TRUE(client.Disconnects().empty());
+        ASSERT_TRUE(server.Disconnects().empty());
+    }
+    Advance(3);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !client.Disconnects().empty() && !server.Disconnects().empty(); }));
+    Advance(60);
+    EXPECT_EQ(client.Disconnects(), std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT});
+    EXPECT_EQ(server.Disconnects(), std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT});
+}
+
+// A server that accepts the TCP connection and never answers: the connect ends with 20006 at
+// the caller's time-out instead of waiting for ever.
+TEST_F(RlbTcpLoopback, SilentServerEndsTheConnectWith20006AtItsTimeOut) {
+    conntest::RawListener silent;
+    Connect(silent.port, 5);
+    ASSERT_GE(silent.Accept(), 0);
+    char connReq[11];
+    ASSERT_EQ(recv(silent.accepted[0], connReq, sizeof(connReq), MSG_WAITALL), 11);
+    EXPECT_EQ(connReq[0], 0x41);
+    Advance(4);
+    EXPECT_TRUE(client.ConnectReasons().empty());
+    Advance(1);
+    ASSERT_TRUE(WaitUntil([&] { return !client.ConnectReasons().empty(); }));
+    EXPECT_EQ(client.ConnectReasons(), std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT});
+    EXPECT_TRUE(conntest::PeerClosed(silent.accepted[0]));
+}
+
+}  // namespace
