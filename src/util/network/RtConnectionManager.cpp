@@ -6,9 +6,12 @@
 #include "RtCnLenPkg.h"
 #include "RtConnAcceptorT.h"
 #include "RtConnConnectorT.h"
+#include "RtConnRlbTcpClient.h"
+#include "RtConnRlbTcpServer.h"
 #include "RtConnectorThreadProxy.h"
 #include "RtConnectorWrapper.h"
 #include "RtDebug.h"
+#include "RtDetectionConnector.h"
 #include "RtInetAddr.h"
 #include "RtRudpConnClient.h"
 #include "RtRudpConnServer.h"
@@ -236,25 +239,22 @@ RtResult CRtConnectionManager::CreateRudpAcceptor(IRtAcceptor* aLower, uint32_t 
     return RT_OK;
 }
 
-// The stacks still to come. Each logs once per refusal so that a caller that is refused can be
-// told from one that asked for a word that is no stack at all.
-
-RtResult CRtConnectionManager::CreateRlbTcpConnector(IRtConnector* /*aLower*/, uint32_t aType,
+RtResult CRtConnectionManager::CreateRlbTcpConnector(IRtConnector* aLower, uint32_t aType,
                                                      IRtConnector*& aConnector) {
-    aConnector = nullptr;
-    RT_WARNING_TRACE("CRtConnectionManager::CreateRlbTcpConnector, not supported. type=" << aType);
-    return RT_ERROR_NOT_IMPLEMENTED;
+    aConnector = new CConnConnectorT<CRtConnRlbTcpClient>(aLower, aType, 0);
+    return RT_OK;
 }
 
-RtResult CRtConnectionManager::CreateRlbTcpAcceptor(IRtAcceptor* /*aLower*/, uint32_t aType,
+RtResult CRtConnectionManager::CreateRlbTcpAcceptor(IRtAcceptor* aLower, uint32_t aType,
                                                     IRtAcceptor*& aAcceptor) {
-    aAcceptor = nullptr;
-    RT_WARNING_TRACE("CRtConnectionManager::CreateRlbTcpAcceptor, not supported. type=" << aType);
-    return RT_ERROR_NOT_IMPLEMENTED;
+    aAcceptor = new CConnAcceptorT<CRtConnRlbTcpServer>(
+        aLower, new CConnAcceptorSinkT<CRtConnRlbTcpServer>, aType, 1);
+    return RT_OK;
 }
 
+// The caller's reference comes with it.
 RtResult CRtConnectionManager::CreateDetectionConnector(IRtDetectionConnector*& aConnector) {
-    aConnector = nullptr;
-    RT_WARNING_TRACE("CRtConnectionManager::CreateDetectionConnector, not supported.");
-    return RT_ERROR_NOT_IMPLEMENTED;
+    aConnector = new CRtDetectionConnector;
+    aConnector->AddReference();
+    return RT_OK;
 }

@@ -1,4 +1,5 @@
-// A reliable TCP client and server on 127.0.0.1, with a relay between them that the test cuts:
+// A reliable TCP client and server from the connection manager on 127.0.0.1, with a relay
+// between them that the test cuts:
 // both directions stream messages while the link breaks, and not one acknowledged message is
 // lost or repeated; a link down past the 30-second window ends both sides with 20006 once; a
 // server that accepts TCP and stays silent ends the connect at its time-out. The clock is in
@@ -16,12 +17,8 @@
 #include "CuttingTcpRelay.h"
 #include "FakeClock.h"
 #include "NetworkTestUtil.h"
-#include "RtAcceptorTcp.h"
-#include "RtConnAcceptorT.h"
-#include "RtConnConnectorT.h"
 #include "RtConnRlbTcpClient.h"
-#include "RtConnRlbTcpServer.h"
-#include "RtConnectorWrapper.h"
+#include "RtConnectionManager.h"
 #include "RtInetAddr.h"
 
 using namespace nettest;
@@ -142,10 +139,9 @@ protected:
         unsigned short port = conntest::ClosedPort();
         RtResult rv = RT_ERROR_FAILURE;
         OnNetwork([&] {
-            acceptor = new CConnAcceptorT<CRtConnRlbTcpServer>(
-                new CRtAcceptorTcp, new CConnAcceptorSinkT<CRtConnRlbTcpServer>,
-                RT_CONNECTION_TYPE_RLB_TCP, 1);
-            rv = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+            rv = CRtConnectionManager::Instance()->CreateConnectionServer(
+                RT_CONNECTION_TYPE_RLB_TCP, acceptor.ParaOut());
+            if (rv == RT_OK) rv = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
         });
         ASSERT_EQ(rv, RT_OK);
         relay.reset(new CuttingTcpRelay(port));
@@ -157,9 +153,9 @@ protected:
                 if (peer->conn.Get()) peer->conn->Disconnect(0);
                 peer->conn = nullptr;
             }
-            if (framing.Get()) framing->CancelConnect();
-            framing = nullptr;
-            acceptor->StopListen(0);
+            if (connector.Get()) connector->CancelConnect();
+            connector = nullptr;
+            if (acceptor.Get()) acceptor->StopListen(0);
             acceptor = nullptr;
         });
         // The deferred deletions run on the next turns, while the test's clock still stands.
@@ -168,15 +164,17 @@ protected:
         relay.reset();
     }
 
-    // Starts the client's connect through the relay, or to another port.
+    // Starts the client's connect to a port of 127.0.0.1, the relay's unless told otherwise.
     void Connect(unsigned short aPort, long aTimeoutSec = 5) {
+        RtResult rv = RT_ERROR_FAILURE;
         OnNetwork([&] {
-            CRtConnectorWrapper* tcp = new CRtConnectorWrapper;
-            framing = new CConnConnectorT<CRtConnRlbTcpClient>(tcp, RT_CONNECTION_TYPE_RLB_TCP, 0);
-            ASSERT_EQ(tcp->Init(RT_CONNECTION_TYPE_TCP), RT_OK);
+            rv = CRtConnectionManager::Instance()->CreateConnectionClient(
+                RT_CONNECTION_TYPE_RLB_TCP, connector.ParaOut());
             CRtTimeValue timeout(aTimeoutSec);
-            framing->AsycConnect(&client, CRtInetAddr("127.0.0.1", aPort), &timeout);
+            if (rv == RT_OK)
+                connector->AsycConnect(&client, CRtInetAddr("127.0.0.1", aPort), &timeout);
         });
+        ASSERT_EQ(rv, RT_OK);
     }
     void ConnectBoth() {
         Connect(relay->Port());
@@ -212,8 +210,8 @@ protected:
     Peer server;
     std::unique_ptr<CuttingTcpRelay> relay;
     // Network thread.
-    CRtAutoPtr<CConnAcceptorT<CRtConnRlbTcpServer> > acceptor;
-    CRtAutoPtr<CConnConnectorT<CRtConnRlbTcpClient> > framing;
+    CRtAutoPtr<IRtAcceptor> acceptor;
+    CRtAutoPtr<IRtConnector> connector;
 };
 
 // The link is cut twice while messages of up to 64 KiB stream both ways; each time the client
@@ -285,6 +283,38 @@ TEST_F(RlbTcpLoopback, SilentServerEndsTheConnectWith20006AtItsTimeOut) {
     ASSERT_TRUE(WaitUntil([&] { return !client.ConnectReasons().empty(); }));
     EXPECT_EQ(client.ConnectReasons(), std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT});
     EXPECT_TRUE(conntest::PeerClosed(silent.accepted[0]));
+}
+
+// Racing a silent server against the live one: the candidate that completes its handshake
+// wins, once, and the silent one is let go.
+TEST_F(RlbTcpLoopback, DetectionRaceTakesTheCandidateThatCompletesItsHandshake) {
+    conntest::RawListener silent;
+    CRtAutoPtr<IRtDetectionConnector> detection;
+    RtResult rv = RT_ERROR_FAILURE;
+    OnNetwork([&] {
+        rv = CRtConnectionManager::Instance()->CreateDetectionConnectionClient(detection.ParaOut());
+        if (rv == RT_OK)
+            rv = detection->AddConnection(RT_CONNECTION_TYPE_RLB_TCP,
+                                          CRtInetAddr("127.0.0.1", silent.port));
+        if (rv == RT_OK)
+            rv = detection->AddConnection(RT_CONNECTION_TYPE_RLB_TCP,
+                                          CRtInetAddr("127.0.0.1", relay->Port()));
+        CRtTimeValue timeout(5);
+        if (rv == RT_OK)
+            detection->StartDetectionConnect(&client, &timeout,
+                                             IRtDetectionConnector::DETECT_ALL_AT_ONCE);
+    });
+    ASSERT_EQ(rv, RT_OK);
+    ASSERT_TRUE(WaitUntil([&] { return client.Connected() && server.Connected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return server.ReceivedCount() >= 10; }));
+
+    ASSERT_GE(silent.Accept(), 0);
+    char connReq[11];
+    ASSERT_EQ(recv(silent.accepted[0], connReq, sizeof(connReq), MSG_WAITALL), 11);
+    EXPECT_TRUE(conntest::PeerClosed(silent.accepted[0]));
+    Advance(10);
+    EXPECT_EQ(client.ConnectReasons(), std::vector<int>{RT_OK});
+    OnNetwork([&] { detection = nullptr; });
 }
 
 }  // namespace
