@@ -1,0 +1,59 @@
+#ifndef RT_CHANNEL_HTTP_SERVER_H
+#define RT_CHANNEL_HTTP_SERVER_H
+
+#include "RtChannelHttpBase.h"
+#include "RtChannelHttpServerInterface.h"
+#include "RtHttpParserT.h"
+#include "RtReferenceControl.h"
+
+// The server end of one accepted HTTP connection: reads requests one after the other, hands
+// each complete body to the user's sink, and writes HTTP/1.1 responses. Nothing is read before
+// the first OpenWithSink.
+//
+// Lives on the thread on which its transport calls back (the network thread, or the listening
+// thread behind a transport thread proxy); every call and callback happens there. No lock.
+class CRtChannelHttpServer : public IRtChannelHttpServer,
+                             public CRtChannelHttpBase,
+                             public CRtReferenceControlTimerDeleteT<CRtMutexNullSingleThread> {
+public:
+    explicit CRtChannelHttpServer(IRtTransport* aTransport);
+    ~CRtChannelHttpServer() override;
+
+    uint32_t AddReference() override;
+    uint32_t ReleaseReference() override;
+
+    RtResult OpenWithSink(IRtTransportSink* aSink) override;
+    IRtTransportSink* GetSink() override;
+    using IRtTransport::SendData;
+    RtResult SendData(CRtMessageBlock& aData, int aSendNow, int aDestroy, DataPriority aPriority,
+                      int aNeedAck) override;
+    RtResult SetOption(unsigned int aCommand, void* aArg) override;
+    RtResult GetOption(unsigned int aCommand, void* aArg) override;
+    RtResult Disconnect(int aReason) override;
+
+    RtResult SetOrAddResponseHeader(const CRtString& aName, const CRtString& aValue) override;
+    RtResult SetResponseStatus(unsigned int aStatus, const CRtString& aText) override;
+    RtResult GetRequestMethod(CRtString& aMethod) override;
+    RtResult GetRequestHeader(const CRtString& aName, CRtString& aValue) override;
+    RtResult GetRequestPath(CRtString& aPath) override;
+    // A file name that is empty, "." or "..", or holds a control byte, is refused with 10001:
+    // callers may use it to name a file.
+    RtResult GetUploadFileInfo(CRtMessageBlock& aData, const CRtString& aFieldName,
+                               CRtString& aFileName, CRtString& aContent) override;
+    IRtTransport* GetTcpTransport() override;
+    RtResult PrepareResponse(CRtMessageBlock& aData) override;
+    // The prepared body is kept until it has been sent, so that a 10013 can be retried after
+    // OnSend.
+    RtResult Response() override;
+
+protected:
+    RtResult ParserHttpProtocol_t(CRtMessageBlock& aData) override;
+    RtResult Close_t(int aReason) override;
+
+private:
+    CRtHttpParserT<CRtHttpRequestHead, CRtChannelHttpServer> m_Parser;
+    CRtMessageBlock* m_pPreparedBody;
+    int m_bOpened;
+};
+
+#endif

@@ -1,0 +1,239 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ConnectTestUtil.h"
+#include "LogCapture.h"
+#include "NetworkTestUtil.h"
+#include "RtChannelHttpServer.h"
+#include "RtChannelHttpServerAcceptor.h"
+#include "RtInetAddr.h"
+#include "RtMessageBlock.h"
+
+namespace {
+
+unsigned short FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// Runs curl with a bounded time and returns what it wrote to stdout.
+std::string Curl(const std::string& aArgs) {
+    std::string command = "curl -s --max-time 10 " + aArgs + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return "popen failed";
+    std::string out;
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, got);
+    pclose(pipe);
+    return out;
+}
+
+// The listening code: keeps every channel, answers each request by its path. Runs on the
+// task thread that listens.
+class Server : public IRtChannelServerSink, public IRtTransportSink {
+public:
+    static constexpr size_t kBigBody = 12u << 20;
+
+    // On the listening thread, where the channels live.
+    void ReleaseAll() {
+        for (IRtChannelHttpServer* channel : m_Channels) channel->ReleaseReference();
+        m_Channels.clear();
+    }
+    void OnServerCreation(IRtChannelHttpServer* aServer) override {
+        aServer->AddReference();
+        m_Channels.push_back(aServer);
+        aServer->OpenWithSink(this);
+    }
+    void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt, CRtTransportParameter*) override {
+        IRtChannelHttpServer* channel = static_cast<IRtChannelHttpServer*>(aTrpt);
+        CRtString method, path;
+        channel->GetRequestMethod(method);
+        channel->GetRequestPath(path);
+        Note(method + " " + path);
+        if (path == "/upload") {
+            CRtString name, content;
+            RtResult rv = channel->GetUploadFileInfo(aData, "file", name, content);
+            if (RT_SUCCEEDED(rv))
+                Answer(channel, 200, name + ":" + content);
+            else
+                Answer(channel, 400, "refused " + std::to_string(rv));
+        } else if (path == "/big") {
+            SendBig(channel);
+        } else {
+            Answer(channel, 200, "echo " + path + " " + std::to_string(aData.GetChainedLength()));
+        }
+    }
+    void OnSend(IRtTransport* aTrpt, CRtTransportParameter*) override {
+        IRtChannelHttpServer* channel = static_cast<IRtChannelHttpServer*>(aTrpt);
+        if (channel != m_pWaiting) return;
+        RtResult rv = channel->Response();
+        if (rv == RT_OK) m_pWaiting = nullptr;
+        Note("OnSend Response " + std::to_string(rv));
+    }
+    void OnDisconnect(int, IRtTransport*) override {}
+
+    std::vector<std::string> Notes() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Notes;
+    }
+
+private:
+    void Note(const std::string& aText) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Notes.push_back(aText);
+    }
+    static void Answer(IRtChannelHttpServer* aChannel, unsigned aStatus, const std::string& aBody) {
+        aChannel->SetResponseStatus(aStatus, aStatus == 200 ? "OK" : "Bad Request");
+        CRtMessageBlock block(static_cast<unsigned>(aBody.size()), aBody.data(),
+                              CRtMessageBlock::EXTERNAL_DATA, static_cast<unsigned>(aBody.size()));
+        aChannel->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 1);
+    }
+    // Head and a first half go out at once; the second half is prepared and must wait for the
+    // send path to drain, so Response() answers 10013 and keeps it for OnSend.
+    void SendBig(IRtChannelHttpServer* aChannel) {
+        std::string body(kBigBody, 'x');
+        for (size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>('a' + i % 26);
+        int on = 1;
+        aChannel->SetOption(RT_OPT_CHANNEL_HTTP_NO_CONTENT_LENGTH, &on);
+        aChannel->SetOption(RT_OPT_CHANNEL_HTTP_HEAD_ONCE, &on);
+        aChannel->SetOrAddResponseHeader("Content-Length", std::to_string(body.size()));
+        const unsigned half = static_cast<unsigned>(body.size() / 2);
+        CRtMessageBlock first(half, body.data(), CRtMessageBlock::EXTERNAL_DATA, half);
+        Note("first " +
+             std::to_string(aChannel->SendData(first, 1, 0, IRtTransport::DP_MEDIUM, 1)));
+        CRtMessageBlock second(half, body.data() + half, CRtMessageBlock::EXTERNAL_DATA, half);
+        aChannel->PrepareResponse(second);
+        body.assign(body.size(), '\0');  // the prepared copy is the channel's own
+        RtResult rv = aChannel->Response();
+        Note("Response " + std::to_string(rv));
+        if (rv == RT_ERROR_PARTIAL_DATA) m_pWaiting = aChannel;
+    }
+
+    std::vector<IRtChannelHttpServer*> m_Channels;
+    IRtChannelHttpServer* m_pWaiting = nullptr;
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Notes;
+};
+
+// Listening on the network thread, the channels write to the TCP transport itself and feel its
+// back-pressure; on a task thread they go through the transport thread proxies.
+class HttpServer : public testing::TestWithParam<bool> {
+protected:
+    HttpServer() : port(FreePort()) {
+        Run([this] {
+            acceptor = new CRtChannelHttpServerAcceptor(0);
+            acceptor->AddReference();
+            startResult = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+        });
+    }
+    ~HttpServer() override {
+        Run([this] {
+            acceptor->StopListen(0);
+            acceptor->ReleaseReference();
+            server.ReleaseAll();
+        });
+    }
+    bool OnNetwork() const { return GetParam(); }
+    RtResult Run(std::function<void()> aFn) {
+        return OnNetwork() ? nettest::OnNetwork(std::move(aFn)) : thread.Run(std::move(aFn));
+    }
+    std::string Url(const std::string& aPath) const {
+        return "http://127.0.0.1:" + std::to_string(port) + aPath;
+    }
+
+    conntest::TaskThread thread;
+    unsigned short port;
+    Server server;
+    CRtChannelHttpServerAcceptor* acceptor = nullptr;
+    RtResult startResult = -1;
+};
+
+}  // namespace
+
+TEST_P(HttpServer, ServesRequestsOneAfterTheOtherOnOneConnection) {
+    ASSERT_EQ(0, startResult);
+    EXPECT_EQ("echo /a 0echo /b?x=1 0", Curl("'" + Url("/a") + "' '" + Url("/b?x=1") + "'"));
+    EXPECT_EQ("echo /p 5", Curl("--data-binary hello '" + Url("/p") + "'"));
+    std::vector<std::string> notes = server.Notes();
+    ASSERT_EQ(3u, notes.size());
+    EXPECT_EQ("GET /a", notes[0]);
+    EXPECT_EQ("GET /b?x=1", notes[1]);
+    EXPECT_EQ("POST /p", notes[2]);
+}
+
+TEST_P(HttpServer, UploadGivesTheFieldsFileNameWithoutDirectoriesAndRefusesUnsafeNames) {
+    ASSERT_EQ(0, startResult);
+    const std::string file = std::string(getenv("BRVK_RT_HOME")) + "/upload.bin";
+    std::ofstream(file) << "line one\r\nline two";
+    const struct {
+        std::string form;
+        std::string want;
+    } cases[] = {
+        {"-F 'other=1' -F 'file=@" + file + ";filename=dir/name.txt'",
+         "name.txt:line one\r\nline two"},
+        {"-F 'file=@" + file + ";filename=C:\\\\dir\\\\w.txt'", "w.txt:line one\r\nline two"},
+        {"-F 'file2=@" + file + "'", "refused 10001"},
+        {"-F 'file=@" + file + ";filename=..'", "refused 10001"},
+        {"-F 'file=@" + file + ";filename=.'", "refused 10001"},
+        {"-F 'file=@" + file + ";filename=dir/'", "refused 10001"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.want, Curl(c.form + " '" + Url("/upload") + "'")) << c.form;
+}
+
+TEST_P(HttpServer, PreparedBodyWaitsForOnSendAndArrivesWhole) {
+    ASSERT_EQ(0, startResult);
+    std::string body = Curl("'" + Url("/big") + "'");
+    ASSERT_EQ(Server::kBigBody, body.size());
+    for (size_t i = 0; i < body.size(); i += 4096)
+        ASSERT_EQ(static_cast<char>('a' + i % 26), body[i]) << i;
+    std::vector<std::string> notes = server.Notes();
+    ASSERT_GE(notes.size(), OnNetwork() ? 4u : 3u) << testing::PrintToString(notes);
+    EXPECT_EQ("first 0", notes[1]);
+    if (OnNetwork()) {
+        EXPECT_EQ("Response 10013", notes[2]);
+        EXPECT_EQ("OnSend Response 0", notes.back());
+    }
+}
+
+TEST_P(HttpServer, SecondStartOnAPortInUseFailsAndAFreePortThenWorks) {
+    ASSERT_EQ(0, startResult);
+    RtResult inUse = 0, freed = -1, nullSink = 0;
+    unsigned short other = FreePort();
+    Run([&] {
+        CRtAutoPtr<CRtChannelHttpServerAcceptor> second(new CRtChannelHttpServerAcceptor(0));
+        nullSink = second->StartListen(nullptr, CRtInetAddr("127.0.0.1", other));
+        inUse = second->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+        freed = second->StartListen(&server, CRtInetAddr("127.0.0.1", other));
+        second->StopListen(0);
+        EXPECT_EQ(0, second->StopListen(0));
+    });
+    EXPECT_EQ(RT_ERROR_INVALID_ARG, nullSink);
+    EXPECT_NE(0, inUse);
+    EXPECT_EQ(0, freed);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListeningThread, HttpServer, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& aInfo) {
+                             return aInfo.param ? "Network" : "TaskThread";
+                         });
