@@ -237,3 +237,37 @@ INSTANTIATE_TEST_SUITE_P(ListeningThread, HttpServer, testing::Values(true, fals
                          [](const testing::TestParamInfo<bool>& aInfo) {
                              return aInfo.param ? "Network" : "TaskThread";
                          });
+
+TEST_P(HttpServer, MalformedMultipartBodiesAreRefusedWithoutReadingPastTheData) {
+    ASSERT_EQ(0, startResult);
+    const std::string file = std::string(getenv("BRVK_RT_HOME")) + "/raw.bin";
+    const std::string disposition = "Content-Disposition: form-data; name=\"file\"";
+    const struct {
+        const char* type;
+        std::string body;
+        const char* want;
+    } cases[] = {
+        {"multipart/form-data; boundary=XyZ",
+         "--XyZ\r\n" + disposition + "\r\n\r\nplain\r\n--XyZ--\r\n", ":plain"},
+        // The boundary lies closer behind the blank line than its own CR LF and dashes.
+        {"multipart/form-data; boundary=XyZ", "--XyZ\r\n" + disposition + "\r\n\r\nXyZ",
+         "refused 10001"},
+        {"multipart/form-data; boundary=XyZ", "--XyZ\r\n" + disposition + "\r\n\r\n",
+         "refused 10001"},
+        {"multipart/form-data; boundary=XyZ", "--XyZ\r\nname=\"fil", "refused 10001"},
+        {"multipart/form-data; boundary=XyZ", "--XyZ\r\nname=\"file", "refused 10001"},
+        {"multipart/form-data; boundary=\"XyZ\"",
+         "--XyZ\r\n" + disposition + "\r\n\r\nplain\r\n--XyZ--\r\n", "refused 10001"},
+        {"multipart/form-data; boundary=", "--\r\n" + disposition + "\r\n\r\nx\r\n----\r\n",
+         "refused 10001"},
+        {"multipart/form-data", "--XyZ\r\n" + disposition + "\r\n\r\nx\r\n--XyZ--\r\n",
+         "refused 10001"},
+        {"text/plain", "name=\"file\"", "refused 10001"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.body;
+        EXPECT_EQ(c.want, Curl("-H 'Content-Type: " + std::string(c.type) + "' --data-binary @" +
+                               file + " '" + Url("/upload") + "'"))
+            << c.type << " | " << c.body;
+    }
+}
