@@ -99,8 +99,9 @@ protected:
     std::vector<uint32_t> types;
     std::vector<LoggingConnector::Start> starts;
     CRtAutoPtr<ScriptedDetection> detection;
-    RecordingConnectSink sink;
+    // The sink releases the transport it kept when it goes.
     FakeTransport transport;
+    RecordingConnectSink sink;
 };
 
 TEST_F(RtDetect, StaggeredModeStartsOneMoreEntryEverySecond) {
