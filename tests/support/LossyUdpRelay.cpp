@@ -84,7 +84,8 @@ void LossyUdpRelay::Run() {
             const long long due = std::min_element(m_Pending.begin(), m_Pending.end(),
                                                    [](const Pending& a, const Pending& b) {
                                                        return a.dueUs < b.dueUs;
-                                                   })->dueUs;
+                                                   })
+                                      ->dueUs;
             waitMs = static_cast<int>(std::max(0LL, std::min(5000LL, due - NowUs()) / 1000));
         }
         ::poll(fds, 2, waitMs);
@@ -106,14 +107,16 @@ void LossyUdpRelay::Receive(int aFd, bool aToServer, long long aNow) {
     for (;;) {
         sockaddr_in from = {};
         socklen_t length = sizeof(from);
-        ssize_t n = ::recvfrom(aFd, &buffer[0], buffer.size(), 0, reinterpret_cast<sockaddr*>(&from),
-                               &length);
+        ssize_t n = ::recvfrom(aFd, &buffer[0], buffer.size(), 0,
+                               reinterpret_cast<sockaddr*>(&from), &length);
         if (n < 0) return;
         if (aToServer) {
             m_Client = from;
             m_bHaveClient = true;
         }
-        const int copies = chance(m_Rng) < faults.loss ? 0 : chance(m_Rng) < faults.duplicate ? 2 : 1;
+        const int copies = chance(m_Rng) < faults.loss        ? 0
+                           : chance(m_Rng) < faults.duplicate ? 2
+                                                              : 1;
         if (copies == 0) ++m_nDropped;
         for (int i = 0; i < copies && m_Pending.size() < kMaxPending; ++i) {
             const int spread = faults.delayMaxMs - faults.delayMinMs;

@@ -125,11 +125,12 @@ void CRtRudpConn::OnSendBufferedEventEnded() {
 }
 
 bool CRtRudpConn::IsNetworkThread() const {
-    return m_pThreadNetwork && CRtThreadManager::IsEqualCurrentThread(m_pThreadNetwork->GetThreadId());
+    return m_pThreadNetwork &&
+           CRtThreadManager::IsEqualCurrentThread(m_pThreadNetwork->GetThreadId());
 }
 
-RtResult CRtRudpConn::SendData(CRtMessageBlock& aData, int, int aHandOver,
-                               DataPriority aPriority, int) {
+RtResult CRtRudpConn::SendData(CRtMessageBlock& aData, int, int aHandOver, DataPriority aPriority,
+                               int) {
     return SendBuffered(RUDP_PDU_DATA, aData, RT_RUDP_RELIABLE_ORDERED, aPriority, 0, -1,
                         aHandOver);
 }
@@ -189,7 +190,8 @@ RtResult CRtRudpConn::SendBuffered(unsigned char aType, CRtMessageBlock& aData, 
         if (size > kPduBufferWarning)
             RT_ERROR_TRACE_THIS("[RUDP] CRtRudpConn::SendBuffered, pduBufferSize=" << size);
         IRtEventQueue* queue = m_pThreadNetwork ? m_pThreadNetwork->GetEventQueue() : nullptr;
-        if (queue) queue->PostEvent(new CRtRudpSendBufferedEvent(this), IRtEventQueue::EPRIORITY_NORMAL);
+        if (queue)
+            queue->PostEvent(new CRtRudpSendBufferedEvent(this), IRtEventQueue::EPRIORITY_NORMAL);
     }
     return RT_OK;
 }
@@ -233,7 +235,8 @@ RtResult CRtRudpConn::SendPdu(unsigned char aType, CRtMessageBlock& aData, int a
     packet->m_resendLimit = aMaxResends;
     packet->m_splitPacketCount = 0;
     packet->m_lastSendTime = 0;
-    if (aReliability == RT_RUDP_UNRELIABLE_SEQUENCED || aReliability == RT_RUDP_RELIABLE_SEQUENCED) {
+    if (aReliability == RT_RUDP_UNRELIABLE_SEQUENCED ||
+        aReliability == RT_RUDP_RELIABLE_SEQUENCED) {
         packet->m_orderingChannel = aChannel;
         packet->m_orderingIndex = m_SequencedWrite[aChannel]++;
     } else if (aReliability == RT_RUDP_RELIABLE_ORDERED) {
@@ -250,8 +253,8 @@ RtResult CRtRudpConn::SendPdu(unsigned char aType, CRtMessageBlock& aData, int a
 
 void CRtRudpConn::SplitPacket(RtRudpPacket* aPacket) {
     aPacket->m_splitPacketCount = 1;
-    const unsigned fragmentSize = static_cast<unsigned>(
-        CRtRudpPacketCoder::GetPayloadRoom(aPacket, m_nMaxDatagramSize));
+    const unsigned fragmentSize =
+        static_cast<unsigned>(CRtRudpPacketCoder::GetPayloadRoom(aPacket, m_nMaxDatagramSize));
     const unsigned length = PayloadLength(aPacket);
     const unsigned count = fragmentSize ? (length - 1) / fragmentSize + 1 : 0;
     if (count == 0 || count > kMaxFragments) {
@@ -305,7 +308,8 @@ RtResult CRtRudpConn::RunSendCycle(long long aNow) {
         const long long elapsed = aNow - m_llAckTimerStart;
         m_llResendTime = std::min(elapsed, kMaxResendTimeUs);
         if (elapsed > m_llIdleTimeout) {
-            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::RunSendCycle, connection lost! Long time no ack!");
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConn::RunSendCycle, connection lost! Long time no ack!");
             OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, GetLowerTransport());
             return RT_ERROR_NETWORK_CONNECTION_LOST;
         }
@@ -341,7 +345,8 @@ RtResult CRtRudpConn::UpdateSending(long long aNow, int aWithResends) {
     if (m_SendStream.GetNumberOfBitsUsed() > 0) {
         RtResult rv = SendBitStream(&m_SendStream);
         if (RT_FAILED(rv)) {
-            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::UpdateSending 1, SendBitStream fail! rv=" << rv);
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConn::UpdateSending 1, SendBitStream fail! rv=" << rv);
             return rv;
         }
         m_SendStream.Reset();
@@ -352,7 +357,8 @@ RtResult CRtRudpConn::UpdateSending(long long aNow, int aWithResends) {
         m_dAvailableBandwidth -= m_SendStream.GetNumberOfBitsUsed() + 224;
         RtResult rv = SendBitStream(&m_SendStream);
         if (RT_FAILED(rv)) {
-            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::UpdateSending 2, SendBitStream fail! rv=" << rv);
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConn::UpdateSending 2, SendBitStream fail! rv=" << rv);
             return rv;
         }
         m_SendStream.Reset();
@@ -417,7 +423,8 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
                 continue;
             }
             if (packet->m_lastSendTime + m_llResendTime >= aNow) break;
-            bool resend = packet->m_pduType == RUDP_PDU_RESEND_ALWAYS || packet->m_resendLimit == -1;
+            bool resend =
+                packet->m_pduType == RUDP_PDU_RESEND_ALWAYS || packet->m_resendLimit == -1;
             if (!resend && packet->m_resendLimit > 0) {
                 --packet->m_resendLimit;
                 resend = true;
@@ -676,8 +683,8 @@ RtResult CRtRudpConn::SetOption(unsigned int aCommand, void* aArg) {
             const int size = *static_cast<int*>(aArg);
             // Smaller leaves no room for fragments, larger is cut by the receiving endpoint.
             if (size < kMinDatagramSize || size > kMaxDatagramSize) {
-                RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::SetOption, mtuSize out of range! mtuSize="
-                                      << size);
+                RT_WARNING_TRACE_THIS(
+                    "[RUDP] CRtRudpConn::SetOption, mtuSize out of range! mtuSize=" << size);
                 return RT_ERROR_INVALID_ARG;
             }
             m_nMaxDatagramSize = size;
@@ -691,8 +698,8 @@ RtResult CRtRudpConn::SetOption(unsigned int aCommand, void* aArg) {
         case RT_OPT_TRANSPORT_MAX_SEND_BUFFER:
             RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
             m_dwMaxSendBuffer.store(*static_cast<uint32_t*>(aArg));
-            RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::SetOption, maxSendBufferSize = "
-                               << m_dwMaxSendBuffer.load());
+            RT_INFO_TRACE_THIS(
+                "[RUDP] CRtRudpConn::SetOption, maxSendBufferSize = " << m_dwMaxSendBuffer.load());
             return RT_OK;
         default:
             if (!m_lowerTransport.Get()) return RT_ERROR_NOT_AVAILABLE;
@@ -723,7 +730,7 @@ RtResult CRtRudpConn::GetOption(unsigned int aCommand, void* aArg) {
 RtResult CRtRudpConn::Disconnect(int aReason) {
     if (GetStatus() == STATUS_CLOSED) return RT_OK;
     RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::Disconnect, aReason=" << aReason
-                                                                   << " state=" << GetStatus());
+                                                                  << " state=" << GetStatus());
     m_pSink = nullptr;
     if (GetStatus() == CS_HANDSHAKE_OK && !IsReleased()) {
         WrapUpPdusToPackets();
@@ -755,8 +762,8 @@ void CRtRudpConn::OnTimer(CRtTimerWrapper*) {
         return;
     }
     if (GetStatus() != CS_HANDSHAKE_OK) {
-        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, connection handshake timeout! state="
-                              << GetStatus());
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConn::OnTimer, connection handshake timeout! state=" << GetStatus());
         OnDisconnect(RT_ERROR_NETWORK_CONNECT_TIMEOUT, GetLowerTransport());
         return;
     }
@@ -771,8 +778,9 @@ void CRtRudpConn::OnTimer(CRtTimerWrapper*) {
         RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, BuffSize=" << inUse);
     for (int channel = 0; channel < kChannels; ++channel) {
         if (m_Held[channel].size() > kHeldWarning)
-            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, too many out-of-ordered packets! channel="
-                                  << channel << " size=" << static_cast<unsigned>(m_Held[channel].size()));
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConn::OnTimer, too many out-of-ordered packets! channel="
+                << channel << " size=" << static_cast<unsigned>(m_Held[channel].size()));
     }
     if (m_bKeepAlive) {
         if (m_bUserSend) {
@@ -790,11 +798,13 @@ void CRtRudpConn::CheckDropCounts() {
     bool recvTicked = false;
     if (m_wRecvDropCount != 0) {
         if (m_wRecvDropCount >= kDropWarning)
-            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_recvDropPackets=" << m_wRecvDropCount);
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConn::OnTimer, m_recvDropPackets=" << m_wRecvDropCount);
         if (m_wRecvDropCount > kDropHeavy) {
             recvTicked = true;
             if (++m_wRecvDropTicks >= 2) {
-                RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_recvDropTick=" << m_wRecvDropTicks);
+                RT_WARNING_TRACE_THIS(
+                    "[RUDP] CRtRudpConn::OnTimer, m_recvDropTick=" << m_wRecvDropTicks);
                 report = true;
                 m_wRecvDropTicks = 0;
             }
@@ -808,16 +818,17 @@ void CRtRudpConn::CheckDropCounts() {
         if (m_wSendDropCount >= kDropWarning) {
             if (m_nResendBonus.load() < kMaxResendBonus) {
                 RT_INFO_TRACE_THIS("[RUDP] Add resend time, inc=" << m_nResendBonus.load()
-                                   << " m_sendDropPackets=" << m_wSendDropCount);
+                                                                  << " m_sendDropPackets="
+                                                                  << m_wSendDropCount);
                 m_nResendBonus.fetch_add(1);
             } else {
-                RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_sendDropPackets="
-                                      << m_wSendDropCount);
+                RT_WARNING_TRACE_THIS(
+                    "[RUDP] CRtRudpConn::OnTimer, m_sendDropPackets=" << m_wSendDropCount);
                 if (m_wSendDropCount > kDropHeavy) {
                     sendTicked = true;
                     if (++m_wSendDropTicks >= 2) {
-                        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, m_sendDropTick="
-                                              << m_wSendDropTicks);
+                        RT_WARNING_TRACE_THIS(
+                            "[RUDP] CRtRudpConn::OnTimer, m_sendDropTick=" << m_wSendDropTicks);
                         report = true;
                         m_wSendDropTicks = 0;
                     }

@@ -117,7 +117,9 @@ public:
     const CRtInetAddr& GetPeerAddr() const { return m_addrPeer; }
     long long GetRtt() const { return m_llRtt; }
     long long GetResendTime() const { return m_llResendTime; }
-    uint32_t GetSendBufferInUse() const { return m_dwBytesQueued.load() - m_dwBytesReleased.load(); }
+    uint32_t GetSendBufferInUse() const {
+        return m_dwBytesQueued.load() - m_dwBytesReleased.load();
+    }
     bool IsReleased() const { return m_pPool == nullptr; }
     // Message numbers given up since the last tick.
     unsigned short GetReceiveDropCount() const { return m_wRecvDropCount; }

@@ -17,13 +17,13 @@ struct LogByte {
     unsigned char value;
 };
 CRtLog::CRtLogRecorder& operator<<(CRtLog::CRtLogRecorder& aRecorder, LogByte aByte) {
-    if (aByte.value >= 0x20 && aByte.value < 0x7F) return aRecorder << static_cast<char>(aByte.value);
+    if (aByte.value >= 0x20 && aByte.value < 0x7F)
+        return aRecorder << static_cast<char>(aByte.value);
     return aRecorder << "\\" << static_cast<unsigned>(aByte.value);
 }
 }  // namespace
 
-CRtRudpConnClient::CRtRudpConnClient(unsigned)
-    : m_pConnConnector(nullptr), m_lastRtt(0) {
+CRtRudpConnClient::CRtRudpConnClient(unsigned) : m_pConnConnector(nullptr), m_lastRtt(0) {
     NeedKeepAlive(1);
     RT_INFO_TRACE_THIS("[RUDP] CRtRudpConnClient::CRtRudpConnClient");
 }
@@ -83,8 +83,8 @@ void CRtRudpConnClient::OnConnectIndication(int aReason, IRtTransport* aTrpt,
         m_SyncTimer.Schedule(this, kSyncInterval, 1);
         return;
     }
-    RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnClient::OnConnectIndication, send sync pdu failed! rv="
-                          << rv);
+    RT_WARNING_TRACE_THIS(
+        "[RUDP] CRtRudpConnClient::OnConnectIndication, send sync pdu failed! rv=" << rv);
     OnDisconnect(rv, GetLowerTransport());
 }
 
@@ -112,24 +112,27 @@ void CRtRudpConnClient::OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
     }
     if (status == STATUS_SYNC_SENT) {
         if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
-            RT_INFO_TRACE_THIS("[RUDP] CRtRudpConnClient::OnReceive, receive sync pdu from server.");
+            RT_INFO_TRACE_THIS(
+                "[RUDP] CRtRudpConnClient::OnReceive, receive sync pdu from server.");
             m_SyncTimer.Cancel();
             SendConnectRequest();
             SetConnStatus(STATUS_CONNREQ_SENT);
             if (m_pFlowControl) m_pFlowControl->InsertConn(this);
         } else if (!RtRudpControlPdu::Is(aData, RtRudpControlPdu::kIgnored)) {
-            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnClient::OnReceive, invalid sync! len=" << length);
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConnClient::OnReceive, invalid sync! len=" << length);
             OnDisconnect(RT_ERROR_NETWORK_UNEXPECTED_DATAGRAM, aTrpt);
         }
         return;
     }
     if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kReset)) {
-        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnClient::OnReceive, get RESET pdu! state=" << status);
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnClient::OnReceive, get RESET pdu! state=" << status);
         if (status != STATUS_CLOSED) OnDisconnect(RT_ERROR_NETWORK_CONNECTION_RESET, aTrpt);
         return;
     }
-    RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnClient::OnReceive, invalid data! state="
-                          << status << " len=" << length);
+    RT_WARNING_TRACE_THIS(
+        "[RUDP] CRtRudpConnClient::OnReceive, invalid data! state=" << status << " len=" << length);
 }
 
 void CRtRudpConnClient::HandleConnRespPdu(CRtMessageBlock& aPayload) {
@@ -145,8 +148,9 @@ void CRtRudpConnClient::HandleConnRespPdu(CRtMessageBlock& aPayload) {
         return;
     }
     if (response[0] != RtRudpControlPdu::kVersion) {
-        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnClient::HandleConnRespPdu, handshake failed! version="
-                              << LogByte{response[0]});
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnClient::HandleConnRespPdu, handshake failed! version="
+            << LogByte{response[0]});
         OnDisconnect(RT_ERROR_NETWORK_INVALID_CONNECT_PDU, GetLowerTransport());
         return;
     }
@@ -212,7 +216,7 @@ void CRtRudpConnClient::OnTimer(CRtTimerWrapper* aTimer) {
         const long long change = rtt > m_lastRtt ? rtt - m_lastRtt : m_lastRtt - rtt;
         if (rtt >= kRttLogFloorMs && (rtt > kRttLogAlwaysMs || change > m_lastRtt / 5)) {
             RT_INFO_TRACE_THIS("[RUDP] CRtRudpConnClient::OnTimer, rtt=" << rtt << " BuffSize="
-                                                                          << GetSendBufferInUse());
+                                                                         << GetSendBufferInUse());
             m_lastRtt = rtt;
         }
     }

@@ -63,7 +63,8 @@ void CRtRudpConnServer::OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
         return;
     }
     if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kReset)) {
-        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << status);
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << status);
         if (status != STATUS_CLOSED) OnDisconnect(RT_ERROR_NETWORK_CONNECTION_RESET, aTrpt);
         return;
     }
@@ -81,8 +82,9 @@ void CRtRudpConnServer::OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aT
     if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
         const void* acceptor = m_pConnAcceptor.Get();
         if (GetHalfOpenNum(acceptor) >= kMaxHalfOpen) {
-            RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections! num="
-                                  << GetHalfOpenNum(acceptor));
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections! num="
+                << GetHalfOpenNum(acceptor));
             SetConnStatus(STATUS_CLOSED);
             Close_i();
             DropSelfReference();
@@ -97,9 +99,11 @@ void CRtRudpConnServer::OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aT
             ++HalfOpen()[acceptor];
             return;
         }
-        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, send sync pdu failed! rv=" << result);
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::OnReceive, send sync pdu failed! rv=" << result);
     } else if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kReset)) {
-        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << GetStatus());
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << GetStatus());
         sendReset = false;
     }
     if (sendReset) {
@@ -144,7 +148,8 @@ void CRtRudpConnServer::HandleConnReqPdu(CRtMessageBlock& aPayload) {
     request.Read(claimedIp);
     request.Read(claimedPort);
 
-    const unsigned char accepted[2] = {RtRudpControlPdu::kVersion, RtRudpControlPdu::kResultAccepted};
+    const unsigned char accepted[2] = {RtRudpControlPdu::kVersion,
+                                       RtRudpControlPdu::kResultAccepted};
     CRtMessageBlock response(sizeof(accepted), reinterpret_cast<const char*>(accepted), 0,
                              sizeof(accepted));
     SendPdu(RUDP_PDU_CONN_RESP, response, RT_RUDP_RELIABLE, DP_HIGH, 0, -1, 1);

@@ -70,7 +70,8 @@ int CRtRudpFlowControl::InsertConn(CRtRudpConn* aConn) {
         if (RT_SUCCEEDED(rv) || rv == RT_ERROR_FOUND)
             m_bTimerScheduled = 1;
         else
-            RT_ERROR_TRACE_THIS("[RUDP] CRtRudpFlowControl::InsertConn, ScheduleTimer failed! rv=" << rv);
+            RT_ERROR_TRACE_THIS(
+                "[RUDP] CRtRudpFlowControl::InsertConn, ScheduleTimer failed! rv=" << rv);
     }
     return RT_OK;
 }

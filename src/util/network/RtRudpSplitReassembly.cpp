@@ -26,11 +26,11 @@ CRtRudpSplitReassembly::Result CRtRudpSplitReassembly::Store(RtRudpPacket* aFrag
         SplitPacketChannel& channel = it->second;
         if (channel.m_fragmentCount != aFragment->m_splitPacketCount ||
             channel.m_reliability != aFragment->m_reliability) {
-            RT_WARNING_TRACE("[RUDP] CRtRudpSplitReassembly::Store, fragment does not fit! splitPacketID="
-                             << id << " splitPacketCount=" << aFragment->m_splitPacketCount
-                             << " expected=" << channel.m_fragmentCount
-                             << " reliability=" << aFragment->m_reliability
-                             << " this=" << (const void*)this);
+            RT_WARNING_TRACE(
+                "[RUDP] CRtRudpSplitReassembly::Store, fragment does not fit! splitPacketID="
+                << id << " splitPacketCount=" << aFragment->m_splitPacketCount
+                << " expected=" << channel.m_fragmentCount
+                << " reliability=" << aFragment->m_reliability << " this=" << (const void*)this);
             aPool.Delete(aFragment);
             return DROPPED;
         }
@@ -88,8 +88,8 @@ RtRudpPacket* CRtRudpSplitReassembly::Join(Channels::iterator aIt, long long aNo
     return message;
 }
 
-CRtRudpSplitReassembly::Channels::iterator CRtRudpSplitReassembly::Erase(
-    Channels::iterator aIt, CRtRudpPacketPool& aPool) {
+CRtRudpSplitReassembly::Channels::iterator CRtRudpSplitReassembly::Erase(Channels::iterator aIt,
+                                                                         CRtRudpPacketPool& aPool) {
     for (auto& fragment : aIt->second.m_fragments) aPool.Delete(fragment.second);
     m_dwBytes -= aIt->second.m_bytes;
     return m_Channels.erase(aIt);

@@ -45,7 +45,8 @@ TEST(RtRudpConnBadInput, EveryCutOfAValidDatagramIsDroppedWithoutHarm) {
         coder.WriteToBitStreamFromInternalPacket(&out, part.get());
         const std::string datagram(reinterpret_cast<const char*>(out.GetData()),
                                    out.GetNumberOfBytesUsed());
-        for (size_t cut = 3; cut < datagram.size(); ++cut) Pair::Inject(pair.b, datagram.substr(0, cut));
+        for (size_t cut = 3; cut < datagram.size(); ++cut)
+            Pair::Inject(pair.b, datagram.substr(0, cut));
         EXPECT_EQ(CRtRudpConn::CS_HANDSHAKE_OK, pair.b->GetStatus());
         for (const std::string& message : pair.sinkB.messages) EXPECT_EQ("whole", message);
     });
@@ -165,7 +166,8 @@ TEST(RtRudpConnBadInput, MoreOutOfOrderMessagesThanTheCapEndTheConnectionWith200
     OnNetwork([&] {
         const std::string payload(1400, 'o');
         // Index 0 never comes, so everything after it waits.
-        for (unsigned short n = 1; n < 13000 && pair.b->GetStatus() != CRtConnBase::STATUS_CLOSED; ++n) {
+        for (unsigned short n = 1; n < 13000 && pair.b->GetStatus() != CRtConnBase::STATUS_CLOSED;
+             ++n) {
             std::unique_ptr<RtRudpPacket> packet(MakePacket(7, 4, n, n, payload));
             Pair::Inject(pair.b, Encode({packet.get()}));
         }

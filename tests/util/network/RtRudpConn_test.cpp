@@ -1,10 +1,9 @@
-#include "RtCnRudp.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "LogCapture.h"
+#include "RtCnRudp.h"
 #include "RtObserver.h"
 #include "RtRudpTestPair.h"
 
@@ -104,8 +103,8 @@ TEST(RtRudpConn, AKindPriorityOrChannelOutOfRangeIsTakenAsReliableOrderedMediumA
 TEST(RtRudpConn, SetPingClampsTheRoundTripAndDerivesTheResendTime) {
     struct Case {
         long long ms, rtt, resendUs;
-    } cases[] = {{10, 30, 90000},     {79, 79, 237000},  {80, 80, 240000},    {119, 119, 240000},
-                 {120, 120, 240000},  {500, 500, 1000000}, {2000, 1500, 3000000}};
+    } cases[] = {{10, 30, 90000},    {79, 79, 237000},    {80, 80, 240000},     {119, 119, 240000},
+                 {120, 120, 240000}, {500, 500, 1000000}, {2000, 1500, 3000000}};
     Pair pair;
     OnNetwork([&] {
         EXPECT_EQ(100, pair.a->GetRtt());
@@ -132,7 +131,8 @@ TEST(RtRudpConn, AReliablePacketReceivedTwiceIsAcknowledgedTwiceAndDeliveredOnce
         EXPECT_EQ(std::vector<std::string>{"once"}, pair.sinkB.messages);
         // E3 00 00: the acknowledgement of message 0 alone, sent for each copy.
         ASSERT_EQ(2u, pair.wireB->sent.size());
-        for (const std::string& ack : pair.wireB->sent) EXPECT_EQ(std::string("\xE3\x00\x00", 3), ack);
+        for (const std::string& ack : pair.wireB->sent)
+            EXPECT_EQ(std::string("\xE3\x00\x00", 3), ack);
     });
 }
 
@@ -165,7 +165,7 @@ TEST(RtRudpConn, AHoleInTheMessageNumbersIsGivenUpAfterTenSeconds) {
         Pair::Inject(pair.b, Encode({one.get()}));
         pair.Advance(10000001);
         pair.b->UpdateSending(pair.Now(), 1);
-        Pair::Inject(pair.b, Encode({two.get()}));  // number 0 is given up here
+        Pair::Inject(pair.b, Encode({two.get()}));   // number 0 is given up here
         Pair::Inject(pair.b, Encode({zero.get()}));  // now an old number: dropped
         EXPECT_EQ((std::vector<std::string>{"1", "2"}), pair.sinkB.messages);
         EXPECT_EQ(1, pair.b->GetReceiveDropCount());
@@ -247,7 +247,8 @@ TEST(RtRudpConn, DisconnectSendsWhatIsQueuedAndAShutdownThatThePeerReportsAs2002
         }
         EXPECT_EQ(std::vector<std::string>{"last words"}, pair.sinkB.messages);
         EXPECT_EQ(std::vector<int>{20022}, pair.sinkB.disconnects);
-        EXPECT_TRUE(pair.sinkA.disconnects.empty()) << "no callback after the user's own Disconnect";
+        EXPECT_TRUE(pair.sinkA.disconnects.empty())
+            << "no callback after the user's own Disconnect";
     });
 }
 
@@ -266,7 +267,8 @@ TEST(RtRudpConn, AnOrderedPacketDroppedAfterItsResendLimitLeavesItsChannelWaitin
         EXPECT_TRUE(pair.sinkB.messages.empty());
         LogCapture log;
         pair.b->OnTimer(nullptr);
-        EXPECT_TRUE(log.InfoHas("CRtRudpConn::OnTimer, too many out-of-ordered packets! channel=3 size=40"));
+        EXPECT_TRUE(log.InfoHas(
+            "CRtRudpConn::OnTimer, too many out-of-ordered packets! channel=3 size=40"));
     });
 }
 

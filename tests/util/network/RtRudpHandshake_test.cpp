@@ -23,8 +23,8 @@ struct Link {
         OnNetwork([this] {
             connector = new CConnConnectorT<CRtRudpConnClient>(&lowerConnector, 0x120002, 1);
             sinkPart = new CConnAcceptorSinkT<CRtRudpConnServer>();
-            acceptor = new CConnAcceptorT<CRtRudpConnServer>(&lowerAcceptor, sinkPart.Get(),
-                                                             0x160002, 1);
+            acceptor =
+                new CConnAcceptorT<CRtRudpConnServer>(&lowerAcceptor, sinkPart.Get(), 0x160002, 1);
             acceptor->StartListen(&acceptorUser, CRtInetAddr("127.0.0.1:7000"));
             clientWire->local.Set("127.0.0.1:6000");
             clientWire->peer.Set("127.0.0.1:7000");
@@ -63,7 +63,8 @@ struct Link {
         lowerConnector.sink->OnConnectIndication(0, clientWire.Get(), &lowerConnector);
     }
     void AcceptServerTransport() {
-        if (!serverWire->sink) lowerAcceptor.sink->OnConnectIndication(0, serverWire.Get(), &lowerAcceptor);
+        if (!serverWire->sink)
+            lowerAcceptor.sink->OnConnectIndication(0, serverWire.Get(), &lowerAcceptor);
     }
     void ToServer(const std::string& aDatagram) {
         AcceptServerTransport();
@@ -88,12 +89,14 @@ struct Link {
         }
     }
     CRtRudpConn* Client() const {
-        return connectorUser.transports.empty() ? nullptr
-                                                : static_cast<CRtRudpConn*>(connectorUser.transports[0]);
+        return connectorUser.transports.empty()
+                   ? nullptr
+                   : static_cast<CRtRudpConn*>(connectorUser.transports[0]);
     }
     CRtRudpConn* Server() const {
-        return acceptorUser.transports.empty() ? nullptr
-                                               : static_cast<CRtRudpConn*>(acceptorUser.transports[0]);
+        return acceptorUser.transports.empty()
+                   ? nullptr
+                   : static_cast<CRtRudpConn*>(acceptorUser.transports[0]);
     }
 
     FakeClock clock;
@@ -116,7 +119,8 @@ std::string Reliable(unsigned char aType, const std::string& aPayload, unsigned 
 }
 
 std::string ConnectRequest(unsigned char aVersion, const std::string& aMagic) {
-    return std::string(1, static_cast<char>(aVersion)) + aMagic + std::string("\x7F\x00\x00\x01\x70\x17", 6);
+    return std::string(1, static_cast<char>(aVersion)) + aMagic +
+           std::string("\x7F\x00\x00\x01\x70\x17", 6);
 }
 
 std::string PayloadOfOnly(const std::string& aDatagram) {
@@ -147,7 +151,8 @@ TEST(RtRudpHandshake, OneSyncOneRequestAndOneResponseOpenBothEndsAndEachSinkHear
         EXPECT_EQ(1, request.packets[0]->m_pduType);
         EXPECT_EQ(2, request.packets[0]->m_reliability);
         // Version, magic 78 56 34 12, 127.0.0.1 in network order, port 6000 low byte first.
-        EXPECT_EQ(ConnectRequest(1, "\x78\x56\x34\x12"), request.packets[0]->m_pData->FlattenChained());
+        EXPECT_EQ(ConnectRequest(1, "\x78\x56\x34\x12"),
+                  request.packets[0]->m_pData->FlattenChained());
         link.Pump();
         ASSERT_EQ(std::vector<int>{0}, link.connectorUser.reasons);
         EXPECT_EQ(link.connector.Get(), link.connectorUser.ids[0]);
@@ -188,7 +193,8 @@ TEST(RtRudpHandshake, AFirstDatagramOtherThanTheSyncIsAnsweredWithAReset) {
             if (c.resetSent) {
                 EXPECT_EQ(kReset, link.serverWire->sent[0]) << c.what;
             }
-            EXPECT_TRUE(log.InfoHas("CRtRudpConnServer::OnDisconnect, state=0 reason=20020")) << c.what;
+            EXPECT_TRUE(log.InfoHas("CRtRudpConnServer::OnDisconnect, state=0 reason=20020"))
+                << c.what;
             EXPECT_TRUE(link.acceptorUser.reasons.empty()) << c.what;
             EXPECT_EQ(1, link.serverWire->disconnects) << c.what;
         });
@@ -232,7 +238,8 @@ TEST(RtRudpHandshake, AMalformedConnectRequestIsRefusedWith0135AndTheClientRepor
             ASSERT_EQ(1u, response.packets.size()) << c.what;
             EXPECT_EQ(0, response.packets[0]->m_reliability) << c.what << ": sent unreliably";
             EXPECT_EQ(std::string("\x01\x35", 2), response.packets[0]->m_pData->FlattenChained());
-            EXPECT_TRUE(log.InfoHas("CRtRudpConnServer::OnDisconnect, state=3 reason=20021")) << c.what;
+            EXPECT_TRUE(log.InfoHas("CRtRudpConnServer::OnDisconnect, state=3 reason=20021"))
+                << c.what;
             EXPECT_TRUE(link.acceptorUser.reasons.empty());
         });
     }
@@ -255,7 +262,8 @@ TEST(RtRudpHandshake, AResponseOfTheWrongVersionOrLengthEndsTheAttemptWith20021)
             link.ToClient(Reliable(2, response));
             EXPECT_EQ(std::vector<int>{20021}, link.connectorUser.reasons);
             if (response.size() == 2) {
-                EXPECT_TRUE(log.InfoHas("CRtRudpConnClient::HandleConnRespPdu, handshake failed! version=\\2"));
+                EXPECT_TRUE(log.InfoHas(
+                    "CRtRudpConnClient::HandleConnRespPdu, handshake failed! version=\\2"));
             }
         });
     }
@@ -276,7 +284,8 @@ TEST(RtRudpHandshake, DataOvertakingTheResponseIsDeliveredAfterTheConnectIndicat
     OnNetwork([&] {
         CRtInetAddr peer("127.0.0.1:7000");
         link.connector->AsycConnect(&user, peer, nullptr, nullptr);
-        link.lowerConnector.sink->OnConnectIndication(0, link.clientWire.Get(), &link.lowerConnector);
+        link.lowerConnector.sink->OnConnectIndication(0, link.clientWire.Get(),
+                                                      &link.lowerConnector);
         link.ToClient(kSync);
         // The server's response is number 0; its first two data messages, 1 and 2, come first.
         std::unique_ptr<RtRudpPacket> first(MakePacket(7, 4, 1, 0, "first"));
@@ -314,19 +323,20 @@ TEST(RtRudpHandshake, ARepeatedSyncIsEchoedAgainAndARepeatedRequestOnlyLogged) {
 
 TEST(RtRudpHandshake, CancelHandShakeClosesAWaitingClientSilentlyAndLeavesAnOpenOneAlone) {
     {
-    Link link;
-    OnNetwork([&] {
-        link.Connect();
-        CRtRudpConnClient* client = static_cast<CRtRudpConnClient*>(
-            static_cast<IRtTransportSink*>(link.clientWire->sink));
-        CRtAutoPtr<CRtRudpConnClient> hold(client);
-        EXPECT_EQ(CRtRudpConn::STATUS_SYNC_SENT, client->GetStatus());
-        link.connector->CancelConnect();
-        EXPECT_EQ(CRtConnBase::STATUS_CLOSED, client->GetStatus());
-        EXPECT_TRUE(link.connectorUser.reasons.empty());
-        link.ToClient(kSync);
-        EXPECT_TRUE(link.clientWire->sent.size() <= 1u) << "no connect request after the cancel";
-    });
+        Link link;
+        OnNetwork([&] {
+            link.Connect();
+            CRtRudpConnClient* client = static_cast<CRtRudpConnClient*>(
+                static_cast<IRtTransportSink*>(link.clientWire->sink));
+            CRtAutoPtr<CRtRudpConnClient> hold(client);
+            EXPECT_EQ(CRtRudpConn::STATUS_SYNC_SENT, client->GetStatus());
+            link.connector->CancelConnect();
+            EXPECT_EQ(CRtConnBase::STATUS_CLOSED, client->GetStatus());
+            EXPECT_TRUE(link.connectorUser.reasons.empty());
+            link.ToClient(kSync);
+            EXPECT_TRUE(link.clientWire->sent.size() <= 1u)
+                << "no connect request after the cancel";
+        });
     }
     Link open;
     OnNetwork([&] {
@@ -344,7 +354,8 @@ TEST(RtRudpHandshake, WithoutAnAnswerTheClientSyncsEverySecondUntilItsConnectTim
         CRtInetAddr peer("127.0.0.1:7000");
         CRtTimeValue limit(3L, 500000);
         link.connector->AsycConnect(&link.connectorUser, peer, &limit, nullptr);
-        link.lowerConnector.sink->OnConnectIndication(0, link.clientWire.Get(), &link.lowerConnector);
+        link.lowerConnector.sink->OnConnectIndication(0, link.clientWire.Get(),
+                                                      &link.lowerConnector);
     });
     for (int second = 0; second < 4; ++second) {
         link.clock.Advance(CRtTimeValue(1L, 0));
@@ -375,7 +386,8 @@ TEST(RtRudpHandshake, AnAcceptorKeepsAtMost128HalfOpenConnectionsAndIgnoresFurth
             Link::Feed(wire.Get(), kSync);
             wires.push_back(wire);
         }
-        EXPECT_EQ(CRtRudpConnServer::kMaxHalfOpen, CRtRudpConnServer::GetHalfOpenNum(link.acceptor.Get()));
+        EXPECT_EQ(CRtRudpConnServer::kMaxHalfOpen,
+                  CRtRudpConnServer::GetHalfOpenNum(link.acceptor.Get()));
         EXPECT_TRUE(wires.back()->sent.empty()) << "no echo for the one too many";
         EXPECT_EQ(1, wires.back()->disconnects);
         for (auto& wire : wires)

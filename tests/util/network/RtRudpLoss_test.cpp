@@ -58,7 +58,8 @@ TEST_P(RtRudpLoss, TenThousandOrderedMessagesArriveWholeInOrderAndOnceThroughAFa
         size_t next = 0;
         // Simulated time: an hour at most, far more than any loss rate here needs.
         for (int step = 0; step < 120000; ++step) {
-            while (next < traffic.messages.size() && SendMessage(pair.a, traffic.messages[next]) == RT_OK)
+            while (next < traffic.messages.size() &&
+                   SendMessage(pair.a, traffic.messages[next]) == RT_OK)
                 ++next;
             pair.Step(faults);
             if (next == traffic.messages.size() && traffic.AllReliableArrived()) break;

@@ -73,9 +73,10 @@ public:
             const TrafficMessage& m = m_Traffic.messages[sent];
             CRtMessageBlock block(static_cast<unsigned>(m.bytes.size()), m.bytes.data(), 0,
                                   static_cast<unsigned>(m.bytes.size()));
-            RtResult rv = transport->SendData(block, static_cast<RtRudpReliability>(m.kind), -1, 1, 0,
-                                              static_cast<IRtTransport::DataPriority>(m.priority),
-                                              static_cast<unsigned char>(m.channel));
+            RtResult rv =
+                transport->SendData(block, static_cast<RtRudpReliability>(m.kind), -1, 1, 0,
+                                    static_cast<IRtTransport::DataPriority>(m.priority),
+                                    static_cast<unsigned char>(m.channel));
             if (rv == RT_ERROR_PARTIAL_DATA) return;
             if (rv != RT_OK) {
                 ++sendErrors;
@@ -173,8 +174,8 @@ TEST_P(RtRudpLossyRelay, TenThousandOrderedMessagesArriveWholeInOrderAndOnce) {
         connector->AsycConnect(&client, CRtInetAddr("127.0.0.1", relay.ClientSidePort()), &timeout);
     });
     ASSERT_EQ(RT_OK, listening);
-    ASSERT_TRUE(threadtest::WaitUntil([&] { return client.indications > 0; },
-                                      std::chrono::seconds(15)));
+    ASSERT_TRUE(
+        threadtest::WaitUntil([&] { return client.indications > 0; }, std::chrono::seconds(15)));
     ASSERT_EQ(RT_OK, client.connectReason.load());
     EXPECT_EQ(RT_CONNECTION_TYPE_RUDP, client.reportedType.load()) << client.typeResult;
 

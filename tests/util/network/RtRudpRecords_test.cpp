@@ -107,7 +107,8 @@ TEST(RtRudpReceiveWindow, NumbersAreNewOnceOldHalfIsDroppedAndHolesExpire) {
     EXPECT_EQ(3u, window.GetSize()) << "1 and 2 wait, 3 received";
     EXPECT_FALSE(window.Accept(3, t, givenUp));
     EXPECT_FALSE(window.Accept(0, t, givenUp)) << "behind the base";
-    EXPECT_FALSE(window.Accept(static_cast<unsigned short>(1 + 32768), t, givenUp)) << "the old half";
+    EXPECT_FALSE(window.Accept(static_cast<unsigned short>(1 + 32768), t, givenUp))
+        << "the old half";
     EXPECT_TRUE(window.Accept(1, t, givenUp));
     EXPECT_EQ(2, window.GetBase());
     // 2 has waited its ten seconds; 4, a hole only from now on, waits on.

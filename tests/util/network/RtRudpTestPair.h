@@ -47,9 +47,12 @@ public:
     }
     RtResult SetOption(unsigned int, void*) override { return RT_ERROR_INVALID_ARG; }
     RtResult GetOption(unsigned int aCommand, void* aArg) override {
-        if (aCommand == RT_OPT_TRANSPORT_LOCAL_ADDR) *static_cast<CRtInetAddr*>(aArg) = local;
-        else if (aCommand == RT_OPT_TRANSPORT_PEER_ADDR) *static_cast<CRtInetAddr*>(aArg) = peer;
-        else return RT_ERROR_INVALID_ARG;
+        if (aCommand == RT_OPT_TRANSPORT_LOCAL_ADDR)
+            *static_cast<CRtInetAddr*>(aArg) = local;
+        else if (aCommand == RT_OPT_TRANSPORT_PEER_ADDR)
+            *static_cast<CRtInetAddr*>(aArg) = peer;
+        else
+            return RT_ERROR_INVALID_ARG;
         return RT_OK;
     }
     RtResult Disconnect(int) override {
@@ -148,7 +151,10 @@ public:
     }
 
     long long Now() const { return clock.Now().GetTotalInUsec(); }
-    void Advance(long long aUs) { clock.Advance(CRtTimeValue(static_cast<long>(aUs / 1000000), static_cast<int>(aUs % 1000000))); }
+    void Advance(long long aUs) {
+        clock.Advance(
+            CRtTimeValue(static_cast<long>(aUs / 1000000), static_cast<int>(aUs % 1000000)));
+    }
 
     // Moves what each end sent to the other, through the faults; returns the datagrams moved.
     int Deliver(const Faults& aFaults = Faults()) {
@@ -178,7 +184,9 @@ public:
     Conn* b = nullptr;
 
 private:
-    bool Chance(double aP) { return aP > 0 && std::uniform_real_distribution<double>(0, 1)(rng) < aP; }
+    bool Chance(double aP) {
+        return aP > 0 && std::uniform_real_distribution<double>(0, 1)(rng) < aP;
+    }
 
     int Move(WireTransport& aFrom, Conn* aTo, const Faults& aFaults) {
         std::deque<std::string> batch;
@@ -239,7 +247,8 @@ inline std::string Encode(const std::vector<RtRudpPacket*>& aPackets) {
     BitStream out;
     out.Write0();
     CRtRudpPacketCoder coder(nullptr);
-    for (const RtRudpPacket* packet : aPackets) coder.WriteToBitStreamFromInternalPacket(&out, packet);
+    for (const RtRudpPacket* packet : aPackets)
+        coder.WriteToBitStreamFromInternalPacket(&out, packet);
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetNumberOfBytesUsed());
 }
 
@@ -284,16 +293,16 @@ inline CRtMessageBlock* Block(const std::string& aBytes) {
 // A deterministic byte pattern of the given size.
 inline std::string Bytes(size_t aSize, unsigned aSeed = 0) {
     std::string bytes(aSize, '\0');
-    for (size_t i = 0; i < aSize; ++i) bytes[i] = static_cast<char>((i * 131 + aSeed * 7 + 1) & 0xFF);
+    for (size_t i = 0; i < aSize; ++i)
+        bytes[i] = static_cast<char>((i * 131 + aSeed * 7 + 1) & 0xFF);
     return bytes;
 }
 
-inline RtResult Send(Conn* aConn, const std::string& aBytes, int aReliability = 4, int aPriority = 2,
-              int aChannel = 0, int aResendLimit = -1) {
+inline RtResult Send(Conn* aConn, const std::string& aBytes, int aReliability = 4,
+                     int aPriority = 2, int aChannel = 0, int aResendLimit = -1) {
     CRtMessageBlock* data = Block(aBytes);
-    RtResult rv = aConn->SendData(*data, static_cast<RtRudpReliability>(aReliability),
-                                  aResendLimit, 1, 0,
-                                  static_cast<IRtTransport::DataPriority>(aPriority),
+    RtResult rv = aConn->SendData(*data, static_cast<RtRudpReliability>(aReliability), aResendLimit,
+                                  1, 0, static_cast<IRtTransport::DataPriority>(aPriority),
                                   static_cast<unsigned char>(aChannel));
     data->DestroyChained();
     return rv;

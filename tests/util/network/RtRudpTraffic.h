@@ -56,7 +56,8 @@ public:
                 size = kHeader + rng() % 8180;
             else
                 size = kHeader + rng() % 65524;
-            if (m.kind == 4 && ordered != aReliableOrdered - 1 && (ordered == 0 || rng() % 100 == 0)) {
+            if (m.kind == 4 && ordered != aReliableOrdered - 1 &&
+                (ordered == 0 || rng() % 100 == 0)) {
                 size = 1 + rng() % (kHeader - 1);
                 m.channel = kTinyChannel;
             }
@@ -139,7 +140,8 @@ private:
     }
     static uint32_t Get32(const std::string& aIn, size_t aAt) {
         uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(aIn[aAt + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t>(static_cast<uint8_t>(aIn[aAt + i])) << (8 * i);
         return value;
     }
 
@@ -156,7 +158,8 @@ private:
         Put32(bytes, 7, aM.place);
         bytes[11] = static_cast<char>(aSize & 0xFF);
         bytes[12] = static_cast<char>((aSize >> 8) & 0xFF);
-        for (size_t i = kHeader; i < aSize; ++i) bytes[i] = static_cast<char>(BodyByte(aM.number, i));
+        for (size_t i = kHeader; i < aSize; ++i)
+            bytes[i] = static_cast<char>(BodyByte(aM.number, i));
         return bytes;
     }
 
@@ -168,7 +171,8 @@ private:
         aM.channel = aBytes[5];
         aM.priority = aBytes[6];
         aM.place = Get32(aBytes, 7);
-        const size_t size = static_cast<uint8_t>(aBytes[11]) | static_cast<uint8_t>(aBytes[12]) << 8;
+        const size_t size = static_cast<uint8_t>(aBytes[11]) | static_cast<uint8_t>(aBytes[12])
+                                                                   << 8;
         if (aM.kind < 0 || aM.kind > 4 || aM.channel < 0 || aM.channel >= kChannels ||
             size != (aBytes.size() & 0xFFFF))
             return false;
