@@ -1,0 +1,114 @@
+#ifndef CRT_IM_CONN_PROVIDER_H
+#define CRT_IM_CONN_PROVIDER_H
+
+#include <cstddef>
+#include <list>
+
+#include "CRtIMConnection.h"
+#include "CRtIMConnector.h"
+#include "IConnProvider.h"
+#include "IConnection.h"
+#include "RtConnectionInterface.h"
+#include "RtInetAddr.h"
+#include "RtReferenceControl.h"
+#include "RtString.h"
+#include "RtTimerWrapper.h"
+#include "RtUtilTemplates.h"
+
+class CRtThread;
+
+// The process's connection provider. Accepted TCP-family connections wait for their four-byte
+// preface (FF FE FD kind) and go to the sink registered for the kind; accepted UDP-family
+// connections go to the data sink at once. Connects race their candidates through a detection
+// connector and hand the winner over wrapped in a CRtIMConnection.
+//
+// Lives on the thread that creates it (its sweep timer runs there): every call, and every
+// callback of its acceptors, connections and connects, happens on that thread. Acceptors made
+// off the network thread are thread proxies that report back here.
+class CRtIMConnProvider : public IConnProvider,
+                          public IRtAcceptorConnectorSink,
+                          public IConnectionSink,
+                          public CRtTimerWrapperSink,
+                          public CRtReferenceControlT<CRtMutexNullSingleThread> {
+public:
+    static const char kPreface0 = static_cast<char>(0xFF);
+    static const char kPreface1 = static_cast<char>(0xFE);
+    static const char kPreface2 = static_cast<char>(0xFD);
+    static const size_t kPrefaceSize = 4;
+    // Beyond this many connections waiting for a preface the oldest is dropped, so a flood
+    // cannot use up the reactor's handles.
+    static const size_t kMaxPending = 256;
+    static const int64_t kPendingLimitMsec = 30000;
+
+    static CRtIMConnProvider* Instance();
+
+    CRtIMConnProvider();
+    ~CRtIMConnProvider() override;
+
+    RtResult Initialize() override;
+    RtResult UnInitialize() override;
+    RtResult Register(Event_Type aType, IConnProviderSink* aSink) override;
+    RtResult Listen(const TransportAddress& aAddr) override;
+    RtResult AddedListen(const TransportAddress& aAddr) override;
+    RtResult StopListen() override;
+    RtResult GetListenAddress(int aCommand, TransportAddress& aAddr) override;
+    RtResult Connect(IConnProviderSink* aSink, unsigned int aNumber,
+                     const TransportAddress* aAddresses, Event_Type aEventType,
+                     CRtTimeValue* aTimeout, int aSync) override;
+    RtResult ConnectData(IConnProviderSink* aSink, unsigned int aNumber,
+                         TransportAddress* aAddresses, Event_Type aEventType) override;
+    RtResult CancelConnect(IConnProviderSink* aSink, TransportAddress* aAddr,
+                           int aMultiPort) override;
+
+    // From the acceptors.
+    void OnConnectIndication(int aResult, IRtTransport* aTrpt,
+                             IRtAcceptorConnectorId* aRequestId) override;
+    // From the pending connections.
+    void OnReceiveData(CRtMessageBlock& aData, IConnection* aConn) override;
+    void OnDisconnect(int aReason, IConnection* aConn) override;
+    void OnSend(IConnection* aConn) override;
+    // The sweep of connections that never sent their preface.
+    void OnTimer(CRtTimerWrapper* aId) override;
+
+    void GenerateMonitorInfo(CRtString& aText);
+
+    void SetLocalAddress(const CRtString& aAddr) { m_strLocalAddr = aAddr; }
+    bool IsLocalAddressSetted() const { return !m_strLocalAddr.empty(); }
+    // A finished connect leaves the list; its reference goes with it.
+    void RemoveConnector(CRtIMConnector* aConnector);
+
+private:
+    RtResult Connect_i(IConnProviderSink* aSink, unsigned int aNumber,
+                       const TransportAddress* aAddresses, Event_Type aEventType,
+                       CRtTimeValue* aTimeout, int aSync, int aReliable);
+    RtResult StartListenTcp(const CRtInetAddr* aAddr);
+    RtResult StartListenData(const CRtInetAddr* aAddr, Net_Protocol_Type aKind);
+    // Tries the ports from aFirst to aLast in steps of aStep on the local address; gives up at
+    // the first failure that is not a bind failure, which another port would not mend.
+    RtResult ListenOnPorts(IRtAcceptor* aAcceptor, unsigned aFirst, unsigned aLast, unsigned aStep,
+                           CRtInetAddr& aAddr);
+    IConnProviderSink* SinkOf(unsigned aType) const;
+    void ReleaseOnOwnerThread();
+
+    std::list<CRtAutoPtr<CRtIMConnector> > m_connectors;
+    std::list<CRtAutoPtr<CRtIMConnection> > m_connections;
+    IConnProviderSink* m_pSinkData;
+    IConnProviderSink* m_pSinkShare;
+    IConnProviderSink* m_pSinkCommand;
+    CRtTimerWrapper m_timer;
+    CRtInetAddr m_addrCommandListen;
+    CRtInetAddr m_addrDataListen;
+    CRtString m_strLocalAddr;
+    CRtAutoPtr<IRtAcceptor> m_acceptorCommand443;
+    CRtAutoPtr<IRtAcceptor> m_acceptorCommand80;
+    CRtAutoPtr<IRtAcceptor> m_acceptorCommand;
+    CRtAutoPtr<IRtAcceptor> m_acceptorDataTcp;
+    CRtAutoPtr<IRtAcceptor> m_acceptorDataUdp;
+    CRtAutoPtr<IRtAcceptor> m_acceptorDataRudp;
+    CRtThread* m_pOwnerThread;
+
+    CRtIMConnProvider(const CRtIMConnProvider&) = delete;
+    CRtIMConnProvider& operator=(const CRtIMConnProvider&) = delete;
+};
+
+#endif
