@@ -56,7 +56,10 @@ public:
 
     // On the listening thread, where the channels live.
     void ReleaseAll() {
-        for (IRtChannelHttpServer* channel : m_Channels) channel->ReleaseReference();
+        for (IRtChannelHttpServer* channel : m_Channels) {
+            channel->Disconnect(0);  // a closed channel calls no sink any more
+            channel->ReleaseReference();
+        }
         m_Channels.clear();
     }
     void OnServerCreation(IRtChannelHttpServer* aServer) override {
