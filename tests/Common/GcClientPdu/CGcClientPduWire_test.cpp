@@ -164,10 +164,12 @@ TEST(GcClientPduWire, ShortAddressesDropTheKindWhateverTheSenderHad) {
 }
 
 TEST(GcClientPduWire, DataBlockIsCopiedAtConstructionAndLinkedBehindTheFields) {
-    char bytes[] = "GROUPDESC";
-    CRtMessageBlock data(9, bytes, 0, 9);
+    // The sender's block owns its bytes and writes over them after the PDU was built.
+    CRtMessageBlock data(16);
+    ASSERT_EQ(data.Write("GROUPDESC", 9), RT_OK);
     CGcClientPduSDGroupPingRqst pdu("K", "G1", User(), "", "u2", "area", data);
-    bytes[0] = 'X';  // the sender's buffer changes after the PDU was built
+    data.GetTopLevelReadPtr()[0] = 'X';
+
     CRtMessageBlock block(pdu.GetLength());
     ASSERT_EQ(pdu.Encode(block), RT_OK);
     EXPECT_EQ(block.GetTopLevelLength(), pdu.GetLength()) << "the fields fill the block";
