@@ -19,7 +19,7 @@ class CRtMessageBlock;
 // thread behind a transport thread proxy); every call and callback happens there. No lock.
 class CRtChannelHttpBase : public IRtTransportSink {
 public:
-    static const unsigned kDefaultPendingLimit = 0x100000;
+    static constexpr unsigned kDefaultPendingLimit = 0x100000;
 
     explicit CRtChannelHttpBase(IRtTransport* aTransportFace);
     ~CRtChannelHttpBase() override;

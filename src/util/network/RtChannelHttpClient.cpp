@@ -32,6 +32,18 @@ CRtHttpAtom ResolveName(const CRtString& aName, int aCreate) {
 }
 
 bool IsSuccess(int aStatus) { return aStatus >= 200 && aStatus < 300; }
+
+// These headers join a second value to the first, so a reopen would repeat the word.
+void SetKeepAlive(CRtHttpHeaderArray& aHead, const CRtHttpAtom& aConnection,
+                  const CRtHttpAtom& aOther) {
+    static const char kKeepAlive[] = "keep-alive";
+    CRtString value;
+    if (!aHead.GetHeader(aConnection, value) || value != kKeepAlive) {
+        aHead.SetHeader(aConnection, CRtString());
+        aHead.SetHeader(aConnection, kKeepAlive);
+    }
+    aHead.SetHeader(aOther, CRtString());
+}
 }  // namespace
 
 void CRtChannelHttpClient::SetAuthFactory(IRtChannelHttpClientAuth::Factory aFactory) {
@@ -104,13 +116,11 @@ RtResult CRtChannelHttpClient::AsyncOpen(IRtChannelSink* aSink) {
     CRtString host;
     uint16_t port = 0;
     if (m_pProxyInfo) {
-        m_RequestHead.SetHeader(CRtHttpAtomList::Proxy_Connection, "keep-alive");
-        m_RequestHead.SetHeader(CRtHttpAtomList::Connection, CRtString());
+        SetKeepAlive(m_RequestHead, CRtHttpAtomList::Proxy_Connection, CRtHttpAtomList::Connection);
         host = m_pProxyInfo->GetHostName();
         port = m_pProxyInfo->GetPort();
     } else {
-        m_RequestHead.SetHeader(CRtHttpAtomList::Connection, "keep-alive");
-        m_RequestHead.SetHeader(CRtHttpAtomList::Proxy_Connection, CRtString());
+        SetKeepAlive(m_RequestHead, CRtHttpAtomList::Connection, CRtHttpAtomList::Proxy_Connection);
         host = m_pUrl->GetHostName();
         port = m_pUrl->GetPort();
     }

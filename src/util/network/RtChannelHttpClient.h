@@ -34,7 +34,7 @@ public:
         FLAG_BROWSER_PROXY = 2,
         FLAG_PACKAGE_SENDER = 1,
     };
-    static const unsigned kConnectTimeoutSeconds = 60;
+    static constexpr unsigned kConnectTimeoutSeconds = 60;
 
     // The authorization every later channel gets; null leaves channels without one, and a
     // challenge then ends the exchange with 10001. The factory is called from the channel's

@@ -98,6 +98,22 @@ TEST(RtHttpChannelClient, KeepAliveCarriesEveryRequestOnOneConnectionEachWithIts
     EXPECT_TRUE(channel.sink.Disconnects().empty());
 }
 
+TEST(RtHttpChannelClient, AChannelClosedAndOpenedAgainWritesTheSameHeadOnItsNewConnection) {
+    TinyHttpServer server(Always(Ok("again")));
+    TaskChannel channel;
+    ASSERT_EQ(channel.Create(server.Url("/again")), RT_OK);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(channel.OpenAndSend(), RT_OK);
+        ASSERT_TRUE(channel.sink.WaitForDeliveries(round + 1));
+        channel.Run([](IRtChannelHttpClient* aChannel) { return aChannel->Disconnect(0); });
+    }
+    ASSERT_TRUE(server.WaitForRequests(2));
+    EXPECT_EQ(server.Connections(), 2u);
+    for (const TinyHttpServer::Request& request : server.Requests())
+        EXPECT_EQ(request.bytes, "GET /again HTTP/1.1\r\nHost: " + HostOf(server) + "\r\n" +
+                                     kAgent + "Connection: keep-alive\r\n\r\n");
+}
+
 // Every way a body may end, each answer cut into small pieces that arrive apart.
 TEST(RtHttpChannelClient, EveryBodyFormReachesTheUserWholeInOneDelivery) {
     struct Case {
