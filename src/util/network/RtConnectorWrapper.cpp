@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <new>
 
+#include "RtConnectorProxyT.h"
 #include "RtConnectorTcpT.h"
 #include "RtConnectorUdpT.h"
 #include "RtDebug.h"
@@ -19,6 +20,7 @@
 namespace {
 typedef CRtConnectorTcpT<CRtConnectorWrapper, CRtTransportTcp, CRtSocketStream> CTcpConnector;
 typedef CRtConnectorUdpT<CRtConnectorWrapper, CRtTransportUdp, CRtSocketDgram> CUdpConnector;
+typedef CRtConnectorProxyT<CRtConnectorWrapper, CRtTransportTcp, CRtSocketStream> CProxyConnector;
 
 void* TokenOf(RtResult aReason) { return reinterpret_cast<void*>(static_cast<intptr_t>(aReason)); }
 }  // namespace
@@ -52,10 +54,8 @@ RtResult CRtConnectorWrapper::Init(uint32_t aType) {
             m_pConnector = new (std::nothrow) CUdpConnector(m_pReactor, *this);
             break;
         case RT_CONNECTION_TYPE_TCP_WITH_PROXY:
-            // The proxy connectors come with the HTTP stack.
-            RT_WARNING_TRACE_THIS("CRtConnectorWrapper::Init, not supported yet. type=" << aType);
-            Close_i();
-            return RT_ERROR_NOT_IMPLEMENTED;
+            m_pConnector = new (std::nothrow) CProxyConnector(m_pReactor, *this);
+            break;
         default:
             RT_ERROR_TRACE_THIS("CRtConnectorWrapper::Init, error type=" << aType);
             Close_i();

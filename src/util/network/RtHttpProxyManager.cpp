@@ -212,3 +212,14 @@ int CRtHttpProxyManager::IsBrowerProxySet() {
     }
     return 0;
 }
+
+RtResult CRtHttpProxyManager::SetGetterForTest(int aSlot, IRtHttpProxyInfoGetter* aGetter) {
+    RT_ASSERTE_RETURN(aSlot > kUpperLayerSlot && aSlot < kGetterSlots, RT_ERROR_INVALID_ARG);
+    CGuard guard(m_Mutex);
+    if (aGetter) aGetter->AddReference();
+    if (m_pGetters[aSlot]) m_pGetters[aSlot]->ReleaseReference();
+    m_pGetters[aSlot] = aGetter;
+    m_bExhausted[aSlot] = !aGetter || aGetter->StartUp(m_strStartUpParams[aSlot]) != 0;
+    m_nCurrent = kNoChoice;
+    return RT_OK;
+}

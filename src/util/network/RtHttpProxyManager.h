@@ -67,6 +67,10 @@ public:
     // 1 when any source is installed.
     int IsBrowerProxySet();
 
+    // For tests: a source of their own in slot 1 or 2 (null empties it), started up at once;
+    // the current choice is dropped. 0, or 10008 for another slot.
+    RtResult SetGetterForTest(int aSlot, IRtHttpProxyInfoGetter* aGetter);
+
 private:
     friend class CRtSingletonT<CRtHttpProxyManager>;
     CRtHttpProxyManager();

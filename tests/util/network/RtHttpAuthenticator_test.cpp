@@ -4,13 +4,13 @@
 #include "RtHttpAuthenticator.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <map>
 #include <string>
 
 #include "LogCapture.h"
 #include "RtHttpAtomList.h"
+#include "RtHttpAuthTestUtil.h"
 #include "RtHttpBasicAuth.h"
 #include "RtHttpDigestAuth.h"
 #include "RtHttpRequestHead.h"
@@ -18,52 +18,9 @@
 
 namespace {
 
-std::string Md5Hex(const std::string& aText) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_Digest(aText.data(), aText.size(), digest, &length, EVP_md5(), nullptr);
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 0x0F];
-    }
-    return hex;
-}
-
-// The parameters of a credentials value after its scheme word; quoted values unescaped.
-// A name maps to "" plus a marker of whether it was quoted.
-struct Param {
-    std::string value;
-    bool quoted;
-};
-std::map<std::string, Param> ParamsOf(const std::string& aValue, std::string& aScheme) {
-    std::map<std::string, Param> params;
-    size_t p = aValue.find(' ');
-    aScheme = aValue.substr(0, p);
-    while (p != std::string::npos && p < aValue.size()) {
-        while (p < aValue.size() && (aValue[p] == ' ' || aValue[p] == ',')) ++p;
-        size_t eq = aValue.find('=', p);
-        if (eq == std::string::npos) break;
-        std::string name = aValue.substr(p, eq - p);
-        p = eq + 1;
-        Param param{"", false};
-        if (p < aValue.size() && aValue[p] == '"') {
-            param.quoted = true;
-            for (++p; p < aValue.size() && aValue[p] != '"'; ++p) {
-                if (aValue[p] == '\\') ++p;
-                param.value += aValue[p];
-            }
-            ++p;
-        } else {
-            size_t end = aValue.find(',', p);
-            param.value = aValue.substr(p, end == std::string::npos ? std::string::npos : end - p);
-            p = end;
-        }
-        params[name] = param;
-    }
-    return params;
-}
+using authtest::Md5Hex;
+using authtest::Param;
+using authtest::ParamsOf;
 
 CRtHttpRequestHead Request(const CRtHttpAtom& aMethod, const char* aUri) {
     CRtHttpRequestHead head;

@@ -1,0 +1,203 @@
+#ifndef RT_CONNECTOR_PROXY_T_H
+#define RT_CONNECTOR_PROXY_T_H
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "RtConnectionInterface.h"
+#include "RtConnectorHttpProxyT.h"
+#include "RtConnectorInternal.h"
+#include "RtConnectorSocksProxyT.h"
+#include "RtDebug.h"
+#include "RtHttpProxyInfo.h"
+#include "RtHttpProxyInfoGetter.h"
+#include "RtHttpProxyManager.h"
+#include "RtInetAddr.h"
+#include "RtObserver.h"
+#include "RtReactor.h"
+#include "RtSystemErrorInfo.h"
+#include "RtThreadInterface.h"
+#include "RtThreadManager.h"
+#include "RtTunnelTransportT.h"
+#include "RtUtilTemplates.h"
+
+// The connector of TCP through a proxy: asks the proxy manager which proxy serves the target,
+// opens a tunnel through it with the HTTP CONNECT or the SOCKS sub-connector, and hands its
+// owner a fresh transport that owns the tunnel's socket, names the target as its peer and
+// first delivers what came behind the proxy's reply. A failed proxy (other than one that
+// refused with a server error) makes the manager move on to its next choice for the next
+// attempt. A manager that answers later is waited for as its observer.
+//
+// Lives on the network thread; the manager's late notification is carried there. OwnerType
+// is reference counted, so that a notification on its way keeps the owner alive.
+template <class OwnerType, class TransportType, class SocketType>
+class CRtConnectorProxyT : public IRtConnectorInternal, public IRtObserver {
+public:
+    typedef CRtConnectorHttpProxyT<CRtConnectorProxyT, TransportType, SocketType> HttpConnector;
+    typedef CRtConnectorSocksProxyT<CRtConnectorProxyT, TransportType, SocketType> SocksConnector;
+
+    // Immediate failures of one Connect go on to the next proxy at most this often.
+    static const int kMaxPasses = 8;
+
+    CRtConnectorProxyT(IRtReactor* aReactor, OwnerType& aOwner)
+        : m_pReactor(aReactor),
+          m_Owner(aOwner),
+          m_HttpConnector(aReactor, *this),
+          m_SocksConnector(aReactor, *this),
+          m_pProxyManager(CRtHttpProxyManager::Instance()),
+          m_bObserving(0),
+          m_dwGeneration(0) {}
+    ~CRtConnectorProxyT() override { Close(); }
+
+    int Connect(const CRtInetAddr& aAddrPeer, CRtInetAddr* /*aAddrLocal*/) override {
+        m_addrTarget = aAddrPeer;
+        m_pProxyInfo = nullptr;
+        if (!m_pProxyManager) return -1;
+        CRtString host = m_addrTarget.GetIpDisplayName();
+        unsigned short port = m_addrTarget.GetPort();
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            CRtHttpProxyInfo* record = nullptr;
+            int rv = m_pProxyManager->GetProxyInfo(host, port, record);
+            if (rv == IRtHttpProxyInfoGetter::RESULT_LATER) {
+                m_pProxyManager->AddObserver(this);
+                m_bObserving = 1;
+                return 0;
+            }
+            if (rv != IRtHttpProxyInfoGetter::RESULT_RECORD) {
+                RT_WARNING_TRACE_THIS("CRtConnectorProxyT::Connect, GetProxyInfo() none. addr="
+                                      << host << " port=" << port);
+                return -1;
+            }
+            if (!record) {
+                RT_WARNING_TRACE_THIS(
+                    "CRtConnectorProxyT::Connect, as a proxy connector, we don't support "
+                    "\"DIRECT\"!");
+                return -1;
+            }
+            m_pProxyInfo = record;
+            record->ReleaseReference();
+            IRtConnectorInternal* sub = nullptr;
+            if (record->GetProxyType() > CRtHttpProxyInfo::PROXY_TYPE_HTTPS) {
+                m_SocksConnector.SetProxyInfo(record);
+                sub = &m_SocksConnector;
+            } else {
+                m_HttpConnector.SetProxyInfo(record);
+                sub = &m_HttpConnector;
+            }
+            if (sub->Connect(m_addrTarget, nullptr) == 0) return 0;
+            sub->Close();
+            m_pProxyInfo = nullptr;
+            // 0: every proxy was tried, and the manager starts again from the first.
+            if (m_pProxyManager->ClearCacheProxy(host, port) != RT_ERROR_FOUND) return -1;
+        }
+        return -1;
+    }
+
+    int Close() override {
+        ++m_dwGeneration;
+        m_pProxyInfo = nullptr;
+        m_HttpConnector.Close();
+        m_SocksConnector.Close();
+        if (m_bObserving && m_pProxyManager) m_pProxyManager->RemoveObserver(this);
+        m_bObserving = 0;
+        return 0;
+    }
+
+    // The proxy manager has its answer, perhaps on another thread.
+    int OnObserve(const char* /*aTopic*/, void* /*aData*/) override {
+        CRtThreadManager* threads = CRtThreadManager::Instance();
+        if (threads && threads->IsEqualCurrentThread(CRtThreadManager::TT_NETWORK)) {
+            OnProxyAnswer(m_dwGeneration);
+            return 0;
+        }
+        IRtEvent* event = new (std::nothrow) CObserveEvent(m_Owner, *this, m_dwGeneration);
+        if (event) m_pReactor->PostEvent(event, IRtEventQueue::EPRIORITY_NORMAL);
+        return 0;
+    }
+
+    // From the sub-connectors: 0 with the transport to the proxy and what came behind its
+    // reply, or a failure without transport.
+    int OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtConnectorInternal* /*aSub*/,
+                            const CRtString& aFirstData = CRtString()) {
+        CRtAutoPtr<IRtTransport> held(aTrpt);
+        int reason = aReason;
+        if (aReason == RT_OK) {
+            int alive = 0;
+            if (aTrpt && aTrpt->GetOption(RT_OPT_TRANSPORT_ALIVE, &alive) == RT_OK && alive)
+                return HandOver(aTrpt, aFirstData);
+            RT_ERROR_TRACE_THIS(
+                "CRtConnectorProxyT::OnConnectIndication, transport isn't alive! "
+                "err="
+                << RtGetSystemErrorInfo(errno));
+            if (aTrpt) aTrpt->Disconnect(0);
+            reason = RT_ERROR_NETWORK_SOCKET_ERROR;
+        }
+        Close();
+        if (aReason != RT_OK && aReason != RT_ERROR_NETWORK_PROXY_REFUSED && m_pProxyManager)
+            m_pProxyManager->ClearCacheProxy(m_addrTarget.GetIpDisplayName(),
+                                             m_addrTarget.GetPort());
+        m_Owner.OnConnectIndication(reason, nullptr, this);
+        return 0;
+    }
+
+private:
+    // Runs the manager's notification on the network thread, unless the attempt it was for
+    // has ended meanwhile.
+    class CObserveEvent : public IRtEvent {
+    public:
+        CObserveEvent(OwnerType& aOwner, CRtConnectorProxyT& aConnector, unsigned aGeneration)
+            : m_pOwner(&aOwner), m_Connector(aConnector), m_dwGeneration(aGeneration) {}
+        RtResult OnEventFire() override {
+            m_Connector.OnProxyAnswer(m_dwGeneration);
+            return RT_OK;
+        }
+
+    private:
+        CRtAutoPtr<OwnerType> m_pOwner;
+        CRtConnectorProxyT& m_Connector;
+        unsigned m_dwGeneration;
+    };
+
+    void OnProxyAnswer(unsigned aGeneration) {
+        if (aGeneration != m_dwGeneration || !m_bObserving) return;
+        m_bObserving = 0;
+        if (Connect(m_addrTarget, nullptr) != -1) return;
+        Close();
+        m_Owner.OnConnectIndication(RT_ERROR_NETWORK_PROXY_LATE_FAILURE, nullptr, this);
+    }
+
+    int HandOver(IRtTransport* aTrpt, const CRtString& aFirstData) {
+        int handle = RT_INVALID_HANDLE;
+        aTrpt->GetOption(RT_OPT_TRANSPORT_HANDLE, &handle);
+        int none = RT_INVALID_HANDLE;
+        aTrpt->SetOption(RT_OPT_TRANSPORT_HANDLE, &none);
+        aTrpt->Disconnect(0);
+        CRtTunnelTransportT<TransportType>* tunnel =
+            new (std::nothrow) CRtTunnelTransportT<TransportType>(m_pReactor, aFirstData);
+        if (!tunnel) {
+            ::close(handle);
+            Close();
+            m_Owner.OnConnectIndication(RT_ERROR_OUT_OF_MEMORY, nullptr, this);
+            return 0;
+        }
+        tunnel->GetPeer().SetHandle(handle);
+        tunnel->SetOption(RT_OPT_TRANSPORT_PEER_ADDR, &m_addrTarget);
+        m_Owner.OnConnectIndication(RT_OK, tunnel, this);
+        return 0;
+    }
+
+    IRtReactor* m_pReactor;
+    OwnerType& m_Owner;
+    HttpConnector m_HttpConnector;
+    SocksConnector m_SocksConnector;
+    CRtAutoPtr<CRtHttpProxyInfo> m_pProxyInfo;
+    CRtInetAddr m_addrTarget;
+    CRtHttpProxyManager* const m_pProxyManager;
+    int m_bObserving;
+    // Counts the attempts, so that a notification for an ended one is dropped.
+    unsigned m_dwGeneration;
+};
+
+#endif

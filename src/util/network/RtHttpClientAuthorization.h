@@ -1,0 +1,65 @@
+#ifndef RT_HTTP_CLIENT_AUTHORIZATION_H
+#define RT_HTTP_CLIENT_AUTHORIZATION_H
+
+#include "RtChannelHttpClientAuth.h"
+#include "RtHttpAtom.h"
+#include "RtHttpAuthenticator.h"
+#include "RtString.h"
+#include "RtUtilTemplates.h"
+
+class CRtChannelHttpClient;
+class CRtHttpProxyInfo;
+
+// Answers the 401 and 407 challenges of one client channel: picks the scheme, takes the user
+// name and password from the channel's proxy record or asks the proxy manager's prompt, puts
+// the credentials header into the request head and has the channel send again, on the live
+// connection or a new one. Each refused set of credentials costs one of three tries; then the
+// channel is closed with 10001. A web server that challenges gets a record of its own, which
+// then holds its credentials.
+//
+// Made by and for one channel, which owns it; lives on that channel's thread.
+class CRtHttpClientAuthorization : public IRtChannelHttpClientAuth {
+public:
+    static const unsigned kTries = 3;
+    static const char* const s_pszObserverTopic;
+
+    // Installs this authorization for every client channel made afterwards.
+    static IRtChannelHttpClientAuth* Create(CRtChannelHttpClient* aChannel);
+
+    explicit CRtHttpClientAuthorization(CRtChannelHttpClient* aChannel);
+    ~CRtHttpClientAuthorization() override;
+
+    void OnOpenForNewSink() override;
+    void OnProxyInfoChanged() override;
+    RtResult OnChallenge() override;
+    void OnServerFailure() override;
+    int OnConnectionLost(int aReason, IRtTransport* aTrpt) override;
+    void OnObserve(const char* aTopic, void* aData) override;
+    void OnClose() override;
+
+private:
+    // 0 with the credentials header set, 10010 while the upper layer's answer is awaited,
+    // 10001, 10011 for challenges of no known scheme, 20008 when the prompt was cancelled.
+    RtResult ProcessAuthorization();
+    // 0 with the credentials header set, 10001 when none could be made, 10011 for an unknown
+    // scheme.
+    RtResult AddAuthInfo(const CRtString& aChallenge);
+    // The challenge to answer and its authenticator: the first line of the challenge header
+    // whose scheme is known. 10011 when there is none.
+    RtResult ChooseChallenge(CRtString& aChallenge);
+    // The record for the server itself, made at its first challenge.
+    CRtHttpProxyInfo* ProxyInfoForChallenge();
+    void DropCredentials();
+    const CRtHttpAtom& ChallengeHeader() const;
+    const CRtHttpAtom& CredentialsHeader() const;
+
+    CRtChannelHttpClient* m_pChannel;
+    CRtAutoPtr<IRtHttpAuthenticator> m_pAuthenticator;
+    unsigned m_dwTriesLeft;
+    int m_bIsAuthing;
+    CRtString m_strChallengeScheme;
+    // The web server asks, not a proxy: the WWW- headers instead of the Proxy- ones.
+    int m_bWWW;
+};
+
+#endif
