@@ -33,8 +33,8 @@ public:
     RtResult CreateCnConnectionServer(uint32_t& aType, IRtAcceptor*& aAcceptor);
 
 private:
-    // The stacks whose connection classes come with other parts of the library. Each is the one
-    // place its builder goes; until then it answers 10004 and the lower object is released.
+    // The builders of the framing stacks over a lower connector or acceptor; on failure the
+    // lower object is released.
     static RtResult CreateRlbTcpConnector(IRtConnector* aLower, uint32_t aType,
                                           IRtConnector*& aConnector);
     static RtResult CreateRudpConnector(IRtConnector* aLower, uint32_t aType,

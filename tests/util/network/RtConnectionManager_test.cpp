@@ -49,6 +49,8 @@ TEST(ConnectionManager, ClientWordsOnTheNetworkThreadBuildOrRefuseAsTheyShould) 
         {0x2, RT_OK, nullptr},
         {0x10001, RT_OK, nullptr},
         {0x10002, RT_OK, nullptr},
+        {0x60001, RT_OK, nullptr},
+        {0x1E0001, RT_OK, nullptr},
         {0x5, RT_ERROR_INVALID_ARG, "CRtConnectionManager::CreateConnectionClient_i, wrong type=5"},
         {0x4, RT_ERROR_INVALID_ARG, "CRtConnectorWrapper::Init, error type=4"},
         {0xC, RT_ERROR_INVALID_ARG, "CRtConnectorWrapper::Init, error type=12"},
@@ -57,8 +59,6 @@ TEST(ConnectionManager, ClientWordsOnTheNetworkThreadBuildOrRefuseAsTheyShould) 
         // Stacks built elsewhere answer "not supported" until they are there.
         {0x8000, RT_ERROR_NOT_IMPLEMENTED, nullptr},
         {0x8001, RT_ERROR_NOT_IMPLEMENTED, nullptr},
-        {0x60001, RT_ERROR_NOT_IMPLEMENTED, "CreateRlbTcpConnector, not supported. type=393217"},
-        {0x1E0001, RT_ERROR_NOT_IMPLEMENTED, nullptr},
         {0x1E8000, RT_ERROR_NOT_IMPLEMENTED, nullptr},
     };
     for (const Row& row : rows) {
@@ -80,12 +80,12 @@ TEST(ConnectionManager, ServerWordsOnTheNetworkThreadBuildOrRefuseAsTheyShould) 
         {0x1, RT_OK, nullptr},
         {0x2, RT_OK, nullptr},
         {0x10001, RT_OK, nullptr},
+        {0x1E0001, RT_OK, nullptr},
         {0x8000, RT_ERROR_INVALID_ARG,
          "CRtConnectionManager::CreateConnectionServer, wrong type=32768"},
         {0x8001, RT_ERROR_INVALID_ARG, nullptr},
         {0x60002, RT_ERROR_FAILURE, nullptr},
         {0x68000, RT_ERROR_FAILURE, nullptr},  // there is no proxied server
-        {0x1E0001, RT_ERROR_NOT_IMPLEMENTED, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
@@ -101,11 +101,18 @@ TEST(ConnectionManager, ServerWordsOnTheNetworkThreadBuildOrRefuseAsTheyShould) 
     }
 }
 
-TEST(ConnectionManager, DetectionConnectorIsNotSupportedYet) {
-    IRtDetectionConnector* detection = reinterpret_cast<IRtDetectionConnector*>(1);
-    EXPECT_EQ(CRtConnectionManager::Instance()->CreateDetectionConnectionClient(detection),
-              RT_ERROR_NOT_IMPLEMENTED);
-    EXPECT_EQ(detection, nullptr);
+// Its last release is deferred to the releasing thread's timers, which the network thread has.
+TEST(ConnectionManager, DetectionConnectorComesBackWithOneReference) {
+    RtResult rv = -1;
+    bool made = false;
+    OnNetwork([&] {
+        CRtAutoPtr<IRtDetectionConnector> detection;
+        rv = CRtConnectionManager::Instance()->CreateDetectionConnectionClient(
+            detection.ParaOut());
+        made = detection.Get() != nullptr;
+    });
+    EXPECT_EQ(rv, RT_OK);
+    EXPECT_TRUE(made);
 }
 
 // Off the network thread the word is not judged: a proxy comes back at once, even for a word the
