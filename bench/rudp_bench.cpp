@@ -23,8 +23,7 @@
 #include "RtThreadInterface.h"
 #include "RtThreadManager.h"
 #include "RtUtilTemplates.h"
-// The test relay is one source file; the benchmark builds it in rather than keep a copy.
-#include "../tests/support/LossyUdpRelay.cpp"
+#include "LossyUdpRelay.h"
 
 namespace {
 
