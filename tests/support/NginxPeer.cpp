@@ -119,21 +119,32 @@ bool NginxPeer::StartOnce(std::string& aWhy) {
     m_port = FreePort();
     std::string conf = m_dir + "/nginx.conf";
     std::string errors = m_dir + "/nginx.err";
-    WriteFile(conf, "daemon off;\n"
-                    "worker_processes 1;\n"
-                    "pid " + m_dir + "/nginx.pid;\n"
-                    "error_log " + errors + ";\n"
-                    "events { worker_connections 64; }\n"
-                    "http {\n"
-                    "  access_log off;\n"
-                    "  keepalive_requests 1000000;\n"
-                    "  keepalive_timeout 60s;\n"
-                    "  server {\n"
-                    "    listen 127.0.0.1:" + std::to_string(m_port) + ";\n"
-                    "    root " + m_dir + "/www;\n"
-                    "    location = " + kRedirectPath + " { return 302 " + kHelloPath + "; }\n"
-                    "  }\n"
-                    "}\n");
+    WriteFile(conf,
+              "daemon off;\n"
+              "worker_processes 1;\n"
+              "pid " +
+                  m_dir +
+                  "/nginx.pid;\n"
+                  "error_log " +
+                  errors +
+                  ";\n"
+                  "events { worker_connections 64; }\n"
+                  "http {\n"
+                  "  access_log off;\n"
+                  "  keepalive_requests 1000000;\n"
+                  "  keepalive_timeout 60s;\n"
+                  "  server {\n"
+                  "    listen 127.0.0.1:" +
+                  std::to_string(m_port) +
+                  ";\n"
+                  "    root " +
+                  m_dir +
+                  "/www;\n"
+                  "    location = " +
+                  kRedirectPath + " { return 302 " + kHelloPath +
+                  "; }\n"
+                  "  }\n"
+                  "}\n");
 
     pid_t pid = fork();
     if (pid < 0) {

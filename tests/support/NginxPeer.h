@@ -45,13 +45,13 @@ private:
 
 // In a test body or SetUp: starts the peer, or ends the test when nginx cannot run here, as a
 // failure when the environment variable CI is set and as a skip otherwise.
-#define NGINX_PEER_START_OR_SKIP(peer)                                   \
-    do {                                                                 \
-        std::string why_;                                                \
-        if (!(peer).Start(why_)) {                                       \
+#define NGINX_PEER_START_OR_SKIP(peer)                                    \
+    do {                                                                  \
+        std::string why_;                                                 \
+        if (!(peer).Start(why_)) {                                        \
             if (getenv("CI")) FAIL() << "nginx is needed here: " << why_; \
-            GTEST_SKIP() << "nginx is not available: " << why_;          \
-        }                                                                \
+            GTEST_SKIP() << "nginx is not available: " << why_;           \
+        }                                                                 \
     } while (0)
 
 #endif

@@ -89,7 +89,8 @@ TinyHttpServer::Reply TinyHttpServer::CloseDelimited(const std::string& aBody) {
 
 std::vector<std::string> TinyHttpServer::Cut(const std::string& aWire, size_t aLength) {
     std::vector<std::string> pieces;
-    for (size_t pos = 0; pos < aWire.size(); pos += aLength) pieces.push_back(aWire.substr(pos, aLength));
+    for (size_t pos = 0; pos < aWire.size(); pos += aLength)
+        pieces.push_back(aWire.substr(pos, aLength));
     return pieces;
 }
 

@@ -71,7 +71,7 @@ CRtChannelHttpClient::CRtChannelHttpClient(CRtHttpUrl* aURL, unsigned aFlag)
       m_dwFlag(aFlag),
       m_bNoBodyOption(0) {
     RT_INFO_TRACE_THIS("CRtChannelHttpClient::CRtChannelHttpClient, aURL=" << UrlForLog(aURL)
-                                                                          << " aFlag=" << aFlag);
+                                                                           << " aFlag=" << aFlag);
     Init_i();
 }
 
@@ -133,22 +133,22 @@ RtResult CRtChannelHttpClient::Connect_i(const CRtInetAddr& aAddr) {
     if (m_pUrl->GetScheme() == CRtHttpUrl::s_pszSchemeHttps &&
         m_RequestHead.GetMethod() != CRtHttpAtomList::Connect) {
         type = (m_dwFlag & FLAG_BROWSER_PROXY) ? RT_CONNECTION_TYPE_SSL
-                                                : RT_CONNECTION_TYPE_SSL_DIRECT;
+                                               : RT_CONNECTION_TYPE_SSL_DIRECT;
     }
     if (m_dwFlag & FLAG_PACKAGE_SENDER) type += RT_CONNECTION_TYPE_PACKAGE_SENDER;
     if (type != RT_CONNECTION_TYPE_TCP) {
         // Only plain TCP has a connector. Off the network thread the connection manager would
         // hand out a proxy that refuses later; refusing here gives every thread the same answer
         // at once.
-        RtResult rv = (type & RT_CONNECTION_TYPE_PACKAGE_SENDER) ? RT_ERROR_FAILURE
-                                                                  : RT_ERROR_INVALID_ARG;
-        RT_WARNING_TRACE_THIS("CRtChannelHttpClient::Connect_i, no connector. type="
-                              << type << " rv=" << rv);
+        RtResult rv =
+            (type & RT_CONNECTION_TYPE_PACKAGE_SENDER) ? RT_ERROR_FAILURE : RT_ERROR_INVALID_ARG;
+        RT_WARNING_TRACE_THIS(
+            "CRtChannelHttpClient::Connect_i, no connector. type=" << type << " rv=" << rv);
         return rv;
     }
 
-    RtResult rv = CRtConnectionManager::Instance()->CreateConnectionClient(
-        type, m_pConnector.ParaOut());
+    RtResult rv =
+        CRtConnectionManager::Instance()->CreateConnectionClient(type, m_pConnector.ParaOut());
     if (rv != RT_OK) return rv;
     CRtTimeValue timeout(static_cast<long>(kConnectTimeoutSeconds));
     m_pConnector->AsycConnect(this, aAddr, &timeout, nullptr);
@@ -165,6 +165,8 @@ void CRtChannelHttpClient::OnConnectIndication(int aReason, IRtTransport* aTrpt,
 
 RtResult CRtChannelHttpClient::AttachTransport_i(IRtTransport* aTrpt) {
     RT_ASSERTE_RETURN(aTrpt, RT_ERROR_NULL_POINTER);
+    // A new connection starts with a new response, whatever the last one left half read.
+    ClearParser_i();
     RtResult rv = aTrpt->OpenWithSink(static_cast<CRtChannelHttpBase*>(this));
     if (rv != RT_OK) return rv;
     m_pTransport = aTrpt;
@@ -327,8 +329,8 @@ RtResult CRtChannelHttpClient::ParserHttpProtocol_t(CRtMessageBlock& aData) {
 }
 
 RtResult CRtChannelHttpClient::AnalyseConnectAnswer(CRtMessageBlock& aData) {
-    for (CRtMessageBlock* mb = &aData; mb && m_ResponseHead.GetStatus() == -1 &&
-                                       !m_ResponseHead.HaveAllHeaders();
+    for (CRtMessageBlock* mb = &aData;
+         mb && m_ResponseHead.GetStatus() == -1 && !m_ResponseHead.HaveAllHeaders();
          mb = mb->GetNext()) {
         unsigned length = mb->GetTopLevelLength();
         if (length == 0) continue;
@@ -392,8 +394,6 @@ RtResult CRtChannelHttpClient::DeliverContent_i() {
 }
 
 void CRtChannelHttpClient::OnDisconnect(int aReason, IRtTransport* aTrpt) {
-    RT_WARNING_TRACE_THIS("CRtChannelHttpClient::OnDisconnect, rv="
-                          << aReason << " trpt=" << static_cast<void*>(aTrpt));
     // A reply without length ends where the stream ends.
     if (m_Parser.AnalyseEndOfStream() == RT_OK) {
         RtResult rv = HandleResponse_i();

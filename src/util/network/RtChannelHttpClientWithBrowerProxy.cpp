@@ -37,8 +37,8 @@ RtResult CRtChannelHttpClientWithBrowerProxy::AsyncOpen(IRtChannelSink* aSink) {
 
     CRtString host = m_pUrl->GetHostName();
     uint16_t port = m_pUrl->GetPort();
-    int answer = m_pProxySource ? m_pProxySource->GetProxyInfo(host, port, m_pProxyInfo.ParaOut())
-                                : -1;
+    int answer =
+        m_pProxySource ? m_pProxySource->GetProxyInfo(host, port, m_pProxyInfo.ParaOut()) : -1;
     if (answer == 0) {
         // Through a proxy the request names the whole URL.
         SetRequestMethod_i(m_RequestHead.GetMethod());
@@ -49,8 +49,9 @@ RtResult CRtChannelHttpClientWithBrowerProxy::AsyncOpen(IRtChannelSink* aSink) {
         m_pProxySource->AddObserver(this);
         return RT_OK;
     }
-    RT_WARNING_TRACE_THIS("CRtChannelHttpClientWithBrowerProxy::AsyncOpen, GetProxyInfo() none. addr="
-                          << host << " port=" << port);
+    RT_WARNING_TRACE_THIS(
+        "CRtChannelHttpClientWithBrowerProxy::AsyncOpen, GetProxyInfo() none. addr="
+        << host << " port=" << port);
     return RT_ERROR_FAILURE;
 }
 
@@ -71,9 +72,8 @@ void CRtChannelHttpClientWithBrowerProxy::OnConnectIndication(int aReason, IRtTr
             Report_i(aReason);
             return;
         }
-        if (!m_pProxySource ||
-            m_pProxySource->ClearCacheProxy(m_pUrl->GetHostName(), m_pUrl->GetPort()) !=
-                RT_ERROR_FOUND) {
+        if (!m_pProxySource || m_pProxySource->ClearCacheProxy(
+                                   m_pUrl->GetHostName(), m_pUrl->GetPort()) != RT_ERROR_FOUND) {
             Report_i(RT_ERROR_NOT_FOUND);
             return;
         }

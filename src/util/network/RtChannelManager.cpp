@@ -4,6 +4,7 @@
 
 #include "RtChannelHttpClient.h"
 #include "RtChannelHttpClientWithBrowerProxy.h"
+#include "RtChannelHttpServerAcceptor.h"
 #include "RtDebug.h"
 #include "RtHttpUrl.h"
 
@@ -11,10 +12,11 @@ namespace {
 // Made when the library is loaded and never destroyed explicitly; it has no state.
 CRtChannelManager s_ChannelManager;
 
-RtResult HandOut(CRtChannelHttpClient* aChannel, IRtChannelHttpClient*& aClient) {
-    if (!aChannel) return RT_ERROR_OUT_OF_MEMORY;
-    aClient = aChannel;
-    aClient->AddReference();
+template <class Interface, class Object>
+RtResult HandOut(Object* aObject, Interface*& aOut) {
+    if (!aObject) return RT_ERROR_OUT_OF_MEMORY;
+    aOut = aObject;
+    aOut->AddReference();
     return RT_OK;
 }
 }  // namespace
@@ -47,4 +49,9 @@ RtResult CRtChannelManager::CreateChannelHttpClientWithProxy(IRtChannelHttpClien
     // A channel without URL would have nothing to connect to or to request.
     RT_ASSERTE_RETURN(aURL, RT_ERROR_INVALID_ARG);
     return HandOut(new (std::nothrow) CRtChannelHttpClient(aURL, aProxy), aClient);
+}
+
+RtResult CRtChannelManager::CreateHttpAcceptor(IRtChannelServerAcceptor*& aAcceptor,
+                                               unsigned aFlag) {
+    return HandOut(new (std::nothrow) CRtChannelHttpServerAcceptor(aFlag), aAcceptor);
 }

@@ -6,9 +6,10 @@
 
 class CRtHttpProxyInfo;
 class CRtHttpUrl;
+class IRtChannelServerAcceptor;
 
-// The one entry point through which the library obtains parsed URLs and HTTP client
-// channels. Every object handed out carries one reference for the caller; on failure the
+// The one entry point through which the library obtains parsed URLs, HTTP client channels
+// and the HTTP server acceptor. Every object handed out carries one reference for the caller; on failure the
 // out-parameter is left as it was.
 //
 // Stateless and lock-free: any thread may call it. The objects it makes belong to one thread
@@ -27,6 +28,8 @@ public:
     // URL; 10007 without memory.
     RtResult CreateChannelHttpClientWithProxy(IRtChannelHttpClient*& aClient, CRtHttpUrl* aURL,
                                               CRtHttpProxyInfo* aProxy);
+    // An acceptor that makes an HTTP server channel of every connection. 0; 10007.
+    RtResult CreateHttpAcceptor(IRtChannelServerAcceptor*& aAcceptor, unsigned aFlag);
 };
 
 #endif

@@ -1,12 +1,14 @@
 // The channel factory: which channel a URL and flags give, what is refused, and that every
 // object comes with exactly one reference for the caller.
+#include "RtChannelHttpServerInterface.h"
+#include "RtChannelManager.h"
+
 #include <gtest/gtest.h>
 
 #include "HttpTimerQueueScope.h"
 #include "LogCapture.h"
 #include "RtChannelHttpClient.h"
 #include "RtChannelHttpClientWithBrowerProxy.h"
-#include "RtChannelManager.h"
 #include "RtHttpProxyInfo.h"
 #include "RtHttpUrl.h"
 
@@ -22,9 +24,9 @@ TEST(RtChannelManager, TheBrowserProxyChannelIsMadeForHttpUrlsWithFlagBit1Only) 
         bool findsProxies;
     };
     const Case cases[] = {
-        {"HTTP://site.example/x", 2, true},  {"http://site.example/x", 3, true},
+        {"HTTP://site.example/x", 2, true},   {"http://site.example/x", 3, true},
         {"https://site.example/x", 2, false}, {"http://site.example/x", 0, false},
-        {"http://site.example/x", 1, false}, {"file:///tmp/x", 2, false},
+        {"http://site.example/x", 1, false},  {"file:///tmp/x", 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.url) + " flag " + std::to_string(c.flag));
@@ -78,6 +80,10 @@ TEST(RtChannelManager, EveryObjectComesWithOneReferenceAndGoesWithItsRelease) {
     EXPECT_EQ(url->GetReference(), 1u);
     EXPECT_EQ(proxy->GetReference(), 1u);
     url->ReleaseReference();
+
+    IRtChannelServerAcceptor* acceptor = nullptr;
+    ASSERT_EQ(Factory()->CreateHttpAcceptor(acceptor, 0), RT_OK);
+    EXPECT_EQ(acceptor->ReleaseReference(), 0u);
 }
 
 }  // namespace

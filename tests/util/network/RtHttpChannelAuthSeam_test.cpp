@@ -90,11 +90,13 @@ TEST(RtHttpChannelAuthSeam, ChallengesThatCannotBeAnsweredEndTheExchangeWith1000
         bool withAuth;
         int status;
     };
-    for (const Case& c : {Case{"no authorization 401", false, 401},
-                          Case{"no authorization 407", false, 407},
-                          Case{"authorization gives up", true, 401}}) {
+    for (const Case& c :
+         {Case{"no authorization 401", false, 401}, Case{"no authorization 407", false, 407},
+          Case{"authorization gives up", true, 401}}) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<AuthScript> script(c.withAuth ? new AuthScript : nullptr);
+        // Whatever the library installed: these channels have no authorization at all.
+        if (!c.withAuth) CRtChannelHttpClient::SetAuthFactory(nullptr);
         TinyHttpServer server([&c](const TinyHttpServer::Request&) {
             return Reply{{TinyHttpServer::WithLength(c.status, "Denied", "go away")}};
         });
@@ -121,8 +123,8 @@ TEST(RtHttpChannelAuthSeam, ServerFailuresAreToldToTheAuthorizationAndDelivered)
     EXPECT_EQ(channel.sink.Deliveries()[0].status, 503);
     EXPECT_EQ(channel.sink.Deliveries()[0].body, "later");
     EXPECT_EQ(script.serverFailures, 1);
-    EXPECT_TRUE(
-        log.InfoHas("CRtChannelHttpClient::ParserHttpProtocol_t status=503 text=Service Unavailable"));
+    EXPECT_TRUE(log.InfoHas(
+        "CRtChannelHttpClient::ParserHttpProtocol_t status=503 text=Service Unavailable"));
 }
 
 TEST(RtHttpChannelAuthSeam, TheAuthorizationHearsOfOpeningsThroughAProxyCloseAndNotifications) {
@@ -142,7 +144,7 @@ TEST(RtHttpChannelAuthSeam, TheAuthorizationHearsOfOpeningsThroughAProxyCloseAnd
     int topicData = 0;
     proxied.Run([&](IRtChannelHttpClient* aChannel) {
         return static_cast<CRtChannelHttpClient*>(aChannel)->OnObserve("AuthInfoGetter",
-                                                                        &topicData);
+                                                                       &topicData);
     });
     {
         std::lock_guard<std::mutex> lock(script.mutex);

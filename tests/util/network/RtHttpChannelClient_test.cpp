@@ -49,10 +49,10 @@ TEST(RtHttpChannelClient, GetAndPostWriteTheExactRequestBytesAndDeliverTheBodyOn
     // Connection, and Content-Length enters with the first body.
     EXPECT_EQ(requests[0].bytes, "GET /a?q=1 HTTP/1.1\r\nHost: " + HostOf(server) + "\r\n" +
                                      kAgent + "Connection: keep-alive\r\n\r\n");
-    EXPECT_EQ(requests[1].bytes,
-              "POST /form HTTP/1.1\r\nHost: " + HostOf(server) + "\r\n" + kAgent +
-                  "Content-Type: application/x-www-form-urlencoded\r\n"
-                  "Connection: keep-alive\r\nContent-Length: 7\r\n\r\nx=1&y=2");
+    EXPECT_EQ(requests[1].bytes, "POST /form HTTP/1.1\r\nHost: " + HostOf(server) + "\r\n" +
+                                     kAgent +
+                                     "Content-Type: application/x-www-form-urlencoded\r\n"
+                                     "Connection: keep-alive\r\nContent-Length: 7\r\n\r\nx=1&y=2");
     for (TaskChannel* channel : {&get, &post}) {
         std::vector<httptest::ChannelRecorder::Delivery> got = channel->sink.Deliveries();
         ASSERT_EQ(got.size(), 1u);
@@ -71,9 +71,10 @@ TEST(RtHttpChannelClient, ThroughAProxyTheTargetIsTheWholeUrlAndTheDefaultPortSt
     ASSERT_TRUE(channel.sink.WaitForDeliveries(1));
     EXPECT_EQ(channel.sink.Deliveries()[0].body, "via proxy");
     ASSERT_TRUE(proxy.WaitForRequests(1));
-    EXPECT_EQ(proxy.Requests()[0].bytes, std::string("GET http://site.example/app/x?y=2 HTTP/1.1\r\n"
-                                                     "Host: site.example\r\n") +
-                                             kAgent + "Proxy-Connection: keep-alive\r\n\r\n");
+    EXPECT_EQ(proxy.Requests()[0].bytes,
+              std::string("GET http://site.example/app/x?y=2 HTTP/1.1\r\n"
+                          "Host: site.example\r\n") +
+                  kAgent + "Proxy-Connection: keep-alive\r\n\r\n");
 }
 
 TEST(RtHttpChannelClient, KeepAliveCarriesEveryRequestOnOneConnectionEachWithItsOwnHead) {
@@ -98,15 +99,23 @@ TEST(RtHttpChannelClient, KeepAliveCarriesEveryRequestOnOneConnectionEachWithIts
     EXPECT_TRUE(channel.sink.Disconnects().empty());
 }
 
-TEST(RtHttpChannelClient, AChannelClosedAndOpenedAgainWritesTheSameHeadOnItsNewConnection) {
-    TinyHttpServer server(Always(Ok("again")));
+// A channel may be opened again after its connection was lost in the middle of a reply: the
+// new connection carries the same head, and its reply is read from its first byte.
+TEST(RtHttpChannelClient, AChannelOpenedAgainAfterAHalfReadReplyStartsAfresh) {
+    TinyHttpServer server([](const TinyHttpServer::Request& aRequest) {
+        if (aRequest.connection == 0)
+            return Reply{{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nhalf"}, true};
+        return Ok("again");
+    });
     TaskChannel channel;
     ASSERT_EQ(channel.Create(server.Url("/again")), RT_OK);
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(channel.OpenAndSend(), RT_OK);
-        ASSERT_TRUE(channel.sink.WaitForDeliveries(round + 1));
-        channel.Run([](IRtChannelHttpClient* aChannel) { return aChannel->Disconnect(0); });
-    }
+    ASSERT_EQ(channel.OpenAndSend(), RT_OK);
+    ASSERT_TRUE(channel.sink.WaitForDisconnects(1));
+    ASSERT_EQ(channel.OpenAndSend(), RT_OK);
+    ASSERT_TRUE(channel.sink.WaitForDeliveries(1));
+    EXPECT_EQ(channel.sink.Deliveries()[0].body, "again");
+    EXPECT_EQ(channel.sink.Connects(), (std::vector<int>{RT_OK, RT_OK}));
+
     ASSERT_TRUE(server.WaitForRequests(2));
     EXPECT_EQ(server.Connections(), 2u);
     for (const TinyHttpServer::Request& request : server.Requests())
@@ -125,7 +134,8 @@ TEST(RtHttpChannelClient, EveryBodyFormReachesTheUserWholeInOneDelivery) {
     };
     std::string big(100000, 'b');
     const Case cases[] = {
-        {"length", Reply{TinyHttpServer::Cut(TinyHttpServer::WithLength(200, "OK", "0123456789"), 7)},
+        {"length",
+         Reply{TinyHttpServer::Cut(TinyHttpServer::WithLength(200, "OK", "0123456789"), 7)},
          "0123456789", 200, false},
         {"chunked", Reply{TinyHttpServer::Cut(TinyHttpServer::Chunked({"abc", "defgh"}), 5)},
          "abcdefgh", 200, false},
@@ -177,9 +187,10 @@ TEST(RtHttpChannelClient, BadRepliesEndWithOneDisconnectAndNoDelivery) {
          RT_ERROR_NETWORK_SOCKET_ERROR},
         {"closed in the head", Reply{{"HTTP/1.1 200 OK\r\nContent-Le"}, true},
          RT_ERROR_NETWORK_SOCKET_ERROR},
-        {"closed in a chunk", Reply{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                     "10\r\nonly part"},
-                                    true},
+        {"closed in a chunk",
+         Reply{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                "10\r\nonly part"},
+               true},
          RT_ERROR_NETWORK_SOCKET_ERROR},
         {"closed without answer", Reply{{}, true}, RT_ERROR_NETWORK_SOCKET_ERROR},
         {"no status line", Reply{{"hello there\r\n\r\n"}}, RT_ERROR_FAILURE},
@@ -222,8 +233,9 @@ TEST(RtHttpChannelClient, HeaderValuesWithLineBreaksAndTargetsWithBlanksAreRefus
     }
     for (const char* path : {"/a b", "/a\r\nX: y", "/a\tb"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(channel.Run([&](IRtChannelHttpClient* aChannel) { return aChannel->SetPath(path); }),
-                  RT_ERROR_INVALID_ARG);
+        EXPECT_EQ(
+            channel.Run([&](IRtChannelHttpClient* aChannel) { return aChannel->SetPath(path); }),
+            RT_ERROR_INVALID_ARG);
     }
     EXPECT_EQ(channel.Run([](IRtChannelHttpClient* aChannel) { return aChannel->SetPath(""); }),
               RT_ERROR_NOT_FOUND);
@@ -414,8 +426,8 @@ TEST(RtHttpChannelClient, HeadOnceStreamsTheBodyAndNoContentLengthKeepsTheUsersH
     };
     ASSERT_EQ(channel.Open(), RT_OK);
     ASSERT_TRUE(server.WaitForRequests(1));
-    EXPECT_EQ(server.Requests()[0].bytes, "POST /up HTTP/1.1\r\nHost: " + HostOf(server) +
-                                              "\r\n" + kAgent +
+    EXPECT_EQ(server.Requests()[0].bytes, "POST /up HTTP/1.1\r\nHost: " + HostOf(server) + "\r\n" +
+                                              kAgent +
                                               "Content-Length: 6\r\nConnection: keep-alive\r\n\r\n"
                                               "abcdef");
 }
@@ -441,8 +453,8 @@ TEST(RtHttpChannelClient, NoBodyOptionCompletesAnswersAtTheirHead) {
 }
 
 TEST(RtHttpChannelClient, ResponseHeadersAreReadByNameInAnyCase) {
-    TinyHttpServer server(
-        Always(Reply{{TinyHttpServer::WithLength(302, "Found", "", "Location: /elsewhere\r\n"
+    TinyHttpServer server(Always(Reply{{TinyHttpServer::WithLength(302, "Found", "",
+                                                                   "Location: /elsewhere\r\n"
                                                                    "X-Custom-Thing: 42\r\n")}}));
     TaskChannel channel;
     ASSERT_EQ(channel.Create(server.Url("/moved")), RT_OK);

@@ -26,8 +26,8 @@ TEST_F(RtHttpChannelNginx, FilesArriveWholeWithTheirStatus) {
         const char* path;
         std::string body;
     };
-    for (const Case& c : {Case{NginxPeer::kHelloPath, NginxPeer::kHelloBody},
-                          Case{"/large.bin", Large()}}) {
+    for (const Case& c :
+         {Case{NginxPeer::kHelloPath, NginxPeer::kHelloBody}, Case{"/large.bin", Large()}}) {
         SCOPED_TRACE(c.path);
         TaskChannel channel;
         ASSERT_EQ(channel.Create(nginx.Url(c.path)), RT_OK);

@@ -33,8 +33,7 @@ public:
         Record([&] { m_Connects.push_back(aReason); });
         if (onConnect) onConnect(aReason, aChannel);
     }
-    void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
-                   CRtTransportParameter*) override {
+    void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt, CRtTransportParameter*) override {
         int status = -1;
         if (IRtChannelHttpClient* client = ClientOf(aTrpt)) client->GetResponseStatus(status);
         std::string body = aData.FlattenChained();
