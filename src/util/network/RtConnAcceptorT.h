@@ -19,6 +19,11 @@
 // OnConnectIndication, and what ServerListT needs.
 //
 // Lives on the network thread; its count takes no lock.
+// Told when a framing acceptor stops listening. A server type that holds connections of its own
+// before their handshake ends overloads it for its type, to end them; others have nothing to do.
+template <class ServerType, class Acceptor>
+inline void OnFramingAcceptorStopped(ServerType*, Acceptor*) {}
+
 template <class ServerType>
 class CConnAcceptorT : public IRtAcceptor, public CRtReferenceControlT<CRtMutexNullSingleThread> {
 public:
@@ -60,6 +65,7 @@ public:
         // Breaking the pair may drop the last reference of a released acceptor.
         CRtAutoPtr<CConnAcceptorT> self(this);
         RtResult rv = m_pLower.Get() ? m_pLower->StopListen(aReason) : RT_OK;
+        OnFramingAcceptorStopped(static_cast<ServerType*>(nullptr), this);
         m_pSink = nullptr;
         m_pSinkPart->SetConnAcceptor(nullptr);
         return rv;

@@ -3,8 +3,19 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <set>
+#include <vector>
 
 #include "RtDebug.h"
+
+namespace {
+// The servers holding themselves while they wait for their ConnReq; network thread only. Never
+// destroyed, so that a server ending during the process's exit still finds it.
+std::set<CRtConnRlbTcpServer*>& HalfOpenServers() {
+    static std::set<CRtConnRlbTcpServer*>* s_servers = new std::set<CRtConnRlbTcpServer*>;
+    return *s_servers;
+}
+}  // namespace
 
 CRtConnRlbTcpServer::CRtConnRlbTcpServer(uint32_t aType) : CRtConnRlbTcp(aType) {}
 
@@ -36,6 +47,7 @@ void CRtConnRlbTcpServer::OnConnectIndication(int aReason, IRtTransport* aTrpt,
     if (m_status != CS_NEW || aReason != RT_OK || !aTrpt) return;
     // Nobody else holds a server before its handshake; the wait below bounds the hold.
     m_pSelf = this;
+    HalfOpenServers().insert(this);
     m_Timer.Schedule(this, CRtTimeValue(WAIT_TIMEOUT), 1);
     m_lowerTransport = aTrpt;
     m_status = CS_FIRST_HANDSHAKE;
@@ -209,6 +221,23 @@ void CRtConnRlbTcpServer::OnIdleTimeout() {
     RT_WARNING_TRACE_THIS(
         "CRtConnRlbTcpServer::OnTimer, connection idle timeout! time=" << m_wIdleTime);
     EndOfWait();
+}
+
+void CRtConnRlbTcpServer::EndHandshakeHold() {
+    HalfOpenServers().erase(this);
+    m_pSelf = nullptr;
+}
+
+void CRtConnRlbTcpServer::EndHandshakesOf(Acceptor* aAcceptor) {
+    std::vector<CRtAutoPtr<CRtConnRlbTcpServer> > ending;
+    for (CRtConnRlbTcpServer* server : HalfOpenServers()) {
+        if (server->m_pAcceptor.Get() == aAcceptor) ending.emplace_back(server);
+    }
+    for (CRtAutoPtr<CRtConnRlbTcpServer>& server : ending) {
+        RT_INFO_TRACE("CRtConnRlbTcpServer::EndHandshakesOf, acceptor stopped. this="
+                      << (const void*)server.Get());
+        server->EndOfWait();
+    }
 }
 
 void CRtConnRlbTcpServer::EndOfWait() {

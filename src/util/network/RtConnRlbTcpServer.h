@@ -42,6 +42,9 @@ public:
 
     // A fresh random ticket; false when no random bytes could be had.
     static bool GenerateTicket(uint32_t& aTicket);
+    // Ends the connections of aAcceptor still waiting for their ConnReq: with nobody listening
+    // they would hold themselves until their wait runs out, or for ever once the process exits.
+    static void EndHandshakesOf(Acceptor* aAcceptor);
 
 protected:
     void OnRecvConnReq(const CRtConnRlbTcpPduConnReq& aReq) override;
@@ -60,10 +63,14 @@ private:
     void EndOfWait();
     void RemoveFromList();
     // Lets go of the hold the server has on itself while its handshake is pending.
-    void EndHandshakeHold() { m_pSelf = nullptr; }
+    void EndHandshakeHold();
 
     CRtAutoPtr<Acceptor> m_pAcceptor;
     CRtAutoPtr<CRtConnRlbTcpServer> m_pSelf;
 };
+
+inline void OnFramingAcceptorStopped(CRtConnRlbTcpServer*, CRtConnRlbTcpServer::Acceptor* aAcceptor) {
+    CRtConnRlbTcpServer::EndHandshakesOf(aAcceptor);
+}
 
 #endif
