@@ -25,6 +25,10 @@ protected:
             acceptor = nullptr;
             connector = nullptr;
         });
+        // The releases delete the proxies on the network thread; once that has run, nothing
+        // there can post to the task thread any more, and what it already posted is drained.
+        nettest::OnNetwork([] {});
+        task.Run([] {});
     }
     pthread_t UserThread() { return task.Get()->GetThreadId(); }
 
@@ -171,6 +175,8 @@ TEST_F(ThreadProxies, ConnectSuccessArrivesOnTheUserThreadWithATransportProxy) {
     EXPECT_TRUE(threadtest::WaitUntil([&] { return data.Received() == "pong"; }));
     EXPECT_TRUE(data.AllOn(UserThread()));
     EXPECT_EQ(sink.Count(), 1u);
+    // The sink lives on this test's stack: nothing may reach it once the listener closes.
+    task.Run([&] { got.transport->Disconnect(0); });
 }
 
 TEST_F(ThreadProxies, ConnectFailureArrivesWithTheRealConnectorsReason) {
