@@ -56,10 +56,9 @@ TEST(ConnectionManager, ClientWordsOnTheNetworkThreadBuildOrRefuseAsTheyShould) 
         {0xC, RT_ERROR_INVALID_ARG, "CRtConnectorWrapper::Init, error type=12"},
         {0x60002, RT_ERROR_FAILURE, nullptr},
         {0x10000001, RT_ERROR_FAILURE, nullptr},
-        // Stacks built elsewhere answer "not supported" until they are there.
-        {0x8000, RT_ERROR_NOT_IMPLEMENTED, nullptr},
-        {0x8001, RT_ERROR_NOT_IMPLEMENTED, nullptr},
-        {0x1E8000, RT_ERROR_NOT_IMPLEMENTED, nullptr},
+        {0x8000, RT_OK, nullptr},    // through a proxy
+        {0x8001, RT_OK, nullptr},    // proxy and direct raced
+        {0x1E8000, RT_OK, nullptr},  // reliable TCP through a proxy
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
