@@ -234,11 +234,12 @@ TEST_F(RlbTcpServer, RoundTripProbeIsEchoedUnchanged) {
 
 // Once the acceptor stopped listening, a handshake that completes has nobody to report to; the
 // connection is ended rather than left running unowned.
-TEST_F(RlbTcpServer, HandshakeAfterTheAcceptorStoppedEndsTheConnection) {
+// With nobody listening, a link still waiting for its ConnReq is dropped at once: it would
+// otherwise hold its server until its wait ran out, or for ever once the process exits.
+TEST_F(RlbTcpServer, LinkStillWaitingForItsHandshakeIsDroppedWhenTheAcceptorStops) {
     FakeTransport& link = Accept();
     acceptor->StopListen(0);
-    FromClient(link, ConnReq(0x1E, 0, 0, 0));
-    EXPECT_EQ(Types(Pdus(link.wire)), (std::vector<unsigned>{0x42, 0x43}));
+    EXPECT_TRUE(link.wire.empty());
     EXPECT_EQ(link.disconnects.size(), 1u);
     EXPECT_TRUE(acceptSink.reasons.empty());
 }
