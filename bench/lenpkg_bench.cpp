@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchHome.h"
+#include "BenchNetwork.h"
 #include "RtConnectionManager.h"
 #include "RtInetAddr.h"
 #include "RtMessageBlock.h"
@@ -25,28 +26,13 @@
 #include "RtThreadManager.h"
 #include "RtUtilTemplates.h"
 
+using benchnet::FreePort;
+using benchnet::OnNetwork;
+
 namespace {
 
 const size_t kBytesPerRun = 64u * 1024 * 1024;
 const int kIdleConnections = 500;
-
-class FnEvent : public IRtEvent {
-public:
-    explicit FnEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
-
-void OnNetwork(std::function<void()> aFn) {
-    CRtThreadManager::Instance()
-        ->GetThreadEventQueue(CRtThreadManager::TT_NETWORK)
-        ->SendEvent(new FnEvent(std::move(aFn)));
-}
 
 sockaddr_in Loopback(unsigned short aPort) {
     sockaddr_in sa = {};
@@ -54,16 +40,6 @@ sockaddr_in Loopback(unsigned short aPort) {
     sa.sin_port = htons(aPort);
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return sa;
-}
-
-unsigned short FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = Loopback(0);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    socklen_t len = sizeof(sa);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
 }
 
 double Seconds(std::chrono::steady_clock::duration aSpan) {

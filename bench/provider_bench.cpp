@@ -18,43 +18,17 @@
 
 #include "BenchHome.h"
 #include "CRtIMConnProvider.h"
+#include "BenchNetwork.h"
 #include "RtMessageBlock.h"
 #include "RtThreadInterface.h"
 #include "RtThreadManager.h"
 
+using benchnet::FreePort;
+using benchnet::OnNetwork;
+
 namespace {
 
 const int kConnects = 200;
-
-class FnEvent : public IRtEvent {
-public:
-    explicit FnEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
-
-void OnNetwork(std::function<void()> aFn) {
-    CRtThreadManager::Instance()
-        ->GetThreadEventQueue(CRtThreadManager::TT_NETWORK)
-        ->SendEvent(new FnEvent(std::move(aFn)));
-}
-
-unsigned short FreePort(int aKind) {
-    int fd = socket(AF_INET, aKind, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    socklen_t len = sizeof(sa);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
-}
 
 // Both ends' user: the connecting end sends at once, the accepting end reports the arrival.
 class Endpoint : public IConnProviderSink, public IConnectionSink {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchHome.h"
+#include "BenchNetwork.h"
 #include "RtConnectionManager.h"
 #include "RtInetAddr.h"
 #include "RtMessageBlock.h"
@@ -25,39 +26,12 @@
 #include "RtThreadManager.h"
 #include "RtUtilTemplates.h"
 
+using benchnet::FreePort;
+using benchnet::OnNetwork;
+
 namespace {
 
 const size_t kBytesPerRun = 64u * 1024 * 1024;
-
-class FnEvent : public IRtEvent {
-public:
-    explicit FnEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
-
-void OnNetwork(std::function<void()> aFn) {
-    CRtThreadManager::Instance()
-        ->GetThreadEventQueue(CRtThreadManager::TT_NETWORK)
-        ->SendEvent(new FnEvent(std::move(aFn)));
-}
-
-unsigned short FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    socklen_t len = sizeof(sa);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
-}
 
 // One end of a connection on the network thread. It sends `count` messages of one size as fast
 // as the connection takes them (a plain transport may take part of one; the rest goes after

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchHome.h"
+#include "BenchNetwork.h"
 #include "RtConnectionManager.h"
 #include "RtInetAddr.h"
 #include "RtMessageBlock.h"
@@ -25,40 +26,13 @@
 #include "RtUtilTemplates.h"
 #include "LossyUdpRelay.h"
 
+using benchnet::FreePort;
+using benchnet::OnNetwork;
+
 namespace {
 
 const size_t kMessageBytes = 1024;
 const size_t kBytesPerRun = 16u * 1024 * 1024;
-
-class FnEvent : public IRtEvent {
-public:
-    explicit FnEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
-
-void OnNetwork(std::function<void()> aFn) {
-    CRtThreadManager::Instance()
-        ->GetThreadEventQueue(CRtThreadManager::TT_NETWORK)
-        ->SendEvent(new FnEvent(std::move(aFn)));
-}
-
-unsigned short FreePort(int aType) {
-    int fd = socket(AF_INET, aType, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    socklen_t len = sizeof(sa);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
-}
 
 double CpuSeconds() {
     rusage usage;
