@@ -26,7 +26,12 @@ public:
     // A copy is a new object: it starts without references of its own.
     CRtReferenceControlT(const CRtReferenceControlT&) {}
     CRtReferenceControlT& operator=(const CRtReferenceControlT&) { return *this; }
+    // GCC 12 takes the deleting destructor, reached through a secondary base, for a free of an
+    // offset pointer; the destructor is virtual, so the full object is what gets freed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
     virtual ~CRtReferenceControlT() {}
+#pragma GCC diagnostic pop
 
     uint32_t AddReference() { return static_cast<uint32_t>(++m_Atomic); }
 
