@@ -218,6 +218,58 @@ TEST(RtHttpChannelClient, BadRepliesEndWithOneDisconnectAndNoDelivery) {
     }
 }
 
+// On the network thread the channel gets the plain connector and transport; the requests are
+// the same, and a secure URL is refused the same way.
+TEST(RtHttpChannelClient, OnTheNetworkThreadTheChannelWorksAloneWithoutThreadProxies) {
+    TinyHttpServer server(Always(Ok("from the network thread")));
+    httptest::ChannelRecorder sink;
+    CRtAutoPtr<IRtChannelHttpClient> channel, secure;
+    RtResult secureOpen = -1;
+    sink.onConnect = [](int aReason, IRtChannel* aChannel) {
+        if (aReason == RT_OK) TaskChannel::SendOn(aChannel, std::string());
+    };
+    nettest::OnNetwork([&] {
+        CRtAutoPtr<CRtHttpUrl> url, secureUrl;
+        CRtChannelManager* factory = CRtChannelManager::Instance();
+        factory->CreateUrl(url.ParaOut(), server.Url("/n"));
+        factory->CreateChannelHttpClient(channel.ParaOut(), url.Get(), 0);
+        factory->CreateUrl(secureUrl.ParaOut(), "https://127.0.0.1:9/");
+        factory->CreateChannelHttpClient(secure.ParaOut(), secureUrl.Get(), 0);
+        sink.client = channel.Get();
+        channel->AsyncOpen(&sink);
+        secureOpen = secure->AsyncOpen(&sink);
+    });
+    EXPECT_EQ(secureOpen, RT_ERROR_INVALID_ARG);
+    ASSERT_TRUE(sink.WaitForDeliveries(1));
+    EXPECT_EQ(sink.Deliveries()[0].body, "from the network thread");
+    EXPECT_EQ(sink.Connects(), std::vector<int>{RT_OK});
+    EXPECT_TRUE(sink.AllOn(nettest::NetworkThread()->GetThreadId()));
+    nettest::OnNetwork([&] {
+        channel->Disconnect(0);
+        channel = nullptr;
+        secure = nullptr;
+    });
+    EXPECT_EQ(server.Requests()[0].bytes, "GET /n HTTP/1.1\r\nHost: " + HostOf(server) + "\r\n" +
+                                              kAgent + "Connection: keep-alive\r\n\r\n");
+}
+
+TEST(RtHttpChannelClient, TwoSendsInARowWriteTwoCompleteRequests) {
+    TinyHttpServer server(Always(Reply{}));
+    TaskChannel channel;
+    ASSERT_EQ(channel.Create(server.Url("/two")), RT_OK);
+    channel.sink.onConnect = [](int, IRtChannel* aChannel) {
+        TaskChannel::SendOn(aChannel, "1");
+        TaskChannel::SendOn(aChannel, "22");
+    };
+    ASSERT_EQ(channel.Open(), RT_OK);
+    ASSERT_TRUE(server.WaitForRequests(2));
+    std::vector<TinyHttpServer::Request> requests = server.Requests();
+    const std::string head = "GET /two HTTP/1.1\r\nHost: " + HostOf(server) + "\r\n" + kAgent +
+                             "Connection: keep-alive\r\nContent-Length: ";
+    EXPECT_EQ(requests[0].bytes, head + "1\r\n\r\n1");
+    EXPECT_EQ(requests[1].bytes, head + "2\r\n\r\n22");
+}
+
 // Text that would add lines to the head, or split the request line, never reaches the wire.
 TEST(RtHttpChannelClient, HeaderValuesWithLineBreaksAndTargetsWithBlanksAreRefused) {
     TinyHttpServer server(Always(Ok("ok")));
