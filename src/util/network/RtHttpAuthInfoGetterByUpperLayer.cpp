@@ -51,7 +51,12 @@ CRtHttpAuthInfoGetterByUpperLayer* CRtHttpAuthInfoGetterByUpperLayer::Instance()
 }
 
 CRtHttpAuthInfoGetterByUpperLayer::CRtHttpAuthInfoGetterByUpperLayer()
-    : m_pObserver(nullptr), m_pWaitingObserver(nullptr), m_bWaiting(0), m_Event(0, 0) {
+    : m_pObserver(nullptr),
+      m_pWaitingObserver(nullptr),
+      m_bWaiting(0),
+      m_bInterrupted(0),
+      m_dwAnswers(0),
+      m_Event(0, 0) {
     RT_INFO_TRACE_THIS("CRtHttpAuthInfoGetterByUpperLayer::CRtHttpAuthInfoGetterByUpperLayer");
 }
 
@@ -74,6 +79,7 @@ RtResult CRtHttpAuthInfoGetterByUpperLayer::SetUserNameAndPassword(const CRtStri
         m_strUserName = aUserName;
         m_strPasswd = aPasswd;
         m_strPeer = m_bWaiting ? m_strWaitingPeer : CRtString();
+        ++m_dwAnswers;
     }
     return m_Event.Signal();
 }
@@ -93,6 +99,7 @@ int CRtHttpAuthInfoGetterByUpperLayer::GetAuthInfoBlocked(const CRtString& aShow
     }
 
     bool prompt = false;
+    unsigned answers = 0;
     {
         CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
         prompt = m_pObserver && !OnMainThread();
@@ -100,11 +107,13 @@ int CRtHttpAuthInfoGetterByUpperLayer::GetAuthInfoBlocked(const CRtString& aShow
             m_strWaitingPeer = peer;
             m_pWaitingObserver = aObserver;
             m_bWaiting = 1;
+            m_bInterrupted = 0;
+            answers = m_dwAnswers;
         }
     }
     if (prompt) {
         // Without a main thread to tell, nobody would ever answer: do not wait.
-        if (PostToMainThread(s_pszPromptTopic, aShow) == RT_OK) m_Event.Wait();
+        if (PostToMainThread(s_pszPromptTopic, aShow) == RT_OK) WaitForAnswer(peer, answers);
         CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
         m_bWaiting = 0;
         m_pWaitingObserver = nullptr;
@@ -112,22 +121,45 @@ int CRtHttpAuthInfoGetterByUpperLayer::GetAuthInfoBlocked(const CRtString& aShow
     return TakeStored(peer, aUserName, aPasswd);
 }
 
+void CRtHttpAuthInfoGetterByUpperLayer::WaitForAnswer(const CRtString& aPeer,
+                                                      unsigned aAnswersBefore) {
+    for (;;) {
+        m_Event.Wait();
+        bool ownProxy = IsOwnProxy(aPeer);
+        CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
+        // A signal left by a pair stored earlier ends the wait only when that pair is this
+        // peer's; otherwise the prompt's own answer is waited for.
+        if (m_bInterrupted || m_dwAnswers != aAnswersBefore ||
+            (BelongsTo_l(aPeer, ownProxy) && !m_strUserName.empty()))
+            return;
+    }
+}
+
 void CRtHttpAuthInfoGetterByUpperLayer::InterruptGetAuthInfoBlocked(IRtObserver* aObserver) {
     {
         CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
         // Only the request of the closing channel ends; another channel's prompt stays open.
         if (!m_bWaiting || m_pWaitingObserver != aObserver) return;
+        m_bInterrupted = 1;
     }
     PostToMainThread(s_pszInterruptTopic, CRtString());
     m_Event.Signal();
 }
 
+bool CRtHttpAuthInfoGetterByUpperLayer::IsOwnProxy(const CRtString& aPeer) {
+    CRtHttpProxyInfoGetterByUpperLayer* proxies = CRtHttpProxyInfoGetterByUpperLayer::Instance();
+    return proxies && proxies->IsUpperLayerProxy(aPeer);
+}
+
+bool CRtHttpAuthInfoGetterByUpperLayer::BelongsTo_l(const CRtString& aPeer, bool aOwnProxy) const {
+    return m_strPeer.empty() ? aOwnProxy : m_strPeer == aPeer;
+}
+
 int CRtHttpAuthInfoGetterByUpperLayer::TakeStored(const CRtString& aPeer, CRtString& aUserName,
                                                   CRtString& aPasswd) {
-    CRtHttpProxyInfoGetterByUpperLayer* proxies = CRtHttpProxyInfoGetterByUpperLayer::Instance();
-    bool ownProxy = proxies && proxies->IsUpperLayerProxy(aPeer);
+    bool ownProxy = IsOwnProxy(aPeer);
     CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
-    if (!(m_strPeer.empty() ? ownProxy : m_strPeer == aPeer)) return RESULT_NONE;
+    if (!BelongsTo_l(aPeer, ownProxy)) return RESULT_NONE;
     aUserName = m_strUserName;
     aPasswd = m_strPasswd;
     return m_strUserName.empty() ? RESULT_NONE : RESULT_GIVEN;

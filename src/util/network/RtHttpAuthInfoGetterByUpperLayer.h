@@ -44,6 +44,11 @@ private:
 
     // Copies the stored pair when it belongs to aPeer: RESULT_GIVEN for a non-empty name.
     int TakeStored(const CRtString& aPeer, CRtString& aUserName, CRtString& aPasswd);
+    // Until the prompt is answered or interrupted, or a pair for aPeer is stored.
+    void WaitForAnswer(const CRtString& aPeer, unsigned aAnswersBefore);
+    static bool IsOwnProxy(const CRtString& aPeer);
+    // With m_Mutex held; aOwnProxy tells whether aPeer is one of the upper layer's proxies.
+    bool BelongsTo_l(const CRtString& aPeer, bool aOwnProxy) const;
     static RtResult PostToMainThread(const char* aTopic, const CRtString& aText);
 
     CRtMutexThread m_Mutex;
@@ -56,6 +61,9 @@ private:
     CRtString m_strWaitingPeer;
     IRtObserver* m_pWaitingObserver;
     int m_bWaiting;
+    int m_bInterrupted;
+    // Counts the pairs stored, so that a wait can tell an answer from an older signal.
+    unsigned m_dwAnswers;
     CRtEventThread m_Event;
 };
 

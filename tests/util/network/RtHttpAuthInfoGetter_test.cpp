@@ -171,6 +171,19 @@ TEST_F(HttpAuthInfoGetter, APairStoredWhileNobodyWaitsReleasesTheNextPromptAtOnc
     EXPECT_EQ("carol", answer.get().user);
 }
 
+TEST_F(HttpAuthInfoGetter, APairStoredForAnotherPeerDoesNotEndAPromptThatAwaitsItsAnswer) {
+    Getter()->SetUserNameAndPassword("for-the-proxy", "pw");
+    UpperLayer upper;
+    Getter()->RegisterNotifaction(&upper);
+    std::future<Answer> answer = AskAsync("server.test:80\nr", nullptr);
+    EXPECT_TRUE(Waiting(answer));
+    Getter()->SetUserNameAndPassword("for-the-server", "pw2");
+    ASSERT_EQ(std::future_status::ready, answer.wait_for(threadtest::kPatience));
+    Answer got = answer.get();
+    EXPECT_EQ(1, got.result);
+    EXPECT_EQ("for-the-server", got.user);
+}
+
 TEST_F(HttpAuthInfoGetter, OnlyTheAskingChannelInterruptsItsPrompt) {
     UpperLayer upper;  // never answers
     Getter()->RegisterNotifaction(&upper);
