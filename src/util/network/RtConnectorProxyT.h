@@ -119,14 +119,16 @@ public:
 
     // From the sub-connectors: 0 with the transport to the proxy and what came behind its
     // reply, or a failure without transport.
-    int OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtConnectorInternal* /*aSub*/,
+    int OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtConnectorInternal* aSub,
                             const CRtString& aFirstData = CRtString()) {
         CRtAutoPtr<IRtTransport> held(aTrpt);
         int reason = aReason;
         if (aReason == RT_OK) {
             int alive = 0;
             if (aTrpt && aTrpt->GetOption(RT_OPT_TRANSPORT_ALIVE, &alive) == RT_OK && alive)
-                return HandOver(aTrpt, aFirstData);
+                return HandOver(
+                    aTrpt, aFirstData,
+                    aSub == &m_SocksConnector ? m_SocksConnector.GetTarget() : m_addrTarget);
             RT_ERROR_TRACE_THIS(
                 "CRtConnectorProxyT::OnConnectIndication, transport isn't alive! "
                 "err="
@@ -168,7 +170,8 @@ private:
         m_Owner.OnConnectIndication(RT_ERROR_NETWORK_PROXY_LATE_FAILURE, nullptr, this);
     }
 
-    int HandOver(IRtTransport* aTrpt, const CRtString& aFirstData) {
+    // aTarget: as far as known here, resolved; an HTTP proxy resolves a name itself.
+    int HandOver(IRtTransport* aTrpt, const CRtString& aFirstData, CRtInetAddr aTarget) {
         int handle = RT_INVALID_HANDLE;
         aTrpt->GetOption(RT_OPT_TRANSPORT_HANDLE, &handle);
         int none = RT_INVALID_HANDLE;
@@ -183,7 +186,7 @@ private:
             return 0;
         }
         tunnel->GetPeer().SetHandle(handle);
-        tunnel->SetOption(RT_OPT_TRANSPORT_PEER_ADDR, &m_addrTarget);
+        tunnel->SetOption(RT_OPT_TRANSPORT_PEER_ADDR, &aTarget);
         m_Owner.OnConnectIndication(RT_OK, tunnel, this);
         return 0;
     }

@@ -83,13 +83,13 @@ public:
     // The target's name was looked up.
     int OnObserve(const char* /*aTopic*/, void* aData) override {
         m_Resolver.Done();
-        int rv = -1;
-        if (*static_cast<int*>(aData) == 0 &&
-            m_Resolver.Resolve(m_addrTarget, this) == CRtConnectorPeerResolver::RESOLVED) {
-            m_addrTarget = m_Resolver.Resolved();
-            rv = ConnectProxy();
+        if (*static_cast<int*>(aData) != 0 ||
+            m_Resolver.Resolve(m_addrTarget, this) != CRtConnectorPeerResolver::RESOLVED) {
+            Fail(RT_ERROR_NETWORK_DNS_FAILURE);
+            return 0;
         }
-        if (rv == -1) Fail(RT_ERROR_NETWORK_DNS_FAILURE);
+        m_addrTarget = m_Resolver.Resolved();
+        if (ConnectProxy() == -1) Fail(RT_ERROR_NETWORK_SOCKET_ERROR);
         return 0;
     }
 
@@ -149,6 +149,8 @@ public:
     }
 
     int GetState() const { return m_nState; }
+    // The target as requested: resolved when it was given by name.
+    const CRtInetAddr& GetTarget() const { return m_addrTarget; }
 
 private:
     static const size_t kSocks4ReplyLength = 8;

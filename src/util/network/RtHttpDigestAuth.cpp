@@ -1,5 +1,6 @@
 #include "RtHttpDigestAuth.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <strings.h>
 
@@ -30,7 +31,11 @@ void UpdateColon(RtMD5Context& aContext, const char* aText) {
 // 16 hex digits from the cryptographic generator, so that no peer can foresee them.
 bool MakeClientNonce(CRtString& aNonce) {
     unsigned char bytes[kClientNonceBytes];
-    if (RAND_bytes(bytes, sizeof(bytes)) != 1) return false;
+    int rv = RAND_bytes(bytes, sizeof(bytes));
+    // The generator keeps a state per thread, which a thread that outlives libcrypto's own
+    // clean-up at exit (the network thread) would leave behind: it is let go at once.
+    OPENSSL_thread_stop();
+    if (rv != 1) return false;
     aNonce.clear();
     for (unsigned char b : bytes) {
         aNonce += hexChar[b >> 4];

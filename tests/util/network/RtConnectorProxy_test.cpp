@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "../framework/FakeResolver.h"
 #include "LogCapture.h"
 #include "RtConnectorProxyTestUtil.h"
 #include "RtHttpProxyInfo.h"
@@ -206,19 +207,30 @@ TEST_F(ConnectorProxy, BytesBehindTheProxysReplyAreTheTunnelsFirstData) {
 }
 
 TEST_F(ConnectorProxy, ATargetGivenByNameIsResolvedForSocksAndNamedForHttp) {
+    FakeResolver resolver;
+    resolver.Add("socks-end.test", {{"10.1.2.3"}, {}});
     ScriptedPeer socks(Socks4(Bytes({0, 90, 0, 0, 0, 0, 0, 0})));
     UseProxy(socks.Port(), kSocks4);
-    ASSERT_EQ(0, ConnectThrough(CRtInetAddr("localhost", kTargetPort)));
-    EXPECT_EQ(kLoopbackBytes, socks.Notes().at(0).substr(4, 4));
+    ASSERT_EQ(0, ConnectThrough(CRtInetAddr("socks-end.test", kTargetPort)));
+    EXPECT_EQ(Bytes({10, 1, 2, 3}), socks.Notes().at(0).substr(4, 4));
+    EXPECT_EQ("10.1.2.3", CRtInetAddr::IpAddr4BytesToString(PeerOfTunnel().GetIpAddrIn4Bytes()));
 
     TearDownTunnel();
     ScriptedPeer http(Http({kHttp200}));
     m_Source.proxies = {{proxytest::Loopback(http.Port()), kHttp}};
     proxytest::RestartSources();
-    // A name nobody has looked up: the proxy resolves it.
-    ASSERT_EQ(0, ConnectThrough(CRtInetAddr("far-end.test", kTargetPort)));
-    EXPECT_EQ(0u, http.Notes().at(0).find("CONNECT far-end.test:4321 HTTP/1.1\r\n"))
+    // The proxy resolves it.
+    ASSERT_EQ(0, ConnectThrough(CRtInetAddr("http-end.test", kTargetPort)));
+    EXPECT_EQ(0u, http.Notes().at(0).find("CONNECT http-end.test:4321 HTTP/1.1\r\n"))
         << http.Notes().at(0);
+}
+
+TEST_F(ConnectorProxy, ASocksTargetWhoseNameDoesNotResolveEndsWith20007) {
+    FakeResolver resolver;
+    ScriptedPeer socks(Socks5(Bytes({5, 0}), {kSocks5Granted}));
+    UseProxy(socks.Port(), kSocks5);
+    EXPECT_EQ(20007, ConnectThrough(CRtInetAddr("nowhere.test", kTargetPort)));
+    EXPECT_EQ(0, socks.Connections());
 }
 
 TEST_F(ConnectorProxy, ARefusingSilentOrDeadProxyEndsWithItsReason) {

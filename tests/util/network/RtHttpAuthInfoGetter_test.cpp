@@ -78,8 +78,9 @@ std::future<Answer> AskAsync(const char* aShow, IRtObserver* aChannel, int aType
 
 Answer Ask(const char* aShow, int aType = 0) { return AskAsync(aShow, nullptr, aType).get(); }
 
-bool Waiting(std::future<Answer>& aAnswer) {
-    return aAnswer.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout;
+bool Waiting(std::future<Answer>& aAnswer, int aMilliseconds = 100) {
+    return aAnswer.wait_for(std::chrono::milliseconds(aMilliseconds)) ==
+           std::future_status::timeout;
 }
 
 class HttpAuthInfoGetter : public testing::Test {
@@ -95,7 +96,11 @@ protected:
         UpperLayer silent;
         Getter()->RegisterNotifaction(&silent);
         Getter()->SetUserNameAndPassword("", "");
-        Ask(kProxyPrompt);
+        // A prompt that takes whatever signal is left, ended by its channel.
+        Channel drain;
+        std::future<Answer> drained = AskAsync(kProxyPrompt, &drain);
+        for (int i = 0; i < 500 && Waiting(drained, 10); ++i)
+            Getter()->InterruptGetAuthInfoBlocked(&drain);
         Getter()->RegisterNotifaction(nullptr);
         DrainMainThread();
     }
