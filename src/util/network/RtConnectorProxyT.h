@@ -15,11 +15,9 @@
 #include "RtHttpProxyInfoGetter.h"
 #include "RtHttpProxyManager.h"
 #include "RtInetAddr.h"
-#include "RtObserver.h"
+#include "RtProxyManagerObserver.h"
 #include "RtReactor.h"
 #include "RtSystemErrorInfo.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
 #include "RtTunnelTransportT.h"
 #include "RtUtilTemplates.h"
 
@@ -30,10 +28,9 @@
 // refused with a server error) makes the manager move on to its next choice for the next
 // attempt. A manager that answers later is waited for as its observer.
 //
-// Lives on the network thread; the manager's late notification is carried there. OwnerType
-// is reference counted, so that a notification on its way keeps the owner alive.
+// Lives on the network thread; the manager's late notification is carried there.
 template <class OwnerType, class TransportType, class SocketType>
-class CRtConnectorProxyT : public IRtConnectorInternal, public IRtObserver {
+class CRtConnectorProxyT : public IRtConnectorInternal, public CRtProxyManagerObserver::ISink {
 public:
     typedef CRtConnectorHttpProxyT<CRtConnectorProxyT, TransportType, SocketType> HttpConnector;
     typedef CRtConnectorSocksProxyT<CRtConnectorProxyT, TransportType, SocketType> SocksConnector;
@@ -46,9 +43,7 @@ public:
           m_Owner(aOwner),
           m_HttpConnector(aReactor, *this),
           m_SocksConnector(aReactor, *this),
-          m_pProxyManager(CRtHttpProxyManager::Instance()),
-          m_bObserving(0),
-          m_dwGeneration(0) {}
+          m_pProxyManager(CRtHttpProxyManager::Instance()) {}
     ~CRtConnectorProxyT() override { Close(); }
 
     int Connect(const CRtInetAddr& aAddrPeer, CRtInetAddr* /*aAddrLocal*/) override {
@@ -61,8 +56,9 @@ public:
             CRtHttpProxyInfo* record = nullptr;
             int rv = m_pProxyManager->GetProxyInfo(host, port, record);
             if (rv == IRtHttpProxyInfoGetter::RESULT_LATER) {
-                m_pProxyManager->AddObserver(this);
-                m_bObserving = 1;
+                m_pObserver = CRtProxyManagerObserver::Register(this, m_pReactor);
+                if (!m_pObserver.Get()) return -1;
+                m_pObserver->ReleaseReference();
                 return 0;
             }
             if (rv != IRtHttpProxyInfoGetter::RESULT_RECORD) {
@@ -96,25 +92,22 @@ public:
     }
 
     int Close() override {
-        ++m_dwGeneration;
         m_pProxyInfo = nullptr;
         m_HttpConnector.Close();
         m_SocksConnector.Close();
-        if (m_bObserving && m_pProxyManager) m_pProxyManager->RemoveObserver(this);
-        m_bObserving = 0;
+        if (m_pObserver.Get()) {
+            m_pObserver->Unregister();
+            m_pObserver = nullptr;
+        }
         return 0;
     }
 
-    // The proxy manager has its answer, perhaps on another thread.
-    int OnObserve(const char* /*aTopic*/, void* /*aData*/) override {
-        CRtThreadManager* threads = CRtThreadManager::Instance();
-        if (threads && threads->IsEqualCurrentThread(CRtThreadManager::TT_NETWORK)) {
-            OnProxyAnswer(m_dwGeneration);
-            return 0;
-        }
-        IRtEvent* event = new (std::nothrow) CObserveEvent(m_Owner, *this, m_dwGeneration);
-        if (event) m_pReactor->PostEvent(event, IRtEventQueue::EPRIORITY_NORMAL);
-        return 0;
+    // The proxy manager has its answer.
+    void OnProxyAnswer() override {
+        m_pObserver = nullptr;
+        if (Connect(m_addrTarget, nullptr) != -1) return;
+        Close();
+        m_Owner.OnConnectIndication(RT_ERROR_NETWORK_PROXY_LATE_FAILURE, nullptr, this);
     }
 
     // From the sub-connectors: 0 with the transport to the proxy and what came behind its
@@ -130,8 +123,7 @@ public:
                     aTrpt, aFirstData,
                     aSub == &m_SocksConnector ? m_SocksConnector.GetTarget() : m_addrTarget);
             RT_ERROR_TRACE_THIS(
-                "CRtConnectorProxyT::OnConnectIndication, transport isn't alive! "
-                "err="
+                "CRtConnectorProxyT::OnConnectIndication, transport isn't alive! err="
                 << RtGetSystemErrorInfo(errno));
             if (aTrpt) aTrpt->Disconnect(0);
             reason = RT_ERROR_NETWORK_SOCKET_ERROR;
@@ -145,31 +137,6 @@ public:
     }
 
 private:
-    // Runs the manager's notification on the network thread, unless the attempt it was for
-    // has ended meanwhile.
-    class CObserveEvent : public IRtEvent {
-    public:
-        CObserveEvent(OwnerType& aOwner, CRtConnectorProxyT& aConnector, unsigned aGeneration)
-            : m_pOwner(&aOwner), m_Connector(aConnector), m_dwGeneration(aGeneration) {}
-        RtResult OnEventFire() override {
-            m_Connector.OnProxyAnswer(m_dwGeneration);
-            return RT_OK;
-        }
-
-    private:
-        CRtAutoPtr<OwnerType> m_pOwner;
-        CRtConnectorProxyT& m_Connector;
-        unsigned m_dwGeneration;
-    };
-
-    void OnProxyAnswer(unsigned aGeneration) {
-        if (aGeneration != m_dwGeneration || !m_bObserving) return;
-        m_bObserving = 0;
-        if (Connect(m_addrTarget, nullptr) != -1) return;
-        Close();
-        m_Owner.OnConnectIndication(RT_ERROR_NETWORK_PROXY_LATE_FAILURE, nullptr, this);
-    }
-
     // aTarget: as far as known here, resolved; an HTTP proxy resolves a name itself.
     int HandOver(IRtTransport* aTrpt, const CRtString& aFirstData, CRtInetAddr aTarget) {
         int handle = RT_INVALID_HANDLE;
@@ -198,9 +165,8 @@ private:
     CRtAutoPtr<CRtHttpProxyInfo> m_pProxyInfo;
     CRtInetAddr m_addrTarget;
     CRtHttpProxyManager* const m_pProxyManager;
-    int m_bObserving;
-    // Counts the attempts, so that a notification for an ended one is dropped.
-    unsigned m_dwGeneration;
+    // While the manager's answer comes later.
+    CRtAutoPtr<CRtProxyManagerObserver> m_pObserver;
 };
 
 #endif

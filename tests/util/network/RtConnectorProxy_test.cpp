@@ -258,6 +258,14 @@ TEST_F(ConnectorProxy, ARefusingSilentOrDeadProxyEndsWithItsReason) {
         {"http 403", kHttp, Http({"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"}), 10001,
          nullptr, true},
         {"http closes", kHttp, [](int, ScriptedPeer&) {}, 20001, nullptr, true},
+        // The tunnel is gone by the hand-over: not the proxy's fault.
+        {"http tunnel closes at once", kHttp,
+         [](int aFd, ScriptedPeer&) {
+             std::string rest;
+             ReadHead(aFd, rest);
+             WriteAll(aFd, kHttp200);
+         },
+         20001, "transport isn't alive!", false},
         {"socks dead", kSocks5, nullptr, 20001, nullptr, true},
     };
     for (Case& c : cases) {
