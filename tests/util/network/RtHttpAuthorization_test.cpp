@@ -4,6 +4,8 @@
 // failures of challenges nobody can answer.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "LogCapture.h"
@@ -141,6 +143,28 @@ TEST_F(HttpAuthorization, RefusedCredentialsAreReplacedThreeTimesThenTheChannelG
     }
     EXPECT_TRUE(log.InfoHas("CRtChannelHttpClient::ProcessAuthorization, exceed auth times.") ||
                 log.ErrorHas("CRtChannelHttpClient::ProcessAuthorization, exceed auth times."));
+}
+
+TEST_F(HttpAuthorization, AfterAServerFailureTheNextRefusalGivesUpAtOnce) {
+    auto served = std::make_shared<std::atomic<int>>(0);
+    m_Handler = [served](const Request&) {
+        if ((*served)++ == 0)
+            return Reply{{TinyHttpServer::WithLength(503, "Service Unavailable", "busy")}};
+        return Reply{{Challenge407("Proxy-Authenticate: Basic realm=\"r\"\r\n")}};
+    };
+    // The user asks again once it has the failure.
+    m_Channel.sink.onReceive = [](CRtMessageBlock&, IRtTransport* aChannel) {
+        httptest::TaskChannel::SendOn(aChannel, std::string());
+    };
+    SendRequest();
+    ASSERT_TRUE(m_Channel.sink.WaitForDisconnects(1));
+    EXPECT_EQ(std::vector<int>{10001}, m_Channel.sink.Disconnects());
+    ASSERT_EQ(1u, m_Channel.sink.Deliveries().size());
+    EXPECT_EQ(503, m_Channel.sink.Deliveries()[0].status);
+    // One set of credentials, refused, and no replacement.
+    std::vector<Request> requests = m_pProxy->Requests();
+    ASSERT_EQ(3u, requests.size());
+    EXPECT_EQ(kBasicAliceS3cret, Credentials(requests[2]));
 }
 
 TEST_F(HttpAuthorization, TheFirstChallengeOfAKnownSchemeIsTaken) {
