@@ -48,6 +48,19 @@ CRtString LoopbackText(unsigned short aPort) { return "127.0.0.1:" + std::to_str
 
 }  // namespace
 
+unsigned short TestFreeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address = Loopback(0);
+    socklen_t length = sizeof(address);
+    unsigned short port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
 // ---- TestLoopbackConnection
 
 void TestLoopbackConnection::Send(const std::string& aBytes, int aDelayMs) {
@@ -172,10 +185,9 @@ bool TestLoopbackListener::WriteDue(TestLoopbackConnection& aConnection, Clock::
     return true;
 }
 
-// ---- TestControllerServer
+// ---- TestController
 
-TestControllerServer::TestControllerServer()
-    : m_listener([this](TestLoopbackConnection& aConnection) { OnInput(aConnection); }) {
+TestController::TestController() {
     AnswerConfPing(0, 0, std::vector<TransportAddress>(), TransportAddress());
     AnswerPublicAddress("127.0.0.1");
     IspPingServersInfo other;
@@ -183,41 +195,40 @@ TestControllerServer::TestControllerServer()
     AnswerPingServers(other);
 }
 
-CRtString TestControllerServer::Address() const { return LoopbackText(Port()); }
+CRtString TestController::Address() const { return LoopbackText(Port()); }
 
-TransportAddress TestControllerServer::TcpAddress() const {
+TransportAddress TestController::TcpAddress() const {
     return TransportAddress("127.0.0.1", Port(), NET_PROTOCOL_TCP);
 }
 
-void TestControllerServer::AnswerConfPing(int aJoinResult, unsigned int aServerID,
-                                          const std::vector<TransportAddress>& aServers,
-                                          const TransportAddress& aRoot) {
+void TestController::AnswerConfPing(int aJoinResult, unsigned int aServerID,
+                                    const std::vector<TransportAddress>& aServers,
+                                    const TransportAddress& aRoot) {
     std::string reply =
         Encoded(CGcClientPduConfPingRspn("", "", aServerID, aServers, aRoot, aJoinResult));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_confPingReply = reply;
+    m_replies[kConfPing] = reply;
 }
 
-void TestControllerServer::AnswerPublicAddress(const CRtString& aAddress) {
+void TestController::AnswerPublicAddress(const CRtString& aAddress) {
     std::string reply = Encoded(CGcClientPduGetClientPublicAddressRspn(aAddress));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_publicAddressReply = reply;
+    m_replies[kPublicAddress] = reply;
 }
 
-void TestControllerServer::AnswerPingServers(const IspPingServersInfo& aOwnIsp) {
+void TestController::AnswerPingServers(const IspPingServersInfo& aOwnIsp) {
     std::string reply =
         Encoded(CGcClientPduGetPingServerAddressRspn(aOwnIsp, IspPingServersInfo(), 0));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pingServersReply = reply;
+    m_replies[kPingServers] = reply;
 }
 
-void TestControllerServer::SetBehaviour(unsigned short aRequestType, Behaviour aBehaviour,
-                                        int aDelayMs) {
+void TestController::SetBehaviour(unsigned short aRequestType, Behaviour aBehaviour) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_scripts[aRequestType] = Script{aBehaviour, aDelayMs};
+    m_behaviours[aRequestType] = aBehaviour;
 }
 
-std::vector<unsigned short> TestControllerServer::RequestTypes() const {
+std::vector<unsigned short> TestController::RequestTypes() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<unsigned short> types;
     for (const std::string& request : m_requests)
@@ -226,7 +237,7 @@ std::vector<unsigned short> TestControllerServer::RequestTypes() const {
     return types;
 }
 
-CRtAutoPtr<CGcPduBase> TestControllerServer::Request(size_t aIndex) const {
+CRtAutoPtr<CGcPduBase> TestController::Request(size_t aIndex) const {
     std::string bytes;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -238,6 +249,36 @@ CRtAutoPtr<CGcPduBase> TestControllerServer::Request(size_t aIndex) const {
     CRtAutoPtr<CGcPduBase> holder;
     CGcClientPduDecoder::DecodePdu(block, holder.ParaOut());
     return holder;
+}
+
+TestController::Response TestController::Take(const std::string& aRequest,
+                                              unsigned short aRequestType) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.push_back(aRequest);
+    auto reply = m_replies.find(aRequestType);
+    if (reply == m_replies.end()) return Response{SILENCE, std::string()};
+    Behaviour behaviour = m_behaviours.count(aRequestType) ? m_behaviours[aRequestType] : ANSWER;
+    switch (behaviour) {
+        case ANSWER:
+            return Response{ANSWER, reply->second};
+        case UNDECODABLE:
+            // The reply's type word, then a string length that the message cannot back.
+            return Response{UNDECODABLE, reply->second.substr(0, 2) + "\xFE\x7F" + "x"};
+        default:
+            return Response{behaviour, std::string()};
+    }
+}
+
+// ---- TestControllerServer
+
+TestControllerServer::TestControllerServer()
+    : m_listener([this](TestLoopbackConnection& aConnection) { OnInput(aConnection); }) {}
+
+void TestControllerServer::SetBehaviour(unsigned short aRequestType, Behaviour aBehaviour,
+                                        int aDelayMs) {
+    TestController::SetBehaviour(aRequestType, aBehaviour);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_delays[aRequestType] = aDelayMs;
 }
 
 void TestControllerServer::OnInput(TestLoopbackConnection& aConnection) {
@@ -264,47 +305,30 @@ void TestControllerServer::OnInput(TestLoopbackConnection& aConnection) {
         unsigned short type = pdu->GetType();
         pdu->ReleaseReference();
         size_t used = length - block.GetChainedLength();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.push_back(input.substr(0, used));
-        }
+        std::string request = input.substr(0, used);
         input.erase(0, used);
-        Respond(aConnection, type);
+        Respond(aConnection, request, type);
     }
 }
 
-void TestControllerServer::Respond(TestLoopbackConnection& aConnection,
+void TestControllerServer::Respond(TestLoopbackConnection& aConnection, const std::string& aRequest,
                                    unsigned short aRequestType) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::string reply = ReplyTo(aRequestType);
-    if (reply.empty()) return;
-    Script script = m_scripts[aRequestType];
-    switch (script.behaviour) {
+    Response response = Take(aRequest, aRequestType);
+    int delayMs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        delayMs = m_delays[aRequestType];
+    }
+    switch (response.behaviour) {
         case ANSWER:
-            aConnection.Send(reply, script.delayMs);
-            break;
         case UNDECODABLE:
-            // The reply's type word, then a string length that the message cannot back.
-            aConnection.Send(reply.substr(0, 2) + "\xFE\x7F" + "x", script.delayMs);
+            aConnection.Send(response.bytes, delayMs);
             break;
         case SILENCE:
             break;
         case CLOSE:
-            aConnection.Close(script.delayMs);
+            aConnection.Close(delayMs);
             break;
-    }
-}
-
-std::string TestControllerServer::ReplyTo(unsigned short aRequestType) const {
-    switch (aRequestType) {
-        case kConfPing:
-            return m_confPingReply;
-        case kPublicAddress:
-            return m_publicAddressReply;
-        case kPingServers:
-            return m_pingServersReply;
-        default:
-            return std::string();
     }
 }
 

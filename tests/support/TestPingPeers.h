@@ -19,21 +19,24 @@
 
 // Test peers of the server selection, written from the protocol, on 127.0.0.1 only:
 //
-//   TestControllerServer  answers the controller requests: the conference ping (10111) with a
-//                         10112 that lists servers, redirects or gives a result; the public
-//                         address request (10115) with 10116; the ping-server list request
-//                         (10117) with 10118. Each request type can instead get a reply that
-//                         does not decode, silence, or a closed connection, after a delay.
+//   TestController        what a controller answers to each request, shared by the test
+//                         controllers over plain TCP (below) and over the connection provider
+//                         (TestProviderController.h).
+//   TestControllerServer  a controller over plain TCP; its replies can be delayed.
 //   TestPingServer        echoes whatever a speed probe sends, after a delay, and keeps the
 //                         speed records (ping-server PDU 10101) it is sent instead of echoing.
 //
-// Both read plain TCP: a byte stream with no framing of its own, so requests are told apart by
-// decoding them one after the other (a request whose data block runs to the end of the message
-// takes everything that has arrived). A controller connection may begin with the 4-byte
+// The plain TCP peers read a byte stream with no framing of its own, so requests are told apart
+// by decoding them one after the other (a request whose data block runs to the end of the
+// message takes everything that has arrived). A controller connection may begin with the 4-byte
 // connection preface FF FE FD n that the connection provider sends first; it is skipped.
 //
-// Each peer serves every connection from one thread of its own with poll(), waking at least
+// Each of them serves every connection from one thread of its own with poll(), waking at least
 // every 20 ms; the destructor stops and joins it. Script and read a peer from any thread.
+
+// A TCP port of 127.0.0.1 that was free a moment ago (connects to it are refused); 0 if none
+// could be had.
+unsigned short TestFreeLoopbackPort();
 
 // One accepted connection as the peers' handlers see it, on the listener's thread.
 class TestLoopbackConnection {
@@ -98,7 +101,12 @@ private:
     TestLoopbackListener& operator=(const TestLoopbackListener&) = delete;
 };
 
-class TestControllerServer {
+// What a test controller does with the requests it reads, whatever carries them: the
+// conference ping (10111) gets a 10112 that lists servers, redirects or gives a result; the
+// public address request (10115) gets 10116; the ping-server list request (10117) gets 10118.
+// Each request type can instead get a reply that does not decode, silence, or a closed
+// connection. Every request is kept. Script and read it from any thread.
+class TestController {
 public:
     // What the controller does with one type of request.
     enum Behaviour {
@@ -110,9 +118,11 @@ public:
 
     // Until scripted: a conference ping gets join result 0 with no servers, the public address
     // is "127.0.0.1", and the provider is "other" without ping servers.
-    TestControllerServer();
+    TestController();
+    virtual ~TestController() {}
 
-    unsigned short Port() const { return m_listener.Port(); }
+    // 0 when the controller could not listen.
+    virtual unsigned short Port() const = 0;
     // The controller text a ping is configured with: "127.0.0.1:port".
     CRtString Address() const;
     // The address as a TCP TransportAddress, as a redirect names a controller.
@@ -125,32 +135,51 @@ public:
                         const TransportAddress& aRoot);
     void AnswerPublicAddress(const CRtString& aAddress);
     void AnswerPingServers(const IspPingServersInfo& aOwnIsp);
-    // How requests of `aRequestType` are treated from now on; a delay orders replies too.
-    void SetBehaviour(unsigned short aRequestType, Behaviour aBehaviour, int aDelayMs = 0);
+    // How requests of `aRequestType` are treated from now on.
+    void SetBehaviour(unsigned short aRequestType, Behaviour aBehaviour);
 
-    int Connections() const { return m_listener.Accepted(); }
     // The type words of the requests received, in order of arrival.
     std::vector<unsigned short> RequestTypes() const;
     // The `aIndex`-th request, decoded anew on the calling thread; null if there is none.
     CRtAutoPtr<CGcPduBase> Request(size_t aIndex) const;
 
-private:
-    struct Script {
-        Behaviour behaviour = ANSWER;
-        int delayMs = 0;
+protected:
+    struct Response {
+        Behaviour behaviour;
+        std::string bytes;  // what goes back for ANSWER and UNDECODABLE
     };
 
+    // Keeps one whole request and tells what to do with it; a request type without a reply
+    // gets silence.
+    Response Take(const std::string& aRequest, unsigned short aRequestType);
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<unsigned short, Behaviour> m_behaviours;
+    std::map<unsigned short, std::string> m_replies;
+    std::vector<std::string> m_requests;
+};
+
+// A controller on plain TCP. Its replies can be delayed, which also keeps two replies on one
+// connection apart in the stream.
+class TestControllerServer : public TestController {
+public:
+    TestControllerServer();
+
+    unsigned short Port() const override { return m_listener.Port(); }
+    int Connections() const { return m_listener.Accepted(); }
+
+    using TestController::SetBehaviour;
+    // As above, the response `aDelayMs` after the request; a delay orders replies too.
+    void SetBehaviour(unsigned short aRequestType, Behaviour aBehaviour, int aDelayMs);
+
+private:
     void OnInput(TestLoopbackConnection& aConnection);
-    void Respond(TestLoopbackConnection& aConnection, unsigned short aRequestType);
-    // The scripted reply's bytes; empty for a request type without a reply.
-    std::string ReplyTo(unsigned short aRequestType) const;
+    void Respond(TestLoopbackConnection& aConnection, const std::string& aRequest,
+                 unsigned short aRequestType);
 
     mutable std::mutex m_mutex;
-    std::map<unsigned short, Script> m_scripts;
-    std::string m_confPingReply;
-    std::string m_publicAddressReply;
-    std::string m_pingServersReply;
-    std::vector<std::string> m_requests;
+    std::map<unsigned short, int> m_delays;
     TestLoopbackListener m_listener;  // last: its thread stops before the rest goes
 };
 

@@ -202,6 +202,8 @@ TEST_F(ConfPingTest, BadRepliesCostTheServerItsTurn) {
     } cases[] = {
         {"undecodable", Encoded(Reply(0)).substr(0, 3)},
         {"wrong type", Encoded(CGcClientPduGetClientPublicAddressRspn("1.2.3.4"))},
+        // The first type word past the controller family.
+        {"unknown type", std::string("\x77\x27", 2) + Encoded(Reply(0)).substr(2)},
     };
     for (const Case& c : cases) {
         provider.requests.clear();

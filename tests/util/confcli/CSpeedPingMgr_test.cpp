@@ -84,6 +84,16 @@ TEST_F(SpeedPingMgrTest, NoAnswerInAnyPassReportsAnEmptyList) {
     EXPECT_EQ(silent.Connections(), 4);
 }
 
+TEST_F(SpeedPingMgrTest, ResultForAServerNotPingedIsNotCountedAsAnAnswer) {
+    TestPingServer silent;
+    silent.SetSilent(true);
+    ASSERT_EQ(Start({silent.Address()}, 50), RT_OK);
+    // Counted, it would end the pass at once with a fast stranger at the top.
+    OnNetwork([&] { mgr->OnResult("127.0.0.1:1", 1); });
+    EXPECT_TRUE(OnlyReport().empty());
+    EXPECT_EQ(silent.Connections(), 4);
+}
+
 TEST_F(SpeedPingMgrTest, RepeatedEchoCountsOnceSoTheOtherServerIsAwaited) {
     TestPingServer chatty(5), other(80);
     chatty.SetEchoes(3);

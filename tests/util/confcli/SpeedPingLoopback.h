@@ -1,15 +1,13 @@
 #ifndef SPEED_PING_LOOPBACK_H
 #define SPEED_PING_LOOPBACK_H
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "../network/NetworkTestUtil.h"
 #include "IPingServerSpeedSink.h"
+#include "TestPingPeers.h"
 
 // Speed pings against test ping servers on 127.0.0.1, driven on the network thread, where
 // the connection factory hands out plain connectors whose callbacks stay on that thread.
@@ -40,14 +38,7 @@ private:
 };
 
 // "127.0.0.1:port" of a port that was just free: connects to it are refused.
-inline CRtString DeadAddress() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = nettest::Loopback(0);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    unsigned short port = nettest::PortOf(fd);
-    close(fd);
-    return "127.0.0.1:" + std::to_string(port);
-}
+inline CRtString DeadAddress() { return "127.0.0.1:" + std::to_string(TestFreeLoopbackPort()); }
 
 }  // namespace speedtest
 
