@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "Bind.h"
 #include "RtDebug.h"
 #include "RtThreadManager.h"
 #include "SiteRTTP.h"
@@ -24,12 +25,23 @@ IHttpClient* IHttpClient::Instance() {
     return s_pInstance.load();
 }
 
-void IHttpClient::Destroy() { delete s_pInstance.exchange(nullptr); }
+// The instance stays reachable while it is destroyed: site clients released meanwhile still
+// hand their deletion to its worker.
+void IHttpClient::Destroy() {
+    CHttpClient* instance = s_pInstance.load();
+    if (!instance) return;
+    delete instance;
+    s_pInstance.store(nullptr);
+}
 
 CHttpClient* CHttpClient::GetInstance() { return s_pInstance.load(); }
 
 CHttpClient::CHttpClient()
-    : m_bInit(0), m_curEventQueue(nullptr), m_pRWThread(nullptr), m_rwtEventQueue(nullptr) {}
+    : m_bInit(0),
+      m_curEventQueue(nullptr),
+      m_pRWThread(nullptr),
+      m_rwtEventQueue(nullptr),
+      m_bSiteTimersStopped(false) {}
 
 CHttpClient::~CHttpClient() {
     RT_INFO_TRACE_THIS("CHttpClient::~CHttpClient, ");
@@ -61,6 +73,7 @@ int CHttpClient::InitAsync_l() {
                 "CHttpClient::InitAsync, Start Local R/W Thread error. result:" << rv);
             return RT_ERROR_INVALID_STATE;
         }
+        m_bSiteTimersStopped = false;  // no worker yet, so nothing reads it meanwhile
     }
     RT_INFO_TRACE("CHttpClient::InitAsync m_pRWThread=" << static_cast<void*>(m_pRWThread));
     if (!m_rwtEventQueue) {
@@ -208,8 +221,34 @@ bool CHttpClient::IsWorkerThread() const {
     return m_pRWThread && CRtThreadManager::IsEqualCurrentThread(m_pRWThread->GetThreadId());
 }
 
+bool CHttpClient::RegisterTimedSite(CSiteClient* aSite) {
+    if (m_bSiteTimersStopped) return false;
+    m_TimedSites.push_back(aSite);
+    return true;
+}
+
+void CHttpClient::UnregisterTimedSite(CSiteClient* aSite) {
+    m_TimedSites.erase(std::remove(m_TimedSites.begin(), m_TimedSites.end(), aSite),
+                       m_TimedSites.end());
+}
+
+void CHttpClient::StopSiteTimers() {
+    m_bSiteTimersStopped = true;
+    std::vector<CSiteClient*> sites;
+    sites.swap(m_TimedSites);
+    for (CSiteClient* site : sites) site->DisarmTimer();
+}
+
 void CHttpClient::Destory() {
     RT_INFO_TRACE_THIS("CHttpClient::Destory ");
+    IRtEventQueue* worker;
+    {
+        CClientGuard guard(m_Mutex);
+        worker = m_rwtEventQueue;
+    }
+    // Runs after every deletion and arming posted so far; a site client outliving the worker
+    // then holds no timer in the worker's queue.
+    if (worker) worker->SendEvent(Bind::bind(this, &CHttpClient::StopSiteTimers));
     CRtThread* thread;
     {
         CClientGuard guard(m_Mutex);

@@ -36,15 +36,23 @@ public:
     bool IsWorkerThread() const;
     void Destory();
 
+    // Worker thread only: the site clients whose time-out timer runs in the worker's timer
+    // queue, so that none is left in it when the worker goes. Registering fails from then on.
+    bool RegisterTimedSite(CSiteClient* aSite);
+    void UnregisterTimedSite(CSiteClient* aSite);
+
 private:
     int InitAsync_l();
     static int PostTo(IRtEventQueue* aQueue, IRtEvent* aEvent);
+    void StopSiteTimers();
 
     std::vector<CSiteClient*> m_Sites;
     int m_bInit;
     IRtEventQueue* m_curEventQueue;
     CRtThread* m_pRWThread;
     IRtEventQueue* m_rwtEventQueue;
+    std::vector<CSiteClient*> m_TimedSites;  // worker thread only
+    bool m_bSiteTimersStopped;               // worker thread only
     mutable CRtMutexThreadRecursive m_Mutex;
 
     CHttpClient(const CHttpClient&) = delete;

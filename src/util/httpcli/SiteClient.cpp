@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "Bind.h"
+#include "HttpClient.h"
+#include "RtBindAutoPtrWrapper.h"
 #include "RtDebug.h"
+#include "RtEventDeleteT.h"
 #include "RtUtilTemplates.h"
 
 typedef CRtMutexGuardT<CRtMutexThread> CSiteGuard;
@@ -11,16 +15,31 @@ CSiteClient::CSiteClient()
     : m_pSink(nullptr),
       m_wProxyPort(0),
       m_ProxyType(CRtHttpProxyInfo::PROXY_TYPE_HTTP),
-      m_bUseProxy(0) {}
+      m_bUseProxy(0),
+      m_bTimerWanted(false) {}
 
 CSiteClient::~CSiteClient() {
+    DisarmTimer();
     std::vector<CRequestItem*> requests;
     {
         CSiteGuard guard(m_Mutex);
-        m_Timer.Cancel();
         requests.swap(m_Requests);
     }
     for (CRequestItem* item : requests) item->ReleaseReference();
+}
+
+void CSiteClient::OnReferenceDestory() {
+    // Nothing is reported once the last reference is gone, even by a tick that runs before the
+    // deletion does.
+    m_pSink = nullptr;
+    CHttpClient* client = CHttpClient::GetInstance();
+    if (!client || client->IsWorkerThread()) {
+        delete this;
+        return;
+    }
+    // A refused post ends the event, and the event deletes the site client on this thread: then
+    // there is no worker whose timer queue could still hold the timer.
+    client->PostEvent2Worker(new CRtEventDeleteT<CSiteClient>(this));
 }
 
 int CSiteClient::OpenWith(ISiteClientSink* aSink) {
@@ -37,12 +56,38 @@ int CSiteClient::SetProxy(CRtString aName, CRtString aPassword, CRtString aUrl,
                           unsigned short aPort, CRtHttpProxyInfo::PROXY_TYPE type) {
     RT_INFO_TRACE_THIS("CSiteClient::SetProxy, aName=" << aName << ",aUrl=" << aUrl
                                                        << ",aPort=" << aPort);
+    CSiteGuard guard(m_Mutex);
     m_strProxyUser = aName;
     m_strProxyPassword = aPassword;
     m_strProxyHost = aUrl;
     m_wProxyPort = aPort;
     m_ProxyType = type;
     return RT_OK;
+}
+
+CRtString CSiteClient::GetProxyUrl() const {
+    CSiteGuard guard(m_Mutex);
+    return m_strProxyHost;
+}
+
+unsigned short CSiteClient::GetProxyPort() const {
+    CSiteGuard guard(m_Mutex);
+    return m_wProxyPort;
+}
+
+CRtHttpProxyInfo::PROXY_TYPE CSiteClient::GetProxyType() const {
+    CSiteGuard guard(m_Mutex);
+    return m_ProxyType;
+}
+
+CRtString CSiteClient::GetProxyUser() const {
+    CSiteGuard guard(m_Mutex);
+    return m_strProxyUser;
+}
+
+CRtString CSiteClient::GetProxyPassword() const {
+    CSiteGuard guard(m_Mutex);
+    return m_strProxyPassword;
 }
 
 int CSiteClient::TestProxy() {
@@ -77,9 +122,58 @@ uint32_t CSiteClient::ReleaseReference() {
 
 void CSiteClient::AddRequest(CRequestItem* aItem) {
     aItem->AddReference();
+    bool arm;
+    {
+        CSiteGuard guard(m_Mutex);
+        m_Requests.push_back(aItem);
+        arm = !m_bTimerWanted;
+        m_bTimerWanted = true;
+    }
+    if (arm) PostArmTimer();
+}
+
+void CSiteClient::PostArmTimer() {
+    CHttpClient* client = CHttpClient::GetInstance();
+    RtResult rv = RT_ERROR_NOT_INITIALIZED;
+    if (client) {
+        rv = client->PostEvent2Worker(
+            Bind::bind(CRtBindAutoPtrWrapper<CSiteClient>(this), &CSiteClient::ArmTimer));
+    }
+    if (RT_SUCCEEDED(rv)) return;
+    RT_WARNING_TRACE_THIS(
+        "CSiteClient::PostArmTimer, no worker thread, requests do not time out"
+        " until the next request. rv="
+        << rv);
     CSiteGuard guard(m_Mutex);
-    m_Requests.push_back(aItem);
-    if (!m_Timer.IsScheduled()) m_Timer.Schedule(this, CRtTimeValue(kTimerIntervalSec, 0), 0);
+    m_bTimerWanted = false;
+}
+
+void CSiteClient::ArmTimer() {
+    CHttpClient* client = CHttpClient::GetInstance();
+    CSiteGuard guard(m_Mutex);
+    if (!m_bTimerWanted || m_Timer.IsScheduled()) return;
+    // A worker that is going away takes no more timers: its queue dies with it.
+    if (!client || !client->RegisterTimedSite(this)) {
+        m_bTimerWanted = false;
+        return;
+    }
+    if (RT_FAILED(m_Timer.Schedule(this, CRtTimeValue(kTimerIntervalSec, 0), 0))) {
+        m_bTimerWanted = false;
+        client->UnregisterTimedSite(this);
+    }
+}
+
+void CSiteClient::DisarmTimer() {
+    CSiteGuard guard(m_Mutex);
+    CancelTimer_l();
+}
+
+void CSiteClient::CancelTimer_l() {
+    m_bTimerWanted = false;
+    if (!m_Timer.IsScheduled()) return;
+    m_Timer.Cancel();
+    CHttpClient* client = CHttpClient::GetInstance();
+    if (client) client->UnregisterTimedSite(this);
 }
 
 void CSiteClient::Cancel_i(unsigned long hRequest, int aNotify) {
@@ -114,8 +208,10 @@ void CSiteClient::OnTimer(CRtTimerWrapper* aId) {
         }
     }
     if (stale) Cancel_i(stale, 1);
+    // Checked and cancelled under one lock: a request added meanwhile either keeps the timer or
+    // arms it anew.
     CSiteGuard guard(m_Mutex);
-    if (m_Requests.empty()) m_Timer.Cancel();
+    if (m_Requests.empty()) CancelTimer_l();
 }
 
 int CSiteClient::OnReceive(CRequestItem*, void*, unsigned int) { return RT_OK; }

@@ -12,8 +12,10 @@
 
 // What every site client has in common: settings, the pending asynchronous requests with their
 // time-out, cancellation and the report to the sink. The request list is shared by the caller's
-// thread (adds, cancels), the worker thread (completions) and the time-out timer's thread, so it
-// and the timer are only touched under m_Mutex; the sink is always called outside it.
+// thread (adds, cancels) and the worker thread (completions, time-outs), so it is only touched
+// under m_Mutex; the sink is always called outside it. A timer queue is single-threaded, so the
+// time-out timer is scheduled, cancelled and destroyed on the worker thread only: other threads
+// post their arming there, and the last release off the worker posts the deletion there.
 class CSiteClient : public CRtReferenceControlT<CRtMutexThread>,
                     public CRtTimerWrapperSink,
                     public ISiteClient {
@@ -34,6 +36,7 @@ public:
 
     virtual void Cancel_i(unsigned long hRequest, int aNotify);
     void OnTimer(CRtTimerWrapper* aId) override;
+    void OnReferenceDestory() override;
     virtual int OnRequestComplete(int aResult, CRequestItem* aItem) = 0;
     virtual int OnReceive(CRequestItem* aItem, void* aData, unsigned int aLength);
     virtual int Request_i(CRequestItem* aItem) = 0;
@@ -43,31 +46,40 @@ public:
     void Response(CRequestItem* aItem, int aResult);
     static void dataTostring(const void* aData, unsigned int aLength, CRtString& aText);
 
-    const CRtString& GetProxyUrl() const { return m_strProxyHost; }
-    unsigned short GetProxyPort() const { return m_wProxyPort; }
-    CRtHttpProxyInfo::PROXY_TYPE GetProxyType() const { return m_ProxyType; }
-    const CRtString& GetProxyUser() const { return m_strProxyUser; }
-    const CRtString& GetProxyPassword() const { return m_strProxyPassword; }
+    // Worker thread only.
+    void ArmTimer();
+    void DisarmTimer();
+
+    // Copies: the caller's thread may set the proxy while the worker reads it.
+    CRtString GetProxyUrl() const;
+    unsigned short GetProxyPort() const;
+    CRtHttpProxyInfo::PROXY_TYPE GetProxyType() const;
+    CRtString GetProxyUser() const;
+    CRtString GetProxyPassword() const;
     int IsUseProxy() const { return m_bUseProxy; }
 
 protected:
-    // Enters an asynchronous request in the list (one reference) and starts the time-out timer
-    // from the calling thread when it is not running.
+    // Enters an asynchronous request in the list (one reference) and has the worker start the
+    // time-out timer when it is not running.
     void AddRequest(CRequestItem* aItem);
 
 private:
+    void PostArmTimer();
+    void CancelTimer_l();
+
     std::atomic<ISiteClientSink*> m_pSink;
     CRtString m_strProxyUser;
     CRtString m_strProxyPassword;
     CRtString m_strProxyHost;
     unsigned short m_wProxyPort;
     CRtHttpProxyInfo::PROXY_TYPE m_ProxyType;
-    int m_bUseProxy;
+    std::atomic<int> m_bUseProxy;
     CRtString m_strLoginUser;
     CRtString m_strLoginPassword;
     std::vector<CRequestItem*> m_Requests;
     CRtTimerWrapper m_Timer;
-    CRtMutexThread m_Mutex;
+    bool m_bTimerWanted;  // an arming is posted or the timer runs; under m_Mutex
+    mutable CRtMutexThread m_Mutex;
 };
 
 #endif

@@ -106,17 +106,19 @@ int CSiteRTTP::Request_i(CRequestItem* aItem) {
     IRtChannelHttpClient* channel = nullptr;
     RtResult made;
     if (item->IsUseProxy()) {
+        const CRtString host = GetProxyUrl();
+        const unsigned short port = GetProxyPort();
+        const CRtString user = GetProxyUser();
         CRtAutoPtr<CRtHttpProxyInfo> proxy(new CRtHttpProxyInfo());
-        if (RT_FAILED(proxy->Init(GetProxyUrl(), GetProxyPort(), GetProxyType()))) {
+        if (RT_FAILED(proxy->Init(host, port, GetProxyType()))) {
             RT_INFO_TRACE_THIS("CSiteRTTP::Request_i, proxy init failed.");
             OnRequestComplete(SITE_ERROR_INVALID_PROXY, item);
             return SITE_ERROR_INVALID_PROXY;
         }
-        proxy->SetUserName(GetProxyUser());
+        proxy->SetUserName(user);
         proxy->SetPasswd(GetProxyPassword());
-        RT_INFO_TRACE_THIS("CSiteRTTP::Request_i, Proxy: url=" << GetProxyUrl()
-                                                               << ",port=" << GetProxyPort()
-                                                               << ",user=" << GetProxyUser());
+        RT_INFO_TRACE_THIS("CSiteRTTP::Request_i, Proxy: url=" << host << ",port=" << port
+                                                               << ",user=" << user);
         made = factory->CreateChannelHttpClientWithProxy(channel, url.Get(), proxy.Get());
     } else {
         made = factory->CreateChannelHttpClient(channel, url.Get(), 2);

@@ -19,9 +19,8 @@
 #include "HttpClient.h"
 #include "LogCapture.h"
 #include "NginxPeer.h"
-#include "RtThreadManager.h"
-#include "RtTimerQueueOrderedList.h"
 #include "TinyHttpServer.h"
+#include "WorkerTimers.h"
 
 namespace {
 
@@ -330,18 +329,12 @@ TEST_F(SiteRequests, UnansweredAsynchronousRequestTimesOutWith10006) {
     SilentListener silent;
     ISiteClient* site = Open(silent.Url());
     FakeClock clock;
-    CRtTimerQueueOrderedList queue(nullptr);
-    CRtThreadManager::SetCurrentThreadTimerQueue(&queue);
     unsigned long key = 0;
     ASSERT_EQ(0, site->RequestAsync(key, "x", "GET", "", nullptr, 0));
-    for (int i = 0; i < 141 && sink.WaitFor(1, seconds(0)).empty(); ++i) {
-        clock.Advance(CRtTimeValue(1L));
-        queue.CheckExpire();
-    }
+    workertest::PassSeconds(clock, 141, [&] { return !sink.WaitFor(1, seconds(0)).empty(); });
     std::vector<Report> reports = sink.WaitFor(1, seconds(0));
     ASSERT_EQ(1u, reports.size());
     EXPECT_EQ(key, reports[0].key);
     EXPECT_EQ(RT_ERROR_UNEXPECTED, reports[0].result);
-    EXPECT_TRUE(pthread_equal(reports[0].thread, pthread_self()));
-    CRtThreadManager::SetCurrentThreadTimerQueue(nullptr);
+    EXPECT_FALSE(pthread_equal(reports[0].thread, pthread_self())) << "on the worker thread";
 }

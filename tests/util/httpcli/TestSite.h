@@ -1,13 +1,20 @@
 #ifndef TEST_SITE_H
 #define TEST_SITE_H
 
+#include <functional>
+
 #include "SiteClient.h"
 
 // A site client whose requests go nowhere: asynchronous ones wait in the request list until the
 // test completes, cancels or times them out.
 class TestSite : public CSiteClient {
 public:
-    TestSite() { AddReference(); }  // lives on the test's stack; never deleted by a release
+    // One reference of its own, so that one on the test's stack is never deleted by a release;
+    // one on the heap goes with the release of that reference.
+    TestSite() { AddReference(); }
+    ~TestSite() override {
+        if (onDestroyed) onDestroyed();
+    }
 
     int RequestAsync(unsigned long& hRequest, const CRtString& aObjectName, CRtString aHttpVerb,
                      CRtString header, void* opt, unsigned int aOptLength) override {
@@ -32,6 +39,7 @@ public:
     int Request_i(CRequestItem*) override { return 0; }
 
     int lastSyncProxy = -1;
+    std::function<void()> onDestroyed;
 };
 
 #endif
