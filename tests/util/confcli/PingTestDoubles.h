@@ -1,6 +1,8 @@
 #ifndef PING_TEST_DOUBLES_H
 #define PING_TEST_DOUBLES_H
 
+#include <pthread.h>
+
 #include <deque>
 #include <map>
 #include <string>
@@ -166,6 +168,7 @@ public:
     unsigned int GetMainConfServerRealID() const override { return mainServerID; }
     void OnPingResult(int aResult, unsigned int aServerID, unsigned short aCount,
                       const TransportAddress* aAddresses, const TransportAddress& aTop) override {
+        reportThreads.push_back(pthread_self());
         pingResults.push_back({aResult, aServerID,
                                std::vector<TransportAddress>(aAddresses, aAddresses + aCount),
                                aAddresses == nullptr, aTop});
@@ -178,9 +181,11 @@ public:
     void Destroy(int aReason) override { destroyed.push_back(aReason); }
     void OnFirstResult(OrientResult aResult, const CRtString& aPubAddr, const CRtString& aArea,
                        const CRtString& aSvrAddr) override {
+        reportThreads.push_back(pthread_self());
         orientReports.push_back({aResult, aPubAddr, aArea, aSvrAddr});
     }
     void OnNonFirstResult(OrientResult aResult) override {
+        reportThreads.push_back(pthread_self());
         orientReports.push_back({aResult, "", "", ""});
     }
 
@@ -193,6 +198,8 @@ public:
     std::vector<int> billed;
     std::vector<int> destroyed;
     std::vector<OrientReport> orientReports;
+    // The thread of every ping result and orientation report.
+    std::vector<pthread_t> reportThreads;
 };
 
 }  // namespace pingtest

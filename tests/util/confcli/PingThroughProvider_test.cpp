@@ -1,7 +1,9 @@
 // The pings through the connection provider the product uses, to test controllers that listen
 // through a provider of their own on 127.0.0.1, so that every request and reply crosses the
 // reliable TCP stack with its preface. The controllers take only kind-2 connections, the kind
-// a ping asks for. The pings live on the network thread, where both providers call back.
+// a ping asks for. The controllers live on the network thread; the pings, their provider and
+// their timers on a task thread of their own, as on the library's main thread, so that every
+// connect, connection and speed probe reaches them through the thread proxies.
 //
 // The clock is the test's: reply time-outs and pauses pass when the test moves it, while the
 // sockets, and the ping servers' echo delays, keep real time.
@@ -9,6 +11,7 @@
 
 #include <memory>
 
+#include "../network/ConnectTestUtil.h"
 #include "CConfPing.h"
 #include "COrientationFirst.h"
 #include "CRtIMConnProvider.h"
@@ -42,11 +45,13 @@ IspPingServersInfo Isp(const char* aName, std::vector<PingServerInfo> aServers) 
 
 class PingThroughProviderTest : public ::testing::Test {
 protected:
+    RtResult OnPingThread(std::function<void()> aFn) { return pingThread.Run(std::move(aFn)); }
+
     void SetUp() override {
-        OnNetwork([&] { connector.reset(new CRtIMConnProvider); });
+        OnPingThread([&] { connector.reset(new CRtIMConnProvider); });
     }
     void TearDown() override {
-        OnNetwork([&] {
+        OnPingThread([&] {
             ping = nullptr;
             orientation = nullptr;
             connector.reset();
@@ -57,8 +62,9 @@ protected:
 
     int StartConfPing(std::vector<CRtString> aControllers) {
         int rv = -1;
-        OnNetwork([&] {
+        OnPingThread([&] {
             conference.pingResults.clear();
+            conference.reportThreads.clear();
             ping = new CConfPing(static_cast<unsigned short>(aControllers.size()),
                                  aControllers.data(), 0, &conference);
             ping->SetConnProvider(connector.get());
@@ -68,20 +74,32 @@ protected:
     }
     std::vector<FakeConference::PingResult> Results() {
         std::vector<FakeConference::PingResult> copy;
-        OnNetwork([&] { copy = conference.pingResults; });
+        OnPingThread([&] { copy = conference.pingResults; });
         return copy;
+    }
+    // Whether every report so far came on the ping thread.
+    bool ReportedOnThePingThread() {
+        std::vector<pthread_t> threads;
+        OnPingThread([&] { threads = conference.reportThreads; });
+        for (pthread_t thread : threads)
+            if (!pthread_equal(thread, pingThread.Get()->GetThreadId())) return false;
+        return !threads.empty();
     }
     // The ping's one report, the clock moved a second at a time until it came.
     FakeConference::PingResult OnlyResult(long aMaxSeconds = 60) {
         EXPECT_TRUE(AdvanceUntil([&] { return !Results().empty(); }, aMaxSeconds));
         std::vector<FakeConference::PingResult> results = Results();
         EXPECT_EQ(results.size(), 1u);
+        EXPECT_TRUE(ReportedOnThePingThread());
         return results.empty() ? FakeConference::PingResult{-1, 0, {}, false, {}} : results[0];
     }
 
-    static void Poke() {
-        OnNetwork([] {});
-        OnNetwork([] {});
+    // Two turns of each thread's loop: whatever the clock made due has fired.
+    void Poke() {
+        for (int turn = 0; turn < 2; ++turn) {
+            OnNetwork([] {});
+            OnPingThread([] {});
+        }
     }
     bool AdvanceUntil(const std::function<bool()>& aDone, long aMaxSeconds) {
         for (long second = 0; second <= aMaxSeconds; ++second) {
@@ -93,8 +111,9 @@ protected:
     }
 
     FakeClock clock;
+    conntest::TaskThread pingThread;
     FakeConference conference;
-    // The network thread's.
+    // The ping thread's.
     std::unique_ptr<CRtIMConnProvider> connector;
     CRtAutoPtr<CConfPing> ping;
     CRtAutoPtr<COrientationFirst> orientation;
@@ -196,7 +215,7 @@ TEST_F(PingThroughProviderTest, ControllersWithoutAUsableAnswerEndInNoAnswer) {
         if (controller) {
             EXPECT_EQ(controller->RequestTypes().size(), c.requests) << c.name;
         }
-        OnNetwork([&] { ping = nullptr; });
+        OnPingThread([&] { ping = nullptr; });
     }
 }
 
@@ -224,8 +243,9 @@ TEST_F(PingThroughProviderTest, FirstJoinOrientationOverTheProvider) {
         TestProviderController controller;
         controller.AnswerPublicAddress("203.0.113.7");
         controller.AnswerPingServers(Isp("ISP-A", listed));
-        OnNetwork([&] {
+        OnPingThread([&] {
             conference.orientReports.clear();
+            conference.reportThreads.clear();
             CRtString text = controller.Address();
             CRtAutoPtr<CConfPingFirst> first = new CConfPingFirst(1, &text, 0, &conference);
             first->SetConnProvider(connector.get());
@@ -235,10 +255,11 @@ TEST_F(PingThroughProviderTest, FirstJoinOrientationOverTheProvider) {
         std::vector<FakeConference::OrientReport> reports;
         // Real time only: every ping server answers long before its pass would end.
         EXPECT_TRUE(WaitUntil([&] {
-            OnNetwork([&] { reports = conference.orientReports; });
+            OnPingThread([&] { reports = conference.orientReports; });
             return !reports.empty();
         })) << c.name;
         ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_TRUE(ReportedOnThePingThread()) << c.name;
         EXPECT_EQ(reports[0].result, c.result) << c.name;
         EXPECT_EQ(reports[0].area, c.area) << c.name;
         EXPECT_EQ(reports[0].pubAddr, c.fastest < 0 ? "" : "203.0.113.7") << c.name;
@@ -246,7 +267,7 @@ TEST_F(PingThroughProviderTest, FirstJoinOrientationOverTheProvider) {
         EXPECT_EQ(controller.RequestTypes(), (std::vector<unsigned short>{10115, 10117})) << c.name;
         EXPECT_EQ(controller.Connections(), 1) << c.name;
         for (const auto& server : servers) EXPECT_EQ(server->Connections(), 1) << c.name;
-        OnNetwork([&] { orientation = nullptr; });
+        OnPingThread([&] { orientation = nullptr; });
     }
 }
 
