@@ -1,34 +1,33 @@
 #ifndef CBREN_SVR_UPDATE_CONF_CHANNEL_PDU_H
 #define CBREN_SVR_UPDATE_CONF_CHANNEL_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
+#include "CBrenSvrUpdateListPduT.h"
 #include "CUpdateChannel.h"
 
-// Channel updates of the conference. A sender's array is borrowed; a decoded one is owned.
-class CBrenSvrUpdateConfChannelPdu : public CBrenSvrPduBase {
+// Channel updates of the conference.
+class CBrenSvrUpdateConfChannelPdu : public CBrenSvrUpdateListPduT<CUpdateChannel> {
 public:
     enum { PDU_TYPE = 109 };
 
-    CBrenSvrUpdateConfChannelPdu();
+    CBrenSvrUpdateConfChannelPdu() : CBrenSvrUpdateConfChannelPdu(PDU_TYPE) {}
     CBrenSvrUpdateConfChannelPdu(const CBrenSID& aSrc, const CBrenSID& aDst, unsigned short aCount,
-                                 const CUpdateChannel* aChannels);
+                                 const CUpdateChannel* aChannels)
+        : CBrenSvrUpdateConfChannelPdu(PDU_TYPE, aSrc, aDst, aCount, aChannels) {}
 
-    int Encode(CRtMessageBlock& aBlock) const override;
-    int Decode(CRtMessageBlock& aBlock) override;
-    unsigned int GetLength() const override;
-
-    unsigned short GetNumChannel() const { return m_channels.GetCount(); }
-    const CUpdateChannel* GetUpdateChannels() const { return m_channels.Get(); }
+    unsigned short GetNumChannel() const { return GetRecordCount(); }
+    const CUpdateChannel* GetUpdateChannels() const { return GetRecords(); }
 
 protected:
     // For the classes that reuse this body under their own type word.
-    explicit CBrenSvrUpdateConfChannelPdu(unsigned short aType);
-    CBrenSvrUpdateConfChannelPdu(unsigned short aType, const CBrenSID& aSrc, const CBrenSID& aDst,
-                                 unsigned short aCount, const CUpdateChannel* aChannels);
+    explicit CBrenSvrUpdateConfChannelPdu(unsigned short aType, const CBrenSID& aSrc = CBrenSID(),
+                                          const CBrenSID& aDst = CBrenSID(),
+                                          unsigned short aCount = 0,
+                                          const CUpdateChannel* aChannels = nullptr)
+        : CBrenSvrUpdateListPduT<CUpdateChannel>(aType, kDecodeCheck, aSrc, aDst, aCount,
+                                                 aChannels) {}
 
 private:
-    CBrenSvrRecordArrayT<CUpdateChannel> m_channels;
+    static constexpr DecodeCheck kDecodeCheck = {44, 963, "m_pChannels"};
 };
 
 #endif

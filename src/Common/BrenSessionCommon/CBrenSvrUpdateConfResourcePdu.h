@@ -1,34 +1,33 @@
 #ifndef CBREN_SVR_UPDATE_CONF_RESOURCE_PDU_H
 #define CBREN_SVR_UPDATE_CONF_RESOURCE_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
+#include "CBrenSvrUpdateListPduT.h"
 #include "CUpdateResource.h"
 
-// Resource updates of the conference. A sender's array is borrowed; a decoded one is owned.
-class CBrenSvrUpdateConfResourcePdu : public CBrenSvrPduBase {
+// Resource updates of the conference.
+class CBrenSvrUpdateConfResourcePdu : public CBrenSvrUpdateListPduT<CUpdateResource> {
 public:
     enum { PDU_TYPE = 108 };
 
-    CBrenSvrUpdateConfResourcePdu();
+    CBrenSvrUpdateConfResourcePdu() : CBrenSvrUpdateConfResourcePdu(PDU_TYPE) {}
     CBrenSvrUpdateConfResourcePdu(const CBrenSID& aSrc, const CBrenSID& aDst, unsigned short aCount,
-                                  const CUpdateResource* aResources);
+                                  const CUpdateResource* aResources)
+        : CBrenSvrUpdateConfResourcePdu(PDU_TYPE, aSrc, aDst, aCount, aResources) {}
 
-    int Encode(CRtMessageBlock& aBlock) const override;
-    int Decode(CRtMessageBlock& aBlock) override;
-    unsigned int GetLength() const override;
-
-    unsigned short GetNumResource() const { return m_resources.GetCount(); }
-    const CUpdateResource* GetUpdateResources() const { return m_resources.Get(); }
+    unsigned short GetNumResource() const { return GetRecordCount(); }
+    const CUpdateResource* GetUpdateResources() const { return GetRecords(); }
 
 protected:
     // For the classes that reuse this body under their own type word.
-    explicit CBrenSvrUpdateConfResourcePdu(unsigned short aType);
-    CBrenSvrUpdateConfResourcePdu(unsigned short aType, const CBrenSID& aSrc, const CBrenSID& aDst,
-                                  unsigned short aCount, const CUpdateResource* aResources);
+    explicit CBrenSvrUpdateConfResourcePdu(unsigned short aType, const CBrenSID& aSrc = CBrenSID(),
+                                           const CBrenSID& aDst = CBrenSID(),
+                                           unsigned short aCount = 0,
+                                           const CUpdateResource* aResources = nullptr)
+        : CBrenSvrUpdateListPduT<CUpdateResource>(aType, kDecodeCheck, aSrc, aDst, aCount,
+                                                  aResources) {}
 
 private:
-    CBrenSvrRecordArrayT<CUpdateResource> m_resources;
+    static constexpr DecodeCheck kDecodeCheck = {16, 833, "m_pResources"};
 };
 
 #endif

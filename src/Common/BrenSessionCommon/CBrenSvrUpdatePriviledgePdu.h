@@ -1,28 +1,26 @@
 #ifndef CBREN_SVR_UPDATE_PRIVILEDGE_PDU_H
 #define CBREN_SVR_UPDATE_PRIVILEDGE_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
+#include "CBrenSvrUpdateListPduT.h"
 #include "CUpdatePriviledge.h"
 
-// Privilege changes. A sender's array is borrowed; a decoded one is owned.
-class CBrenSvrUpdatePriviledgePdu : public CBrenSvrPduBase {
+// Privilege changes.
+class CBrenSvrUpdatePriviledgePdu : public CBrenSvrUpdateListPduT<CUpdatePriviledge> {
 public:
     enum { PDU_TYPE = 111 };
 
-    CBrenSvrUpdatePriviledgePdu();
+    CBrenSvrUpdatePriviledgePdu()
+        : CBrenSvrUpdatePriviledgePdu(CBrenSID(), CBrenSID(), 0, nullptr) {}
     CBrenSvrUpdatePriviledgePdu(const CBrenSID& aSrc, const CBrenSID& aDst, unsigned short aCount,
-                                const CUpdatePriviledge* aPriviledges);
+                                const CUpdatePriviledge* aPriviledges)
+        : CBrenSvrUpdateListPduT<CUpdatePriviledge>(PDU_TYPE, kDecodeCheck, aSrc, aDst, aCount,
+                                                    aPriviledges) {}
 
-    int Encode(CRtMessageBlock& aBlock) const override;
-    int Decode(CRtMessageBlock& aBlock) override;
-    unsigned int GetLength() const override;
-
-    unsigned short GetNumPriviledge() const { return m_priviledges.GetCount(); }
-    const CUpdatePriviledge* GetUpdatePriviledges() const { return m_priviledges.Get(); }
+    unsigned short GetNumPriviledge() const { return GetRecordCount(); }
+    const CUpdatePriviledge* GetUpdatePriviledges() const { return GetRecords(); }
 
 private:
-    CBrenSvrRecordArrayT<CUpdatePriviledge> m_priviledges;
+    static constexpr DecodeCheck kDecodeCheck = {20, 1111, "m_pPriviledges"};
 };
 
 #endif

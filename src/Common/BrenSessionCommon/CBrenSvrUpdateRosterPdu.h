@@ -1,28 +1,25 @@
 #ifndef CBREN_SVR_UPDATE_ROSTER_PDU_H
 #define CBREN_SVR_UPDATE_ROSTER_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
+#include "CBrenSvrUpdateListPduT.h"
 #include "CUpdateRoster.h"
 
-// Roster updates of the conference. A sender's array is borrowed; a decoded one is owned.
-class CBrenSvrUpdateRosterPdu : public CBrenSvrPduBase {
+// Roster updates of the conference.
+class CBrenSvrUpdateRosterPdu : public CBrenSvrUpdateListPduT<CUpdateRoster> {
 public:
     enum { PDU_TYPE = 110 };
 
-    CBrenSvrUpdateRosterPdu();
+    CBrenSvrUpdateRosterPdu() : CBrenSvrUpdateRosterPdu(CBrenSID(), CBrenSID(), 0, nullptr) {}
     CBrenSvrUpdateRosterPdu(const CBrenSID& aSrc, const CBrenSID& aDst, unsigned short aCount,
-                            const CUpdateRoster* aRosters);
+                            const CUpdateRoster* aRosters)
+        : CBrenSvrUpdateListPduT<CUpdateRoster>(PDU_TYPE, kDecodeCheck, aSrc, aDst, aCount,
+                                                aRosters) {}
 
-    int Encode(CRtMessageBlock& aBlock) const override;
-    int Decode(CRtMessageBlock& aBlock) override;
-    unsigned int GetLength() const override;
-
-    unsigned short GetNumRoster() const { return m_rosters.GetCount(); }
-    const CUpdateRoster* GetUpdateRosters() const { return m_rosters.Get(); }
+    unsigned short GetNumRoster() const { return GetRecordCount(); }
+    const CUpdateRoster* GetUpdateRosters() const { return GetRecords(); }
 
 private:
-    CBrenSvrRecordArrayT<CUpdateRoster> m_rosters;
+    static constexpr DecodeCheck kDecodeCheck = {43, 1045, "m_pRosters"};
 };
 
 #endif

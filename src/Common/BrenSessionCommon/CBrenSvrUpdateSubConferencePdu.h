@@ -1,36 +1,34 @@
 #ifndef CBREN_SVR_UPDATE_SUB_CONFERENCE_PDU_H
 #define CBREN_SVR_UPDATE_SUB_CONFERENCE_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
+#include "CBrenSvrUpdateListPduT.h"
 #include "CUpdateSubConference.h"
 
-// Sub-conference updates. A sender's array is borrowed; a decoded one is owned.
-class CBrenSvrUpdateSubConferencePdu : public CBrenSvrPduBase {
+// Sub-conference updates.
+class CBrenSvrUpdateSubConferencePdu : public CBrenSvrUpdateListPduT<CUpdateSubConference> {
 public:
     enum { PDU_TYPE = 129 };
 
-    CBrenSvrUpdateSubConferencePdu();
+    CBrenSvrUpdateSubConferencePdu() : CBrenSvrUpdateSubConferencePdu(PDU_TYPE) {}
     CBrenSvrUpdateSubConferencePdu(const CBrenSID& aSrc, const CBrenSID& aDst,
                                    unsigned short aCount,
-                                   const CUpdateSubConference* aSubConferences);
+                                   const CUpdateSubConference* aSubConferences)
+        : CBrenSvrUpdateSubConferencePdu(PDU_TYPE, aSrc, aDst, aCount, aSubConferences) {}
 
-    int Encode(CRtMessageBlock& aBlock) const override;
-    int Decode(CRtMessageBlock& aBlock) override;
-    unsigned int GetLength() const override;
-
-    unsigned short GetNumSubConference() const { return m_subConferences.GetCount(); }
-    const CUpdateSubConference* GetUpdateSubConferences() const { return m_subConferences.Get(); }
+    unsigned short GetNumSubConference() const { return GetRecordCount(); }
+    const CUpdateSubConference* GetUpdateSubConferences() const { return GetRecords(); }
 
 protected:
     // For the classes that reuse this body under their own type word.
-    explicit CBrenSvrUpdateSubConferencePdu(unsigned short aType);
-    CBrenSvrUpdateSubConferencePdu(unsigned short aType, const CBrenSID& aSrc, const CBrenSID& aDst,
-                                   unsigned short aCount,
-                                   const CUpdateSubConference* aSubConferences);
+    explicit CBrenSvrUpdateSubConferencePdu(unsigned short aType, const CBrenSID& aSrc = CBrenSID(),
+                                            const CBrenSID& aDst = CBrenSID(),
+                                            unsigned short aCount = 0,
+                                            const CUpdateSubConference* aSubConferences = nullptr)
+        : CBrenSvrUpdateListPduT<CUpdateSubConference>(aType, kDecodeCheck, aSrc, aDst, aCount,
+                                                       aSubConferences) {}
 
 private:
-    CBrenSvrRecordArrayT<CUpdateSubConference> m_subConferences;
+    static constexpr DecodeCheck kDecodeCheck = {71, 751, "m_pSubConferences"};
 };
 
 #endif
