@@ -1,24 +1,9 @@
 #ifndef CBREN_SVR_PDU_USER_END_RECORD_RSPN_H
 #define CBREN_SVR_PDU_USER_END_RECORD_RSPN_H
 
-#include "CBrenSvrPduBase.h"
+#include "CBrenSvrResultPduT.h"
 
-// The answer to the recording stop, without identifiers.
-class CBrenSvrPduUserEndRecordRspn : public CBrenSvrPduBase {
-public:
-    enum { PDU_TYPE = 218 };
-
-    CBrenSvrPduUserEndRecordRspn();
-    CBrenSvrPduUserEndRecordRspn(int aResult);
-
-    int Encode(CRtMessageBlock& aBlock) const override;
-    int Decode(CRtMessageBlock& aBlock) override;
-    unsigned int GetLength() const override;
-
-    int GetResult() const { return m_result; }
-
-private:
-    int m_result;
-};
+// The answer to the recording stop.
+typedef CBrenSvrResultPduT<218> CBrenSvrPduUserEndRecordRspn;
 
 #endif
