@@ -3,15 +3,19 @@
 
 #include "RtConnectionInterface.h"
 #include "RtDebug.h"
+#include "RtEventDeleteT.h"
 #include "RtEventOnConnectIndication.h"
 #include "RtThread.h"
 #include "RtThreadInterface.h"
+#include "RtThreadManager.h"
 #include "RtTransportThreadProxy.h"
 
 // The sink part of a connector or acceptor thread proxy: the real connector or acceptor reports
 // to it on the network thread, and it passes the outcome on to the user thread, with the
 // transport wrapped for use there. The proxy is made the transport's sink in the same step that
-// posts the indication, so the indication reaches the user thread before any data.
+// posts the indication, so the indication reaches the user thread before any data. It also
+// holds what both proxies do alike with their two threads: choosing them and dying on the
+// network one.
 //
 // OwnerType gives GetNetworkThread(), GetUserThread(), GetConnType() and IsConnector(), and what
 // CEventOnConnectIndication needs. The user sink is set and read on the user thread only.
@@ -54,6 +58,25 @@ public:
     IRtAcceptorConnectorSink* GetUserSink() const { return m_pUserSink; }
 
 protected:
+    // Null threads mean the network thread and the calling thread.
+    static void DefaultThreads(CRtThread*& aNetworkThread, CRtThread*& aUserThread) {
+        CRtThreadManager* manager = CRtThreadManager::Instance();
+        if (!aNetworkThread && manager)
+            aNetworkThread = manager->GetThread(CRtThreadManager::TT_NETWORK);
+        if (!aUserThread && manager) aUserThread = manager->GetThread(CRtThreadManager::TT_CURRENT);
+    }
+
+    // For the owner's last release: the real connector or acceptor belongs to the network
+    // thread, and so does the proxy's end.
+    void DeleteOwnerOnNetworkThread() {
+        CRtThread* network = m_pOwner->GetNetworkThread();
+        if (network && !CRtThreadManager::IsEqualCurrentThread(network->GetThreadId())) {
+            (new CRtEventDeleteT<OwnerType>(m_pOwner))->Launch(network);
+            return;
+        }
+        delete m_pOwner;
+    }
+
     IRtAcceptorConnectorSink* m_pUserSink;
     OwnerType* m_pOwner;
 };

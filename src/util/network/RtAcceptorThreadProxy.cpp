@@ -2,9 +2,7 @@
 
 #include "RtConnectionManager.h"
 #include "RtDebug.h"
-#include "RtEventDeleteT.h"
 #include "RtThread.h"
-#include "RtThreadManager.h"
 
 namespace {
 class CEventStartListen : public IRtEvent {
@@ -36,10 +34,7 @@ CRtAcceptorThreadProxy::CRtAcceptorThreadProxy(uint32_t aType, CRtThread* aNetwo
       m_pThreadUser(aUserThread),
       m_pThreadNetwork(aNetworkThread),
       m_dwType(aType) {
-    CRtThreadManager* manager = CRtThreadManager::Instance();
-    if (!m_pThreadNetwork && manager)
-        m_pThreadNetwork = manager->GetThread(CRtThreadManager::TT_NETWORK);
-    if (!m_pThreadUser && manager) m_pThreadUser = manager->GetThread(CRtThreadManager::TT_CURRENT);
+    DefaultThreads(m_pThreadNetwork, m_pThreadUser);
 }
 
 CRtAcceptorThreadProxy::~CRtAcceptorThreadProxy() { m_pAcceptorActual = nullptr; }
@@ -103,12 +98,4 @@ RtResult CRtAcceptorThreadProxy::StopListen_n(int aReason) {
     return rv;
 }
 
-void CRtAcceptorThreadProxy::OnReferenceDestory() {
-    // The real acceptor belongs to the network thread, and so does the proxy's end.
-    if (m_pThreadNetwork &&
-        !CRtThreadManager::IsEqualCurrentThread(m_pThreadNetwork->GetThreadId())) {
-        (new CRtEventDeleteT<CRtAcceptorThreadProxy>(this))->Launch(m_pThreadNetwork);
-        return;
-    }
-    delete this;
-}
+void CRtAcceptorThreadProxy::OnReferenceDestory() { DeleteOwnerOnNetworkThread(); }

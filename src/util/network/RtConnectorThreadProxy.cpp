@@ -2,10 +2,8 @@
 
 #include "RtConnectionManager.h"
 #include "RtDebug.h"
-#include "RtEventDeleteT.h"
 #include "RtInetAddr.h"
 #include "RtThread.h"
-#include "RtThreadManager.h"
 #include "RtTimeValue.h"
 
 namespace {
@@ -58,10 +56,7 @@ CRtConnectorThreadProxy::CRtConnectorThreadProxy(uint32_t aType, CRtThread* aNet
       m_pThreadUser(aUserThread),
       m_pThreadNetwork(aNetworkThread),
       m_dwType(aType) {
-    CRtThreadManager* manager = CRtThreadManager::Instance();
-    if (!m_pThreadNetwork && manager)
-        m_pThreadNetwork = manager->GetThread(CRtThreadManager::TT_NETWORK);
-    if (!m_pThreadUser && manager) m_pThreadUser = manager->GetThread(CRtThreadManager::TT_CURRENT);
+    DefaultThreads(m_pThreadNetwork, m_pThreadUser);
 }
 
 CRtConnectorThreadProxy::~CRtConnectorThreadProxy() { m_pConnectorActual = nullptr; }
@@ -121,12 +116,4 @@ RtResult CRtConnectorThreadProxy::CancelConnect_n() {
     return RT_OK;
 }
 
-void CRtConnectorThreadProxy::OnReferenceDestory() {
-    // The real connector belongs to the network thread, and so does the proxy's end.
-    if (m_pThreadNetwork &&
-        !CRtThreadManager::IsEqualCurrentThread(m_pThreadNetwork->GetThreadId())) {
-        (new CRtEventDeleteT<CRtConnectorThreadProxy>(this))->Launch(m_pThreadNetwork);
-        return;
-    }
-    delete this;
-}
+void CRtConnectorThreadProxy::OnReferenceDestory() { DeleteOwnerOnNetworkThread(); }
