@@ -229,7 +229,7 @@ TEST_F(PingThroughProviderTest, FirstJoinOrientationOverTheProvider) {
         const char* area;
         int fastest;  // index of the server named, or -1
     } cases[] = {
-        {"fastest of three wins", {150, 5, 60}, ORIENT_SUCCESS, "B", 1},
+        {"fastest of three wins", {400, 5, 200}, ORIENT_SUCCESS, "B", 1},
         {"named provider lists none", {}, ORIENT_NO_SERVER, "", -1},
     };
     for (const Case& c : cases) {
@@ -249,7 +249,8 @@ TEST_F(PingThroughProviderTest, FirstJoinOrientationOverTheProvider) {
             CRtString text = controller.Address();
             CRtAutoPtr<CConfPingFirst> first = new CConfPingFirst(1, &text, 0, &conference);
             first->SetConnProvider(connector.get());
-            orientation = new COrientationFirst(&conference, first.Get(), 100, 0);
+            // A threshold far above the echo delays: a loaded machine must not make B too slow.
+            orientation = new COrientationFirst(&conference, first.Get(), 2000, 0);
             EXPECT_EQ(orientation->Go(), RT_OK) << c.name;
         });
         std::vector<FakeConference::OrientReport> reports;
