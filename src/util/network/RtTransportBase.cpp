@@ -1,6 +1,7 @@
 #include "RtTransportBase.h"
 
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
 
@@ -69,5 +70,16 @@ RtResult CRtTransportBase::SetTos2Socket(const CRtSocketBase& aSocket, const int
                             << RtGetSystemErrorInfo(errno));
         return RT_ERROR_NETWORK_SOCKET_ERROR;
     }
+    return RT_OK;
+}
+
+RtResult CRtTransportBase::GetBytesWaiting(const CRtSocketBase& aSocket, const char* aGetOption,
+                                           uint32_t* aCount) {
+    int pending = 0;
+    if (aSocket.Control(FIONREAD, &pending) == -1) {
+        RT_WARNING_TRACE_THIS(aGetOption << ", (RT_OPT_TRANSPORT_FIO_NREAD) failed! err=" << errno);
+        return RT_ERROR_NETWORK_SOCKET_ERROR;
+    }
+    *aCount = static_cast<uint32_t>(pending);
     return RT_OK;
 }

@@ -1,6 +1,8 @@
 #ifndef RT_TRANSPORT_BASE_H
 #define RT_TRANSPORT_BASE_H
 
+#include <cstdint>
+
 #include "RtConnectionInterface.h"
 #include "RtEventHandler.h"
 #include "RtMutex.h"
@@ -43,6 +45,10 @@ protected:
     virtual RtResult Close_t(int aReason) = 0;
 
     RtResult SetTos2Socket(const CRtSocketBase& aSocket, const int* aTos);
+    // RT_OPT_TRANSPORT_FIO_NREAD: the bytes waiting on aSocket. aGetOption names the caller in
+    // the line a failure logs.
+    RtResult GetBytesWaiting(const CRtSocketBase& aSocket, const char* aGetOption,
+                             uint32_t* aCount);
 
     IRtTransportSink* m_pSink;
     IRtReactor* m_pReactor;

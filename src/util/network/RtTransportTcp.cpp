@@ -2,7 +2,6 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -158,17 +157,9 @@ RtResult CRtTransportTcp::GetAlive(int& aAlive) const {
 RtResult CRtTransportTcp::GetOption(unsigned int aCommand, void* aArg) {
     RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
     switch (aCommand) {
-        case RT_OPT_TRANSPORT_FIO_NREAD: {
-            int pending = 0;
-            if (m_SocketStream.Control(FIONREAD, &pending) == -1) {
-                RT_WARNING_TRACE_THIS(
-                    "CRtTransportTcp::GetOption, (RT_OPT_TRANSPORT_FIO_NREAD) failed! err="
-                    << errno);
-                return RT_ERROR_NETWORK_SOCKET_ERROR;
-            }
-            *static_cast<uint32_t*>(aArg) = static_cast<uint32_t>(pending);
-            return RT_OK;
-        }
+        case RT_OPT_TRANSPORT_FIO_NREAD:
+            return GetBytesWaiting(m_SocketStream, "CRtTransportTcp::GetOption",
+                                   static_cast<uint32_t*>(aArg));
         case RT_OPT_TRANSPORT_HANDLE:
             *static_cast<int*>(aArg) = m_SocketStream.GetHandle();
             return RT_OK;

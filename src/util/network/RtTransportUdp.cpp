@@ -1,6 +1,5 @@
 #include "RtTransportUdp.h"
 
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -78,18 +77,10 @@ RtResult CRtTransportUdp::GetOption(unsigned int aCommand, void* aArg) {
     RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
     const CRtSocketDgram& socket = m_pEndpoint->GetSocket();
     switch (aCommand) {
-        case RT_OPT_TRANSPORT_FIO_NREAD: {
+        case RT_OPT_TRANSPORT_FIO_NREAD:
             // Counts what waits from every peer of the shared socket.
-            int pending = 0;
-            if (socket.Control(FIONREAD, &pending) == -1) {
-                RT_WARNING_TRACE_THIS(
-                    "CRtTransportUdp::GetOption, (RT_OPT_TRANSPORT_FIO_NREAD) failed! err="
-                    << errno);
-                return RT_ERROR_NETWORK_SOCKET_ERROR;
-            }
-            *static_cast<uint32_t*>(aArg) = static_cast<uint32_t>(pending);
-            return RT_OK;
-        }
+            return GetBytesWaiting(socket, "CRtTransportUdp::GetOption",
+                                   static_cast<uint32_t*>(aArg));
         case RT_OPT_TRANSPORT_HANDLE:
             *static_cast<int*>(aArg) = socket.GetHandle();
             return RT_OK;
