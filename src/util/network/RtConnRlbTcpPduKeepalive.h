@@ -3,21 +3,15 @@
 
 #include <cstdint>
 
-#include "RtConnRlbTcpPduBase.h"
+#include "RtConnRlbTcpPduValueT.h"
 
 // Keeps an idle link alive and carries the sender's ack when no data goes the other way.
-class CRtConnRlbTcpPduKeepalive : public CRtConnRlbTcpPduBase {
+class CRtConnRlbTcpPduKeepalive : public CRtConnRlbTcpPduValueT<uint16_t> {
 public:
     explicit CRtConnRlbTcpPduKeepalive(uint16_t aAck = 0)
-        : CRtConnRlbTcpPduBase(TYPE_KEEPALIVE), m_ack(aAck) {}
+        : CRtConnRlbTcpPduValueT(TYPE_KEEPALIVE, aAck) {}
 
-    RtResult Encode(CRtMessageBlock& aBlock) const;
-    RtResult Decode(CRtMessageBlock& aBlock);
-
-    uint16_t GetAck() const { return m_ack; }
-
-private:
-    uint16_t m_ack;
+    uint16_t GetAck() const { return m_value; }
 };
 
 #endif

@@ -3,21 +3,15 @@
 
 #include <cstdint>
 
-#include "RtConnRlbTcpPduBase.h"
+#include "RtConnRlbTcpPduValueT.h"
 
 // The client's round-trip probe: its millisecond clock, which the server sends back unchanged.
-class CRtConnRlbTcpPduRtt : public CRtConnRlbTcpPduBase {
+class CRtConnRlbTcpPduRtt : public CRtConnRlbTcpPduValueT<uint32_t> {
 public:
     explicit CRtConnRlbTcpPduRtt(uint32_t aTimestamp = 0)
-        : CRtConnRlbTcpPduBase(TYPE_RTT), m_timestamp(aTimestamp) {}
+        : CRtConnRlbTcpPduValueT(TYPE_RTT, aTimestamp) {}
 
-    RtResult Encode(CRtMessageBlock& aBlock) const;
-    RtResult Decode(CRtMessageBlock& aBlock);
-
-    uint32_t GetTimestamp() const { return m_timestamp; }
-
-private:
-    uint32_t m_timestamp;
+    uint32_t GetTimestamp() const { return m_value; }
 };
 
 #endif
