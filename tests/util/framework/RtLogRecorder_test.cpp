@@ -16,176 +16,57 @@ struct Site {
     std::string Text() { return static_cast<char*>(recorder); }
 };
 
+// What a log site writes when it streams aValues in order.
+template <class... T>
+std::string Recorded(const T&... aValues) {
+    Site s;
+    static_cast<void>((s.recorder << ... << aValues));
+    return s.Text();
+}
+
+struct Case {
+    std::string text;
+    const char* expected;
+};
+
 TEST(LogRecorder, FormatsEveryValueKind) {
-    struct Case {
-        std::string (*build)();
-        const char* text;
-    };
     const Case cases[] = {
-        {[] { return Site().Text(); }, ""},
-        {[] {
-             Site s;
-             s.recorder << 'A';
-             return s.Text();
-         },
-         "65"},
-        {[] {
-             Site s;
-             s.recorder << static_cast<unsigned char>(200);
-             return s.Text();
-         },
-         "200"},
-        {[] {
-             Site s;
-             s.recorder << static_cast<short>(-5);
-             return s.Text();
-         },
-         "-5"},
-        {[] {
-             Site s;
-             s.recorder << static_cast<unsigned short>(65535);
-             return s.Text();
-         },
-         "65535"},
-        {[] {
-             Site s;
-             s.recorder << -42;
-             return s.Text();
-         },
-         "-42"},
-        {[] {
-             Site s;
-             s.recorder << 4000000000u;
-             return s.Text();
-         },
-         "4000000000"},
-        {[] {
-             Site s;
-             s.recorder << -7L;
-             return s.Text();
-         },
-         "-7"},
-        {[] {
-             Site s;
-             s.recorder << 18446744073709551615UL;
-             return s.Text();
-         },
-         "18446744073709551615"},
-        {[] {
-             Site s;
-             s.recorder << -9000000000LL;
-             return s.Text();
-         },
-         "-9000000000"},
-        {[] {
-             Site s;
-             s.recorder << 1.5f;
-             return s.Text();
-         },
-         "1.500000"},
-        {[] {
-             Site s;
-             s.recorder << -0.25;
-             return s.Text();
-         },
-         "-0.250000"},
-        {[] {
-             Site s;
-             s.recorder << reinterpret_cast<const void*>(0xdeadbeefUL);
-             return s.Text();
-         },
-         "0xdeadbeef"},
-        {[] {
-             Site s;
-             s.recorder << static_cast<const void*>(nullptr);
-             return s.Text();
-         },
-         "0x0"},
-        {[] {
-             Site s;
-             s.recorder << static_cast<const char*>(nullptr) << "x";
-             return s.Text();
-         },
-         "x"},
-        {[] {
-             Site s;
-             s.recorder << CRtString("ab\0cd", 5);
-             return s.Text();
-         },
-         "ab"},
-        {[] {
-             Site s;
-             s.recorder << "CRtMessageBlock::Disjoint, len=" << 5 << " rv=" << 10008;
-             return s.Text();
-         },
+        {Recorded(), ""},
+        {Recorded('A'), "65"},
+        {Recorded(static_cast<unsigned char>(200)), "200"},
+        {Recorded(static_cast<short>(-5)), "-5"},
+        {Recorded(static_cast<unsigned short>(65535)), "65535"},
+        {Recorded(-42), "-42"},
+        {Recorded(4000000000u), "4000000000"},
+        {Recorded(-7L), "-7"},
+        {Recorded(18446744073709551615UL), "18446744073709551615"},
+        {Recorded(-9000000000LL), "-9000000000"},
+        {Recorded(1.5f), "1.500000"},
+        {Recorded(-0.25), "-0.250000"},
+        {Recorded(reinterpret_cast<const void*>(0xdeadbeefUL)), "0xdeadbeef"},
+        {Recorded(static_cast<const void*>(nullptr)), "0x0"},
+        {Recorded(static_cast<const char*>(nullptr), "x"), "x"},
+        {Recorded(CRtString("ab\0cd", 5)), "ab"},
+        {Recorded("CRtMessageBlock::Disjoint, len=", 5, " rv=", 10008),
          "CRtMessageBlock::Disjoint, len=5 rv=10008"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.text, c.build());
+    for (const Case& c : cases) EXPECT_EQ(c.expected, c.text);
 }
 
 TEST(LogRecorder, HexadecimalFlagCoversTheNextIntegerOnly) {
-    struct Case {
-        std::string (*build)();
-        const char* text;
-    };
     const Case cases[] = {
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << 255 << " " << 255;
-             return s.Text();
-         },
-         "ff 255"},
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << 255u;
-             return s.Text();
-         },
-         "ff"},
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << 0xabcdL;
-             return s.Text();
-         },
-         "abcd"},
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << 0xabcdUL;
-             return s.Text();
-         },
-         "abcd"},
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << 0x123456789LL;
-             return s.Text();
-         },
-         "123456789"},
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << static_cast<short>(0x1f);
-             return s.Text();
-         },
-         "1f"},
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << 'A';
-             return s.Text();
-         },
-         "41"},
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << CRtLog::DECIMAL << 255;
-             return s.Text();
-         },
-         "255"},
+        {Recorded(CRtLog::HEX, 255, " ", 255), "ff 255"},
+        {Recorded(CRtLog::HEX, 255u), "ff"},
+        {Recorded(CRtLog::HEX, 0xabcdL), "abcd"},
+        {Recorded(CRtLog::HEX, 0xabcdUL), "abcd"},
+        {Recorded(CRtLog::HEX, 0x123456789LL), "123456789"},
+        {Recorded(CRtLog::HEX, static_cast<short>(0x1f)), "1f"},
+        {Recorded(CRtLog::HEX, 'A'), "41"},
+        {Recorded(CRtLog::HEX, CRtLog::DECIMAL, 255), "255"},
         // Floating point neither uses nor clears the flag.
-        {[] {
-             Site s;
-             s.recorder << CRtLog::HEX << 2.5 << 255;
-             return s.Text();
-         },
-         "2.500000ff"},
+        {Recorded(CRtLog::HEX, 2.5, 255), "2.500000ff"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.text, c.build());
+    for (const Case& c : cases) EXPECT_EQ(c.expected, c.text);
 }
 
 TEST(LogRecorder, KeepsTheLastSixtyFourBytesOfTheBufferFree) {
