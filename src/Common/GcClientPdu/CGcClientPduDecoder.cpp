@@ -19,6 +19,7 @@
 #include "CGcClientPduSDGroupPingRspn.h"
 #include "CGcClientPduWtPingRqst.h"
 #include "CGcClientPduWtPingRspn.h"
+#include "PduHandOut.h"
 #include "RtDebug.h"
 
 namespace {
@@ -51,15 +52,7 @@ int CGcClientPduDecoder::DecodePdu(CRtMessageBlock& aBlock, CGcPduBase*& aPdu) {
         delete pdu;
         return RT_ERROR_FAILURE;
     }
-    if (RT_FAILED(rv)) {
-        RT_WARNING_TRACE("CGcClientPduDecoder::DecodePdu, decode failed, type=" << type
-                                                                                << ", rv=" << rv);
-        delete pdu;
-        return rv;
-    }
-    pdu->AddReference();
-    aPdu = pdu;
-    return RT_OK;
+    return HandOutDecodedPdu(pdu, rv, "CGcClientPduDecoder::DecodePdu", type, aPdu);
 }
 
 CGcPduBase* CGcClientPduDecoder::Create(unsigned short aType) {

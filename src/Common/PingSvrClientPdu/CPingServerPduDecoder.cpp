@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CClientNetSpeedRecordToPingSvr.h"
+#include "PduHandOut.h"
 #include "RtDebug.h"
 
 int CPingServerPduDecoder::DecodePdu(CRtMessageBlock& aBlock, CPingSvrPduBase*& aPdu) {
@@ -18,13 +19,5 @@ int CPingServerPduDecoder::DecodePdu(CRtMessageBlock& aBlock, CPingSvrPduBase*& 
     CPingSvrPduBase* pdu = new (std::nothrow) CClientNetSpeedRecordToPingSvr();
     RT_ASSERTE_RETURN(pdu, RT_ERROR_OUT_OF_MEMORY);
     int rv = pdu->Decode(aBlock);
-    if (RT_FAILED(rv)) {
-        RT_WARNING_TRACE("CPingSvrPduBase::DecodePdu, decode failed, type=" << type
-                                                                            << ", rv=" << rv);
-        delete pdu;
-        return rv;
-    }
-    pdu->AddReference();
-    aPdu = pdu;
-    return RT_OK;
+    return HandOutDecodedPdu(pdu, rv, "CPingSvrPduBase::DecodePdu", type, aPdu);
 }
