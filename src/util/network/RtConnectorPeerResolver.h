@@ -44,6 +44,22 @@ public:
         return RESOLVED;
     }
 
+    // A connector's first step: RESOLVED with the address in aAddr, at once when aPeer carries
+    // one; otherwise as Resolve, and aAddr is left alone unless the name was cached.
+    int ResolvePeer(const CRtInetAddr& aPeer, IRtObserver* aObserver, CRtInetAddr& aAddr) {
+        if (aPeer.IsResolved()) {
+            aAddr = aPeer;
+            return RESOLVED;
+        }
+        int rv = Resolve(aPeer, aObserver);
+        if (rv == RESOLVED) aAddr = m_addrResolve;
+        return rv;
+    }
+
+    // What a connector's Connect answers for a lookup that did not resolve at once: 0 while it
+    // runs, -1 for a failure.
+    static int ConnectResult(int aResolve) { return aResolve == PENDING ? 0 : -1; }
+
     // The lookup has ended: the resolver forgot the observer itself.
     void Done() { m_bResolving = 0; }
     void Cancel(IRtObserver* aObserver) {

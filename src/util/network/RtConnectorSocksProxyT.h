@@ -57,13 +57,11 @@ public:
     int Connect(const CRtInetAddr& aAddrPeer, CRtInetAddr* /*aAddrLocal*/) override {
         RT_ASSERTE_RETURN(!m_pTransport.Get(), -1);
         RT_ASSERTE_RETURN(m_pProxyInfo.Get(), -1);
+        // The name stays the target while it is looked up.
         m_addrTarget = aAddrPeer;
-        if (!aAddrPeer.IsResolved()) {
-            int rv = m_Resolver.Resolve(aAddrPeer, this);
-            if (rv != CRtConnectorPeerResolver::RESOLVED)
-                return rv == CRtConnectorPeerResolver::PENDING ? 0 : -1;
-            m_addrTarget = m_Resolver.Resolved();
-        }
+        int resolved = m_Resolver.ResolvePeer(aAddrPeer, this, m_addrTarget);
+        if (resolved != CRtConnectorPeerResolver::RESOLVED)
+            return CRtConnectorPeerResolver::ConnectResult(resolved);
         return ConnectProxy();
     }
 

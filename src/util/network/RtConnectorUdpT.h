@@ -30,13 +30,10 @@ public:
 
     int Connect(const CRtInetAddr& aAddrPeer, CRtInetAddr* aAddrLocal) override {
         if (aAddrLocal) m_addrLocal = *aAddrLocal;
-        CRtInetAddr peer = aAddrPeer;
-        if (!peer.IsResolved()) {
-            int rv = m_Resolver.Resolve(aAddrPeer, this);
-            if (rv != CRtConnectorPeerResolver::RESOLVED)
-                return rv == CRtConnectorPeerResolver::PENDING ? 0 : -1;
-            peer = m_Resolver.Resolved();
-        }
+        CRtInetAddr peer;
+        int resolved = m_Resolver.ResolvePeer(aAddrPeer, this, peer);
+        if (resolved != CRtConnectorPeerResolver::RESOLVED)
+            return CRtConnectorPeerResolver::ConnectResult(resolved);
         if (!m_pEndpointManager ||
             m_pEndpointManager->Connect(peer, aAddrLocal, m_pTransport) != RT_OK) {
             m_pTransport = nullptr;
