@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "FunctionEvent.h"
 #include "RtThreadInterface.h"
 #include "RtThreadManager.h"
 
@@ -15,23 +16,11 @@
 // lives, and finding a free loopback port.
 namespace benchnet {
 
-class FnEvent : public IRtEvent {
-public:
-    explicit FnEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
-
 // Runs aFn on the network thread and returns once it has run.
 inline void OnNetwork(std::function<void()> aFn) {
     CRtThreadManager::Instance()
         ->GetThreadEventQueue(CRtThreadManager::TT_NETWORK)
-        ->SendEvent(new FnEvent(std::move(aFn)));
+        ->SendEvent(new FunctionEvent(std::move(aFn)));
 }
 
 // A loopback port that was free a moment ago, for sockets of aType.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchHome.h"
+#include "FunctionEvent.h"
 #include "NginxPeer.h"
 #include "RtChannelManager.h"
 #include "RtHttpUrl.h"
@@ -40,18 +41,6 @@ NginxPeer* Nginx(std::string& aWhy) {
     static bool s_bStarted = s_Peer.Start(aWhy);
     return s_bStarted ? &s_Peer : nullptr;
 }
-
-class FnEvent : public IRtEvent {
-public:
-    explicit FnEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
 
 // One channel on a task thread that asks for the URL again as soon as each answer is in,
 // until the count is reached or something fails.
@@ -111,7 +100,7 @@ private:
         m_Cond.notify_all();
     }
     void Post(std::function<void()> aFn) {
-        m_pThread->GetEventQueue()->PostEvent(new FnEvent(std::move(aFn)));
+        m_pThread->GetEventQueue()->PostEvent(new FunctionEvent(std::move(aFn)));
     }
 
     CRtThread* m_pThread;

@@ -5,6 +5,7 @@
 
 #include "CGcClientPduDecoder.h"
 #include "CRtIMConnProvider.h"
+#include "FunctionEvent.h"
 #include "RtMessageBlock.h"
 #include "RtThread.h"
 #include "RtThreadInterface.h"
@@ -15,23 +16,11 @@ namespace {
 // A free port can be taken by someone else before the listener binds it; a few tries settle it.
 const int kListenTries = 5;
 
-class CallEvent : public IRtEvent {
-public:
-    explicit CallEvent(std::function<void()> aCall) : m_call(std::move(aCall)) {}
-    RtResult OnEventFire() override {
-        m_call();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_call;
-};
-
 // Runs `aCall` on the network thread and returns once it has run (at once on that thread).
 void OnNetworkThread(std::function<void()> aCall) {
     CRtThread* network = CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_NETWORK);
     if (network && network->GetEventQueue())
-        network->GetEventQueue()->SendEvent(new CallEvent(std::move(aCall)));
+        network->GetEventQueue()->SendEvent(new FunctionEvent(std::move(aCall)));
 }
 
 }  // namespace

@@ -7,22 +7,10 @@
 #include <atomic>
 #include <functional>
 
+#include "FunctionEvent.h"
 #include "RtEventHandler.h"
 #include "RtThreadInterface.h"
 #include "RtTimerQueueBase.h"
-
-// An event that runs a function on the queue's thread.
-class LambdaEvent : public IRtEvent {
-public:
-    explicit LambdaEvent(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
 
 // A timer handler that runs a function.
 class LambdaTimer : public IRtTimerHandler {

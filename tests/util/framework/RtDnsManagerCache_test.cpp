@@ -13,8 +13,8 @@ void LetTheNetworkThreadCheckItsTimers() {
     IRtEventQueue* network = CRtThreadManager::Instance()->GetThreadEventQueue(1);
     ASSERT_NE(nullptr, network);
     // The first send wakes the loop; the second returns only after another timer check.
-    network->SendEvent(new LambdaEvent([] {}));
-    network->SendEvent(new LambdaEvent([] {}));
+    network->SendEvent(new FunctionEvent([] {}));
+    network->SendEvent(new FunctionEvent([] {}));
 }
 
 int AsyncResolve(CRtDnsManager* aManager, const char* aName) {

@@ -49,7 +49,7 @@ public:
     ~RunningReactor() { Stop(); }
 
     // Runs aFn on the loop thread and returns once it has run.
-    int Run(std::function<void()> aFn) { return m_Reactor.SendEvent(new LambdaEvent(aFn)); }
+    int Run(std::function<void()> aFn) { return m_Reactor.SendEvent(new FunctionEvent(aFn)); }
 
     int Stop() {
         if (!m_Done.valid()) return m_nResult;
@@ -252,7 +252,7 @@ TEST_F(ReactorOnTestThread, TwelvePostedEventsWriteOneRecordAndRunAsFiveFiveAndT
 
     std::vector<int> ranIn;
     for (int i = 0; i < 12; ++i) {
-        ASSERT_EQ(0, reactor.PostEvent(new LambdaEvent([&] {
+        ASSERT_EQ(0, reactor.PostEvent(new FunctionEvent([&] {
             ranIn.push_back(iteration);
             if (ranIn.size() == 12) reactor.StopEventLoop();
         })));
@@ -312,7 +312,7 @@ TEST(Reactor, TimersAndPostsOutsideOpenAndCloseAreRefused) {
 TEST(Reactor, AnEventPostedBeforeOpenRunsOnceTheLoopRuns) {
     CRtReactorSelect reactor;
     std::atomic<bool> ran{false};
-    EXPECT_EQ(0, reactor.PostEvent(new LambdaEvent([&] { ran = true; })));
+    EXPECT_EQ(0, reactor.PostEvent(new FunctionEvent([&] { ran = true; })));
     RunningReactor running(reactor);
     EXPECT_TRUE(WaitUntil([&] { return ran.load(); }));
 }
@@ -333,7 +333,7 @@ TEST(Reactor, SentEventsRunOnTheLoopThreadAndInlineOnIt) {
 
     std::vector<int> order;
     ASSERT_EQ(0, running.Run([&] {
-        reactor.SendEvent(new LambdaEvent([&] { order.push_back(1); }));
+        reactor.SendEvent(new FunctionEvent([&] { order.push_back(1); }));
         order.push_back(2);
     }));
     EXPECT_EQ((std::vector<int>{1, 2}), order);
@@ -373,10 +373,10 @@ TEST(Reactor, APostWhoseWakeUpFailsIsStillQueuedAndTheNextPostWakesTheLoop) {
     RunningReactor running(reactor);
     reactor.failures = 1;
     std::atomic<int> ran{0};
-    EXPECT_EQ(0, reactor.PostEvent(new LambdaEvent([&] { ++ran; })));
+    EXPECT_EQ(0, reactor.PostEvent(new FunctionEvent([&] { ++ran; })));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(0, ran.load());  // nothing woke the loop
     EXPECT_EQ(1u, reactor.GetPendingEventsCount());
-    EXPECT_EQ(0, reactor.PostEvent(new LambdaEvent([&] { ++ran; })));
+    EXPECT_EQ(0, reactor.PostEvent(new FunctionEvent([&] { ++ran; })));
     EXPECT_TRUE(WaitUntil([&] { return ran.load() == 2; }));
 }

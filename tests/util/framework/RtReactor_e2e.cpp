@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DnsTestUtil.h"
+#include "ReactorTestUtil.h"
 #include "RtInetAddr.h"
 #include "RtReactor.h"
 #include "RtSocketStream.h"
@@ -25,7 +26,7 @@ IRtReactor* Network() { return CRtThreadManager::Instance()->GetThreadReactor(1)
 
 int OnNetwork(std::function<void()> aFn) {
     return CRtThreadManager::Instance()->GetThreadEventQueue(1)->SendEvent(
-        new LambdaEvent(std::move(aFn)));
+        new FunctionEvent(std::move(aFn)));
 }
 
 // The accepted side: echoes what it reads, and closes when the peer has gone.
@@ -182,7 +183,7 @@ TEST(ReactorE2E, LoopbackConnectEchoAndCloseRunOnTheNetworkThreadAmongPostsAndTi
         0, OnNetwork([&] { Network()->ScheduleTimer(&timer, nullptr, CRtTimeValue(0, 5000), 0); }));
     std::thread poster([&] {
         for (int i = 0; i < 1000; ++i) {
-            Network()->PostEvent(new LambdaEvent([&] {
+            Network()->PostEvent(new FunctionEvent([&] {
                 if (!CRtThreadManager::Instance()->IsEqualCurrentThread(1))
                     posts.allOnNetwork = false;
                 ++posts.ran;

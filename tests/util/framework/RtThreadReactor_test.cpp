@@ -38,7 +38,7 @@ TEST(ThreadReactor, TheNetworkThreadIsOpenWhenTheManagerExists) {
     ScriptedHandler handler(pair.fds[0]);
     int registered = -1;
     bool onNetworkThread = false;
-    ASSERT_EQ(0, manager->GetThreadEventQueue(1)->SendEvent(new LambdaEvent([&] {
+    ASSERT_EQ(0, manager->GetThreadEventQueue(1)->SendEvent(new FunctionEvent([&] {
         onNetworkThread = manager->IsEqualCurrentThread(1);
         registered = reactor->RegisterHandler(&handler, IRtEventHandler::READ_MASK);
     })));
@@ -46,7 +46,7 @@ TEST(ThreadReactor, TheNetworkThreadIsOpenWhenTheManagerExists) {
     EXPECT_EQ(0, registered);
     pair.MakeReadable();
     EXPECT_TRUE(WaitUntil([&] { return handler.inputs.load() > 0; }));
-    manager->GetThreadEventQueue(1)->SendEvent(new LambdaEvent(
+    manager->GetThreadEventQueue(1)->SendEvent(new FunctionEvent(
         [&] { reactor->RemoveHandler(&handler, IRtEventHandler::ALL_EVENTS_MASK); }));
 }
 
@@ -63,6 +63,6 @@ TEST(ThreadReactor, StopEndsALoopWaitingWithoutTimersAndTheThreadClosesItsReacto
     EXPECT_TRUE(log.InfoHas("CRtThreadReactor::OnThreadRun, Begin."));
     EXPECT_TRUE(log.InfoHas("CRtThreadReactor::OnThreadRun, End."));
     // Closed with its thread: nothing runs its queue any more.
-    EXPECT_EQ(10002, thread->GetEventQueue()->PostEvent(new LambdaEvent([] {})));
+    EXPECT_EQ(10002, thread->GetEventQueue()->PostEvent(new FunctionEvent([] {})));
     thread->Destory(0);
 }

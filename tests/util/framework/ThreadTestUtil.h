@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FunctionEvent.h"
 #include "RtThread.h"
 #include "RtThreadInterface.h"
 #include "RtThreadManager.h"
@@ -46,16 +47,35 @@ private:
 };
 
 inline IRtEvent* MakeEvent(std::function<void()> aFire) {
-    return new LambdaEvent([aFire]() {
-        aFire();
-        return RT_OK;
-    });
+    return new FunctionEvent(std::move(aFire));
 }
 
 // Runs aFire on the queue's thread and returns once it has run.
 inline RtResult RunOn(IRtEventQueue* aQueue, std::function<void()> aFire) {
     return aQueue->SendEvent(MakeEvent(std::move(aFire)));
 }
+
+// A user task thread for the scope of a test; Run executes code on it and waits.
+class TaskThread {
+public:
+    TaskThread() {
+        CRtThreadManager::Instance()->CreateUserTaskThread(m_pThread, CRtThreadManager::TF_JOINABLE,
+                                                           1);
+    }
+    ~TaskThread() {
+        if (!m_pThread) return;
+        m_pThread->Stop(nullptr);
+        m_pThread->Join();
+        m_pThread->Destory(0);
+    }
+    CRtThread* Get() const { return m_pThread; }
+    RtResult Run(std::function<void()> aFn) {
+        return RunOn(m_pThread->GetEventQueue(), std::move(aFn));
+    }
+
+private:
+    CRtThread* m_pThread = nullptr;
+};
 
 // A one-shot gate between threads.
 class Latch {

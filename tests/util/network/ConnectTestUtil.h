@@ -62,27 +62,7 @@ private:
     std::vector<Indication> m_List;
 };
 
-// A user task thread for the scope of a test; Run executes code on it and waits.
-class TaskThread {
-public:
-    TaskThread() {
-        CRtThreadManager::Instance()->CreateUserTaskThread(m_pThread, CRtThreadManager::TF_JOINABLE,
-                                                           1);
-    }
-    ~TaskThread() {
-        if (!m_pThread) return;
-        m_pThread->Stop(nullptr);
-        m_pThread->Join();
-        m_pThread->Destory(0);
-    }
-    CRtThread* Get() const { return m_pThread; }
-    RtResult Run(std::function<void()> aFn) {
-        return threadtest::RunOn(m_pThread->GetEventQueue(), std::move(aFn));
-    }
-
-private:
-    CRtThread* m_pThread = nullptr;
-};
+using threadtest::TaskThread;
 
 // A listening TCP socket on 127.0.0.1 that the test accepts from with a bounded wait.
 struct RawListener {
