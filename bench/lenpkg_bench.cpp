@@ -26,21 +26,12 @@
 #include "RtThreadManager.h"
 #include "RtUtilTemplates.h"
 
-using benchnet::FreePort;
 using benchnet::OnNetwork;
 
 namespace {
 
 const size_t kBytesPerRun = 64u * 1024 * 1024;
 const int kIdleConnections = 500;
-
-sockaddr_in Loopback(unsigned short aPort) {
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(aPort);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return sa;
-}
 
 double Seconds(std::chrono::steady_clock::duration aSpan) {
     return std::chrono::duration<double>(aSpan).count();
@@ -52,7 +43,7 @@ double Seconds(std::chrono::steady_clock::duration aSpan) {
 class LenPkgLink : public IRtAcceptorConnectorSink {
 public:
     LenPkgLink() : m_Receiver(*this), m_Sender(*this) {
-        m_nPort = FreePort();
+        m_nPort = FreeLoopbackPort();
         OnNetwork([&] {
             CRtConnectionManager* manager = CRtConnectionManager::Instance();
             manager->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP, m_Acceptor.ParaOut());
@@ -94,7 +85,7 @@ public:
     bool OpenIdle(int aCount) {
         for (int i = 0; i < aCount; ++i) {
             int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in sa = Loopback(m_nPort);
+            sockaddr_in sa = LoopbackAddress(m_nPort);
             if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0) {
                 close(fd);
                 return false;
@@ -213,7 +204,7 @@ private:
 // pieces of aSize, this one reads.
 double PlainTransfer(size_t aBytes, unsigned aSize) {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = Loopback(0);
+    sockaddr_in sa = LoopbackAddress(0);
     bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
     listen(listener, 1);
     socklen_t len = sizeof(sa);

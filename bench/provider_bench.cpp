@@ -17,13 +17,12 @@
 #include <vector>
 
 #include "BenchHome.h"
-#include "CRtIMConnProvider.h"
 #include "BenchNetwork.h"
+#include "CRtIMConnProvider.h"
 #include "RtMessageBlock.h"
 #include "RtThreadInterface.h"
 #include "RtThreadManager.h"
 
-using benchnet::FreePort;
 using benchnet::OnNetwork;
 
 namespace {
@@ -64,7 +63,8 @@ void MeasureConnects(benchmark::State& aState, Net_Protocol_Type aKind) {
     UseBenchHome();
     std::unique_ptr<CRtIMConnProvider> listener, connector;
     Endpoint server(false), client(true);
-    const unsigned short port = FreePort(aKind == NET_PROTOCOL_TCP ? SOCK_STREAM : SOCK_DGRAM);
+    const unsigned short port =
+        FreeLoopbackPort(aKind == NET_PROTOCOL_TCP ? SOCK_STREAM : SOCK_DGRAM);
     TransportAddress addr("127.0.0.1", port, aKind);
     RtResult rv = RT_OK;
     OnNetwork([&] {

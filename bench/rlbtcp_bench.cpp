@@ -26,7 +26,6 @@
 #include "RtThreadManager.h"
 #include "RtUtilTemplates.h"
 
-using benchnet::FreePort;
 using benchnet::OnNetwork;
 
 namespace {
@@ -100,7 +99,7 @@ struct Pair {
     explicit Pair(uint32_t aType) {
         UseBenchHome();
         signal(SIGPIPE, SIG_IGN);
-        CRtInetAddr addr("127.0.0.1", FreePort());
+        CRtInetAddr addr("127.0.0.1", FreeLoopbackPort());
         OnNetwork([&] {
             CRtConnectionManager* manager = CRtConnectionManager::Instance();
             if (manager->CreateConnectionServer(aType, acceptor.ParaOut()) != RT_OK ||

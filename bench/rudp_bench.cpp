@@ -18,15 +18,14 @@
 
 #include "BenchHome.h"
 #include "BenchNetwork.h"
+#include "LossyUdpRelay.h"
 #include "RtConnectionManager.h"
 #include "RtInetAddr.h"
 #include "RtMessageBlock.h"
 #include "RtThreadInterface.h"
 #include "RtThreadManager.h"
 #include "RtUtilTemplates.h"
-#include "LossyUdpRelay.h"
 
-using benchnet::FreePort;
 using benchnet::OnNetwork;
 
 namespace {
@@ -134,8 +133,8 @@ private:
 void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     UseBenchHome();
     const double loss = aState.range(0) / 100.0;
-    const unsigned short tcpPort = FreePort(SOCK_STREAM);
-    const unsigned short udpPort = FreePort(SOCK_DGRAM);
+    const unsigned short tcpPort = FreeLoopbackPort(SOCK_STREAM);
+    const unsigned short udpPort = FreeLoopbackPort(SOCK_DGRAM);
     LossyUdpRelay relay(udpPort, 17);
     LossyUdpRelay::Faults faults;
     faults.loss = loss;

@@ -11,19 +11,13 @@
 #include <cerrno>
 #include <chrono>
 
+#include "Loopback.h"
+
 namespace {
 // Bytes kept per direction before the relay stops reading that side: backpressure, as a
 // full path would give.
 const size_t kMaxPending = 256 * 1024;
 const int kPollMs = 100;
-
-sockaddr_in LoopbackAddr(unsigned short aPort) {
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(aPort);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return sa;
-}
 
 void Prepare(int aFd) {
     int one = 1;
@@ -35,7 +29,7 @@ void Prepare(int aFd) {
 int ConnectTo(unsigned short aPort) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return -1;
-    sockaddr_in sa = LoopbackAddr(aPort);
+    sockaddr_in sa = LoopbackAddress(aPort);
     if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0) {
         close(fd);
         return -1;
@@ -47,7 +41,7 @@ int ConnectTo(unsigned short aPort) {
 CuttingTcpRelay::CuttingTcpRelay(unsigned short aTargetPort) : m_wTargetPort(aTargetPort) {
     if (pipe2(m_Wake, O_NONBLOCK) != 0) return;
     m_nListener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = LoopbackAddr(0);
+    sockaddr_in sa = LoopbackAddress(0);
     if (m_nListener < 0 || bind(m_nListener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 ||
         listen(m_nListener, 64) != 0)
         return;

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Loopback.h"
 const char NginxPeer::kRedirectPath[] = "/r";
 const char NginxPeer::kHelloPath[] = "/hello.txt";
 const char NginxPeer::kHelloBody[] = "hello from the test web server\n";
@@ -30,32 +31,6 @@ std::string FindNginx() {
     for (const char* path : {"/usr/sbin/nginx", "/usr/local/sbin/nginx", "/usr/bin/nginx"})
         if (access(path, X_OK) == 0) return path;
     return std::string();
-}
-
-// A port nobody listens on at the moment; nginx takes it a moment later.
-unsigned short FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(sa);
-    unsigned short port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) == 0)
-        port = ntohs(sa.sin_port);
-    close(fd);
-    return port;
-}
-
-bool CanConnect(unsigned short aPort) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(aPort);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) == 0;
-    close(fd);
-    return ok;
 }
 
 void WriteFile(const std::string& aPath, const std::string& aContents) {
@@ -116,7 +91,7 @@ bool NginxPeer::StartOnce(std::string& aWhy) {
         aWhy = "no nginx binary (install it with scripts/setup.sh)";
         return false;
     }
-    m_port = FreePort();
+    m_port = FreeLoopbackPort();
     std::string conf = m_dir + "/nginx.conf";
     std::string errors = m_dir + "/nginx.err";
     WriteFile(conf,
@@ -178,7 +153,7 @@ bool NginxPeer::WaitForPort() {
             m_pid = -1;
             return false;
         }
-        if (CanConnect(m_port)) return true;
+        if (LoopbackAccepts(m_port)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

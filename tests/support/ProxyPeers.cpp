@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <openssl/evp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "Loopback.h"
+#include "Md5Hex.h"
 const char* const ProxyPeer::kRealm = "test";
 
 namespace {
@@ -47,48 +48,6 @@ const char* HelperOf(ProxyPeer::Kind aKind) {
 
 bool IsSquid(ProxyPeer::Kind aKind) {
     return aKind == ProxyPeer::SQUID_BASIC || aKind == ProxyPeer::SQUID_DIGEST;
-}
-
-sockaddr_in Loopback(unsigned short aPort) {
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(aPort);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return sa;
-}
-
-// A port nobody listens on now; the peer binds it a moment later.
-unsigned short FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = Loopback(0);
-    socklen_t len = sizeof(sa);
-    unsigned short port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) == 0)
-        port = ntohs(sa.sin_port);
-    close(fd);
-    return port;
-}
-
-bool Accepts(unsigned short aPort) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = Loopback(aPort);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) == 0;
-    close(fd);
-    return ok;
-}
-
-std::string Md5Hex(const std::string& aText) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_Digest(aText.data(), aText.size(), digest, &length, EVP_md5(), nullptr);
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 0x0F];
-    }
-    return hex;
 }
 
 // The peer's programs run as other users when the tests run as root: they must read it all.
@@ -208,7 +167,7 @@ bool ProxyPeer::Launch(Kind aKind, const std::string& aUser, const std::string& 
     mkdir(logs.c_str(), 0777);
     chmod(m_strDir.c_str(), 0755);
     chmod(logs.c_str(), 0777);
-    m_wPort = FreePort();
+    m_wPort = FreeLoopbackPort();
 
     std::vector<std::string> args;
     if (IsSquid(aKind)) {
@@ -257,7 +216,7 @@ bool ProxyPeer::Launch(Kind aKind, const std::string& aUser, const std::string& 
             aWhy = std::string(ProgramOf(aKind)) + " ended at start:\n" + Logs();
             return false;
         }
-        if (Accepts(m_wPort)) return true;
+        if (LoopbackAccepts(m_wPort)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     aWhy = std::string(ProgramOf(aKind)) + " did not listen within 20 s:\n" + Logs();

@@ -16,6 +16,7 @@
 #include "CGcClientPduGetClientPublicAddressRspn.h"
 #include "CGcClientPduGetPingServerAddressRspn.h"
 #include "CPingServerPduDecoder.h"
+#include "Loopback.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ const unsigned short kConfPing = 10111;
 const unsigned short kPublicAddress = 10115;
 const unsigned short kPingServers = 10117;
 
-sockaddr_in Loopback(unsigned short aPort) {
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(aPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 std::string Encoded(const CPduBase& aPdu) {
     CRtMessageBlock block(aPdu.GetLength());
     aPdu.Encode(block);
@@ -47,19 +40,6 @@ std::string Encoded(const CPduBase& aPdu) {
 CRtString LoopbackText(unsigned short aPort) { return "127.0.0.1:" + std::to_string(aPort); }
 
 }  // namespace
-
-unsigned short TestFreeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof(address);
-    unsigned short port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
 
 // ---- TestLoopbackConnection
 
@@ -85,7 +65,7 @@ TestLoopbackListener::TestLoopbackListener(Handler aHandler) : m_handler(std::mo
     if (m_listener < 0) return;
     int on = 1;
     setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    sockaddr_in address = Loopback(0);
+    sockaddr_in address = LoopbackAddress(0);
     socklen_t length = sizeof(address);
     if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         listen(m_listener, 16) != 0 ||
@@ -395,7 +375,7 @@ TestLoopbackClient::TestLoopbackClient(unsigned short aPort) {
     if (fd < 0) return;
     timeval limit = {2, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-    sockaddr_in address = Loopback(aPort);
+    sockaddr_in address = LoopbackAddress(aPort);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         close(fd);
         return;

@@ -34,10 +34,6 @@
 // Each of them serves every connection from one thread of its own with poll(), waking at least
 // every 20 ms; the destructor stops and joins it. Script and read a peer from any thread.
 
-// A TCP port of 127.0.0.1 that was free a moment ago (connects to it are refused); 0 if none
-// could be had.
-unsigned short TestFreeLoopbackPort();
-
 // One accepted connection as the peers' handlers see it, on the listener's thread.
 class TestLoopbackConnection {
 public:

@@ -6,6 +6,7 @@
 #include "CGcClientPduDecoder.h"
 #include "CRtIMConnProvider.h"
 #include "FunctionEvent.h"
+#include "Loopback.h"
 #include "RtMessageBlock.h"
 #include "RtThread.h"
 #include "RtThreadInterface.h"
@@ -42,7 +43,7 @@ void TestProviderController::Listen(Event_Type aKind) {
     m_provider.reset(new CRtIMConnProvider);
     if (RT_FAILED(m_provider->Register(aKind, this))) return;
     for (int attempt = 0; attempt < kListenTries; ++attempt) {
-        const unsigned short port = TestFreeLoopbackPort();
+        const unsigned short port = FreeLoopbackPort();
         if (port == 0) continue;
         if (RT_SUCCEEDED(
                 m_provider->Listen(TransportAddress("127.0.0.1", port, NET_PROTOCOL_TCP)))) {

@@ -7,6 +7,7 @@
 
 #include "../network/NetworkTestUtil.h"
 #include "IPingServerSpeedSink.h"
+#include "Loopback.h"
 #include "TestPingPeers.h"
 
 // Speed pings against test ping servers on 127.0.0.1, driven on the network thread, where
@@ -38,7 +39,7 @@ private:
 };
 
 // "127.0.0.1:port" of a port that was just free: connects to it are refused.
-inline CRtString DeadAddress() { return "127.0.0.1:" + std::to_string(TestFreeLoopbackPort()); }
+inline CRtString DeadAddress() { return "127.0.0.1:" + std::to_string(FreeLoopbackPort()); }
 
 }  // namespace speedtest
 

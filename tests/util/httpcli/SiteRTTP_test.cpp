@@ -18,6 +18,7 @@
 #include "FakeClock.h"
 #include "HttpClient.h"
 #include "LogCapture.h"
+#include "Loopback.h"
 #include "NginxPeer.h"
 #include "TinyHttpServer.h"
 #include "WorkerTimers.h"
@@ -57,9 +58,7 @@ private:
 class SilentListener {
 public:
     SilentListener() : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in addr = LoopbackAddress(0);
         socklen_t len = sizeof(addr);
         bind(m_fd, reinterpret_cast<sockaddr*>(&addr), len);
         listen(m_fd, 16);
@@ -75,17 +74,7 @@ private:
 };
 
 // A port on 127.0.0.1 with nobody listening.
-std::string RefusingUrl() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
+std::string RefusingUrl() { return "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/"; }
 
 // Holds the worker thread until released, so that requests queue up behind it.
 class BlockWorkerEvent : public IRtEvent {

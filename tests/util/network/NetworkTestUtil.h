@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../framework/ThreadTestUtil.h"
+#include "Loopback.h"
 #include "RtConnectionInterface.h"
 #include "RtMessageBlock.h"
 #include "RtReactor.h"
@@ -35,13 +36,7 @@ inline RtResult OnNetwork(std::function<void()> aFn) {
     return threadtest::RunOn(NetworkThread()->GetEventQueue(), std::move(aFn));
 }
 
-inline sockaddr_in Loopback(unsigned short aPort) {
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(aPort);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return sa;
-}
+inline sockaddr_in Loopback(unsigned short aPort) { return LoopbackAddress(aPort); }
 
 inline unsigned short PortOf(int aFd) {
     sockaddr_in sa = {};

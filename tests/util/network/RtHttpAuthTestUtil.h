@@ -1,27 +1,14 @@
 #ifndef RT_HTTP_AUTH_TEST_UTIL_H
 #define RT_HTTP_AUTH_TEST_UTIL_H
 
-#include <openssl/evp.h>
-
 #include <map>
 #include <string>
+
+#include "Md5Hex.h"
 
 // Checks of credentials as a server reads them, written from RFC 2617 with libcrypto's MD5, so
 // that no test restates the code under test.
 namespace authtest {
-
-inline std::string Md5Hex(const std::string& aText) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_Digest(aText.data(), aText.size(), digest, &length, EVP_md5(), nullptr);
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 0x0F];
-    }
-    return hex;
-}
 
 struct Param {
     std::string value;  // quoted values unescaped

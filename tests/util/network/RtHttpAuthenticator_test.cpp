@@ -18,7 +18,6 @@
 
 namespace {
 
-using authtest::Md5Hex;
 using authtest::Param;
 using authtest::ParamsOf;
 

@@ -23,18 +23,6 @@
 
 namespace {
 
-unsigned short FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
 // Runs curl with a bounded time and returns what it wrote to stdout.
 std::string Curl(const std::string& aArgs) {
     std::string command = "curl -s --max-time 10 " + aArgs + " 2>/dev/null";
@@ -142,7 +130,7 @@ private:
 // back-pressure; on a task thread they go through the transport thread proxies.
 class HttpServer : public testing::TestWithParam<bool> {
 protected:
-    HttpServer() : port(FreePort()) {
+    HttpServer() : port(FreeLoopbackPort()) {
         Run([this] {
             acceptor = new CRtChannelHttpServerAcceptor(0);
             acceptor->AddReference();
@@ -222,7 +210,7 @@ TEST_P(HttpServer, PreparedBodyWaitsForOnSendAndArrivesWhole) {
 TEST_P(HttpServer, SecondStartOnAPortInUseFailsAndAFreePortThenWorks) {
     ASSERT_EQ(0, startResult);
     RtResult inUse = 0, freed = -1, nullSink = 0;
-    unsigned short other = FreePort();
+    unsigned short other = FreeLoopbackPort();
     Run([&] {
         CRtAutoPtr<CRtChannelHttpServerAcceptor> second(new CRtChannelHttpServerAcceptor(0));
         nullSink = second->StartListen(nullptr, CRtInetAddr("127.0.0.1", other));

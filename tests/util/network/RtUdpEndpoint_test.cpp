@@ -43,12 +43,6 @@ private:
     int m_Fd;
 };
 
-// A port that was free a moment ago, for listening on a known address.
-unsigned short FreePort() {
-    UdpPeer probe;
-    return probe.Port();
-}
-
 class FakeAcceptor : public IRtAcceptor {
 public:
     uint32_t AddReference() override { return 1; }
@@ -119,7 +113,7 @@ protected:
         return rv == RT_OK ? made : nullptr;
     }
     int Listen(int aRudp) {
-        listenAddr = CRtInetAddr("127.0.0.1", FreePort());
+        listenAddr = CRtInetAddr("127.0.0.1", FreeLoopbackPort(SOCK_DGRAM));
         int rv = -1;
         OnNetwork([&] { rv = Manager()->StartListen(&acceptor, &accept, listenAddr, aRudp); });
         listening = rv == RT_OK;
@@ -357,7 +351,7 @@ TEST_F(UdpEndpointTest, StopListenClosesOnlyAcceptedTransportsWithoutCallbacks) 
 TEST_F(UdpEndpointTest, ListenTwiceOrWithoutSinkIsRefused) {
     ASSERT_EQ(RT_OK, Listen(0));
     int twice = -1, noSink = -1;
-    CRtInetAddr other("127.0.0.1", FreePort());
+    CRtInetAddr other("127.0.0.1", FreeLoopbackPort(SOCK_DGRAM));
     LogCapture log;
     OnNetwork([&] {
         twice = Manager()->StartListen(&acceptor, &accept, listenAddr, 0);
