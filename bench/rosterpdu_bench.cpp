@@ -27,6 +27,22 @@ std::vector<CUpdateRoster> MakeRoster() {
     return updates;
 }
 
+// Decodes aPdu's bytes once per iteration, from a block that wraps them as received data.
+void DecodeRepeatedly(benchmark::State& state, const CBrenSvrPduBase& aPdu) {
+    CRtMessageBlock encoded(aPdu.GetLength());
+    aPdu.Encode(encoded);
+    CRtString bytes = encoded.FlattenChained();
+    for (auto _ : state) {
+        CRtMessageBlock block(static_cast<unsigned>(bytes.size()), bytes.data(), 0,
+                              static_cast<unsigned>(bytes.size()));
+        CBrenSvrPduBase* decoded = nullptr;
+        if (CBrenSvrPduBase::DecodePdu(block, decoded) != 0) state.SkipWithError("decode failed");
+        if (decoded) decoded->ReleaseReference();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
 void BM_RosterUpdateEncode(benchmark::State& state) {
     UseBenchHome();
     std::vector<CUpdateRoster> updates = MakeRoster();
@@ -46,18 +62,7 @@ void BM_RosterUpdateDecode(benchmark::State& state) {
     std::vector<CUpdateRoster> updates = MakeRoster();
     CBrenSvrUpdateRosterPdu pdu(CBrenSID(0x07000000), CBrenSID(0x01200100), kRosterEntries,
                                 updates.data());
-    CRtMessageBlock encoded(pdu.GetLength());
-    pdu.Encode(encoded);
-    CRtString bytes = encoded.FlattenChained();
-    for (auto _ : state) {
-        CRtMessageBlock block(static_cast<unsigned>(bytes.size()), bytes.data(), 0,
-                              static_cast<unsigned>(bytes.size()));
-        CBrenSvrPduBase* decoded = nullptr;
-        if (CBrenSvrPduBase::DecodePdu(block, decoded) != 0) state.SkipWithError("decode failed");
-        if (decoded) decoded->ReleaseReference();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    DecodeRepeatedly(state, pdu);
 }
 BENCHMARK(BM_RosterUpdateDecode);
 
@@ -84,18 +89,7 @@ void BM_SessionDataDecode(benchmark::State& state) {
     payload.AdvanceTopLevelWritePtr(kSessionDataLength);
     CBrenSvrSessApplicationData pdu(CBrenSID(0x01200105), CBrenSID(0x01200A02), DP_NORMAL, 13,
                                     payload);
-    CRtMessageBlock encoded(pdu.GetLength());
-    pdu.Encode(encoded);
-    CRtString bytes = encoded.FlattenChained();
-    for (auto _ : state) {
-        CRtMessageBlock block(static_cast<unsigned>(bytes.size()), bytes.data(), 0,
-                              static_cast<unsigned>(bytes.size()));
-        CBrenSvrPduBase* decoded = nullptr;
-        if (CBrenSvrPduBase::DecodePdu(block, decoded) != 0) state.SkipWithError("decode failed");
-        if (decoded) decoded->ReleaseReference();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    DecodeRepeatedly(state, pdu);
 }
 BENCHMARK(BM_SessionDataDecode);
 
