@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BitStream.h"
+#include "ConnTestDoubles.h"
 #include "FakeClock.h"
 #include "NetworkTestUtil.h"
 #include "RtCnRudp.h"
@@ -71,18 +72,7 @@ public:
 };
 
 // The connection's user: every message as a string, OnSend and disconnects counted.
-class Sink : public IRtTransportSink {
-public:
-    void OnReceive(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) override {
-        messages.push_back(aData.FlattenChained());
-    }
-    void OnSend(IRtTransport*, CRtTransportParameter*) override { ++sendReady; }
-    void OnDisconnect(int aReason, IRtTransport*) override { disconnects.push_back(aReason); }
-
-    std::vector<std::string> messages;
-    int sendReady = 0;
-    std::vector<int> disconnects;
-};
+typedef RecordingTransportSink Sink;
 
 // A connection that skips the handshake: open as soon as Open() is called, closed like the
 // real ends are.
