@@ -1,26 +1,14 @@
 #ifndef CBREN_SVR_SESS_RTCP_RR_H
 #define CBREN_SVR_SESS_RTCP_RR_H
 
-#include "CBrenAVCPduBase.h"
-#include "CBrenSID.h"
-#include "RtString.h"
+#include "CBrenSvrSessRtcpReportT.h"
 
 // Type 16: an RTCP receiver report relayed by the server.
-class CBrenSvrSessRtcpRR : public CBrenAVCPduBase {
+class CBrenSvrSessRtcpRR : public CBrenSvrSessRtcpReportT<16> {
 public:
-    CBrenSvrSessRtcpRR();
-    CBrenSvrSessRtcpRR(const CBrenSID& src, const CRtString& data);
+    using CBrenSvrSessRtcpReportT::CBrenSvrSessRtcpReportT;
 
-    int Encode(CRtMessageBlock& block);
-    int Decode(CRtMessageBlock& block);
-    unsigned GetLength() const;
-
-    const CBrenSID& GetSrcId() const { return m_SrcId; }
-    const CRtString& GetRRData() const { return m_strRRData; }
-
-private:
-    CBrenSID m_SrcId;
-    CRtString m_strRRData;
+    const CRtString& GetRRData() const { return GetReport(); }
 };
 
 #endif
