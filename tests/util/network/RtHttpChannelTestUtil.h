@@ -32,6 +32,7 @@ public:
     void OnConnect(int aReason, IRtChannel* aChannel) override {
         Record([&] { m_Connects.push_back(aReason); });
         if (onConnect) onConnect(aReason, aChannel);
+        Settle(m_nConnectsDone);
     }
     void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt, CRtTransportParameter*) override {
         int status = -1;
@@ -39,6 +40,7 @@ public:
         std::string body = aData.FlattenChained();
         Record([&] { m_Deliveries.push_back({body, status}); });
         if (onReceive) onReceive(aData, aTrpt);
+        Settle(m_nDeliveriesDone);
     }
     void OnSend(IRtTransport* aTrpt, CRtTransportParameter*) override {
         Record([&] { ++m_nSends; });
@@ -60,11 +62,13 @@ public:
         return true;
     }
 
+    // These two wait until the hook of the last callback counted has returned, so that the
+    // test also sees what the hook did.
     bool WaitForConnects(size_t aCount) {
-        return nettest::WaitUntil([&] { return Connects().size() >= aCount; });
+        return nettest::WaitUntil([&] { return Read(m_nConnectsDone) >= aCount; });
     }
     bool WaitForDeliveries(size_t aCount) {
-        return nettest::WaitUntil([&] { return Deliveries().size() >= aCount; });
+        return nettest::WaitUntil([&] { return Read(m_nDeliveriesDone) >= aCount; });
     }
     bool WaitForDisconnects(size_t aCount) {
         return nettest::WaitUntil([&] { return Disconnects().size() >= aCount; });
@@ -92,6 +96,10 @@ private:
         aChange();
         m_Threads.push_back(pthread_self());
     }
+    void Settle(size_t& aDone) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ++aDone;
+    }
     template <class T>
     T Read(const T& aValue) {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -107,6 +115,8 @@ private:
     std::vector<Delivery> m_Deliveries;
     std::vector<int> m_Disconnects;
     int m_nSends = 0;
+    size_t m_nConnectsDone = 0;
+    size_t m_nDeliveriesDone = 0;
     std::vector<pthread_t> m_Threads;
 };
 
