@@ -8,6 +8,40 @@ CRtHttpProxyInfo::CRtHttpProxyInfo() : m_wPort(0), m_Type(PROXY_TYPE_HTTP) {}
 
 CRtHttpProxyInfo::~CRtHttpProxyInfo() {}
 
+namespace {
+typedef CRtMutexGuardT<CRtMutexThread> CCredentialsGuard;
+}  // namespace
+
+void CRtHttpProxyInfo::SetUserName(const CRtString& aUserName) {
+    CCredentialsGuard guard(m_CredentialsMutex);
+    m_strUserName = aUserName;
+}
+
+CRtString CRtHttpProxyInfo::GetUserName() const {
+    CCredentialsGuard guard(m_CredentialsMutex);
+    return m_strUserName;
+}
+
+void CRtHttpProxyInfo::SetPasswd(const CRtString& aPasswd) {
+    CCredentialsGuard guard(m_CredentialsMutex);
+    m_strPasswd = aPasswd;
+}
+
+CRtString CRtHttpProxyInfo::GetPasswd() const {
+    CCredentialsGuard guard(m_CredentialsMutex);
+    return m_strPasswd;
+}
+
+void CRtHttpProxyInfo::SetAuthScheme(const CRtString& aScheme) {
+    CCredentialsGuard guard(m_CredentialsMutex);
+    m_strAuthScheme = aScheme;
+}
+
+CRtString CRtHttpProxyInfo::GetAuthScheme() const {
+    CCredentialsGuard guard(m_CredentialsMutex);
+    return m_strAuthScheme;
+}
+
 RtResult CRtHttpProxyInfo::Init(const CRtString& aProxy, PROXY_TYPE aType) {
     CRtString::size_type colon = aProxy.find(':');
     if (colon == CRtString::npos) return Init(aProxy, 0, aType);
@@ -28,7 +62,7 @@ RtResult CRtHttpProxyInfo::Init(const CRtString& aHost, uint16_t aPort, PROXY_TY
     m_strHostName = host;
     m_Type = aType;
     m_wPort = aPort != 0 ? aPort : (aType <= PROXY_TYPE_HTTPS ? 80 : 1080);
-    m_strAuthScheme.clear();
+    SetAuthScheme(CRtString());
     return RT_OK;
 }
 

@@ -10,8 +10,9 @@
 
 // One proxy: where it is, what kind it is, and the credentials and scheme of the last
 // authentication with it (with the password held, never logged).
-// The count is locked, so records are shared across threads; the texts are not: a record is
-// filled before it is handed on, and afterwards only an authentication writes its credentials.
+// Records are shared across threads: the place and kind are set before a record is handed on,
+// while an authentication may write the credentials and scheme on one thread as another reads
+// them, so those are locked and read as copies.
 class CRtHttpProxyInfo : public CRtReferenceControlT<CRtMutexThread> {
 public:
     enum PROXY_TYPE {
@@ -35,12 +36,12 @@ public:
     CRtString GetHostName() const { return m_strHostName; }
     uint16_t GetPort() const { return m_wPort; }
     PROXY_TYPE GetProxyType() const { return m_Type; }
-    void SetUserName(const CRtString& aUserName) { m_strUserName = aUserName; }
-    CRtString GetUserName() const { return m_strUserName; }
-    void SetPasswd(const CRtString& aPasswd) { m_strPasswd = aPasswd; }
-    CRtString GetPasswd() const { return m_strPasswd; }
-    void SetAuthScheme(const CRtString& aScheme) { m_strAuthScheme = aScheme; }
-    CRtString GetAuthScheme() const { return m_strAuthScheme; }
+    void SetUserName(const CRtString& aUserName);
+    CRtString GetUserName() const;
+    void SetPasswd(const CRtString& aPasswd);
+    CRtString GetPasswd() const;
+    void SetAuthScheme(const CRtString& aScheme);
+    CRtString GetAuthScheme() const;
 
 protected:
     ~CRtHttpProxyInfo() override;
@@ -52,6 +53,7 @@ private:
     CRtString m_strHostName;
     uint16_t m_wPort;
     PROXY_TYPE m_Type;
+    mutable CRtMutexThread m_CredentialsMutex;
 };
 
 #endif

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "RtUtilTemplates.h"
 
@@ -82,4 +84,35 @@ TEST(HttpProxyInfo, RecordsAreEqualByExactHostAndPortOnly) {
     ASSERT_EQ(RT_OK, b->Init("proxy:8081", Pi::PROXY_TYPE_HTTP));
     EXPECT_EQ(0, a->Equal(b.Get()));
     EXPECT_EQ(0, a->Equal(nullptr));
+}
+
+// An authentication on one thread writes the credentials of a shared record while another
+// thread's channel reads them: every read is one whole value that was written.
+TEST(HttpProxyInfo, CredentialsWrittenOnOneThreadAreReadWholeOnAnother) {
+    CRtAutoPtr<Pi> shared = NewRecord();
+    ASSERT_EQ(RT_OK, shared->Init("proxy:3128", Pi::PROXY_TYPE_HTTP));
+    // Long enough to live on the heap, so that a torn copy would show.
+    const std::string names[] = {std::string(64, 'a'), std::string(80, 'b')};
+    shared->SetUserName(names[0]);
+    shared->SetPasswd(names[1]);
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i) {
+            shared->SetUserName(names[i % 2]);
+            shared->SetPasswd(names[(i + 1) % 2]);
+            shared->SetAuthScheme(i % 2 ? "Basic" : "Digest");
+        }
+        writing = false;
+    });
+    int torn = 0;
+    while (writing) {
+        const std::string user = shared->GetUserName();
+        const std::string password = shared->GetPasswd();
+        const std::string scheme = shared->GetAuthScheme();
+        if (user != names[0] && user != names[1]) ++torn;
+        if (password != names[0] && password != names[1]) ++torn;
+        if (scheme != "Basic" && scheme != "Digest" && !scheme.empty()) ++torn;  // empty at first
+    }
+    writer.join();
+    EXPECT_EQ(0, torn);
 }
