@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchHome.h"
+#include "BenchNetwork.h"
 #include "RtMessageBlock.h"
 #include "RtReactor.h"
 #include "RtThread.h"
@@ -24,24 +25,7 @@
 
 namespace {
 
-class Call : public IRtEvent {
-public:
-    explicit Call(std::function<void()> aFn) : m_Fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_Fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_Fn;
-};
-
-void OnNetwork(std::function<void()> aFn) {
-    UseBenchHome();
-    CRtThreadManager::Instance()
-        ->GetThreadEventQueue(CRtThreadManager::TT_NETWORK)
-        ->SendEvent(new Call(std::move(aFn)));
-}
+using benchnet::OnNetwork;
 
 // Sends one chain again and again until the byte budget is spent, on the network thread.
 class Sender : public IRtTransportSink {
@@ -111,10 +95,9 @@ void BM_TcpSendChains(benchmark::State& aState) {
     const unsigned kChainBytes = 256 * 1024;
     const size_t kBudget = 256u * 1024 * 1024;
 
+    UseBenchHome();
     int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in sa = LoopbackAddress(0);
     bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
     listen(listener, 1);
     socklen_t len = sizeof(sa);

@@ -34,13 +34,6 @@ public:
     std::vector<CRtString> pubAddrs;
 };
 
-IspPingServersInfo Isp(const char* aName, std::vector<PingServerInfo> aServers) {
-    IspPingServersInfo isp;
-    isp.m_strIspName = aName;
-    isp.m_servers = aServers;
-    return isp;
-}
-
 CGcClientPduGetPingServerAddressRspn PingServers(const IspPingServersInfo& aIsp) {
     return CGcClientPduGetPingServerAddressRspn(aIsp, IspPingServersInfo(), 0);
 }

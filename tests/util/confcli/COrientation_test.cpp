@@ -16,13 +16,6 @@ namespace {
 const unsigned kThreshold = 100;
 const CRtString kController[] = {"127.0.0.1:1001"};
 
-IspPingServersInfo Isp(const char* aName, std::vector<PingServerInfo> aServers) {
-    IspPingServersInfo isp;
-    isp.m_strIspName = aName;
-    isp.m_servers = aServers;
-    return isp;
-}
-
 // Orientations over a fake conference, made, driven and released on the network thread, where
 // their speed pings connect to test ping servers on 127.0.0.1.
 class OrientationTest : public ::testing::Test {

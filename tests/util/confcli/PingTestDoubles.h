@@ -13,6 +13,7 @@
 #include "IConfPingSink.h"
 #include "IConnProvider.h"
 #include "IConnection.h"
+#include "IspPingServersInfo.h"
 #include "RtInetAddr.h"
 #include "RtMessageBlock.h"
 #include "RtThreadManager.h"
@@ -22,6 +23,14 @@
 // Test doubles of the connection side and of the conference, for driving the pings on the
 // test's own thread under a fake clock.
 namespace pingtest {
+
+// A provider's ping servers as a controller lists them.
+inline IspPingServersInfo Isp(const char* aName, std::vector<PingServerInfo> aServers) {
+    IspPingServersInfo isp;
+    isp.m_strIspName = aName;
+    isp.m_servers = aServers;
+    return isp;
+}
 
 // The test thread's timer queue for the test's scope; RunDue() fires what is due.
 class ThreadTimers {

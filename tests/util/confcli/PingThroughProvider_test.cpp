@@ -36,13 +36,6 @@ TransportAddress Tcp(const char* aHost, unsigned short aPort) {
     return TransportAddress(aHost, aPort, NET_PROTOCOL_TCP);
 }
 
-IspPingServersInfo Isp(const char* aName, std::vector<PingServerInfo> aServers) {
-    IspPingServersInfo isp;
-    isp.m_strIspName = aName;
-    isp.m_servers = aServers;
-    return isp;
-}
-
 class PingThroughProviderTest : public ::testing::Test {
 protected:
     RtResult OnPingThread(std::function<void()> aFn) { return pingThread.Run(std::move(aFn)); }
