@@ -201,18 +201,10 @@ private:
 };
 
 // The same bytes over a connected loopback TCP pair with blocking calls: one thread writes in
-// pieces of aSize, this one reads.
+// pieces of aSize, this one reads. 0 when no pair could be made.
 double PlainTransfer(size_t aBytes, unsigned aSize) {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = LoopbackAddress(0);
-    bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    listen(listener, 1);
-    socklen_t len = sizeof(sa);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len);
-    int writer = socket(AF_INET, SOCK_STREAM, 0);
-    connect(writer, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    int reader = accept(listener, nullptr, nullptr);
-    close(listener);
+    int writer = -1, reader = -1;
+    if (!ConnectLoopbackPair(writer, reader)) return 0;
 
     std::vector<char> piece(aSize);
     auto start = std::chrono::steady_clock::now();
@@ -252,7 +244,12 @@ void BM_LenPkgVsPlainTcp(benchmark::State& state) {
         double seconds = link.Transfer(kBytesPerRun, size);
         state.SetIterationTime(seconds);
         lenPkg += seconds;
-        plain += PlainTransfer(kBytesPerRun, size);
+        const double plainSeconds = PlainTransfer(kBytesPerRun, size);
+        if (plainSeconds <= 0) {
+            state.SkipWithError("no loopback TCP pair");
+            return;
+        }
+        plain += plainSeconds;
     }
     double bytes = double(kBytesPerRun / size * size) * double(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(bytes));

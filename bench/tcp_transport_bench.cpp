@@ -96,16 +96,11 @@ void BM_TcpSendChains(benchmark::State& aState) {
     const size_t kBudget = 256u * 1024 * 1024;
 
     UseBenchHome();
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = LoopbackAddress(0);
-    bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    listen(listener, 1);
-    socklen_t len = sizeof(sa);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len);
-    int peer = socket(AF_INET, SOCK_STREAM, 0);
-    connect(peer, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    int local = accept(listener, nullptr, nullptr);
-    close(listener);
+    int peer = -1, local = -1;
+    if (!ConnectLoopbackPair(peer, local)) {
+        aState.SkipWithError("no loopback TCP pair");
+        return;
+    }
 
     std::atomic<bool> stop{false};
     std::thread drain([&] {

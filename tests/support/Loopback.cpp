@@ -32,3 +32,24 @@ bool LoopbackAccepts(unsigned short aPort) {
     close(fd);
     return accepted;
 }
+
+bool ConnectLoopbackPair(int& aConnected, int& aAccepted) {
+    aConnected = aAccepted = -1;
+    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) return false;
+    sockaddr_in address = LoopbackAddress(0);
+    socklen_t length = sizeof(address);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        listen(listener, 1) == 0 &&
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        aConnected = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (aConnected >= 0 &&
+            connect(aConnected, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+            aAccepted = accept(listener, nullptr, nullptr);
+    }
+    close(listener);
+    if (aAccepted >= 0) return true;
+    if (aConnected >= 0) close(aConnected);
+    aConnected = -1;
+    return false;
+}

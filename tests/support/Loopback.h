@@ -14,4 +14,8 @@ unsigned short FreeLoopbackPort(int aType = SOCK_STREAM);
 // Whether something accepts TCP connections on the port now.
 bool LoopbackAccepts(unsigned short aPort);
 
+// A connected TCP pair: aConnected made the connection, aAccepted took it. False, with both
+// -1, when it could not be made.
+bool ConnectLoopbackPair(int& aConnected, int& aAccepted);
+
 #endif

@@ -56,15 +56,7 @@ inline void BoundBlockingCalls(int aFd) {
 // with the test. Each end still open is closed by the destructor.
 struct TcpPair {
     TcpPair() {
-        int listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in sa = Loopback(0);
-        bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-        listen(listener, 1);
-        sa = Loopback(PortOf(listener));
-        peer = socket(AF_INET, SOCK_STREAM, 0);
-        if (connect(peer, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) == 0)
-            local = accept(listener, nullptr, nullptr);
-        close(listener);
+        ConnectLoopbackPair(peer, local);
         BoundBlockingCalls(peer);
     }
     ~TcpPair() {
