@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "RtLog.h"
+#include "util/h/RtLog.h"
 
 // Gives the benchmark process a private library home, removed at exit, and logs errors only,
 // so that the figures measure the framework rather than the log files.

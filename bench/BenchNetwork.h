@@ -8,10 +8,10 @@
 
 #include <functional>
 
-#include "FunctionEvent.h"
-#include "Loopback.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
+#include "support/FunctionEvent.h"
+#include "support/Loopback.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
 
 // What the network benchmarks share: running code on the network thread, where every socket
 // lives; free loopback ports come from Loopback.h.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 namespace {
 

@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "BenchHome.h"
-#include "FunctionEvent.h"
-#include "NginxPeer.h"
-#include "RtChannelManager.h"
-#include "RtHttpUrl.h"
-#include "RtMessageBlock.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
-#include "RtUtilTemplates.h"
+#include "support/FunctionEvent.h"
+#include "support/NginxPeer.h"
+#include "util/network/RtChannelManager.h"
+#include "util/network/RtHttpUrl.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtUtilTemplates.h"
 
 extern char** environ;
 

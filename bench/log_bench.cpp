@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "RtLog.h"
+#include "util/h/RtLog.h"
 
 namespace {
 

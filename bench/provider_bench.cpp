@@ -18,10 +18,10 @@
 
 #include "BenchHome.h"
 #include "BenchNetwork.h"
-#include "CRtIMConnProvider.h"
-#include "RtMessageBlock.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
 
 using benchnet::OnNetwork;
 

@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-#include "RtReactor.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
+#include "util/h/RtReactor.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 std::atomic<long> s_nRan{0};

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BenchHome.h"
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrSessApplicationData.h"
-#include "CBrenSvrUpdateRosterPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrSessApplicationData.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 
 #include "BenchHome.h"
 #include "BenchNetwork.h"
-#include "LossyUdpRelay.h"
-#include "RtConnectionManager.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
-#include "RtUtilTemplates.h"
+#include "support/LossyUdpRelay.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtUtilTemplates.h"
 
 using benchnet::OnNetwork;
 

@@ -16,12 +16,12 @@
 
 #include "BenchHome.h"
 #include "BenchNetwork.h"
-#include "RtMessageBlock.h"
-#include "RtReactor.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
-#include "RtTransportTcp.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReactor.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/network/RtTransportTcp.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "BenchHome.h"
-#include "Bind.h"
-#include "RtThread.h"
-#include "RtThreadManager.h"
+#include "util/h/Bind.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BenchHome.h"
-#include "RtTimerQueueOrderedList.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 
 namespace {
 

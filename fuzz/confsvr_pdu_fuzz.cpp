@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "CBrenSvrPduBase.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "util/h/RtMessageBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0xFFFFFFu) return 0;

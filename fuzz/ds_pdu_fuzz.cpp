@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "CDsPduAnnotation.h"
-#include "CDsPduEnrollServerInfo.h"
-#include "CDsPduPDDocument.h"
-#include "CDsPduPDDocumentV25.h"
-#include "CDsPduPDPage.h"
-#include "CDsPduPDPageV25.h"
-#include "CDsPduPDViewing.h"
-#include "CDsPduPrivilege.h"
-#include "CDsPduSubConfTransferV25.h"
-#include "CDsPduSync.h"
-#include "CDsPduSyncEx.h"
-#include "CDsPduSyncV25.h"
-#include "CEMMemArchive.h"
+#include "Common/apppdu/CDsPduAnnotation.h"
+#include "Common/apppdu/CDsPduEnrollServerInfo.h"
+#include "Common/apppdu/CDsPduPDDocument.h"
+#include "Common/apppdu/CDsPduPDDocumentV25.h"
+#include "Common/apppdu/CDsPduPDPage.h"
+#include "Common/apppdu/CDsPduPDPageV25.h"
+#include "Common/apppdu/CDsPduPDViewing.h"
+#include "Common/apppdu/CDsPduPrivilege.h"
+#include "Common/apppdu/CDsPduSubConfTransferV25.h"
+#include "Common/apppdu/CDsPduSync.h"
+#include "Common/apppdu/CDsPduSyncEx.h"
+#include "Common/apppdu/CDsPduSyncV25.h"
+#include "conference/Ds/CEMMemArchive.h"
 
 namespace {
 const int kMaxNestedPdus = 64;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "CGcClientPduConfPingRqst.h"
-#include "CGcClientPduDecoder.h"
-#include "RtMessageBlock.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRqst.h"
+#include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "util/h/RtMessageBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0xFFFFFFu) return 0;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "RtConnRlbTcpPduParser.h"
+#include "util/network/RtConnRlbTcpPduParser.h"
 
 namespace {
 typedef CRtConnRlbTcpPduParser Parser;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "BitStream.h"
-#include "RangeList.h"
-#include "RtLog.h"
-#include "RtMessageBlock.h"
-#include "RtRudpPacket.h"
-#include "RtRudpPacketCoder.h"
+#include "util/network/BitStream.h"
+#include "util/network/RangeList.h"
+#include "util/h/RtLog.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtRudpPacket.h"
+#include "util/network/RtRudpPacketCoder.h"
 
 namespace {
 // Larger than any UDP payload; control datagrams are the 2-byte ones.

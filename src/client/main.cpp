@@ -2,11 +2,11 @@
 // does, run one call on the library's main thread, and exit through the runtime's exit handler.
 #include <cstdio>
 
-#include "RtDebug.h"
-#include "RtString.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtString.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 

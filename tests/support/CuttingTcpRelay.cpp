@@ -1,4 +1,4 @@
-#include "CuttingTcpRelay.h"
+#include "support/CuttingTcpRelay.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "Loopback.h"
+#include "support/Loopback.h"
 
 namespace {
 // Bytes kept per direction before the relay stops reading that side: backpressure, as a

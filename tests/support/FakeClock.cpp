@@ -1,4 +1,4 @@
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 #include <cstdio>
 #include <cstdlib>

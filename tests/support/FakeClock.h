@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "RtTimeValue.h"
+#include "util/h/RtTimeValue.h"
 
 // Replaces the wall clock behind CRtTimeValue::GetTimeOfDay for its scope; the real clock is
 // back when it is destroyed. Time stands still until the test sets or advances it. One at a

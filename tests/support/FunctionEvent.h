@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "RtThreadInterface.h"
+#include "util/h/RtThreadInterface.h"
 
 // An event that runs a function on the thread of the queue it is posted or sent to.
 class FunctionEvent : public IRtEvent {

@@ -1,10 +1,10 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 namespace {
 

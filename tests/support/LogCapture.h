@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "RtLog.h"
+#include "util/h/RtLog.h"
 
 // Reads back the lines this process's logger wrote to its current info and error files since
 // the capture was made, without the "$PID" line and the end marker; a file renewed meanwhile

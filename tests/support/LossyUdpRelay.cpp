@@ -1,4 +1,4 @@
-#include "LossyUdpRelay.h"
+#include "support/LossyUdpRelay.h"
 
 #include <arpa/inet.h>
 #include <poll.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "HexText.h"
+#include "support/HexText.h"
 
 // The MD5 of aText in lower-case hexadecimal, from OpenSSL rather than the code under test.
 inline std::string Md5Hex(const std::string& aText) {

@@ -1,4 +1,4 @@
-#include "NginxPeer.h"
+#include "support/NginxPeer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "Loopback.h"
+#include "support/Loopback.h"
 const char NginxPeer::kRedirectPath[] = "/r";
 const char NginxPeer::kHelloPath[] = "/hello.txt";
 const char NginxPeer::kHelloBody[] = "hello from the test web server\n";

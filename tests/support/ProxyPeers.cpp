@@ -1,4 +1,4 @@
-#include "ProxyPeers.h"
+#include "support/ProxyPeers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "Loopback.h"
-#include "Md5Hex.h"
+#include "support/Loopback.h"
+#include "support/Md5Hex.h"
 const char* const ProxyPeer::kRealm = "test";
 
 namespace {

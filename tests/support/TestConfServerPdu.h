@@ -3,14 +3,14 @@
 
 #include <vector>
 
-#include "CBrenRosterInfo.h"
-#include "CBrenSvrPduBase.h"
-#include "CConfDetailInfo.h"
-#include "CSessRosterInfo.h"
-#include "CSessionKey.h"
-#include "RtString.h"
-#include "RtUtilTemplates.h"
-#include "TransportAddress.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
+#include "Common/BrenSessionCommon/CSessRosterInfo.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
+#include "util/h/RtString.h"
+#include "util/h/RtUtilTemplates.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // The conference-server side of the conference PDUs, for test servers: each Build function
 // returns the bytes a server sends for one PDU, each Parse function reads what a client sent.

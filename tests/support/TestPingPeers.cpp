@@ -1,4 +1,4 @@
-#include "TestPingPeers.h"
+#include "support/TestPingPeers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "CClientNetSpeedRecordToPingSvr.h"
-#include "CGcClientPduConfPingRspn.h"
-#include "CGcClientPduDecoder.h"
-#include "CGcClientPduGetClientPublicAddressRspn.h"
-#include "CGcClientPduGetPingServerAddressRspn.h"
-#include "CPingServerPduDecoder.h"
-#include "Loopback.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
+#include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
+#include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRspn.h"
+#include "Common/PingSvrClientPdu/CPingServerPduDecoder.h"
+#include "support/Loopback.h"
 
 namespace {
 

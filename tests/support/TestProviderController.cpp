@@ -1,16 +1,16 @@
-#include "TestProviderController.h"
+#include "support/TestProviderController.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "CGcClientPduDecoder.h"
-#include "CRtIMConnProvider.h"
-#include "FunctionEvent.h"
-#include "Loopback.h"
-#include "RtMessageBlock.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
+#include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "support/FunctionEvent.h"
+#include "support/Loopback.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 

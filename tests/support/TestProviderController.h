@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "IConnProvider.h"
-#include "IConnection.h"
-#include "RtUtilTemplates.h"
-#include "TestPingPeers.h"
+#include "Common/connmgr/IConnProvider.h"
+#include "Common/connmgr/IConnection.h"
+#include "util/h/RtUtilTemplates.h"
+#include "support/TestPingPeers.h"
 
 class CRtIMConnProvider;
 

@@ -1,4 +1,4 @@
-#include "TinyHttpServer.h"
+#include "support/TinyHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

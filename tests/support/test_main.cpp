@@ -2,7 +2,7 @@
 // touch the user's files or another test's.
 #include <gtest/gtest.h>
 
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

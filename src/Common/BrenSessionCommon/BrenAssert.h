@@ -1,7 +1,7 @@
 #ifndef BREN_ASSERT_H
 #define BREN_ASSERT_H
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 // The records and PDUs report some refusals as assertions that name the module they belong to
 // and a fixed line, so that their log lines stay the same whatever file the code lives in.

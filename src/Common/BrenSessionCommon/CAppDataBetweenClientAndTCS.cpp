@@ -1,4 +1,4 @@
-#include "CAppDataBetweenClientAndTCS.h"
+#include "Common/BrenSessionCommon/CAppDataBetweenClientAndTCS.h"
 
 CAppDataBetweenClientAndTCS::CAppDataBetweenClientAndTCS()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

@@ -1,8 +1,8 @@
 #ifndef CAPP_DATA_BETWEEN_CLIENT_AND_TCS_H
 #define CAPP_DATA_BETWEEN_CLIENT_AND_TCS_H
 
-#include "CBrenSvrPayload.h"
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // Opaque data between the client and the telephone server, to the end of the PDU and chained
 // behind the header. Unlike the other payload PDUs, its GetLength counts the payload.

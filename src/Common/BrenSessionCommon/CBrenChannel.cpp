@@ -1,6 +1,6 @@
-#include "CBrenChannel.h"
+#include "Common/BrenSessionCommon/CBrenChannel.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 int CBrenChannel::Encode(CRtMessageBlock& aBlock) const {
     m_ownerId.Encode(aBlock);

@@ -1,9 +1,9 @@
 #ifndef CBREN_CHANNEL_H
 #define CBREN_CHANNEL_H
 
-#include "CBrenSID.h"
-#include "RtMessageBlock.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
 
 // A channel of a session. The value constructor takes the channel id before the owner id,
 // although the owner id comes first in memory and on the wire. Encode and Decode always

@@ -1,6 +1,6 @@
-#include "CBrenDataIPAddress.h"
+#include "Common/BrenSessionCommon/CBrenDataIPAddress.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 int CBrenDataIPAddress::Encode(CRtMessageBlock& aBlock) const {
     CRtByteStreamIntel stream(aBlock);

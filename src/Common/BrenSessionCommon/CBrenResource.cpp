@@ -1,9 +1,9 @@
-#include "CBrenResource.h"
+#include "Common/BrenSessionCommon/CBrenResource.h"
 
 #include <cstring>
 
-#include "RtByteStream.h"
-#include "RtDebug.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
 
 CBrenResource::CBrenResource() : m_ownerId(0), m_value2(0) { memset(m_value, 0, sizeof(m_value)); }
 

@@ -1,8 +1,8 @@
 #ifndef CBREN_RESOURCE_H
 #define CBREN_RESOURCE_H
 
-#include "CResourceKey.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/CResourceKey.h"
+#include "util/h/RtMessageBlock.h"
 
 // A resource of a conference or session: its key, a value, the owner and a second value. The
 // value field holds a 256-byte text for the text-valued types and a number in its first four

@@ -1,6 +1,6 @@
-#include "CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenRosterInfo::CBrenRosterInfo() : m_role(0), m_priviledge(0), m_status(0), m_lastValue(0) {}
 

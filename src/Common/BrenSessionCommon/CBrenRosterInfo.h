@@ -1,10 +1,10 @@
 #ifndef CBREN_ROSTER_INFO_H
 #define CBREN_ROSTER_INFO_H
 
-#include "CBrenSID.h"
-#include "CCmUserID.h"
-#include "RtMessageBlock.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
 
 // One participant of the conference. Its wire order differs from the member order: the node
 // id, the user identity, the role and the privilege come before the three texts.

@@ -1,9 +1,9 @@
-#include "CBrenSID.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
 
 #include <cstdio>
 
-#include "BrenAssert.h"
-#include "VirtualIPParser.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "Common/BrenSessionCommon/VirtualIPParser.h"
 
 CBrenSID CBrenSID::GetNodeId() const {
     CBrenSID node(m_dwBuffer & ~0xFFu);

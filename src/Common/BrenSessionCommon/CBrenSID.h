@@ -1,9 +1,9 @@
 #ifndef CBREN_SID_H
 #define CBREN_SID_H
 
-#include "RtByteStream.h"
-#include "RtLog.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtLog.h"
+#include "util/h/RtMessageBlock.h"
 
 // The identifier of a node of the conference network: a server, a conference, a participant,
 // a session roster entry or a channel. A packed 32-bit value (server 8 bits, type 4, node

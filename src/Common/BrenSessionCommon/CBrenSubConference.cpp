@@ -1,6 +1,6 @@
-#include "CBrenSubConference.h"
+#include "Common/BrenSessionCommon/CBrenSubConference.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 int CBrenSubConference::Encode(CRtMessageBlock& aBlock) const {
     m_id.Encode(aBlock);

@@ -1,10 +1,10 @@
 #ifndef CBREN_SUB_CONFERENCE_H
 #define CBREN_SUB_CONFERENCE_H
 
-#include "CBrenSID.h"
-#include "CCmUserID.h"
-#include "CConfDetailInfo.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
+#include "util/h/RtMessageBlock.h"
 
 // A sub-conference of the conference: its creator, identifier, two values carried unchanged
 // and its description. Two sub-conferences are the same when their conference ids are.

@@ -1,10 +1,10 @@
-#include "CBrenSvrAudioCombineData.h"
+#include "Common/BrenSessionCommon/CBrenSvrAudioCombineData.h"
 
 #include <new>
 
-#include "BrenAssert.h"
-#include "RtByteStream.h"
-#include "RtDebug.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const unsigned kLengthFieldSize = 2;

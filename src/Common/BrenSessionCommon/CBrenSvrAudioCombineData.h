@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "CBrenSvrPayload.h"
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrVoIPData.h"
-#include "MIX_SELECTED_CHANNEL.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrVoIPData.h"
+#include "Common/BrenSessionCommon/MIX_SELECTED_CHANNEL.h"
 
 // Audio packets mixed or selected by the server: destination and source, a u8 count, then per
 // packet a u16 length and its bytes; data flag 4 and priority 1 are implied. The packets are

@@ -1,6 +1,6 @@
-#include "CBrenSvrAudioDataPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 // Constant-initialised, so it holds its value before any code of the library runs.
 const CBrenSID CBrenSvrAudioDataPdu::s_DestID(CBrenSID::TYPE_VOIP, 0, 3, 0,

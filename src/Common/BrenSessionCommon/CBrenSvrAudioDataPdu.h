@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_AUDIO_DATA_PDU_H
 #define CBREN_SVR_AUDIO_DATA_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // Compact raw audio: the type word, the source and the audio as a string; 14 bytes of header
 // instead of 32. Every such PDU goes to the fixed audio destination, under which the

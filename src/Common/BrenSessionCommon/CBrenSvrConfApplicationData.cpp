@@ -1,4 +1,4 @@
-#include "CBrenSvrConfApplicationData.h"
+#include "Common/BrenSessionCommon/CBrenSvrConfApplicationData.h"
 
 CBrenSvrConfApplicationData::CBrenSvrConfApplicationData()
     : CBrenSvrConfApplicationData(PDU_TYPE) {}

@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_CONF_APPLICATION_DATA_H
 #define CBREN_SVR_CONF_APPLICATION_DATA_H
 
-#include "CBrenSvrPayload.h"
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // Application data addressed through the conference: the header with the sender's data flag
 // and priority, then the payload to the end of the PDU. The payload is chained behind the

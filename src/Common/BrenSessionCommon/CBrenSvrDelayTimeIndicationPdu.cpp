@@ -1,6 +1,6 @@
-#include "CBrenSvrDelayTimeIndicationPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrDelayTimeIndicationPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrDelayTimeIndicationPdu::CBrenSvrDelayTimeIndicationPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

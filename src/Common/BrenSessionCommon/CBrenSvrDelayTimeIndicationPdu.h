@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_DELAY_TIME_INDICATION_PDU_H
 #define CBREN_SVR_DELAY_TIME_INDICATION_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The server's delay-time notice.
 class CBrenSvrDelayTimeIndicationPdu : public CBrenSvrPduBase {

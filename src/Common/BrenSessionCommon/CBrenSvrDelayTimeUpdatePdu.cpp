@@ -1,6 +1,6 @@
-#include "CBrenSvrDelayTimeUpdatePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrDelayTimeUpdatePdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrDelayTimeUpdatePdu::CBrenSvrDelayTimeUpdatePdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_DELAY_TIME_UPDATE_PDU_H
 #define CBREN_SVR_DELAY_TIME_UPDATE_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // A delay-time update; the client neither builds nor reads it.
 class CBrenSvrDelayTimeUpdatePdu : public CBrenSvrPduBase {

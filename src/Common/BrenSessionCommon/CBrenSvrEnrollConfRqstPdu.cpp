@@ -1,6 +1,6 @@
-#include "CBrenSvrEnrollConfRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrEnrollConfRqstPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrEnrollConfRqstPdu::CBrenSvrEnrollConfRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

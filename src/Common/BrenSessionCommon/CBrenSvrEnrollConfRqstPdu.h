@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_ENROLL_CONF_RQST_PDU_H
 #define CBREN_SVR_ENROLL_CONF_RQST_PDU_H
 
-#include "CBrenRosterInfo.h"
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The enrolment request: the own roster entry, then the join flag (the value constructor
 // takes them the other way round).

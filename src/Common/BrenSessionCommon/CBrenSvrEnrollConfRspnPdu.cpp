@@ -1,6 +1,6 @@
-#include "CBrenSvrEnrollConfRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrEnrollConfRspnPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrEnrollConfRspnPdu::CBrenSvrEnrollConfRspnPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

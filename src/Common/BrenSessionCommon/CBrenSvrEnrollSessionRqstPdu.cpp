@@ -1,6 +1,6 @@
-#include "CBrenSvrEnrollSessionRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrEnrollSessionRqstPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrEnrollSessionRqstPdu::CBrenSvrEnrollSessionRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,9 +1,9 @@
 #ifndef CBREN_SVR_ENROLL_SESSION_RQST_PDU_H
 #define CBREN_SVR_ENROLL_SESSION_RQST_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CSessRosterInfo.h"
-#include "CSessionKey.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CSessRosterInfo.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
 
 // The request to enrol in a session: the key (id first), the own session roster entry and the
 // enrol flag.

@@ -1,6 +1,6 @@
-#include "CBrenSvrEnrollSessionRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrEnrollSessionRspnPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrEnrollSessionRspnPdu::CBrenSvrEnrollSessionRspnPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

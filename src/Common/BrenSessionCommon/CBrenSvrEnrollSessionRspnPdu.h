@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_ENROLL_SESSION_RSPN_PDU_H
 #define CBREN_SVR_ENROLL_SESSION_RSPN_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CSessionKey.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
 
 // The answer to a session enrolment.
 class CBrenSvrEnrollSessionRspnPdu : public CBrenSvrPduBase {

@@ -1,7 +1,7 @@
-#include "CBrenSvrInviteH323UserData.h"
+#include "Common/BrenSessionCommon/CBrenSvrInviteH323UserData.h"
 
-#include "RtByteStream.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtMessageBlock.h"
 
 int CBrenSvrInviteH323UserData::Encode(CRtString& aOut) const {
     CRtMessageBlock block(m_id.GetLength() + CRtByteStreamIntel::StringStreamLength(m_text));

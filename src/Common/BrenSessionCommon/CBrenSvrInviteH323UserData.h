@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_INVITE_H323_USER_DATA_H
 #define CBREN_SVR_INVITE_H323_USER_DATA_H
 
-#include "CBrenSID.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtString.h"
 
 // An identifier and a text, packed into the bytes of a string. No PDU of the system carries
 // it.

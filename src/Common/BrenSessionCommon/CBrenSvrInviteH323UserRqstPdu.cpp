@@ -1,6 +1,6 @@
-#include "CBrenSvrInviteH323UserRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrInviteH323UserRqstPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrInviteH323UserRqstPdu::CBrenSvrInviteH323UserRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_INVITE_H323_USER_RQST_PDU_H
 #define CBREN_SVR_INVITE_H323_USER_RQST_PDU_H
 
-#include "CBrenSvrPayload.h"
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The invitation of an H.323 user: the gateway and MCU addresses and the user name, then a
 // payload (an encoded conference description) to the end of the PDU, chained behind the

@@ -1,6 +1,6 @@
-#include "CBrenSvrInviteH323UserRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrInviteH323UserRspnPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrInviteH323UserRspnPdu::CBrenSvrInviteH323UserRspnPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_INVITE_H323_USER_RSPN_PDU_H
 #define CBREN_SVR_INVITE_H323_USER_RSPN_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The answer to an H.323 invitation.
 class CBrenSvrInviteH323UserRspnPdu : public CBrenSvrPduBase {

@@ -1,4 +1,4 @@
-#include "CBrenSvrJoinConfRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrJoinConfRqstPdu.h"
 
 CBrenSvrJoinConfRqstPdu::CBrenSvrJoinConfRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_JOIN_CONF_RQST_PDU_H
 #define CBREN_SVR_JOIN_CONF_RQST_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CConfDetailInfo.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
 
 // The join request: the conference description, with all-zero source and destination.
 class CBrenSvrJoinConfRqstPdu : public CBrenSvrPduBase {

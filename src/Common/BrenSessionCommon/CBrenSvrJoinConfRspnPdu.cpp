@@ -1,7 +1,7 @@
-#include "CBrenSvrJoinConfRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrJoinConfRspnPdu.h"
 
-#include "BrenAssert.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "util/h/RtByteStream.h"
 
 namespace {
 // Port, empty host, kind.

@@ -1,9 +1,9 @@
 #ifndef CBREN_SVR_JOIN_CONF_RSPN_PDU_H
 #define CBREN_SVR_JOIN_CONF_RSPN_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
-#include "TransportAddress.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrRecordArrayT.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // The answer to a join: the conference id, the join result, the local node, server and top
 // server identifiers and the data-connection addresses. It goes from the all-zero source to

@@ -1,4 +1,4 @@
-#include "CBrenSvrKickUserOutRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrKickUserOutRqstPdu.h"
 
 CBrenSvrKickUserOutRqstPdu::CBrenSvrKickUserOutRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

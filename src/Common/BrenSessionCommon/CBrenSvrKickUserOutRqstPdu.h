@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_KICK_USER_OUT_RQST_PDU_H
 #define CBREN_SVR_KICK_USER_OUT_RQST_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The request to eject a user; its result is the identifier's.
 class CBrenSvrKickUserOutRqstPdu : public CBrenSvrPduBase {

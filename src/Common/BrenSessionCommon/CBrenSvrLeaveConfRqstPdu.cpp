@@ -1,6 +1,6 @@
-#include "CBrenSvrLeaveConfRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrLeaveConfRqstPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrLeaveConfRqstPdu::CBrenSvrLeaveConfRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

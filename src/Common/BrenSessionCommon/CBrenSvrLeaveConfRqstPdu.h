@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_LEAVE_CONF_RQST_PDU_H
 #define CBREN_SVR_LEAVE_CONF_RQST_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The leave request: whether the conference closes with it, and the reason.
 class CBrenSvrLeaveConfRqstPdu : public CBrenSvrPduBase {

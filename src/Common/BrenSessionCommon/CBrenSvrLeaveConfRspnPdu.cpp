@@ -1,4 +1,4 @@
-#include "CBrenSvrLeaveConfRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrLeaveConfRspnPdu.h"
 
 CBrenSvrLeaveConfRspnPdu::CBrenSvrLeaveConfRspnPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

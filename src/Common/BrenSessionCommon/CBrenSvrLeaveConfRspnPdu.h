@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_LEAVE_CONF_RSPN_PDU_H
 #define CBREN_SVR_LEAVE_CONF_RSPN_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The answer to the leave request: the header alone.
 class CBrenSvrLeaveConfRspnPdu : public CBrenSvrPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenSvrLeaveNotifyPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrLeaveNotifyPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrLeaveNotifyPdu::CBrenSvrLeaveNotifyPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_LEAVE_NOTIFY_PDU_H
 #define CBREN_SVR_LEAVE_NOTIFY_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The server's notice that a user left, with the node that asked for it and the reason.
 class CBrenSvrLeaveNotifyPdu : public CBrenSvrPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenSvrNotifyUserDisconnectPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrNotifyUserDisconnectPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrNotifyUserDisconnectPdu::CBrenSvrNotifyUserDisconnectPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_NOTIFY_USER_DISCONNECT_PDU_H
 #define CBREN_SVR_NOTIFY_USER_DISCONNECT_PDU_H
 
-#include "CBrenRosterInfo.h"
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The server's notice that a user's connection ended.
 class CBrenSvrNotifyUserDisconnectPdu : public CBrenSvrPduBase {

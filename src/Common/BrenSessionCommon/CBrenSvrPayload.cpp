@@ -1,6 +1,6 @@
-#include "CBrenSvrPayload.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 void CBrenSvrPayload::Keep(const CRtMessageBlock* aData) {
     Release();

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_PAYLOAD_H
 #define CBREN_SVR_PAYLOAD_H
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 // The payload chain that an application-data PDU carries to the end of the PDU, without a
 // length. The PDU owns it: a duplicate of the sender's chain (data blocks shared, not copied)

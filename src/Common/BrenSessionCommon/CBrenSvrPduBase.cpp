@@ -1,10 +1,10 @@
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
-#include "BrenAssert.h"
-#include "CBrenSvrAudioDataPdu.h"
-#include "CBrenSvrPduFactory.h"
-#include "RtByteStream.h"
-#include "RtDebug.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduFactory.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const unsigned short kTypeMixedAudio = 0xC12E;

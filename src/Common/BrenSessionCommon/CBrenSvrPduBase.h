@@ -1,10 +1,10 @@
 #ifndef CBREN_SVR_PDU_BASE_H
 #define CBREN_SVR_PDU_BASE_H
 
-#include "BrenSessionTypes.h"
-#include "CBrenSID.h"
-#include "CPduBaseEx.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/BrenSessionTypes.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/BrenSessionCommon/CPduBaseEx.h"
+#include "util/h/RtMessageBlock.h"
 
 // The header of every conference-server PDU: the type word, then the destination, the source,
 // the data flag (u32) and the priority (u16). Each of the type word's top four bits, when set,

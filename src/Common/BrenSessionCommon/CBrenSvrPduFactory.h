@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_PDU_FACTORY_H
 #define CBREN_SVR_PDU_FACTORY_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // Makes the empty object of a conference-server type word. Only the types the client can
 // receive are known: the classes of the recording requests (215, 217) and of the telephone

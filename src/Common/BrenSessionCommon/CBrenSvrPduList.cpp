@@ -1,4 +1,4 @@
-#include "CBrenSvrPduList.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduList.h"
 
 void CBrenSvrPduList::Read(CRtByteStreamIntel& aStream, std::list<CPhoneInfo>& aList) {
     unsigned short count = 0;

@@ -3,10 +3,10 @@
 
 #include <list>
 
-#include "CBrenSID.h"
-#include "CPhoneInfo.h"
-#include "RtByteStream.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/BrenSessionCommon/CPhoneInfo.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtMessageBlock.h"
 
 // The lists of the telephone PDUs: a u16 count, then the entries through the PDU's stream.
 // Decoding appends only entries that were read whole and stops where the data ends, so a

@@ -1,6 +1,6 @@
-#include "CBrenSvrPduUserBeginRecordRqst.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduUserBeginRecordRqst.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrPduUserBeginRecordRqst::CBrenSvrPduUserBeginRecordRqst()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_PDU_USER_BEGIN_RECORD_RQST_H
 #define CBREN_SVR_PDU_USER_BEGIN_RECORD_RQST_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The request to start recording; only sent, so the factory does not know it.
 class CBrenSvrPduUserBeginRecordRqst : public CBrenSvrPduBase {

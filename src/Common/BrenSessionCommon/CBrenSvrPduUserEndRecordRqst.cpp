@@ -1,6 +1,6 @@
-#include "CBrenSvrPduUserEndRecordRqst.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduUserEndRecordRqst.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrPduUserEndRecordRqst::CBrenSvrPduUserEndRecordRqst()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

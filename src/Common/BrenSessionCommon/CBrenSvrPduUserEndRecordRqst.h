@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_PDU_USER_END_RECORD_RQST_H
 #define CBREN_SVR_PDU_USER_END_RECORD_RQST_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The request to stop recording; only sent, so the factory does not know it.
 class CBrenSvrPduUserEndRecordRqst : public CBrenSvrPduBase {

@@ -1,4 +1,4 @@
-#include "CBrenSvrQueryUserIdRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRqstPdu.h"
 
 CBrenSvrQueryUserIdRqstPdu::CBrenSvrQueryUserIdRqstPdu() : CBrenSvrQueryUserIdRqstPdu(PDU_TYPE) {}
 

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_QUERY_USER_ID_RQST_PDU_H
 #define CBREN_SVR_QUERY_USER_ID_RQST_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The query of a node's user id. It has no field of its own stream and always reports
 // success; a cut identifier shows as its empty value.

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_QUERY_USER_ID_RSPN_PDU_H
 #define CBREN_SVR_QUERY_USER_ID_RSPN_PDU_H
 
-#include "CBrenSvrQueryUserIdRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRqstPdu.h"
 
 // The answer to a user-id query, in the query's form.
 class CBrenSvrQueryUserIdRspnPdu : public CBrenSvrQueryUserIdRqstPdu {

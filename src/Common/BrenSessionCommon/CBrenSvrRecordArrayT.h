@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "BrenAssert.h"
-#include "RtByteStream.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
 
 // The record array of a list PDU: a u16 count, then the records in their own forms. A sender's
 // array is borrowed (it must outlive the encoding); a decoded array belongs to the PDU. A count

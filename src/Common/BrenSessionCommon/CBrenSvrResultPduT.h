@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_RESULT_PDU_T_H
 #define CBREN_SVR_RESULT_PDU_T_H
 
-#include "CBrenSvrPduBase.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "util/h/RtByteStream.h"
 
 // An answer that carries its i32 result and nothing else, without identifiers. The answers of
 // this form differ only in their type word.

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_SESS_APPLICATION_DATA_H
 #define CBREN_SVR_SESS_APPLICATION_DATA_H
 
-#include "CBrenSvrConfApplicationData.h"
+#include "Common/BrenSessionCommon/CBrenSvrConfApplicationData.h"
 
 // A component's application data within its session, in the body of the conference's
 // application data.

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_SESSION_APPLICATION_DATA_H
 #define CBREN_SVR_SESSION_APPLICATION_DATA_H
 
-#include "CBrenSvrConfApplicationData.h"
+#include "Common/BrenSessionCommon/CBrenSvrConfApplicationData.h"
 
 // A second form of the session's application data whose constructor takes the payload before
 // the priority and the data flag. The factory makes CBrenSvrSessApplicationData for its type.

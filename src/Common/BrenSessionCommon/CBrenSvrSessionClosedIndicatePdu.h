@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_SESSION_CLOSED_INDICATE_PDU_H
 #define CBREN_SVR_SESSION_CLOSED_INDICATE_PDU_H
 
-#include "CBrenSvrSessionCreateRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrSessionCreateRspnPdu.h"
 
 // The server's notice that a session closed; the body of the session creation answer.
 class CBrenSvrSessionClosedIndicatePdu : public CBrenSvrSessionCreateRspnPdu {

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_SESSION_CLOSED_RQST_PDU_H
 #define CBREN_SVR_SESSION_CLOSED_RQST_PDU_H
 
-#include "CBrenSvrSessionCreateRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrSessionCreateRspnPdu.h"
 
 // The request to close a session; the body of the session creation answer.
 class CBrenSvrSessionClosedRqstPdu : public CBrenSvrSessionCreateRspnPdu {

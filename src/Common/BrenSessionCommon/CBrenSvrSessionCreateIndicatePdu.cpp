@@ -1,6 +1,6 @@
-#include "CBrenSvrSessionCreateIndicatePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrSessionCreateIndicatePdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrSessionCreateIndicatePdu::CBrenSvrSessionCreateIndicatePdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

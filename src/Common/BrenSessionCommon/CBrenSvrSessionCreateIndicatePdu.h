@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_SESSION_CREATE_INDICATE_PDU_H
 #define CBREN_SVR_SESSION_CREATE_INDICATE_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CSessionKey.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
 
 // The announcement of a created session: the key before the identifiers, although the value
 // constructor takes it after them. The last three identifiers travel unvalidated.

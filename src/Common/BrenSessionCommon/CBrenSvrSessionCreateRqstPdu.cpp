@@ -1,7 +1,7 @@
-#include "CBrenSvrSessionCreateRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrSessionCreateRqstPdu.h"
 
-#include "BrenAssert.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "util/h/RtByteStream.h"
 
 namespace {
 const unsigned kMinResourceLength = 15;

@@ -1,10 +1,10 @@
 #ifndef CBREN_SVR_SESSION_CREATE_RQST_PDU_H
 #define CBREN_SVR_SESSION_CREATE_RQST_PDU_H
 
-#include "CBrenResource.h"
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
-#include "CSessionKey.h"
+#include "Common/BrenSessionCommon/CBrenResource.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrRecordArrayT.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
 
 // The request to create a session: the key (id first), a text carried unchanged, then the
 // session's resources. The text comes before the resources on the wire although the value

@@ -1,6 +1,6 @@
-#include "CBrenSvrSessionCreateRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrSessionCreateRspnPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrSessionCreateRspnPdu::CBrenSvrSessionCreateRspnPdu()
     : CBrenSvrSessionCreateRspnPdu(PDU_TYPE) {}

@@ -1,4 +1,4 @@
-#include "CBrenSvrShareData.h"
+#include "Common/BrenSessionCommon/CBrenSvrShareData.h"
 
 CBrenSvrShareData::CBrenSvrShareData()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_SHARE_DATA, DP_HIGH) {}

@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_SHARE_DATA_H
 #define CBREN_SVR_SHARE_DATA_H
 
-#include "CBrenSvrPayload.h"
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // Shared data with the compact header: the type word and the destination, then the payload to
 // the end of the PDU, chained behind the header; data flag 2 is implied. The client only

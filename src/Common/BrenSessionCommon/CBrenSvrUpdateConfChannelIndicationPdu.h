@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_CONF_CHANNEL_INDICATION_PDU_H
 #define CBREN_SVR_UPDATE_CONF_CHANNEL_INDICATION_PDU_H
 
-#include "CBrenSvrUpdateConfChannelPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfChannelPdu.h"
 
 // The server's indication of conference channel updates.
 class CBrenSvrUpdateConfChannelIndicationPdu : public CBrenSvrUpdateConfChannelPdu {

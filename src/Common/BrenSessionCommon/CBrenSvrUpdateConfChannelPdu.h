@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_UPDATE_CONF_CHANNEL_PDU_H
 #define CBREN_SVR_UPDATE_CONF_CHANNEL_PDU_H
 
-#include "CBrenSvrUpdateListPduT.h"
-#include "CUpdateChannel.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateListPduT.h"
+#include "Common/BrenSessionCommon/CUpdateChannel.h"
 
 // Channel updates of the conference.
 class CBrenSvrUpdateConfChannelPdu : public CBrenSvrUpdateListPduT<CUpdateChannel> {

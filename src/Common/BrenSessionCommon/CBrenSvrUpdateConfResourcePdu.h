@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_UPDATE_CONF_RESOURCE_PDU_H
 #define CBREN_SVR_UPDATE_CONF_RESOURCE_PDU_H
 
-#include "CBrenSvrUpdateListPduT.h"
-#include "CUpdateResource.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateListPduT.h"
+#include "Common/BrenSessionCommon/CUpdateResource.h"
 
 // Resource updates of the conference.
 class CBrenSvrUpdateConfResourcePdu : public CBrenSvrUpdateListPduT<CUpdateResource> {

@@ -1,6 +1,6 @@
-#include "CBrenSvrUpdateConfStatusPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfStatusPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrUpdateConfStatusPdu::CBrenSvrUpdateConfStatusPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

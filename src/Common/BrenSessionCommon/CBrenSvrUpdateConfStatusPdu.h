@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_CONF_STATUS_PDU_H
 #define CBREN_SVR_UPDATE_CONF_STATUS_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The conference status; two bytes on the wire.
 class CBrenSvrUpdateConfStatusPdu : public CBrenSvrPduBase {

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_CONF_USER_STATUS_PDU_H
 #define CBREN_SVR_UPDATE_CONF_USER_STATUS_PDU_H
 
-#include "CBrenSvrUserStatusPduT.h"
+#include "Common/BrenSessionCommon/CBrenSvrUserStatusPduT.h"
 
 // A user's status change in the conference.
 typedef CBrenSvrUserStatusPduT<127> CBrenSvrUpdateConfUserStatusPdu;

@@ -1,10 +1,10 @@
 #ifndef CBREN_SVR_UPDATE_LIST_PDU_T_H
 #define CBREN_SVR_UPDATE_LIST_PDU_T_H
 
-#include "BrenAssert.h"
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrRecordArrayT.h"
+#include "util/h/RtByteStream.h"
 
 // The body of the update PDUs that carry one record array and nothing else. A sender's array is
 // borrowed; a decoded one is owned. Each PDU names its own accessors and the check its decoder

@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_UPDATE_PRIVILEDGE_PDU_H
 #define CBREN_SVR_UPDATE_PRIVILEDGE_PDU_H
 
-#include "CBrenSvrUpdateListPduT.h"
-#include "CUpdatePriviledge.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateListPduT.h"
+#include "Common/BrenSessionCommon/CUpdatePriviledge.h"
 
 // Privilege changes.
 class CBrenSvrUpdatePriviledgePdu : public CBrenSvrUpdateListPduT<CUpdatePriviledge> {

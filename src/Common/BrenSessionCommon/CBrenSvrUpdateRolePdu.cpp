@@ -1,6 +1,6 @@
-#include "CBrenSvrUpdateRolePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateRolePdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrUpdateRolePdu::CBrenSvrUpdateRolePdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

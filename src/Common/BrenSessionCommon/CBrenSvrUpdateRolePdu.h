@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_ROLE_PDU_H
 #define CBREN_SVR_UPDATE_ROLE_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // A user's role change.
 class CBrenSvrUpdateRolePdu : public CBrenSvrPduBase {

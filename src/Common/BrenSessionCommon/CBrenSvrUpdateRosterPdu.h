@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_UPDATE_ROSTER_PDU_H
 #define CBREN_SVR_UPDATE_ROSTER_PDU_H
 
-#include "CBrenSvrUpdateListPduT.h"
-#include "CUpdateRoster.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateListPduT.h"
+#include "Common/BrenSessionCommon/CUpdateRoster.h"
 
 // Roster updates of the conference.
 class CBrenSvrUpdateRosterPdu : public CBrenSvrUpdateListPduT<CUpdateRoster> {

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_SESS_CHANNEL_INDICATION_PDU_H
 #define CBREN_SVR_UPDATE_SESS_CHANNEL_INDICATION_PDU_H
 
-#include "CBrenSvrUpdateConfChannelPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfChannelPdu.h"
 
 // The server's indication of session channel updates.
 class CBrenSvrUpdateSessChannelIndicationPdu : public CBrenSvrUpdateConfChannelPdu {

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_SESS_CHANNEL_PDU_H
 #define CBREN_SVR_UPDATE_SESS_CHANNEL_PDU_H
 
-#include "CBrenSvrUpdateConfChannelPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfChannelPdu.h"
 
 // Channel updates of a session.
 class CBrenSvrUpdateSessChannelPdu : public CBrenSvrUpdateConfChannelPdu {

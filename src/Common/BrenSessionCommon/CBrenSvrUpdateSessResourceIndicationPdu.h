@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_SESS_RESOURCE_INDICATION_PDU_H
 #define CBREN_SVR_UPDATE_SESS_RESOURCE_INDICATION_PDU_H
 
-#include "CBrenSvrUpdateConfResourcePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfResourcePdu.h"
 
 // The server's indication of session resource updates.
 class CBrenSvrUpdateSessResourceIndicationPdu : public CBrenSvrUpdateConfResourcePdu {

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_SESS_RESOURCE_PDU_H
 #define CBREN_SVR_UPDATE_SESS_RESOURCE_PDU_H
 
-#include "CBrenSvrUpdateConfResourcePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfResourcePdu.h"
 
 // Resource updates of a session.
 class CBrenSvrUpdateSessResourcePdu : public CBrenSvrUpdateConfResourcePdu {

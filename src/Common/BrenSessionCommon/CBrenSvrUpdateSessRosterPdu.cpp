@@ -1,7 +1,7 @@
-#include "CBrenSvrUpdateSessRosterPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessRosterPdu.h"
 
-#include "BrenAssert.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/BrenAssert.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrUpdateSessRosterPdu::CBrenSvrUpdateSessRosterPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

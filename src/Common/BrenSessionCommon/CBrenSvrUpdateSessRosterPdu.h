@@ -1,10 +1,10 @@
 #ifndef CBREN_SVR_UPDATE_SESS_ROSTER_PDU_H
 #define CBREN_SVR_UPDATE_SESS_ROSTER_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrRecordArrayT.h"
-#include "CSessionKey.h"
-#include "CUpdateSessRoster.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrRecordArrayT.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
+#include "Common/BrenSessionCommon/CUpdateSessRoster.h"
 
 // Session roster updates of one session. A sender's array is borrowed; a decoded one is owned.
 class CBrenSvrUpdateSessRosterPdu : public CBrenSvrPduBase {

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_UPDATE_SUB_CONFERENCE_INDICATION_PDU_H
 #define CBREN_SVR_UPDATE_SUB_CONFERENCE_INDICATION_PDU_H
 
-#include "CBrenSvrUpdateSubConferencePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSubConferencePdu.h"
 
 // The server's indication of sub-conference updates.
 class CBrenSvrUpdateSubConferenceIndicationPdu : public CBrenSvrUpdateSubConferencePdu {

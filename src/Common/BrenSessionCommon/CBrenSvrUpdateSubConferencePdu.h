@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_UPDATE_SUB_CONFERENCE_PDU_H
 #define CBREN_SVR_UPDATE_SUB_CONFERENCE_PDU_H
 
-#include "CBrenSvrUpdateListPduT.h"
-#include "CUpdateSubConference.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateListPduT.h"
+#include "Common/BrenSessionCommon/CUpdateSubConference.h"
 
 // Sub-conference updates.
 class CBrenSvrUpdateSubConferencePdu : public CBrenSvrUpdateListPduT<CUpdateSubConference> {

@@ -1,6 +1,6 @@
-#include "CBrenSvrUserBindDataChannelRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUserBindDataChannelRqstPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrUserBindDataChannelRqstPdu::CBrenSvrUserBindDataChannelRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_USER_BIND_DATA_CHANNEL_RQST_PDU_H
 #define CBREN_SVR_USER_BIND_DATA_CHANNEL_RQST_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The request that binds the data connection to the user: the conference id.
 class CBrenSvrUserBindDataChannelRqstPdu : public CBrenSvrPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenSvrUserBindDataChannelRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUserBindDataChannelRspnPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrUserBindDataChannelRspnPdu::CBrenSvrUserBindDataChannelRspnPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

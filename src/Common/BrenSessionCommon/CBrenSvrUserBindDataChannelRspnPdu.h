@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_USER_BIND_DATA_CHANNEL_RSPN_PDU_H
 #define CBREN_SVR_USER_BIND_DATA_CHANNEL_RSPN_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The answer to the data-connection binding.
 class CBrenSvrUserBindDataChannelRspnPdu : public CBrenSvrPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenSvrUserDetachRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUserDetachRqstPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrUserDetachRqstPdu::CBrenSvrUserDetachRqstPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

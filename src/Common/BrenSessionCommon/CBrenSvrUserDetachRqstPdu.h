@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_USER_DETACH_RQST_PDU_H
 #define CBREN_SVR_USER_DETACH_RQST_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The request to detach from a session, with the reason.
 class CBrenSvrUserDetachRqstPdu : public CBrenSvrPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_SVR_USER_STATUS_PDU_T_H
 #define CBREN_SVR_USER_STATUS_PDU_T_H
 
-#include "CBrenSvrPduBase.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "util/h/RtByteStream.h"
 
 // A user's status change: the user's identifier, then the old and the new status. The
 // conference and the session forms differ only in their type word.

@@ -1,6 +1,6 @@
-#include "CBrenSvrVoIPData.h"
+#include "Common/BrenSessionCommon/CBrenSvrVoIPData.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CBrenSvrVoIPData::CBrenSvrVoIPData(CRtMessageBlock& aData) : m_pData(nullptr) { Keep(&aData); }
 

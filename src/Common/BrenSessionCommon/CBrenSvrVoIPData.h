@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_VOIP_DATA_H
 #define CBREN_SVR_VOIP_DATA_H
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 // One audio packet of a mixed-audio PDU: a block of its bytes, which receivers read directly
 // (null for a packet without bytes). Copies hold duplicates that share the data.

@@ -1,6 +1,6 @@
-#include "CBrenUpdateAction.h"
+#include "Common/BrenSessionCommon/CBrenUpdateAction.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 int CBrenUpdateAction::Write(CRtMessageBlock& aBlock, CUpdateType aAction) {
     CRtByteStreamIntel stream(aBlock);

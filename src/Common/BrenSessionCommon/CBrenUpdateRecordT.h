@@ -1,8 +1,8 @@
 #ifndef CBREN_UPDATE_RECORD_T_H
 #define CBREN_UPDATE_RECORD_T_H
 
-#include "CBrenUpdateAction.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/CBrenUpdateAction.h"
+#include "util/h/RtMessageBlock.h"
 
 // A record with the action to apply to it: the record in its own form, then the action byte.
 // The record's own result is not combined: short data shows through the action byte.

@@ -1,6 +1,6 @@
-#include "CCancelInviteTelUserPdu.h"
+#include "Common/BrenSessionCommon/CCancelInviteTelUserPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CCancelInviteTelUserPdu::CCancelInviteTelUserPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

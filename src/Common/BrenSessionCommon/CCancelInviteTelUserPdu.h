@@ -1,7 +1,7 @@
 #ifndef CCANCEL_INVITE_TEL_USER_PDU_H
 #define CCANCEL_INVITE_TEL_USER_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The cancelling of a telephone invitation.
 class CCancelInviteTelUserPdu : public CBrenSvrPduBase {

@@ -1,6 +1,6 @@
-#include "CCloseTelMeetingPdu.h"
+#include "Common/BrenSessionCommon/CCloseTelMeetingPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CCloseTelMeetingPdu::CCloseTelMeetingPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

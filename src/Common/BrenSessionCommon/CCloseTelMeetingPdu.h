@@ -1,7 +1,7 @@
 #ifndef CCLOSE_TEL_MEETING_PDU_H
 #define CCLOSE_TEL_MEETING_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The closing of a telephone meeting.
 class CCloseTelMeetingPdu : public CBrenSvrPduBase {

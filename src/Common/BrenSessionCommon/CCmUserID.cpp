@@ -1,4 +1,4 @@
-#include "CCmUserID.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
 
 CRtByteStreamIntel& operator<<(CRtByteStreamIntel& aStream, const CCmUserID& aId) {
     return aStream << aId.m_dwSiteID << aId.m_dwUserID;

@@ -1,7 +1,7 @@
 #ifndef CCM_USER_ID_H
 #define CCM_USER_ID_H
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 // A user's identity on the conference site. The records and PDUs that carry it write the two
 // members in member order, site id first, 8 bytes.

@@ -1,4 +1,4 @@
-#include "CCmUserName.h"
+#include "Common/BrenSessionCommon/CCmUserName.h"
 
 CCmUserName& CCmUserName::AssignValue(const CCmUserName& aOther) {
     if (&aOther == this) return *this;

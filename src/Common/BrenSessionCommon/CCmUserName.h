@@ -1,7 +1,7 @@
 #ifndef CCM_USER_NAME_H
 #define CCM_USER_NAME_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // The names of a logged-in user as the site's login reply gives them.
 class CCmUserName {

@@ -1,7 +1,7 @@
-#include "CConfDetailInfo.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
 
-#include "RtByteStream.h"
-#include "RtDebug.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 // The shortest resource on the wire: type, empty name, number, owner id, second value.

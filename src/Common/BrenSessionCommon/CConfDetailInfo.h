@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "CBrenResource.h"
-#include "RtMessageBlock.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenResource.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
 
 // The description of a conference, keyed by its conference id. The members stand in wire
 // order; the description owns its resources.

@@ -1,6 +1,6 @@
-#include "CCreateTelMeetingPdu.h"
+#include "Common/BrenSessionCommon/CCreateTelMeetingPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CCreateTelMeetingPdu::CCreateTelMeetingPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

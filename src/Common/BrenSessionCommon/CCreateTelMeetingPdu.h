@@ -3,7 +3,7 @@
 
 #include <list>
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The creation of a telephone meeting for the conference; the value constructors set the
 // meeting type 1. The wire order differs from the value constructor's. The phone-number list

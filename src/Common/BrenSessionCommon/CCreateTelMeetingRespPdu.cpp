@@ -1,6 +1,6 @@
-#include "CCreateTelMeetingRespPdu.h"
+#include "Common/BrenSessionCommon/CCreateTelMeetingRespPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CCreateTelMeetingRespPdu::CCreateTelMeetingRespPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,7 +1,7 @@
 #ifndef CCREATE_TEL_MEETING_RESP_PDU_H
 #define CCREATE_TEL_MEETING_RESP_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The answer to a telephone meeting's creation; the wire order differs from the value
 // constructor's.

@@ -1,6 +1,6 @@
-#include "CInviteTelUserRequestPdu.h"
+#include "Common/BrenSessionCommon/CInviteTelUserRequestPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CInviteTelUserRequestPdu::CInviteTelUserRequestPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -3,8 +3,8 @@
 
 #include <list>
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrPduList.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduList.h"
 
 // The invitation (type 1) or ejection (type 2) of telephone users.
 class CInviteTelUserRequestPdu : public CBrenSvrPduBase {

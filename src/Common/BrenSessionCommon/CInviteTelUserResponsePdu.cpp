@@ -1,6 +1,6 @@
-#include "CInviteTelUserResponsePdu.h"
+#include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CInviteTelUserResponsePdu::CInviteTelUserResponsePdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,8 +1,8 @@
 #ifndef CINVITE_TEL_USER_RESPONSE_PDU_H
 #define CINVITE_TEL_USER_RESPONSE_PDU_H
 
-#include "CBrenSvrPduBase.h"
-#include "CPhoneInfo.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CPhoneInfo.h"
 
 // The answer to a telephone invitation: the phone first, although the value constructor
 // takes it last.

@@ -1,6 +1,6 @@
-#include "CNetworkUserUpdateNotifyPdu.h"
+#include "Common/BrenSessionCommon/CNetworkUserUpdateNotifyPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CNetworkUserUpdateNotifyPdu::CNetworkUserUpdateNotifyPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -3,8 +3,8 @@
 
 #include <list>
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrPduList.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduList.h"
 
 // A notice of network users added or removed. A list shorter than its count is not
 // reported: it holds the identifiers that were there.

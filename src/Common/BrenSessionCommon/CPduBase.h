@@ -1,9 +1,9 @@
 #ifndef CPDU_BASE_H
 #define CPDU_BASE_H
 
-#include "RtMessageBlock.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
 
 // The root of the conference-server, controller and ping-server PDUs. The count takes no lock:
 // a PDU object stays on the one thread that builds or decodes it; only encoded blocks travel.

@@ -1,8 +1,8 @@
 #ifndef CPDU_BASE_EX_H
 #define CPDU_BASE_EX_H
 
-#include "CPduBase.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/CPduBase.h"
+#include "util/h/RtByteStream.h"
 
 // A PDU that begins with a type word; only the 16-bit form exists.
 template <class TypeWord>

@@ -1,9 +1,9 @@
 #ifndef CPHONE_INFO_H
 #define CPHONE_INFO_H
 
-#include "CBrenSID.h"
-#include "RtByteStream.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtString.h"
 
 // A telephone participant. It travels through the byte-stream operators, its identifier
 // without a validity check.

@@ -1,6 +1,6 @@
-#include "CRegisterToCTIServerPdu.h"
+#include "Common/BrenSessionCommon/CRegisterToCTIServerPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CRegisterToCTIServerPdu::CRegisterToCTIServerPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

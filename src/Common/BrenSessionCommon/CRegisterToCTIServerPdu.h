@@ -1,7 +1,7 @@
 #ifndef CREGISTER_TO_CTISERVER_PDU_H
 #define CREGISTER_TO_CTISERVER_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // A telephone server's registration with the CTI server.
 class CRegisterToCTIServerPdu : public CBrenSvrPduBase {

@@ -1,7 +1,7 @@
 #ifndef CREGISTER_TO_CTISERVER_RESP_PDU_H
 #define CREGISTER_TO_CTISERVER_RESP_PDU_H
 
-#include "CBrenSvrResultPduT.h"
+#include "Common/BrenSessionCommon/CBrenSvrResultPduT.h"
 
 // The answer to a CTI registration.
 typedef CBrenSvrResultPduT<502> CRegisterToCTIServerRespPdu;

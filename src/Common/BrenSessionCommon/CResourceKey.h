@@ -1,8 +1,8 @@
 #ifndef CRESOURCE_KEY_H
 #define CRESOURCE_KEY_H
 
-#include "BrenSessionTypes.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/BrenSessionTypes.h"
+#include "util/h/RtString.h"
 
 // The key part of a resource record: its type and name. CBrenResource builds on it and owns
 // the byte form.

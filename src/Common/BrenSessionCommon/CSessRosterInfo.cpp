@@ -1,6 +1,6 @@
-#include "CSessRosterInfo.h"
+#include "Common/BrenSessionCommon/CSessRosterInfo.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 int CSessRosterInfo::Encode(CRtMessageBlock& aBlock) const {
     m_userId.Encode(aBlock);

@@ -1,9 +1,9 @@
 #ifndef CSESS_ROSTER_INFO_H
 #define CSESS_ROSTER_INFO_H
 
-#include "CBrenSID.h"
-#include "RtMessageBlock.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
 
 // One participant of a session: its node id, its conference status and a text that every
 // entry the system builds leaves empty.

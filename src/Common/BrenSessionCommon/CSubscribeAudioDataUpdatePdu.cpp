@@ -1,6 +1,6 @@
-#include "CSubscribeAudioDataUpdatePdu.h"
+#include "Common/BrenSessionCommon/CSubscribeAudioDataUpdatePdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CSubscribeAudioDataUpdatePdu::CSubscribeAudioDataUpdatePdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

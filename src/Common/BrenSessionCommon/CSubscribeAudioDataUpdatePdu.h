@@ -1,7 +1,7 @@
 #ifndef CSUBSCRIBE_AUDIO_DATA_UPDATE_PDU_H
 #define CSUBSCRIBE_AUDIO_DATA_UPDATE_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // An audio subscription update: the operation before the identifier, although the value
 // constructor takes it after.

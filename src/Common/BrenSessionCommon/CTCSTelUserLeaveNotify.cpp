@@ -1,6 +1,6 @@
-#include "CTCSTelUserLeaveNotify.h"
+#include "Common/BrenSessionCommon/CTCSTelUserLeaveNotify.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CTCSTelUserLeaveNotify::CTCSTelUserLeaveNotify()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH) {}

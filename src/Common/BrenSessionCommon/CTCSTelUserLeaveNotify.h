@@ -1,8 +1,8 @@
 #ifndef CTCSTEL_USER_LEAVE_NOTIFY_H
 #define CTCSTEL_USER_LEAVE_NOTIFY_H
 
-#include "CBrenSvrPduBase.h"
-#include "CPhoneInfo.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CPhoneInfo.h"
 
 // A telephone user's leaving; the factory does not know it and nothing builds one.
 class CTCSTelUserLeaveNotify : public CBrenSvrPduBase {

@@ -1,6 +1,6 @@
-#include "CTelMeetingAttachConferencePdu.h"
+#include "Common/BrenSessionCommon/CTelMeetingAttachConferencePdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CTelMeetingAttachConferencePdu::CTelMeetingAttachConferencePdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -3,8 +3,8 @@
 
 #include <list>
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrPduList.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduList.h"
 
 // The attachment of a telephone meeting to the conference.
 class CTelMeetingAttachConferencePdu : public CBrenSvrPduBase {

@@ -1,6 +1,6 @@
-#include "CTelMeetingAttachConferenceRespPdu.h"
+#include "Common/BrenSessionCommon/CTelMeetingAttachConferenceRespPdu.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CTelMeetingAttachConferenceRespPdu::CTelMeetingAttachConferenceRespPdu()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

@@ -1,7 +1,7 @@
 #ifndef CTEL_MEETING_ATTACH_CONFERENCE_RESP_PDU_H
 #define CTEL_MEETING_ATTACH_CONFERENCE_RESP_PDU_H
 
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 // The answer to a telephone meeting's attachment.
 class CTelMeetingAttachConferenceRespPdu : public CBrenSvrPduBase {

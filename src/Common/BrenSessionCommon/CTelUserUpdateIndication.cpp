@@ -1,6 +1,6 @@
-#include "CTelUserUpdateIndication.h"
+#include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CTelUserUpdateIndication::CTelUserUpdateIndication()
     : CBrenSvrPduBase(PDU_TYPE, CBrenSID(), CBrenSID(), DATA_FLAG_APPLICATION, DP_HIGH),

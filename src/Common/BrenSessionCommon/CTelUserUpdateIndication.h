@@ -3,8 +3,8 @@
 
 #include <list>
 
-#include "CBrenSvrPduBase.h"
-#include "CBrenSvrPduList.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduList.h"
 
 // Telephone users added (type 1) or removed (any other type).
 class CTelUserUpdateIndication : public CBrenSvrPduBase {

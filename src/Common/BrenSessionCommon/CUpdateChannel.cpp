@@ -1,6 +1,6 @@
-#include "CUpdateChannel.h"
+#include "Common/BrenSessionCommon/CUpdateChannel.h"
 
-#include "CBrenUpdateAction.h"
+#include "Common/BrenSessionCommon/CBrenUpdateAction.h"
 
 int CUpdateChannel::Encode(CRtMessageBlock& aBlock) const {
     m_channel.Encode(aBlock);

@@ -1,8 +1,8 @@
 #ifndef CUPDATE_CHANNEL_H
 #define CUPDATE_CHANNEL_H
 
-#include "BrenSessionTypes.h"
-#include "CBrenChannel.h"
+#include "Common/BrenSessionCommon/BrenSessionTypes.h"
+#include "Common/BrenSessionCommon/CBrenChannel.h"
 
 // An update of a channel, with the node that asked for it (empty when built from a channel).
 // Wire: the channel, the requester, the action byte.

@@ -1,6 +1,6 @@
-#include "CUpdatePriviledge.h"
+#include "Common/BrenSessionCommon/CUpdatePriviledge.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 int CUpdatePriviledge::Encode(CRtMessageBlock& aBlock) const {
     m_userNodeId.Encode(aBlock);

@@ -1,8 +1,8 @@
 #ifndef CUPDATE_PRIVILEDGE_H
 #define CUPDATE_PRIVILEDGE_H
 
-#include "CBrenSID.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtMessageBlock.h"
 
 // A change of a user's privilege. Wire: the user's node id, the old and the new privilege.
 class CUpdatePriviledge {

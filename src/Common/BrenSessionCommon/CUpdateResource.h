@@ -1,8 +1,8 @@
 #ifndef CUPDATE_RESOURCE_H
 #define CUPDATE_RESOURCE_H
 
-#include "CBrenResource.h"
-#include "CBrenUpdateRecordT.h"
+#include "Common/BrenSessionCommon/CBrenResource.h"
+#include "Common/BrenSessionCommon/CBrenUpdateRecordT.h"
 
 // An update of a resource.
 class CUpdateResource : public CBrenUpdateRecordT<CBrenResource> {

@@ -1,8 +1,8 @@
 #ifndef CUPDATE_ROSTER_H
 #define CUPDATE_ROSTER_H
 
-#include "CBrenRosterInfo.h"
-#include "CBrenUpdateRecordT.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenUpdateRecordT.h"
 
 // An update of a conference roster entry.
 class CUpdateRoster : public CBrenUpdateRecordT<CBrenRosterInfo> {

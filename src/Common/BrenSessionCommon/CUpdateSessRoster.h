@@ -1,8 +1,8 @@
 #ifndef CUPDATE_SESS_ROSTER_H
 #define CUPDATE_SESS_ROSTER_H
 
-#include "CBrenUpdateRecordT.h"
-#include "CSessRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenUpdateRecordT.h"
+#include "Common/BrenSessionCommon/CSessRosterInfo.h"
 
 // An update of a session roster entry.
 class CUpdateSessRoster : public CBrenUpdateRecordT<CSessRosterInfo> {

@@ -1,6 +1,6 @@
-#include "CUpdateSubConference.h"
+#include "Common/BrenSessionCommon/CUpdateSubConference.h"
 
-#include "CBrenUpdateAction.h"
+#include "Common/BrenSessionCommon/CBrenUpdateAction.h"
 
 int CUpdateSubConference::Encode(CRtMessageBlock& aBlock) const {
     CBrenSubConference::Encode(aBlock);

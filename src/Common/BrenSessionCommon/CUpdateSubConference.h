@@ -1,8 +1,8 @@
 #ifndef CUPDATE_SUB_CONFERENCE_H
 #define CUPDATE_SUB_CONFERENCE_H
 
-#include "BrenSessionTypes.h"
-#include "CBrenSubConference.h"
+#include "Common/BrenSessionCommon/BrenSessionTypes.h"
+#include "Common/BrenSessionCommon/CBrenSubConference.h"
 
 // An update of a sub-conference: the sub-conference itself, then the action byte.
 class CUpdateSubConference : public CBrenSubConference {

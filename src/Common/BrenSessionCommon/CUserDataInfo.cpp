@@ -1,8 +1,8 @@
-#include "CUserDataInfo.h"
+#include "Common/BrenSessionCommon/CUserDataInfo.h"
 
-#include "RtByteStream.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
 
 namespace {
 

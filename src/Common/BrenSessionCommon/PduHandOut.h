@@ -1,8 +1,8 @@
 #ifndef PDU_HAND_OUT_H
 #define PDU_HAND_OUT_H
 
-#include "RtDebug.h"
-#include "RtDefines.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
 
 // The last step of a controller or ping-server decoder: a decoded PDU goes to the caller with
 // one reference; a failed one is logged under the decoder's name and deleted, and `aOut` is

@@ -1,8 +1,8 @@
 #ifndef TRANSPORT_ADDRESS_H
 #define TRANSPORT_ADDRESS_H
 
-#include "BrenSessionTypes.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/BrenSessionTypes.h"
+#include "util/h/RtString.h"
 
 // An endpoint: host text, port and transport kind. It has no byte form of its own; the PDUs
 // that carry addresses write the fields themselves, each in its own order.

@@ -1,4 +1,4 @@
-#include "VirtualIPParser.h"
+#include "Common/BrenSessionCommon/VirtualIPParser.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #ifndef VIRTUAL_IP_PARSER_H
 #define VIRTUAL_IP_PARSER_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Turns a 64-bit virtual IP into its dotted text for the log: eight bytes, most significant
 // first, each 0 to 255.

@@ -1,6 +1,6 @@
-#include "CGcClientPduConfPingRqst.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRqst.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduConfPingRqst::CGcClientPduConfPingRqst()
     : CGcPduBase(PDU_TYPE), m_role(0), m_serverType(0), m_mainConfServerID(0) {}

@@ -1,10 +1,10 @@
 #ifndef CGC_CLIENT_PDU_CONF_PING_RQST_H
 #define CGC_CLIENT_PDU_CONF_PING_RQST_H
 
-#include "CCmUserID.h"
-#include "CConfDetailInfo.h"
-#include "CGcPduBase.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "util/h/RtString.h"
 
 // The conference ping: asks a controller which conference server to join. It carries the
 // conference description with its password in the clear, as the controller needs it, so the

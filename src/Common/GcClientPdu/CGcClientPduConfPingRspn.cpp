@@ -1,6 +1,6 @@
-#include "CGcClientPduConfPingRspn.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduConfPingRspn::CGcClientPduConfPingRspn() : CGcClientPduConfPingRspn(PDU_TYPE) {}
 

@@ -1,7 +1,7 @@
 #ifndef CGC_CLIENT_PDU_CONF_PING_RSPN_H
 #define CGC_CLIENT_PDU_CONF_PING_RSPN_H
 
-#include "CGcClientPduCpRspn_MultiAddress.h"
+#include "Common/GcClientPdu/CGcClientPduCpRspn_MultiAddress.h"
 
 // A controller's answer to the conference ping: the fields of the multi-address reply, then
 // the id of the server it chose. The join result says whether to connect (0), to ask the

@@ -1,6 +1,6 @@
-#include "CGcClientPduCpRqst.h"
+#include "Common/GcClientPdu/CGcClientPduCpRqst.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduCpRqst::CGcClientPduCpRqst() : CGcClientPduCpRqst(PDU_TYPE) {}
 

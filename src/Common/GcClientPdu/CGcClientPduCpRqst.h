@@ -1,9 +1,9 @@
 #ifndef CGC_CLIENT_PDU_CP_RQST_H
 #define CGC_CLIENT_PDU_CP_RQST_H
 
-#include "CCmUserID.h"
-#include "CGcPduBase.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "util/h/RtString.h"
 
 // A controller request that this client never builds or reads; it is carried so that the
 // decoder knows every type word. Its meaning belongs to the controller: the members keep the

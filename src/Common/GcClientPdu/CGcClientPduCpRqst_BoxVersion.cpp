@@ -1,6 +1,6 @@
-#include "CGcClientPduCpRqst_BoxVersion.h"
+#include "Common/GcClientPdu/CGcClientPduCpRqst_BoxVersion.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduCpRqst_BoxVersion::CGcClientPduCpRqst_BoxVersion()
     : CGcClientPduCpRqst(PDU_TYPE), m_value19(0) {}

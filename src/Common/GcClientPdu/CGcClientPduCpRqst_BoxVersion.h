@@ -1,8 +1,8 @@
 #ifndef CGC_CLIENT_PDU_CP_RQST_BOX_VERSION_H
 #define CGC_CLIENT_PDU_CP_RQST_BOX_VERSION_H
 
-#include "CBrenSvrPayload.h"
-#include "CGcClientPduCpRqst.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
+#include "Common/GcClientPdu/CGcClientPduCpRqst.h"
 
 // The request of 10101 with four more typed values and a data block that runs to the end of
 // the message; never built or read by this client. On the wire the four values follow in the

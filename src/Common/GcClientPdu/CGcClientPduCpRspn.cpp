@@ -1,6 +1,6 @@
-#include "CGcClientPduCpRspn.h"
+#include "Common/GcClientPdu/CGcClientPduCpRspn.h"
 
-#include "CGcTransportAddressCodec.h"
+#include "Common/GcClientPdu/CGcTransportAddressCodec.h"
 
 CGcClientPduCpRspn::CGcClientPduCpRspn() : CGcPduBase(PDU_TYPE), m_value5(0) {}
 

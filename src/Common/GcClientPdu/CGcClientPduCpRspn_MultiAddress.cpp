@@ -1,6 +1,6 @@
-#include "CGcClientPduCpRspn_MultiAddress.h"
+#include "Common/GcClientPdu/CGcClientPduCpRspn_MultiAddress.h"
 
-#include "CGcTransportAddressCodec.h"
+#include "Common/GcClientPdu/CGcTransportAddressCodec.h"
 
 CGcClientPduCpRspn_MultiAddress::CGcClientPduCpRspn_MultiAddress()
     : CGcClientPduCpRspn_MultiAddress(PDU_TYPE) {}

@@ -1,8 +1,8 @@
 #ifndef CGC_CLIENT_PDU_DECODER_H
 #define CGC_CLIENT_PDU_DECODER_H
 
-#include "CGcPduBase.h"
-#include "RtMessageBlock.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "util/h/RtMessageBlock.h"
 
 // Turns a message received from a controller into the object of its type word. The ping
 // servers' PDUs have a type space of their own and a decoder of their own.

@@ -1,7 +1,7 @@
 #ifndef CGC_CLIENT_PDU_GET_CLIENT_PUBLIC_ADDRESS_RQST_H
 #define CGC_CLIENT_PDU_GET_CLIENT_PUBLIC_ADDRESS_RQST_H
 
-#include "CGcPduBase.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
 
 // Asks a controller for the client's address as the controller sees it: the type word alone.
 class CGcClientPduGetClientPublicAddressRqst : public CGcPduBase {

@@ -1,6 +1,6 @@
-#include "CGcClientPduGetClientPublicAddressRspn.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduGetClientPublicAddressRspn::CGcClientPduGetClientPublicAddressRspn()
     : CGcPduBase(PDU_TYPE) {}

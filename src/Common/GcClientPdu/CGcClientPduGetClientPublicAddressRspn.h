@@ -1,8 +1,8 @@
 #ifndef CGC_CLIENT_PDU_GET_CLIENT_PUBLIC_ADDRESS_RSPN_H
 #define CGC_CLIENT_PDU_GET_CLIENT_PUBLIC_ADDRESS_RSPN_H
 
-#include "CGcPduBase.h"
-#include "RtString.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "util/h/RtString.h"
 
 // A controller's answer with the client's public address text.
 class CGcClientPduGetClientPublicAddressRspn : public CGcPduBase {

@@ -1,6 +1,6 @@
-#include "CGcClientPduGetPingServerAddressRqst.h"
+#include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRqst.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduGetPingServerAddressRqst::CGcClientPduGetPingServerAddressRqst(int aAllServers)
     : CGcPduBase(PDU_TYPE), m_allServers(aAllServers) {}

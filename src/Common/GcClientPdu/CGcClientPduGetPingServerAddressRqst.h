@@ -1,7 +1,7 @@
 #ifndef CGC_CLIENT_PDU_GET_PING_SERVER_ADDRESS_RQST_H
 #define CGC_CLIENT_PDU_GET_PING_SERVER_ADDRESS_RQST_H
 
-#include "CGcPduBase.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
 
 // Asks a controller for the ping servers of the client's internet provider.
 class CGcClientPduGetPingServerAddressRqst : public CGcPduBase {

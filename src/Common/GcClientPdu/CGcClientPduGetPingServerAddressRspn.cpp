@@ -1,6 +1,6 @@
-#include "CGcClientPduGetPingServerAddressRspn.h"
+#include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRspn.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduGetPingServerAddressRspn::CGcClientPduGetPingServerAddressRspn()
     : CGcPduBase(PDU_TYPE), m_value(0) {}

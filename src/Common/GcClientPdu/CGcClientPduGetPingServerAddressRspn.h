@@ -1,8 +1,8 @@
 #ifndef CGC_CLIENT_PDU_GET_PING_SERVER_ADDRESS_RSPN_H
 #define CGC_CLIENT_PDU_GET_PING_SERVER_ADDRESS_RSPN_H
 
-#include "CGcPduBase.h"
-#include "IspPingServersInfo.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "Common/GcClientPdu/IspPingServersInfo.h"
 
 // A controller's answer with the ping servers of the client's own provider, a second provider
 // record and a number; the client reads only the first record.

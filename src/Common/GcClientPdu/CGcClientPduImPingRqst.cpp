@@ -1,6 +1,6 @@
-#include "CGcClientPduImPingRqst.h"
+#include "Common/GcClientPdu/CGcClientPduImPingRqst.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduImPingRqst::CGcClientPduImPingRqst() : CGcPduBase(PDU_TYPE) {}
 

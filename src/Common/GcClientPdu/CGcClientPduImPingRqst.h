@@ -1,9 +1,9 @@
 #ifndef CGC_CLIENT_PDU_IM_PING_RQST_H
 #define CGC_CLIENT_PDU_IM_PING_RQST_H
 
-#include "CCmUserID.h"
-#include "CGcPduBase.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "util/h/RtString.h"
 
 // A controller request that this client never builds or reads: a text and a user id.
 class CGcClientPduImPingRqst : public CGcPduBase {

@@ -1,6 +1,6 @@
-#include "CGcClientPduImPingRspn.h"
+#include "Common/GcClientPdu/CGcClientPduImPingRspn.h"
 
-#include "CGcTransportAddressCodec.h"
+#include "Common/GcClientPdu/CGcTransportAddressCodec.h"
 
 CGcClientPduImPingRspn::CGcClientPduImPingRspn() : CGcClientPduImPingRspn(PDU_TYPE) {}
 

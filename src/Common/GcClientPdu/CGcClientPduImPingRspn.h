@@ -1,9 +1,9 @@
 #ifndef CGC_CLIENT_PDU_IM_PING_RSPN_H
 #define CGC_CLIENT_PDU_IM_PING_RSPN_H
 
-#include "CCmUserID.h"
-#include "CGcPduBase.h"
-#include "TransportAddress.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // A controller reply that this client never builds or reads: a number, a user id and two short
 // addresses, whose kind does not travel.

@@ -1,6 +1,6 @@
-#include "CGcClientPduSDGroupPingRqst.h"
+#include "Common/GcClientPdu/CGcClientPduSDGroupPingRqst.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CGcClientPduSDGroupPingRqst::CGcClientPduSDGroupPingRqst() : CGcPduBase(PDU_TYPE) {}
 

@@ -1,10 +1,10 @@
 #ifndef CGC_CLIENT_PDU_SD_GROUP_PING_RQST_H
 #define CGC_CLIENT_PDU_SD_GROUP_PING_RQST_H
 
-#include "CBrenSvrPayload.h"
-#include "CCmUserID.h"
-#include "CGcPduBase.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenSvrPayload.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "util/h/RtString.h"
 
 // The shared-data group ping: asks a controller for the servers of a shared-data group. The
 // texts and the data block (the encoded group description) belong to the group ping that

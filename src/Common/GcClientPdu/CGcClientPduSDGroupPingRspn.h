@@ -1,8 +1,8 @@
 #ifndef CGC_CLIENT_PDU_SD_GROUP_PING_RSPN_H
 #define CGC_CLIENT_PDU_SD_GROUP_PING_RSPN_H
 
-#include "CGcClientPduConfPingRspn.h"
-#include "CGcRetypedPduT.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
+#include "Common/GcClientPdu/CGcRetypedPduT.h"
 
 // A controller's answer to the shared-data group ping, shaped as the conference ping's answer.
 class CGcClientPduSDGroupPingRspn : public CGcRetypedPduT<CGcClientPduConfPingRspn, 10114> {

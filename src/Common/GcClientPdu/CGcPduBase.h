@@ -1,7 +1,7 @@
 #ifndef CGC_PDU_BASE_H
 #define CGC_PDU_BASE_H
 
-#include "CPduBaseEx.h"
+#include "Common/BrenSessionCommon/CPduBaseEx.h"
 
 // The root of the controller PDUs, type words 10101 to 10118. Like every PDU object it stays on
 // the thread of the ping that builds or decodes it.

@@ -1,6 +1,6 @@
-#include "CGcTransportAddressCodec.h"
+#include "Common/GcClientPdu/CGcTransportAddressCodec.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 void CGcTransportAddressCodec::WriteFull(CRtByteStreamIntel& aStream,
                                          const TransportAddress& aAddress) {

@@ -1,7 +1,7 @@
-#include "IspPingServersInfo.h"
+#include "Common/GcClientPdu/IspPingServersInfo.h"
 
-#include "RtByteStream.h"
-#include "RtDebug.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
 
 int IspPingServersInfo::Encode(CRtMessageBlock& aBlock) const {
     CRtByteStreamIntel stream(aBlock);

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "PingServerInfo.h"
-#include "RtMessageBlock.h"
-#include "RtString.h"
+#include "Common/GcClientPdu/PingServerInfo.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
 
 // An internet provider's name and its ping servers, as a controller lists them. Wire: the name,
 // a u32 count, then each server's two strings.

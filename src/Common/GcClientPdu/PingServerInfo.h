@@ -1,7 +1,7 @@
 #ifndef PING_SERVER_INFO_H
 #define PING_SERVER_INFO_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // One ping server of an internet provider: the area label that the orientation passes on with
 // the chosen server, and the address text ("host:port") that the speed ping connects to. On

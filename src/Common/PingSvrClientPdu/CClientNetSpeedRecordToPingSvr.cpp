@@ -1,6 +1,6 @@
-#include "CClientNetSpeedRecordToPingSvr.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
 
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 CClientNetSpeedRecordToPingSvr::CClientNetSpeedRecordToPingSvr() : CPingSvrPduBase(PDU_TYPE) {}
 

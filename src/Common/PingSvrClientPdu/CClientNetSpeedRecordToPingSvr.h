@@ -1,8 +1,8 @@
 #ifndef CCLIENT_NET_SPEED_RECORD_TO_PING_SVR_H
 #define CCLIENT_NET_SPEED_RECORD_TO_PING_SVR_H
 
-#include "CPingSvrPduBase.h"
-#include "RtString.h"
+#include "Common/PingSvrClientPdu/CPingSvrPduBase.h"
+#include "util/h/RtString.h"
 
 // A speed probe's report to the ping server it measured: one record text such as
 // "IsFirst|203.0.113.7|42ms" (tag, public address, milliseconds).

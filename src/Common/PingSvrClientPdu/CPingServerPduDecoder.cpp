@@ -1,10 +1,10 @@
-#include "CPingServerPduDecoder.h"
+#include "Common/PingSvrClientPdu/CPingServerPduDecoder.h"
 
 #include <new>
 
-#include "CClientNetSpeedRecordToPingSvr.h"
-#include "PduHandOut.h"
-#include "RtDebug.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
+#include "Common/BrenSessionCommon/PduHandOut.h"
+#include "util/h/RtDebug.h"
 
 int CPingServerPduDecoder::DecodePdu(CRtMessageBlock& aBlock, CPingSvrPduBase*& aPdu) {
     // A block too short for a type word reads as type 0.

@@ -1,8 +1,8 @@
 #ifndef CPING_SERVER_PDU_DECODER_H
 #define CPING_SERVER_PDU_DECODER_H
 
-#include "CPingSvrPduBase.h"
-#include "RtMessageBlock.h"
+#include "Common/PingSvrClientPdu/CPingSvrPduBase.h"
+#include "util/h/RtMessageBlock.h"
 
 // Turns a message in the ping servers' protocol into the object of its type word: the
 // receiving side of what the speed probes send.

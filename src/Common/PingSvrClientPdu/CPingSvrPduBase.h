@@ -1,7 +1,7 @@
 #ifndef CPING_SVR_PDU_BASE_H
 #define CPING_SVR_PDU_BASE_H
 
-#include "CPduBaseEx.h"
+#include "Common/BrenSessionCommon/CPduBaseEx.h"
 
 // The root of the ping servers' PDUs. Their type words form a space of their own: 10101 here
 // is not the controller PDU of the same number.

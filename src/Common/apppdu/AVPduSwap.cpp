@@ -1,4 +1,4 @@
-#include "AVPduSwap.h"
+#include "Common/apppdu/AVPduSwap.h"
 
 #include <algorithm>
 

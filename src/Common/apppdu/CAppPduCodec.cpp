@@ -1,4 +1,4 @@
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned kSidWireLength = 12;

@@ -1,8 +1,8 @@
 #ifndef CAPP_PDU_CODEC_H
 #define CAPP_PDU_CODEC_H
 
-#include "CBrenSID.h"
-#include "RtByteStream.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtByteStream.h"
 
 // Steps the byte-stream PDU families share: identifiers in their validated form, and the
 // result a PDU reports for its stream.

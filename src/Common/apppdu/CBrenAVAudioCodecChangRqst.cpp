@@ -1,6 +1,6 @@
-#include "CBrenAVAudioCodecChangRqst.h"
+#include "Common/apppdu/CBrenAVAudioCodecChangRqst.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 23;

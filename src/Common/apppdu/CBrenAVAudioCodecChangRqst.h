@@ -1,7 +1,7 @@
 #ifndef CBREN_AVAUDIO_CODEC_CHANG_RQST_H
 #define CBREN_AVAUDIO_CODEC_CHANG_RQST_H
 
-#include "CBrenAVCPduBase.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 23: a request to change the audio codec.
 class CBrenAVAudioCodecChangRqst : public CBrenAVCPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenAVCPduAudioCombineData.h"
+#include "Common/apppdu/CBrenAVCPduAudioCombineData.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 13;

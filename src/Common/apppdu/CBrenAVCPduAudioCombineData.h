@@ -1,8 +1,8 @@
 #ifndef CBREN_AVC_PDU_AUDIO_COMBINE_DATA_H
 #define CBREN_AVC_PDU_AUDIO_COMBINE_DATA_H
 
-#include "CBrenAVCPduBase.h"
-#include "RtString.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
+#include "util/h/RtString.h"
 
 // Type 13: several audio packets packed into one string, each a u16 length and its bytes. The
 // sender adds packets one by one; the receiver walks them in the order added.

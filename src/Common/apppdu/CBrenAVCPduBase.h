@@ -1,8 +1,8 @@
 #ifndef CBREN_AVC_PDU_BASE_H
 #define CBREN_AVC_PDU_BASE_H
 
-#include "RtMessageBlock.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReferenceControl.h"
 
 // Root of the audio and video application PDUs: one type byte, then the fields of the type.
 // Encode, Decode and GetLength are not virtual: callers use them on the concrete class. A PDU

@@ -1,6 +1,6 @@
-#include "CBrenAVCPduNewShow.h"
+#include "Common/apppdu/CBrenAVCPduNewShow.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 21;

@@ -1,8 +1,8 @@
-#include "CBrenAVCPduNewSpeaker.h"
+#include "Common/apppdu/CBrenAVCPduNewSpeaker.h"
 
 #include <new>
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 19;

@@ -1,6 +1,6 @@
-#include "CBrenAVCPduPassOrBackMicro.h"
+#include "Common/apppdu/CBrenAVCPduPassOrBackMicro.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 18;

@@ -1,6 +1,6 @@
-#include "CBrenAVCPduPopShow.h"
+#include "Common/apppdu/CBrenAVCPduPopShow.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 22;

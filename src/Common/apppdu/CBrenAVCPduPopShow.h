@@ -1,7 +1,7 @@
 #ifndef CBREN_AVCPDU_POP_SHOW_H
 #define CBREN_AVCPDU_POP_SHOW_H
 
-#include "CBrenAVCPduBase.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 22: the pop-up view and screen flags; built screen first, sent pop view first.
 class CBrenAVCPduPopShow : public CBrenAVCPduBase {

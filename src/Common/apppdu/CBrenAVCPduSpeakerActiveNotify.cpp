@@ -1,8 +1,8 @@
-#include "CBrenAVCPduSpeakerActiveNotify.h"
+#include "Common/apppdu/CBrenAVCPduSpeakerActiveNotify.h"
 
 #include <new>
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 11;

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "CActiveUserInfo.h"
-#include "CBrenAVCPduBase.h"
-#include "CBrenSID.h"
-#include "MICROPHONE_PRIVILEGE_INFO.h"
+#include "Common/apppdu/CActiveUserInfo.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/MICROPHONE_PRIVILEGE_INFO.h"
 
 // Type 11: the active speakers, each a user value and a flag. A sender's PDU borrows its list
 // (which must outlive Encode); a decoded PDU owns an array of the entries.

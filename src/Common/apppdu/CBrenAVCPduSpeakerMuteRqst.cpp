@@ -1,6 +1,6 @@
-#include "CBrenAVCPduSpeakerMuteRqst.h"
+#include "Common/apppdu/CBrenAVCPduSpeakerMuteRqst.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 12;

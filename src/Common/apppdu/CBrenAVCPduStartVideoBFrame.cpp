@@ -1,6 +1,6 @@
-#include "CBrenAVCPduStartVideoBFrame.h"
+#include "Common/apppdu/CBrenAVCPduStartVideoBFrame.h"
 
-#include "RtDefines.h"
+#include "util/h/RtDefines.h"
 
 namespace {
 const unsigned char kType = 31;

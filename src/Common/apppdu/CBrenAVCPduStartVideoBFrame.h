@@ -1,7 +1,7 @@
 #ifndef CBREN_AVCPDU_START_VIDEO_BFRAME_H
 #define CBREN_AVCPDU_START_VIDEO_BFRAME_H
 
-#include "CBrenAVCPduBase.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 31: a request to start a video frame; no fields.
 class CBrenAVCPduStartVideoBFrame : public CBrenAVCPduBase {

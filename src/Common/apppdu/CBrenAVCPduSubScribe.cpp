@@ -1,6 +1,6 @@
-#include "CBrenAVCPduSubScribe.h"
+#include "Common/apppdu/CBrenAVCPduSubScribe.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 17;

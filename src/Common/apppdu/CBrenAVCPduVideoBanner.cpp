@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoBanner.h"
+#include "Common/apppdu/CBrenAVCPduVideoBanner.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 33;

@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoCtrlIndication.h"
+#include "Common/apppdu/CBrenAVCPduVideoCtrlIndication.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 30;

@@ -1,9 +1,9 @@
-#include "CBrenAVCPduVideoData.h"
+#include "Common/apppdu/CBrenAVCPduVideoData.h"
 
 #include <cstring>
 
-#include "AVPduSwap.h"
-#include "CAppPduCodec.h"
+#include "Common/apppdu/AVPduSwap.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 14;

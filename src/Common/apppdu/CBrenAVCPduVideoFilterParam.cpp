@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoFilterParam.h"
+#include "Common/apppdu/CBrenAVCPduVideoFilterParam.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 26;

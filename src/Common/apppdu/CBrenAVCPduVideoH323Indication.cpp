@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoH323Indication.h"
+#include "Common/apppdu/CBrenAVCPduVideoH323Indication.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 27;

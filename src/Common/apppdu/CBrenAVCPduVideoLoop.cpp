@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoLoop.h"
+#include "Common/apppdu/CBrenAVCPduVideoLoop.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 24;

@@ -1,7 +1,7 @@
 #ifndef CBREN_AVCPDU_VIDEO_LOOP_H
 #define CBREN_AVCPDU_VIDEO_LOOP_H
 
-#include "CBrenAVCPduBase.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 24: video looping.
 class CBrenAVCPduVideoLoop : public CBrenAVCPduBase {

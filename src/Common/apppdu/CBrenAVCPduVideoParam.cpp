@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoParam.h"
+#include "Common/apppdu/CBrenAVCPduVideoParam.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 25;

@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoParamInit.h"
+#include "Common/apppdu/CBrenAVCPduVideoParamInit.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 32;

@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVideoSyncIndication.h"
+#include "Common/apppdu/CBrenAVCPduVideoSyncIndication.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 28;

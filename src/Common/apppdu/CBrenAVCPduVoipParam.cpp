@@ -1,6 +1,6 @@
-#include "CBrenAVCPduVoipParam.h"
+#include "Common/apppdu/CBrenAVCPduVoipParam.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 29;

@@ -1,6 +1,6 @@
-#include "CBrenAvCloseVideo.h"
+#include "Common/apppdu/CBrenAvCloseVideo.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 61;

@@ -1,6 +1,6 @@
-#include "CBrenChannInfo.h"
+#include "Common/apppdu/CBrenChannInfo.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 // The value of an entry nobody filled.

@@ -1,8 +1,8 @@
 #ifndef CBREN_CHANN_INFO_H
 #define CBREN_CHANN_INFO_H
 
-#include "CBrenSID.h"
-#include "RtMessageBlock.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtMessageBlock.h"
 
 // One channel entry of the channel request and response: an identifier and a byte.
 class CBrenChannInfo {

@@ -1,8 +1,8 @@
-#include "CBrenChannInfoList.h"
+#include "Common/apppdu/CBrenChannInfoList.h"
 
 #include <new>
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 // Bytes of one entry on the wire: the identifier and its byte.

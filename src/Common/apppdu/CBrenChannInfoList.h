@@ -1,7 +1,7 @@
 #ifndef CBREN_CHANN_INFO_LIST_H
 #define CBREN_CHANN_INFO_LIST_H
 
-#include "CBrenChannInfo.h"
+#include "Common/apppdu/CBrenChannInfo.h"
 
 // The channel entries of the channel request and response: the sender's array, borrowed, or
 // the array a decoding made, owned.

@@ -1,6 +1,6 @@
-#include "CBrenConfChannRqst.h"
+#include "Common/apppdu/CBrenConfChannRqst.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 11;

@@ -1,8 +1,8 @@
 #ifndef CBREN_CONF_CHANN_RQST_H
 #define CBREN_CONF_CHANN_RQST_H
 
-#include "CBrenChannInfoList.h"
-#include "CBrenConfPduBase.h"
+#include "Common/apppdu/CBrenChannInfoList.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
 
 // Type 11: a channel request with its entries. A sender's PDU borrows the entry array.
 class CBrenConfChannRqst : public CBrenConfPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenConfChannRspn.h"
+#include "Common/apppdu/CBrenConfChannRspn.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 12;

@@ -1,8 +1,8 @@
 #ifndef CBREN_CONF_CHANN_RSPN_H
 #define CBREN_CONF_CHANN_RSPN_H
 
-#include "CBrenChannInfoList.h"
-#include "CBrenConfPduBase.h"
+#include "Common/apppdu/CBrenChannInfoList.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
 
 // Type 12: a channel response with its entries. A sender's PDU borrows the entry array.
 class CBrenConfChannRspn : public CBrenConfPduBase {

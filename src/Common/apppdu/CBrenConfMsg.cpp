@@ -1,6 +1,6 @@
-#include "CBrenConfMsg.h"
+#include "Common/apppdu/CBrenConfMsg.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 18;

@@ -1,8 +1,8 @@
 #ifndef CBREN_CONF_MSG_H
 #define CBREN_CONF_MSG_H
 
-#include "CBrenConfPduBase.h"
-#include "RtString.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
+#include "util/h/RtString.h"
 
 // Type 18: a message between participants; message type 10 calls a participant, 11 answers a call.
 class CBrenConfMsg : public CBrenConfPduBase {

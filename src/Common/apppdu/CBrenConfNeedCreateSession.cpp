@@ -1,6 +1,6 @@
-#include "CBrenConfNeedCreateSession.h"
+#include "Common/apppdu/CBrenConfNeedCreateSession.h"
 
-#include "RtDefines.h"
+#include "util/h/RtDefines.h"
 
 namespace {
 const unsigned char kType = 17;

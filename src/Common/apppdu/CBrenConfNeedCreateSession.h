@@ -1,7 +1,7 @@
 #ifndef CBREN_CONF_NEED_CREATE_SESSION_H
 #define CBREN_CONF_NEED_CREATE_SESSION_H
 
-#include "CBrenConfPduBase.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
 
 // Type 17: a request to create the sessions; no fields.
 class CBrenConfNeedCreateSession : public CBrenConfPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenConfOptRqst.h"
+#include "Common/apppdu/CBrenConfOptRqst.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 13;

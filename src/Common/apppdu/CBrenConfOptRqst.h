@@ -1,7 +1,7 @@
 #ifndef CBREN_CONF_OPT_RQST_H
 #define CBREN_CONF_OPT_RQST_H
 
-#include "CBrenConfPduBase.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
 
 // Type 13: an option request.
 class CBrenConfOptRqst : public CBrenConfPduBase {

@@ -1,6 +1,6 @@
-#include "CBrenConfOptRspn.h"
+#include "Common/apppdu/CBrenConfOptRspn.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 14;

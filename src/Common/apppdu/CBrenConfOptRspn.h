@@ -1,7 +1,7 @@
 #ifndef CBREN_CONF_OPT_RSPN_H
 #define CBREN_CONF_OPT_RSPN_H
 
-#include "CBrenConfPduBase.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
 
 // Type 14: the answer to an option request.
 class CBrenConfOptRspn : public CBrenConfPduBase {

@@ -1,16 +1,16 @@
-#include "CBrenConfPduBase.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
 
 #include <new>
 
-#include "CAppPduCodec.h"
-#include "CBrenConfChannRqst.h"
-#include "CBrenConfChannRspn.h"
-#include "CBrenConfMsg.h"
-#include "CBrenConfNeedCreateSession.h"
-#include "CBrenConfOptRqst.h"
-#include "CBrenConfOptRspn.h"
-#include "CBrenConfTipsInfo.h"
-#include "CBrenconfRostNum.h"
+#include "Common/apppdu/CAppPduCodec.h"
+#include "Common/apppdu/CBrenConfChannRqst.h"
+#include "Common/apppdu/CBrenConfChannRspn.h"
+#include "Common/apppdu/CBrenConfMsg.h"
+#include "Common/apppdu/CBrenConfNeedCreateSession.h"
+#include "Common/apppdu/CBrenConfOptRqst.h"
+#include "Common/apppdu/CBrenConfOptRspn.h"
+#include "Common/apppdu/CBrenConfTipsInfo.h"
+#include "Common/apppdu/CBrenconfRostNum.h"
 
 namespace {
 // The type a bare base carries, and the one a block without a type byte leaves.

@@ -1,8 +1,8 @@
 #ifndef CBREN_CONF_PDU_BASE_H
 #define CBREN_CONF_PDU_BASE_H
 
-#include "RtMessageBlock.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReferenceControl.h"
 
 // Root of the conference application PDUs that participants exchange inside conference
 // application data: one type byte (11 to 18), then the fields of the type. Encode, Decode and

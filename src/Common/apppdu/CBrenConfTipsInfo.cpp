@@ -1,6 +1,6 @@
-#include "CBrenConfTipsInfo.h"
+#include "Common/apppdu/CBrenConfTipsInfo.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 16;

@@ -1,8 +1,8 @@
 #ifndef CBREN_CONF_TIPS_INFO_H
 #define CBREN_CONF_TIPS_INFO_H
 
-#include "CBrenConfPduBase.h"
-#include "RtString.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
+#include "util/h/RtString.h"
 
 // Type 16: a tip text and its type.
 class CBrenConfTipsInfo : public CBrenConfPduBase {

@@ -1,10 +1,10 @@
 #ifndef CBREN_SVR_SESS_RTCP_REPORT_T_H
 #define CBREN_SVR_SESS_RTCP_REPORT_T_H
 
-#include "CAppPduCodec.h"
-#include "CBrenAVCPduBase.h"
-#include "CBrenSID.h"
-#include "RtString.h"
+#include "Common/apppdu/CAppPduCodec.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "util/h/RtString.h"
 
 // An RTCP report relayed by the server: the sender's identifier, then the report as a string.
 // The sender and the receiver reports differ only in their type byte and in the name of the

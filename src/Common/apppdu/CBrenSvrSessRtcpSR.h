@@ -1,7 +1,7 @@
 #ifndef CBREN_SVR_SESS_RTCP_SR_H
 #define CBREN_SVR_SESS_RTCP_SR_H
 
-#include "CBrenSvrSessRtcpReportT.h"
+#include "Common/apppdu/CBrenSvrSessRtcpReportT.h"
 
 // Type 15: an RTCP sender report relayed by the server.
 class CBrenSvrSessRtcpSR : public CBrenSvrSessRtcpReportT<15> {

@@ -1,8 +1,8 @@
-#include "CBrenUserInfo.h"
+#include "Common/apppdu/CBrenUserInfo.h"
 
 #include <cstring>
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kTypeU32 = 0;

@@ -1,7 +1,7 @@
 #ifndef CBREN_USER_INFO_H
 #define CBREN_USER_INFO_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Packs a typed value into five bytes: a u8 value type (only 0, a u32, exists) and the value.
 class CBrenUserInfo {

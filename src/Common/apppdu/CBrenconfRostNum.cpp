@@ -1,6 +1,6 @@
-#include "CBrenconfRostNum.h"
+#include "Common/apppdu/CBrenconfRostNum.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 namespace {
 const unsigned char kType = 15;

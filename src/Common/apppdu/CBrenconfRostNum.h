@@ -1,7 +1,7 @@
 #ifndef CBRENCONF_ROST_NUM_H
 #define CBRENCONF_ROST_NUM_H
 
-#include "CBrenConfPduBase.h"
+#include "Common/apppdu/CBrenConfPduBase.h"
 
 // Type 15: the number of participants.
 class CBrenconfRostNum : public CBrenConfPduBase {

@@ -1,6 +1,6 @@
-#include "CChatDataPdu.h"
+#include "Common/apppdu/CChatDataPdu.h"
 
-#include "CAppPduCodec.h"
+#include "Common/apppdu/CAppPduCodec.h"
 
 CChatDataPdu::CChatDataPdu() : m_bBroadcast(0), m_byNotifyCode(0) {}
 

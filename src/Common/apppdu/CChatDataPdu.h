@@ -1,8 +1,8 @@
 #ifndef CCHAT_DATA_PDU_H
 #define CCHAT_DATA_PDU_H
 
-#include "RtMessageBlock.h"
-#include "RtString.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
 
 // One chat message, the payload of the chat session's data. The sender sets the members.
 class CChatDataPdu {

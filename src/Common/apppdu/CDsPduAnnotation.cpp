@@ -1,6 +1,6 @@
-#include "CDsPduAnnotation.h"
+#include "Common/apppdu/CDsPduAnnotation.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 24;

@@ -1,7 +1,7 @@
 #ifndef CDS_PDU_ANNOTATION_H
 #define CDS_PDU_ANNOTATION_H
 
-#include "CDsPduBase.h"
+#include "Common/apppdu/CDsPduBase.h"
 
 // Type 24: an annotation added or removed on a page. With action 1 the annotation object
 // follows the PDU in the same data; the param is its length when it travels encrypted.

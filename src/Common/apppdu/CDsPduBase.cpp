@@ -1,6 +1,6 @@
-#include "CDsPduBase.h"
+#include "Common/apppdu/CDsPduBase.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 CDsPduBase::CDsPduBase() : m_dwUserNodeID(0), m_byVersion(0), m_wPduType(0) {}
 

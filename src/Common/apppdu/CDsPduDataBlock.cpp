@@ -1,9 +1,9 @@
-#include "CDsPduDataBlock.h"
+#include "Common/apppdu/CDsPduDataBlock.h"
 
 #include <cstring>
 #include <new>
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 CDsPduDataBlock::CDsPduDataBlock() : m_pData(nullptr), m_dwLength(0), m_bOwned(false) {}
 

@@ -1,6 +1,6 @@
-#include "CDsPduEnrollServerInfo.h"
+#include "Common/apppdu/CDsPduEnrollServerInfo.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 21;

@@ -1,8 +1,8 @@
 #ifndef CDS_PDU_ENROLL_SERVER_INFO_H
 #define CDS_PDU_ENROLL_SERVER_INFO_H
 
-#include "CDsPduBase.h"
-#include "CDsPduDataBlock.h"
+#include "Common/apppdu/CDsPduBase.h"
+#include "Common/apppdu/CDsPduDataBlock.h"
 
 // Type 21: the server's enrolment snapshot. With data type 1 the info data holds whole
 // document and page PDUs back to back, with data type 2 annotation PDUs with their objects.

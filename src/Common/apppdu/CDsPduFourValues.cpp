@@ -1,6 +1,6 @@
-#include "CDsPduFourValues.h"
+#include "Common/apppdu/CDsPduFourValues.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 CDsPduFourValues::CDsPduFourValues() : m_byValue1(0), m_dwValue2(0), m_dwValue3(0), m_dwValue4(0) {}
 

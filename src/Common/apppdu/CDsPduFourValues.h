@@ -1,7 +1,7 @@
 #ifndef CDS_PDU_FOUR_VALUES_H
 #define CDS_PDU_FOUR_VALUES_H
 
-#include "CDsPduBase.h"
+#include "Common/apppdu/CDsPduBase.h"
 
 // The body the viewing (25) and privilege (27) PDUs share: a u8 and three u32 values.
 class CDsPduFourValues : public CDsPduBase {

@@ -1,6 +1,6 @@
-#include "CDsPduPDDocument.h"
+#include "Common/apppdu/CDsPduPDDocument.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 22;

@@ -1,8 +1,8 @@
 #ifndef CDS_PDU_PD_DOCUMENT_H
 #define CDS_PDU_PD_DOCUMENT_H
 
-#include "CDsPduBase.h"
-#include "CDsPduTitle.h"
+#include "Common/apppdu/CDsPduBase.h"
+#include "Common/apppdu/CDsPduTitle.h"
 
 // Type 22: the older document PDU; the title travels only with actions 1 and 2.
 class CDsPduPDDocument : public CDsPduBase {

@@ -1,8 +1,8 @@
-#include "CDsPduPDDocumentV25.h"
+#include "Common/apppdu/CDsPduPDDocumentV25.h"
 
 #include <new>
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 40;

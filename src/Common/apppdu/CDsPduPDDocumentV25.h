@@ -1,9 +1,9 @@
 #ifndef CDS_PDU_PD_DOCUMENT_V25_H
 #define CDS_PDU_PD_DOCUMENT_V25_H
 
-#include "CDsPduBase.h"
-#include "CDsPduDataBlock.h"
-#include "CDsPduTitle.h"
+#include "Common/apppdu/CDsPduBase.h"
+#include "Common/apppdu/CDsPduDataBlock.h"
+#include "Common/apppdu/CDsPduTitle.h"
 
 // Type 40: a document opened (action 1, with title and type), closed (3) or switched (4).
 class CDsPduPDDocumentV25 : public CDsPduBase {

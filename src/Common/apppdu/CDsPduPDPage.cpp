@@ -1,6 +1,6 @@
-#include "CDsPduPDPage.h"
+#include "Common/apppdu/CDsPduPDPage.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 23;

@@ -1,8 +1,8 @@
 #ifndef CDS_PDU_PD_PAGE_H
 #define CDS_PDU_PD_PAGE_H
 
-#include "CDsPduBase.h"
-#include "CDsPduDataBlock.h"
+#include "Common/apppdu/CDsPduBase.h"
+#include "Common/apppdu/CDsPduDataBlock.h"
 
 // Type 23: the older page PDU, the fields of type 41 without the ppt block id and value C.
 class CDsPduPDPage : public CDsPduBase {

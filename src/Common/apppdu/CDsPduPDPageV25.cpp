@@ -1,10 +1,10 @@
-#include "CDsPduPDPageV25.h"
+#include "Common/apppdu/CDsPduPDPageV25.h"
 
 #include <cstring>
 #include <new>
 
-#include "CEMArchive.h"
-#include "RtDebug.h"
+#include "conference/Ds/CEMArchive.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const unsigned short kType = 41;

@@ -1,8 +1,8 @@
 #ifndef CDS_PDU_PD_PAGE_V25_H
 #define CDS_PDU_PD_PAGE_V25_H
 
-#include "CDsPduBase.h"
-#include "CDsPduDataBlock.h"
+#include "Common/apppdu/CDsPduBase.h"
+#include "Common/apppdu/CDsPduDataBlock.h"
 
 // Type 41: a new page with its description (action 1, 24 bytes of depends data expected) or a
 // page switched (action 4, with an optional step record).

@@ -1,7 +1,7 @@
 #ifndef CDS_PDU_PD_VIEWING_H
 #define CDS_PDU_PD_VIEWING_H
 
-#include "CDsPduFourValues.h"
+#include "Common/apppdu/CDsPduFourValues.h"
 
 // Type 25: the viewing PDU; the default constructor leaves the header to be filled by reading.
 class CDsPduPDViewing : public CDsPduFourValues {

@@ -1,7 +1,7 @@
 #ifndef CDS_PDU_PRIVILEGE_H
 #define CDS_PDU_PRIVILEGE_H
 
-#include "CDsPduFourValues.h"
+#include "Common/apppdu/CDsPduFourValues.h"
 
 // Type 27: the privilege PDU; the default constructor leaves the header to be filled by reading.
 class CDsPduPrivilege : public CDsPduFourValues {

@@ -1,6 +1,6 @@
-#include "CDsPduSubConfTransferV25.h"
+#include "Common/apppdu/CDsPduSubConfTransferV25.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 42;

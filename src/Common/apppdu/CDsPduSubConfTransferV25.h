@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "CDsPduBase.h"
-#include "CSessionKey.h"
-#include "RtString.h"
+#include "Common/apppdu/CDsPduBase.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
+#include "util/h/RtString.h"
 
 // Type 42: a transfer between sub-conferences. Built with defaults only; its fields are read.
 class CDsPduSubConfTransferV25 : public CDsPduBase {

@@ -1,6 +1,6 @@
-#include "CDsPduSync.h"
+#include "Common/apppdu/CDsPduSync.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 26;

@@ -1,7 +1,7 @@
 #ifndef CDS_PDU_SYNC_H
 #define CDS_PDU_SYNC_H
 
-#include "CDsPduBase.h"
+#include "Common/apppdu/CDsPduBase.h"
 
 // Type 26: the older page synchronisation PDU.
 class CDsPduSync : public CDsPduBase {

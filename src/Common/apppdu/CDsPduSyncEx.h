@@ -1,7 +1,7 @@
 #ifndef CDS_PDU_SYNC_EX_H
 #define CDS_PDU_SYNC_EX_H
 
-#include "CDsPduSync.h"
+#include "Common/apppdu/CDsPduSync.h"
 
 // Type 39: the fields of type 26, built with value B instead of value D.
 class CDsPduSyncEx : public CDsPduSync {

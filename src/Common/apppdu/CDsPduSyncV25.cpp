@@ -1,6 +1,6 @@
-#include "CDsPduSyncV25.h"
+#include "Common/apppdu/CDsPduSyncV25.h"
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 namespace {
 const unsigned short kType = 43;

@@ -1,9 +1,9 @@
 #ifndef CDS_PDU_SYNC_V25_H
 #define CDS_PDU_SYNC_V25_H
 
-#include "CDsPduBase.h"
-#include "CDsPduDataBlock.h"
-#include "tagCmdPageChange.h"
+#include "Common/apppdu/CDsPduBase.h"
+#include "Common/apppdu/CDsPduDataBlock.h"
+#include "Common/apppdu/tagCmdPageChange.h"
 
 // Type 43: page synchronisation (rotation, zoom, scrolling, page type), with an optional step
 // record as depends data.

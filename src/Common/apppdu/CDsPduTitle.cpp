@@ -1,9 +1,9 @@
-#include "CDsPduTitle.h"
+#include "Common/apppdu/CDsPduTitle.h"
 
 #include <cstring>
 #include <string>
 
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
 CDsPduTitle::CDsPduTitle() : m_nDocType(0), m_nTitleLength(0) {}
 

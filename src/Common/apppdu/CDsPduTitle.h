@@ -1,7 +1,7 @@
 #ifndef CDS_PDU_TITLE_H
 #define CDS_PDU_TITLE_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 class CEMArchive;
 

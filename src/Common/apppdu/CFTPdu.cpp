@@ -1,13 +1,13 @@
-#include "CFTPdu.h"
+#include "Common/apppdu/CFTPdu.h"
 
 #include <new>
 
-#include "CFTPduFileBlock.h"
-#include "CFTPduFileStatus.h"
-#include "CFTPduSearchFileRequest.h"
-#include "CFTPduSearchFileResponse.h"
-#include "CFTPduShareFileRequest.h"
-#include "CFTPduShareFileResponse.h"
+#include "Common/apppdu/CFTPduFileBlock.h"
+#include "Common/apppdu/CFTPduFileStatus.h"
+#include "Common/apppdu/CFTPduSearchFileRequest.h"
+#include "Common/apppdu/CFTPduSearchFileResponse.h"
+#include "Common/apppdu/CFTPduShareFileRequest.h"
+#include "Common/apppdu/CFTPduShareFileResponse.h"
 
 namespace {
 const unsigned short kNoType = 4096;

@@ -1,8 +1,8 @@
 #ifndef CFT_PDU_H
 #define CFT_PDU_H
 
-#include "RtByteStream.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtReferenceControl.h"
 
 // The file type of a file search.
 enum FT_FILE_TYPE : unsigned short {

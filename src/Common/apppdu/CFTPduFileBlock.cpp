@@ -1,4 +1,4 @@
-#include "CFTPduFileBlock.h"
+#include "Common/apppdu/CFTPduFileBlock.h"
 
 CFTPduFileBlock::CFTPduFileBlock() : m_dwFileHandle(0), m_dwBlock(0) {}
 

@@ -1,8 +1,8 @@
 #ifndef CFTPDU_FILE_BLOCK_H
 #define CFTPDU_FILE_BLOCK_H
 
-#include "CFTPdu.h"
-#include "RtString.h"
+#include "Common/apppdu/CFTPdu.h"
+#include "util/h/RtString.h"
 
 // Type 4100: a block of an offered file announced.
 class CFTPduFileBlock : public CFTPdu {

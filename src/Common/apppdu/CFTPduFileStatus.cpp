@@ -1,4 +1,4 @@
-#include "CFTPduFileStatus.h"
+#include "Common/apppdu/CFTPduFileStatus.h"
 
 CFTPduFileStatus::CFTPduFileStatus() : m_dwFileHandle(0), m_nReason(0) {}
 

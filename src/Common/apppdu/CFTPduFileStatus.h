@@ -1,8 +1,8 @@
 #ifndef CFTPDU_FILE_STATUS_H
 #define CFTPDU_FILE_STATUS_H
 
-#include "CFTPdu.h"
-#include "RtString.h"
+#include "Common/apppdu/CFTPdu.h"
+#include "util/h/RtString.h"
 
 // Type 4099: an offer withdrawn (reason 3) or a download cancelled (reason 4).
 class CFTPduFileStatus : public CFTPdu {

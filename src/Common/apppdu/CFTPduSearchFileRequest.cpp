@@ -1,4 +1,4 @@
-#include "CFTPduSearchFileRequest.h"
+#include "Common/apppdu/CFTPduSearchFileRequest.h"
 
 CFTPduSearchFileRequest::CFTPduSearchFileRequest() : m_dwFileHandle(0), m_wFileType(0) {}
 

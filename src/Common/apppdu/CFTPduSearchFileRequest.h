@@ -1,8 +1,8 @@
 #ifndef CFTPDU_SEARCH_FILE_REQUEST_H
 #define CFTPDU_SEARCH_FILE_REQUEST_H
 
-#include "CFTPdu.h"
-#include "RtString.h"
+#include "Common/apppdu/CFTPdu.h"
+#include "util/h/RtString.h"
 
 // Type 4101: a search for an offered (FT_TYPE_UPLOAD) or downloaded (FT_TYPE_DOWNLOAD) file.
 class CFTPduSearchFileRequest : public CFTPdu {

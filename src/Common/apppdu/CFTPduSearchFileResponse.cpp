@@ -1,4 +1,4 @@
-#include "CFTPduSearchFileResponse.h"
+#include "Common/apppdu/CFTPduSearchFileResponse.h"
 
 CFTPduSearchFileResponse::CFTPduSearchFileResponse()
     : m_dwFileHandle(0), m_wFileType(0), m_wResult(0) {}

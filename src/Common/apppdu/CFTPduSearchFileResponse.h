@@ -1,8 +1,8 @@
 #ifndef CFTPDU_SEARCH_FILE_RESPONSE_H
 #define CFTPDU_SEARCH_FILE_RESPONSE_H
 
-#include "CFTPdu.h"
-#include "RtString.h"
+#include "Common/apppdu/CFTPdu.h"
+#include "util/h/RtString.h"
 
 // Type 4102: the answer to a file search.
 class CFTPduSearchFileResponse : public CFTPdu {

@@ -1,4 +1,4 @@
-#include "CFTPduShareFileRequest.h"
+#include "Common/apppdu/CFTPduShareFileRequest.h"
 
 CFTPduShareFileRequest::CFTPduShareFileRequest()
     : m_dwFileSize(0),

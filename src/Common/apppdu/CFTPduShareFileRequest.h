@@ -1,9 +1,9 @@
 #ifndef CFTPDU_SHARE_FILE_REQUEST_H
 #define CFTPDU_SHARE_FILE_REQUEST_H
 
-#include "CBrenSID.h"
-#include "CFTPdu.h"
-#include "RtString.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CFTPdu.h"
+#include "util/h/RtString.h"
 
 // Type 4097: a file offered to the conference. The length counts the source identifier as 16 bytes,
 // 4 more than go out.

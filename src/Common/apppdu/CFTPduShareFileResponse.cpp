@@ -1,4 +1,4 @@
-#include "CFTPduShareFileResponse.h"
+#include "Common/apppdu/CFTPduShareFileResponse.h"
 
 CFTPduShareFileResponse::CFTPduShareFileResponse() : m_dwFileHandle(0), m_nResult(0) {}
 

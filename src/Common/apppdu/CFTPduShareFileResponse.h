@@ -1,8 +1,8 @@
 #ifndef CFTPDU_SHARE_FILE_RESPONSE_H
 #define CFTPDU_SHARE_FILE_RESPONSE_H
 
-#include "CFTPdu.h"
-#include "RtString.h"
+#include "Common/apppdu/CFTPdu.h"
+#include "util/h/RtString.h"
 
 // Type 4098: the answer to an offer.
 class CFTPduShareFileResponse : public CFTPdu {

@@ -1,15 +1,15 @@
-#include "CRtIMConnProvider.h"
+#include "Common/connmgr/CRtIMConnProvider.h"
 
 #include <cstdlib>
 
-#include "CStatisticsData.h"
-#include "RtConnectionManager.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
-#include "RtUtilities.h"
+#include "Common/connmgr/CStatisticsData.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtUtilities.h"
 
 namespace {
 const unsigned short kCommandPort443 = 443;

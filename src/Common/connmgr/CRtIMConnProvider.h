@@ -4,16 +4,16 @@
 #include <cstddef>
 #include <list>
 
-#include "CRtIMConnection.h"
-#include "CRtIMConnector.h"
-#include "IConnProvider.h"
-#include "IConnection.h"
-#include "RtConnectionInterface.h"
-#include "RtInetAddr.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
+#include "Common/connmgr/CRtIMConnection.h"
+#include "Common/connmgr/CRtIMConnector.h"
+#include "Common/connmgr/IConnProvider.h"
+#include "Common/connmgr/IConnection.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtThread;
 

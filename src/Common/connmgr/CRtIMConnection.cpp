@@ -1,8 +1,8 @@
-#include "CRtIMConnection.h"
+#include "Common/connmgr/CRtIMConnection.h"
 
-#include "RtDebug.h"
-#include "RtInetAddr.h"
-#include "RtUtilities.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtUtilities.h"
 
 namespace {
 Net_Protocol_Type KindOfTypeWord(uint32_t aType) {

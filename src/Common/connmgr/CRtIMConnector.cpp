@@ -1,9 +1,9 @@
-#include "CRtIMConnector.h"
+#include "Common/connmgr/CRtIMConnector.h"
 
-#include "CRtIMConnProvider.h"
-#include "CRtIMConnection.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "Common/connmgr/CRtIMConnection.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
 
 CRtIMConnector::CRtIMConnector(CRtIMConnProvider& aProvider, IRtDetectionConnector* aConnector,
                                IConnProviderSink* aSink, Event_Type aEventType)

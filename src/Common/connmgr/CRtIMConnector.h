@@ -1,12 +1,12 @@
 #ifndef CRT_IM_CONNECTOR_H
 #define CRT_IM_CONNECTOR_H
 
-#include "IConnProvider.h"
-#include "RtConnectionInterface.h"
-#include "RtInetAddr.h"
-#include "RtReferenceControl.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
+#include "Common/connmgr/IConnProvider.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtIMConnProvider;
 

@@ -1,11 +1,11 @@
-#include "CStatisticsData.h"
+#include "Common/connmgr/CStatisticsData.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "CRtIMConnection.h"
-#include "RtDebug.h"
-#include "RtUtilities.h"
+#include "Common/connmgr/CRtIMConnection.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtUtilities.h"
 
 std::list<CStatisticsData*> CStatisticsData::g_allStatistics;
 uint32_t CStatisticsData::g_allSendData = 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <list>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 class CRtIMConnection;
 

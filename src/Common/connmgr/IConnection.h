@@ -1,8 +1,8 @@
 #ifndef I_CONNECTION_H
 #define I_CONNECTION_H
 
-#include "RtConnectionInterface.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtReferenceControl.h"
 
 class CRtMessageBlock;
 class IConnection;

@@ -1,6 +1,6 @@
-#include "CEMArchive.h"
+#include "conference/Ds/CEMArchive.h"
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 namespace {
 // Strings of this length or more have no form in the archive.

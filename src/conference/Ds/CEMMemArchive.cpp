@@ -1,4 +1,4 @@
-#include "CEMMemArchive.h"
+#include "conference/Ds/CEMMemArchive.h"
 
 #include <climits>
 #include <cstring>

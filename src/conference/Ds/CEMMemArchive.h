@@ -1,8 +1,8 @@
 #ifndef CEM_MEM_ARCHIVE_H
 #define CEM_MEM_ARCHIVE_H
 
-#include "CEMArchive.h"
-#include "CEMDynamicBuffer.h"
+#include "conference/Ds/CEMArchive.h"
+#include "conference/Ds/CEMDynamicBuffer.h"
 
 // An archive in memory: either over a caller's buffer, read (and written) in place without a
 // copy, or over storage of its own that grows with each write. One position serves reads and

@@ -1,8 +1,8 @@
 #ifndef I_HTTP_CLIENT_H
 #define I_HTTP_CLIENT_H
 
-#include "ISiteClient.h"
-#include "RtString.h"
+#include "h/httpcli/ISiteClient.h"
+#include "util/h/RtString.h"
 
 // The process-wide entry to conference sites over HTTP.
 class IHttpClient {

@@ -1,10 +1,10 @@
 #ifndef I_SITE_CLIENT_H
 #define I_SITE_CLIENT_H
 
-#include "ISiteClientSink.h"
-#include "RtHttpProxyInfo.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
+#include "h/httpcli/ISiteClientSink.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
 
 enum SiteOption {
     SITE_OPTION_RESERVED = 0,

@@ -1,7 +1,7 @@
 #ifndef I_SITE_CLIENT_SINK_H
 #define I_SITE_CLIENT_SINK_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // The web-service client's callback for asynchronous site requests. Called on the site
 // client's worker thread for completions and on the time-out timer's thread for 10006; at most

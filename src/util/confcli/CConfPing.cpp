@@ -1,8 +1,8 @@
-#include "CConfPing.h"
+#include "util/confcli/CConfPing.h"
 
-#include "CGcClientPduConfPingRqst.h"
-#include "CGcClientPduConfPingRspn.h"
-#include "RtDebug.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRqst.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const int kRedirect = 40101;  // ConfSysErrCode_Server_GC_Redirect

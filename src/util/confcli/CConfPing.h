@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "CPingBase.h"
-#include "IConfPingSink.h"
+#include "util/confcli/CPingBase.h"
+#include "util/confcli/IConfPingSink.h"
 
 // Asks the controllers which conference server to join, following redirects and retries,
 // and hands the final answer or the failure to the conference once. Runs on the

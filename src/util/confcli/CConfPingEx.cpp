@@ -1,4 +1,4 @@
-#include "CConfPingEx.h"
+#include "util/confcli/CConfPingEx.h"
 
 CConfPingEx::CConfPingEx(unsigned short aCount, const CRtString* aControllers, int aSingleServer,
                          IConfPingSink* aConference)

@@ -1,8 +1,8 @@
 #ifndef C_CONF_PING_EX_H
 #define C_CONF_PING_EX_H
 
-#include "CPingBaseEx.h"
-#include "IConfPingSink.h"
+#include "util/confcli/CPingBaseEx.h"
+#include "util/confcli/IConfPingSink.h"
 
 // The base of the pings that collect several replies on one connection for the conference's
 // orientation. Runs on the conference's thread.

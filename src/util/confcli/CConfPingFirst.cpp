@@ -1,10 +1,10 @@
-#include "CConfPingFirst.h"
+#include "util/confcli/CConfPingFirst.h"
 
-#include "CGcClientPduGetClientPublicAddressRqst.h"
-#include "CGcClientPduGetClientPublicAddressRspn.h"
-#include "CGcClientPduGetPingServerAddressRqst.h"
-#include "CGcClientPduGetPingServerAddressRspn.h"
-#include "RtDebug.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRqst.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
+#include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRqst.h"
+#include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRspn.h"
+#include "util/h/RtDebug.h"
 
 CConfPingFirst::CConfPingFirst(unsigned short aCount, const CRtString* aControllers,
                                int aSingleServer, IConfPingSink* aConference)

@@ -1,8 +1,8 @@
 #ifndef C_CONF_PING_FIRST_H
 #define C_CONF_PING_FIRST_H
 
-#include "CConfPingEx.h"
-#include "IConfPingFirstSink.h"
+#include "util/confcli/CConfPingEx.h"
+#include "util/confcli/IConfPingFirstSink.h"
 
 // The first-join ping: the client's public address and its provider's ping servers, asked
 // for together on one connection and answered in either order.

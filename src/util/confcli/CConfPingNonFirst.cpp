@@ -1,8 +1,8 @@
-#include "CConfPingNonFirst.h"
+#include "util/confcli/CConfPingNonFirst.h"
 
-#include "CGcClientPduGetClientPublicAddressRqst.h"
-#include "CGcClientPduGetClientPublicAddressRspn.h"
-#include "RtDebug.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRqst.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
+#include "util/h/RtDebug.h"
 
 CConfPingNonFirst::CConfPingNonFirst(unsigned short aCount, const CRtString* aControllers,
                                      int aSingleServer, IConfPingSink* aConference)

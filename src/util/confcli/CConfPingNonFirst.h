@@ -1,8 +1,8 @@
 #ifndef C_CONF_PING_NON_FIRST_H
 #define C_CONF_PING_NON_FIRST_H
 
-#include "CConfPingEx.h"
-#include "IConfPingNonFirstSink.h"
+#include "util/confcli/CConfPingEx.h"
+#include "util/confcli/IConfPingNonFirstSink.h"
 
 // The re-join ping: the client's public address only.
 class CConfPingNonFirst : public CConfPingEx {

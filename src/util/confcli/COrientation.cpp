@@ -1,7 +1,7 @@
-#include "COrientation.h"
+#include "util/confcli/COrientation.h"
 
-#include "RtDebug.h"
-#include "RtDefines.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
 
 COrientation::COrientation(IConfPingSink* aConference, CConfPingEx* aPing, unsigned aThreshold)
     : m_pConference(aConference),

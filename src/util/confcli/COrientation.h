@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "CConfPingEx.h"
-#include "CSpeedPingMgr.h"
-#include "IConfPingSink.h"
-#include "IPingServerSpeedSink.h"
-#include "RtReferenceControl.h"
-#include "RtTimeValue.h"
-#include "RtUtilTemplates.h"
+#include "util/confcli/CConfPingEx.h"
+#include "util/confcli/CSpeedPingMgr.h"
+#include "util/confcli/IConfPingSink.h"
+#include "util/confcli/IPingServerSpeedSink.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilTemplates.h"
 
 // The area that stands for no particular one.
 constexpr char DefaultIdcName[] = "other";

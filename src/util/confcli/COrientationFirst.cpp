@@ -1,9 +1,9 @@
-#include "COrientationFirst.h"
+#include "util/confcli/COrientationFirst.h"
 
 #include <algorithm>
 
-#include "RtDebug.h"
-#include "RtDefines.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
 
 COrientationFirst::COrientationFirst(IConfPingSink* aConference, CConfPingFirst* aPing,
                                      unsigned aThreshold, unsigned aRecordFlag)

@@ -1,9 +1,9 @@
 #ifndef C_ORIENTATION_FIRST_H
 #define C_ORIENTATION_FIRST_H
 
-#include "CConfPingFirst.h"
-#include "COrientation.h"
-#include "IConfPingFirstSink.h"
+#include "util/confcli/CConfPingFirst.h"
+#include "util/confcli/COrientation.h"
+#include "util/confcli/IConfPingFirstSink.h"
 
 // The orientation of a first join: the provider's ping servers are measured and the fastest,
 // if fast enough, names the area.

@@ -1,7 +1,7 @@
-#include "COrientationNonFirst.h"
+#include "util/confcli/COrientationNonFirst.h"
 
-#include "RtDebug.h"
-#include "RtDefines.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
 
 COrientationNonFirst::COrientationNonFirst(IConfPingSink* aConference, CConfPingNonFirst* aPing,
                                            unsigned aThreshold, const CRtString& aLastPubAddr,

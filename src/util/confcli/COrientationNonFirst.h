@@ -1,9 +1,9 @@
 #ifndef C_ORIENTATION_NON_FIRST_H
 #define C_ORIENTATION_NON_FIRST_H
 
-#include "CConfPingNonFirst.h"
-#include "COrientation.h"
-#include "IConfPingNonFirstSink.h"
+#include "util/confcli/CConfPingNonFirst.h"
+#include "util/confcli/COrientation.h"
+#include "util/confcli/IConfPingNonFirstSink.h"
 
 // The orientation of a later join: the last area stands while the public address is
 // unchanged and the last ping server is still fast enough.

@@ -1,8 +1,8 @@
-#include "CPing.h"
+#include "util/confcli/CPing.h"
 
-#include "CGcClientPduGetClientPublicAddressRqst.h"
-#include "CGcClientPduGetClientPublicAddressRspn.h"
-#include "RtDebug.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRqst.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
+#include "util/h/RtDebug.h"
 
 CPing::CPing(unsigned short aCount, const CRtString* aControllers, int aSingleServer,
              IConfPingSink* aConference)

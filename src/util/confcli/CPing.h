@@ -1,8 +1,8 @@
 #ifndef C_PING_H
 #define C_PING_H
 
-#include "CPingBase.h"
-#include "IConfPingSink.h"
+#include "util/confcli/CPingBase.h"
+#include "util/confcli/IConfPingSink.h"
 
 // Asks the controllers for the client's public address and keeps the answer to itself.
 class CPing : public CPingBase {

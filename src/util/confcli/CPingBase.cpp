@@ -1,15 +1,15 @@
-#include "CPingBase.h"
+#include "util/confcli/CPingBase.h"
 
 #include <algorithm>
 #include <iterator>
 #include <new>
 
-#include "CGcClientPduDecoder.h"
-#include "RtDebug.h"
-#include "RtDefines.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtTimeValue.h"
+#include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtTimeValue.h"
 
 namespace {
 const char kTcpPrefix[] = "tcp://";

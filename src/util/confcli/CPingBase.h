@@ -4,14 +4,14 @@
 #include <list>
 #include <vector>
 
-#include "CGcPduBase.h"
-#include "IConnProvider.h"
-#include "IConnection.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
-#include "TransportAddress.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "Common/connmgr/IConnProvider.h"
+#include "Common/connmgr/IConnection.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 
 enum PingStatus {
     PING_STATUS_IDLE = 0,

@@ -1,6 +1,6 @@
-#include "CPingBaseEx.h"
+#include "util/confcli/CPingBaseEx.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 void CPingBaseEx::OnReceiveData(CRtMessageBlock& aData, IConnection* aConn) {
     RT_INFO_TRACE_THIS("CPingBaseEx::OnReceiveData");

@@ -1,7 +1,7 @@
 #ifndef C_PING_BASE_EX_H
 #define C_PING_BASE_EX_H
 
-#include "CPingBase.h"
+#include "util/confcli/CPingBase.h"
 
 // A pinger that keeps the connection open for several replies: the derived class drops it
 // once it has every reply it waits for. Same thread rules as CPingBase.

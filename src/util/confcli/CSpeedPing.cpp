@@ -1,15 +1,15 @@
-#include "CSpeedPing.h"
+#include "util/confcli/CSpeedPing.h"
 
 #include <cstdio>
 
-#include "CClientNetSpeedRecordToPingSvr.h"
-#include "RtConnectionManager.h"
-#include "RtDebug.h"
-#include "RtDefines.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtTimeValue.h"
-#include "RtUtilities.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilities.h"
 
 CSpeedPing::CSpeedPing(IPingResultSink& aSink, const CRtString& aServerAddress,
                        CRtString aPublicAddress, CRtString aTag, unsigned aRecordFlag,

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdint>
 
-#include "IPingResultSink.h"
-#include "RtConnectionInterface.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
-#include "RtUtilTemplates.h"
+#include "util/confcli/IPingResultSink.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
+#include "util/h/RtUtilTemplates.h"
 
 // One probe of a ping server: a plain connection, 32 bytes sent, and the milliseconds until
 // the first data comes back. Lives on the thread that starts it; the connector and the

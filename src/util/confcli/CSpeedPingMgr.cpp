@@ -1,9 +1,9 @@
-#include "CSpeedPingMgr.h"
+#include "util/confcli/CSpeedPingMgr.h"
 
 #include <algorithm>
 
-#include "RtDebug.h"
-#include "RtDefines.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
 
 namespace {
 const unsigned kPlainTcp = 1;

@@ -4,13 +4,13 @@
 #include <map>
 #include <vector>
 
-#include "CSpeedPing.h"
-#include "IPingResultSink.h"
-#include "IPingServerSpeedSink.h"
-#include "RtReferenceControl.h"
-#include "RtTimeValue.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
+#include "util/confcli/CSpeedPing.h"
+#include "util/confcli/IPingResultSink.h"
+#include "util/confcli/IPingServerSpeedSink.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
 
 // Probes every server at once and ranks the measurements; measures again (up to three more
 // passes) while the fastest is not below the threshold, then tells its sink once. Lives on

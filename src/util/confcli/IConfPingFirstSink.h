@@ -1,8 +1,8 @@
 #ifndef I_CONF_PING_FIRST_SINK_H
 #define I_CONF_PING_FIRST_SINK_H
 
-#include "IspPingServersInfo.h"
-#include "RtString.h"
+#include "Common/GcClientPdu/IspPingServersInfo.h"
+#include "util/h/RtString.h"
 
 // Hears how a first-join ping ended: exactly one of the two calls.
 class IConfPingFirstSink {

@@ -1,7 +1,7 @@
 #ifndef I_CONF_PING_NON_FIRST_SINK_H
 #define I_CONF_PING_NON_FIRST_SINK_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Hears how a re-join ping ended: exactly one of the two calls.
 class IConfPingNonFirstSink {

@@ -1,11 +1,11 @@
 #ifndef I_CONF_PING_SINK_H
 #define I_CONF_PING_SINK_H
 
-#include "CBrenRosterInfo.h"
-#include "CConfDetailInfo.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
-#include "TransportAddress.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // How a server orientation ended.
 enum OrientResult {

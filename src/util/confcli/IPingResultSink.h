@@ -1,7 +1,7 @@
 #ifndef I_PING_RESULT_SINK_H
 #define I_PING_RESULT_SINK_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Hears a speed probe's measurement of its server.
 class IPingResultSink {

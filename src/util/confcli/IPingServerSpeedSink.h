@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "PingServerSpeed.h"
+#include "util/confcli/PingServerSpeed.h"
 
 // Hears the outcome of a speed ping once: the last pass's measurements, fastest first (the
 // list may be empty or miss servers that never answered).

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // One measurement of a ping server: milliseconds from the connect to the first echo.
 struct PingServerSpeed {

@@ -1,8 +1,8 @@
-#include "RtBase64.h"
+#include "util/h/RtBase64.h"
 
 #include <cstdint>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "RtConditionVariable.h"
+#include "util/h/RtConditionVariable.h"
 
 #include <errno.h>
 #include <time.h>
 
 #include <climits>
 
-#include "RtDebug.h"
-#include "RtTimeValue.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtTimeValue.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "RtDataBlock.h"
+#include "util/h/RtDataBlock.h"
 
 #include <cstring>
 #include <new>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 CRtDataBlock::CRtDataBlock(char* aBasePtr, unsigned aLength)
     : m_pBasePtr(aBasePtr), m_dwLength(aLength) {}

@@ -1,4 +1,4 @@
-#include "RtDnsManager.h"
+#include "util/framework/RtDnsManager.h"
 
 #include <unistd.h>
 
@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "Bind.h"
-#include "RtDebug.h"
-#include "RtThread.h"
-#include "RtThreadManager.h"
+#include "util/h/Bind.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 const char kDnsTopic[] = "DnsManager";

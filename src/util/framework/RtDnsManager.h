@@ -7,13 +7,13 @@
 #include <map>
 #include <vector>
 
-#include "RtDnsRecord.h"
-#include "RtMutex.h"
-#include "RtObserver.h"
-#include "RtString.h"
-#include "RtThreadInterface.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
+#include "util/framework/RtDnsRecord.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtObserver.h"
+#include "util/h/RtString.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtThread;
 

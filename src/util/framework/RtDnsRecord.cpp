@@ -1,4 +1,4 @@
-#include "RtDnsRecord.h"
+#include "util/framework/RtDnsRecord.h"
 
 #include <netinet/in.h>
 

@@ -3,10 +3,10 @@
 
 #include <netdb.h>
 
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
-#include "RtTimeValue.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
+#include "util/h/RtTimeValue.h"
 
 class CRtDnsManager;
 

@@ -1,4 +1,4 @@
-#include "RtEventHandlerRepository.h"
+#include "util/framework/RtEventHandlerRepository.h"
 
 #include <sys/resource.h>
 
@@ -6,7 +6,7 @@
 #include <climits>
 #include <new>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const int kWantedOpenFiles = 8192;

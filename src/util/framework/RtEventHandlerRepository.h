@@ -3,7 +3,7 @@
 
 #include <sys/select.h>
 
-#include "RtEventHandler.h"
+#include "util/h/RtEventHandler.h"
 
 // The reactor's handle table, indexed by handle number. Its capacity is the open-files limit
 // but never more than select() can watch, so every handle it admits fits an fd_set. Lives on

@@ -1,7 +1,7 @@
-#include "RtEventQueueUsingConditionVariable.h"
+#include "util/h/RtEventQueueUsingConditionVariable.h"
 
-#include "RtDebug.h"
-#include "RtTimeValue.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtTimeValue.h"
 
 CRtEventQueueUsingConditionVariable::CRtEventQueueUsingConditionVariable() : m_Condition(m_Mutex) {}
 

@@ -1,6 +1,6 @@
-#include "RtEventQueueUsingMutex.h"
+#include "util/h/RtEventQueueUsingMutex.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 RtResult CRtEventQueueUsingMutex::PostEvent(IRtEvent* aEvent, EPriority aPriority) {
     return PostEventWithOldSize(aEvent, aPriority, nullptr);

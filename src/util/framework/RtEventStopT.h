@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "RtThreadInterface.h"
+#include "util/h/RtThreadInterface.h"
 
 // Ends a task thread's loop from inside it: the loop finishes the batch that holds this event
 // and then sees the stop flag.

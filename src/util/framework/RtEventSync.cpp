@@ -1,7 +1,7 @@
-#include "RtEventSync.h"
+#include "util/framework/RtEventSync.h"
 
-#include "RtDebug.h"
-#include "RtEventQueueBase.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtEventQueueBase.h"
 
 CRtEventSync::CRtEventSync(IRtEvent* aEvent, CRtEventQueueBase* aQueue)
     : m_pEvent(aEvent),

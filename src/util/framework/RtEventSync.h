@@ -1,8 +1,8 @@
 #ifndef RT_EVENT_SYNC_H
 #define RT_EVENT_SYNC_H
 
-#include "RtConditionVariable.h"
-#include "RtThreadInterface.h"
+#include "util/h/RtConditionVariable.h"
+#include "util/h/RtThreadInterface.h"
 
 class CRtEventQueueBase;
 

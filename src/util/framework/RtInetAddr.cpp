@@ -1,13 +1,13 @@
-#include "RtInetAddr.h"
+#include "util/framework/RtInetAddr.h"
 
 #include <arpa/inet.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtDnsManager.h"
-#include "RtDnsRecord.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtDnsManager.h"
+#include "util/framework/RtDnsRecord.h"
 
 const CRtInetAddr CRtInetAddr::s_rtInetAddrNull;
 

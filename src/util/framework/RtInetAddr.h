@@ -3,7 +3,7 @@
 
 #include <netinet/in.h>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // An IPv4 address and port, or a host name still to be resolved (then 0.0.0.0 with the name).
 // It is resolved exactly when the host name is empty. A value: each copy belongs to one thread.

@@ -1,9 +1,9 @@
-#include "RtIpcSap.h"
+#include "util/framework/RtIpcSap.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 int SetNonBlock(int aHandle, bool aOn) {

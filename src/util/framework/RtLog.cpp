@@ -1,4 +1,4 @@
-#include "RtLog.h"
+#include "util/h/RtLog.h"
 
 #include <pthread.h>
 #include <strings.h>
@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "RtConfig.h"
-#include "RtDebug.h"
-#include "RtLogFile.h"
-#include "RtLogFileMgr.h"
-#include "RtLogTime.h"
-#include "RtMutex.h"
-#include "RtString.h"
+#include "util/h/RtConfig.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtLogFile.h"
+#include "util/framework/RtLogFileMgr.h"
+#include "util/framework/RtLogTime.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtString.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RtLogFile.h"
+#include "util/framework/RtLogFile.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "RtLogTime.h"
+#include "util/framework/RtLogTime.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "RtLogFileMgr.h"
+#include "util/framework/RtLogFileMgr.h"
 
 #include <time.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "RtLogFile.h"
+#include "util/framework/RtLogFile.h"
 
 namespace {
 

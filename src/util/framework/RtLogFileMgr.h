@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtMutex.h"
+#include "util/h/RtMutex.h"
 
 class CRtLogFile;
 

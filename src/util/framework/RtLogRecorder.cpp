@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "RtLog.h"
-#include "RtString.h"
+#include "util/h/RtLog.h"
+#include "util/h/RtString.h"
 
 namespace {
 // Room kept free at the end of every recorder: a 2048-byte one holds 1984 characters.

@@ -3,7 +3,7 @@
 
 #include <time.h>
 
-#include "RtTimeValue.h"
+#include "util/h/RtTimeValue.h"
 
 // The local time that stamps log lines and dates log files. It comes from the framework's
 // clock, so a test clock drives the dates and the midnight renewal as well.

@@ -1,11 +1,11 @@
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <new>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 std::atomic<int> CRtMessageBlock::s_block_createcount(0);
 std::atomic<int> CRtMessageBlock::s_block_destoycount(0);

@@ -1,6 +1,6 @@
-#include "RtMutex.h"
+#include "util/h/RtMutex.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "RtPipe.h"
+#include "util/framework/RtPipe.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "RtDebug.h"
-#include "RtErrnoGuard.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtErrnoGuard.h"
 
 namespace {
 const unsigned kMaxBufferSize = 0xffff;

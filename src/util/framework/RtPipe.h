@@ -1,7 +1,7 @@
 #ifndef RT_PIPE_H
 #define RT_PIPE_H
 
-#include "RtIpcSap.h"
+#include "util/framework/RtIpcSap.h"
 
 // The two ends of one local socket pair: any thread writes whole records to the write end, the
 // network thread reads the read end. Both ends stay blocking; the reader switches its own end.

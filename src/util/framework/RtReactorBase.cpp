@@ -1,8 +1,8 @@
-#include "RtReactorBase.h"
+#include "util/framework/RtReactorBase.h"
 
 #include <list>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const unsigned kMaxEventsPerRecord = 5;

@@ -3,11 +3,11 @@
 
 #include <atomic>
 
-#include "RtEventHandlerRepository.h"
-#include "RtEventQueueUsingMutex.h"
-#include "RtReactor.h"
-#include "RtTimerQueueOrderedList.h"
-#include "RtUtilClasses.h"
+#include "util/framework/RtEventHandlerRepository.h"
+#include "util/h/RtEventQueueUsingMutex.h"
+#include "util/h/RtReactor.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
+#include "util/h/RtUtilClasses.h"
 
 // What a reactor keeps whatever it waits with: the handle table, the event queue and the
 // timer queue, registration and dispatch. Lives on the thread that opened it (the network

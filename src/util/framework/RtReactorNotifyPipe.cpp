@@ -1,11 +1,11 @@
-#include "RtReactorNotifyPipe.h"
+#include "util/framework/RtReactorNotifyPipe.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 
-#include "RtDebug.h"
-#include "RtReactorBase.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtReactorBase.h"
 
 namespace {
 const unsigned kPipeBufferSize = 0xffff;

@@ -1,10 +1,10 @@
-#include "RtReactorSelect.h"
+#include "util/framework/RtReactorSelect.h"
 
 #include <sys/select.h>
 
 #include <cerrno>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const IRtEventHandler::MASK kReadPass =

@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "RtReactorBase.h"
-#include "RtReactorNotifyPipe.h"
+#include "util/framework/RtReactorBase.h"
+#include "util/framework/RtReactorNotifyPipe.h"
 
 // The reactor of the network thread: one select() per iteration over the whole handle table,
 // woken early by records on its notify pipe. Lives on the thread that opened it.

@@ -1,6 +1,6 @@
-#include "RtSignalStop.h"
+#include "util/framework/RtSignalStop.h"
 
-#include "RtThread.h"
+#include "util/framework/RtThread.h"
 
 CRtSignalStop CRtSignalStop::s_rtSignalStopSingleton;
 

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "RtThreadInterface.h"
+#include "util/h/RtThreadInterface.h"
 
 class CRtThread;
 

@@ -1,11 +1,11 @@
-#include "RtSocketBase.h"
+#include "util/framework/RtSocketBase.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "RtErrnoGuard.h"
-#include "RtInetAddr.h"
+#include "util/framework/RtErrnoGuard.h"
+#include "util/framework/RtInetAddr.h"
 
 int CRtSocketBase::Open(int aFamily, int aType, int aProtocol, int aReuseAddr) {
     Close(0);

@@ -3,7 +3,7 @@
 
 #include <sys/uio.h>
 
-#include "RtIpcSap.h"
+#include "util/framework/RtIpcSap.h"
 
 class CRtInetAddr;
 

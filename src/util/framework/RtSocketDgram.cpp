@@ -1,9 +1,9 @@
-#include "RtSocketDgram.h"
+#include "util/framework/RtSocketDgram.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "RtInetAddr.h"
+#include "util/framework/RtInetAddr.h"
 
 int CRtSocketDgram::Open(const CRtInetAddr& aLocal) {
     if (CRtSocketBase::Open(AF_INET, SOCK_DGRAM, 0, 0) == -1) return -1;

@@ -1,7 +1,7 @@
 #ifndef RT_SOCKET_DGRAM_H
 #define RT_SOCKET_DGRAM_H
 
-#include "RtSocketBase.h"
+#include "util/framework/RtSocketBase.h"
 
 // A datagram (UDP) socket, bound at opening: the socket of a UDP endpoint.
 class CRtSocketDgram : public CRtSocketBase {

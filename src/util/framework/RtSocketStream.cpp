@@ -1,8 +1,8 @@
-#include "RtSocketStream.h"
+#include "util/framework/RtSocketStream.h"
 
 #include <sys/socket.h>
 
-#include "RtInetAddr.h"
+#include "util/framework/RtInetAddr.h"
 
 int CRtSocketStream::Open(int aFamily, int aReuseAddr) {
     return CRtSocketBase::Open(aFamily, SOCK_STREAM, 0, aReuseAddr);

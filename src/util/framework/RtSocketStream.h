@@ -1,7 +1,7 @@
 #ifndef RT_SOCKET_STREAM_H
 #define RT_SOCKET_STREAM_H
 
-#include "RtSocketBase.h"
+#include "util/framework/RtSocketBase.h"
 
 // A stream (TCP) socket: opened by acceptors and connectors, carried by the TCP transport.
 class CRtSocketStream : public CRtSocketBase {

@@ -1,9 +1,9 @@
-#include "RtThread.h"
+#include "util/framework/RtThread.h"
 
 #include <new>
 
-#include "RtConditionVariable.h"
-#include "RtDebug.h"
+#include "util/h/RtConditionVariable.h"
+#include "util/h/RtDebug.h"
 
 CRtThread::CRtThread()
     : m_Tid(0),

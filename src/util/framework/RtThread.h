@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-#include "RtDefines.h"
-#include "RtThreadManager.h"
+#include "util/h/RtDefines.h"
+#include "util/framework/RtThreadManager.h"
 
 class CRtTimeValue;
 class CRtEventThread;

@@ -1,6 +1,6 @@
-#include "RtThreadDummy.h"
+#include "util/framework/RtThreadDummy.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 RtResult CRtThreadDummy::Init(CRtThread* aThread, int aType) {
     RT_ASSERTE_RETURN(!m_pActualThread, RT_ERROR_ALREADY_INITIALIZED);

@@ -1,7 +1,7 @@
 #ifndef RT_THREAD_DUMMY_H
 #define RT_THREAD_DUMMY_H
 
-#include "RtThread.h"
+#include "util/framework/RtThread.h"
 
 // Stands, under a type of its own, for a thread that already runs: its queues, reactor and
 // stop are those of the actual thread. Never started itself.

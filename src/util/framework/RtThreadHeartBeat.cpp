@@ -1,8 +1,8 @@
-#include "RtThreadHeartBeat.h"
+#include "util/framework/RtThreadHeartBeat.h"
 
 #include <limits.h>
 
-#include "RtTimerQueueOrderedList.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 
 CRtThreadHeartBeat::CRtThreadHeartBeat() : m_pTimerQueue(nullptr) {}
 

@@ -1,4 +1,4 @@
-#include "RtThreadManager.h"
+#include "util/framework/RtThreadManager.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -7,10 +7,10 @@
 
 #include <atomic>
 
-#include "RtDebug.h"
-#include "RtThread.h"
-#include "RtThreadTask.h"
-#include "RtUtilClasses.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadTask.h"
+#include "util/h/RtUtilClasses.h"
 
 namespace {
 std::atomic<CRtThreadManager*> s_pThreadManagerOnlyOne(nullptr);

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "RtDefines.h"
-#include "RtMutex.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtMutex.h"
 
 class CRtThread;
 class CRtTimeValue;

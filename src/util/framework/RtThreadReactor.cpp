@@ -1,9 +1,9 @@
-#include "RtThreadReactor.h"
+#include "util/framework/RtThreadReactor.h"
 
 #include <new>
 
-#include "RtDebug.h"
-#include "RtReactorSelect.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtReactorSelect.h"
 
 CRtThreadReactor::~CRtThreadReactor() { delete m_pReactor; }
 

@@ -1,7 +1,7 @@
 #ifndef RT_THREAD_REACTOR_H
 #define RT_THREAD_REACTOR_H
 
-#include "RtThread.h"
+#include "util/framework/RtThread.h"
 
 // The network thread: a framework thread that owns a reactor and runs its loop. The reactor is
 // opened on the new thread (which so becomes its owner) and closed there when the loop ends;

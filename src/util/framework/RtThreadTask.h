@@ -1,7 +1,7 @@
 #ifndef RT_THREAD_TASK_H
 #define RT_THREAD_TASK_H
 
-#include "RtThreadTaskWithEventQueueOnly.h"
+#include "util/framework/RtThreadTaskWithEventQueueOnly.h"
 
 class CRtTimerQueueOrderedList;
 

@@ -1,11 +1,11 @@
-#include "RtThreadTaskWithEventQueueOnly.h"
+#include "util/framework/RtThreadTaskWithEventQueueOnly.h"
 
 #include <limits.h>
 
-#include "RtDebug.h"
-#include "RtEventStopT.h"
-#include "RtTimeValue.h"
-#include "RtTimerQueueBase.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtEventStopT.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtTimerQueueBase.h"
 
 RtResult CRtThreadTaskWithEventQueueOnly::Stop(CRtTimeValue*) {
     RT_INFO_TRACE_THIS("CRtThreadTaskWithEventQueueOnly::Stop");

@@ -1,9 +1,9 @@
 #ifndef RT_THREAD_TASK_WITH_EVENT_QUEUE_ONLY_H
 #define RT_THREAD_TASK_WITH_EVENT_QUEUE_ONLY_H
 
-#include "RtEventQueueUsingConditionVariable.h"
-#include "RtThread.h"
-#include "RtUtilClasses.h"
+#include "util/h/RtEventQueueUsingConditionVariable.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtUtilClasses.h"
 
 class CRtTimerQueueBase;
 

@@ -1,4 +1,4 @@
-#include "RtTimeValue.h"
+#include "util/h/RtTimeValue.h"
 
 #include <atomic>
 #include <climits>

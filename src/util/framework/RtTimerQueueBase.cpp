@@ -1,7 +1,7 @@
-#include "RtTimerQueueBase.h"
+#include "util/h/RtTimerQueueBase.h"
 
-#include "RtDebug.h"
-#include "RtObserver.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtObserver.h"
 
 namespace {
 const long kBigJumpSec = 3600;

@@ -1,6 +1,6 @@
-#include "RtTimerQueueOrderedList.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const size_t kArity = 4;

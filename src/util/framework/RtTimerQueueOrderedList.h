@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RtTimerQueueBase.h"
+#include "util/h/RtTimerQueueBase.h"
 
 // The timer queue of every thread. Nodes come out by expiry time, and among equal times the
 // node put last comes out first. They are kept in a four-way heap of small entries with an

@@ -1,9 +1,9 @@
-#include "RtUtilClasses.h"
+#include "util/h/RtUtilClasses.h"
 
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtThreadManager.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThreadManager.h"
 
 CRtDataBlockNoMalloc::CRtDataBlockNoMalloc(const char* aData, unsigned aLength)
     : m_pBegin(const_cast<char*>(aData)),

@@ -1,4 +1,4 @@
-#include "RtUtilities.h"
+#include "util/h/RtUtilities.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "RtDebug.h"
-#include "RtTimeValue.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtTimeValue.h"
 
 namespace {
 

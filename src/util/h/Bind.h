@@ -3,8 +3,8 @@
 
 #include <type_traits>
 
-#include "Function.h"
-#include "RtBindMessageBlockWrapper.h"
+#include "util/h/Function.h"
+#include "util/h/RtBindMessageBlockWrapper.h"
 
 // Bind::bind(obj, &Class::Method, args...) allocates the bound call of that arity, ready to be
 // posted or sent to a thread's event queue. obj is a raw pointer or a CRtBindAutoPtrWrapper;

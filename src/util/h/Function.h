@@ -4,8 +4,8 @@
 #include <tuple>
 #include <utility>
 
-#include "RtDebug.h"
-#include "RtThreadInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtThreadInterface.h"
 
 // Bound member-function calls: events that call a member function with stored copies of its
 // arguments on whichever thread runs them. Built by Bind::bind.

@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "RtMutex.h"
-#include "RtThreadManager.h"
+#include "util/h/RtMutex.h"
+#include "util/framework/RtThreadManager.h"
 
 // A counter changed by one under a lock policy. The generic form holds its policy; objects that
 // use the null policy stay on one thread.

@@ -1,7 +1,7 @@
 #ifndef RT_BASE64_H
 #define RT_BASE64_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Base64 of RFC 4648 with the standard alphabet, without line breaks.
 

@@ -1,7 +1,7 @@
 #ifndef RT_BIND_AUTO_PTR_WRAPPER_H
 #define RT_BIND_AUTO_PTR_WRAPPER_H
 
-#include "RtUtilTemplates.h"
+#include "util/h/RtUtilTemplates.h"
 
 // The object holder of a bound call that must keep its object alive until the event is gone:
 // holds one reference, released on whichever thread deletes the event.

@@ -1,7 +1,7 @@
 #ifndef RT_BIND_MESSAGE_BLOCK_WRAPPER_H
 #define RT_BIND_MESSAGE_BLOCK_WRAPPER_H
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 // The stored form of a message-block argument of a bound call: an independent duplicate, so
 // that the caller keeps its own block and the event's copy dies with the event.

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtDefines.h"
-#include "RtMessageBlock.h"
-#include "RtString.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
 
 // Byte-order policy of the wire: little-endian. A no-op on little-endian hosts.
 class CRtHostConvertorIntelFirst {

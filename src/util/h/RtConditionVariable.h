@@ -4,8 +4,8 @@
 #include <pthread.h>
 #include <semaphore.h>
 
-#include "RtDefines.h"
-#include "RtMutex.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtMutex.h"
 
 class CRtTimeValue;
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "RtDefines.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtReferenceControl.h"
 
 class CRtMessageBlock;
 class CRtInetAddr;

@@ -1,9 +1,9 @@
 #ifndef RT_DATA_BLOCK_H
 #define RT_DATA_BLOCK_H
 
-#include "RtDefines.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
 
 // A reference-counted byte buffer: header and bytes are one heap allocation, the bytes
 // directly behind the header. Duplicated message blocks share it, possibly on different

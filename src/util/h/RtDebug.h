@@ -1,8 +1,8 @@
 #ifndef RT_DEBUG_H
 #define RT_DEBUG_H
 
-#include "RtDefines.h"
-#include "RtLog.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtLog.h"
 
 // Log sites build their text in a 2048-byte recorder on the stack and hand it to the
 // one logger with a level; library code always logs with module 0.

@@ -1,9 +1,9 @@
 #ifndef RT_EVENT_DELETE_T_H
 #define RT_EVENT_DELETE_T_H
 
-#include "RtDebug.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
 
 // Deletes an object on the thread it belongs to. Launched on that thread's queue, the event
 // deletes the object when it fires, or when the queue ends it unrun, so the object dies exactly

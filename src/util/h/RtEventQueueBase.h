@@ -6,7 +6,7 @@
 #include <atomic>
 #include <list>
 
-#include "RtThreadInterface.h"
+#include "util/h/RtThreadInterface.h"
 
 // The pending list of a thread's events and the post and send rules shared by every queue.
 // Takes no lock itself: the concrete queues guard posting and popping. Only the owner thread

@@ -1,9 +1,9 @@
 #ifndef RT_EVENT_QUEUE_USING_CONDITION_VARIABLE_H
 #define RT_EVENT_QUEUE_USING_CONDITION_VARIABLE_H
 
-#include "RtConditionVariable.h"
-#include "RtEventQueueBase.h"
-#include "RtMutex.h"
+#include "util/h/RtConditionVariable.h"
+#include "util/h/RtEventQueueBase.h"
+#include "util/h/RtMutex.h"
 
 class CRtTimeValue;
 

@@ -1,8 +1,8 @@
 #ifndef RT_EVENT_QUEUE_USING_MUTEX_H
 #define RT_EVENT_QUEUE_USING_MUTEX_H
 
-#include "RtEventQueueBase.h"
-#include "RtMutex.h"
+#include "util/h/RtEventQueueBase.h"
+#include "util/h/RtMutex.h"
 
 // An event queue whose posts and pops are serialised by its own mutex; the owner thread takes
 // events without waiting (the network thread's reactor wakes itself by other means).

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "RtDefines.h"
+#include "util/h/RtDefines.h"
 
 // Included by every log site, so it includes no other framework header but the result codes.
 class CRtString;

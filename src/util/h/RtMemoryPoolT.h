@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "RtDebug.h"
-#include "RtString.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtString.h"
 
 // Recycles records of one type instead of allocating one per use. The free list is last in,
 // first out, so the record freed most recently, still warm in the cache, is handed out first.

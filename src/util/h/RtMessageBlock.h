@@ -6,10 +6,10 @@
 #include <atomic>
 #include <cstddef>
 
-#include "RtDataBlock.h"
-#include "RtDefines.h"
-#include "RtString.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtDataBlock.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtString.h"
+#include "util/h/RtUtilTemplates.h"
 
 // A read/write window onto a buffer, linked to the next block so that a message can be a
 // chain of windows without copying. The buffer is either caller memory (EXTERNAL_DATA) or a

@@ -3,8 +3,8 @@
 
 #include <pthread.h>
 
-#include "RtDefines.h"
-#include "RtUtilClasses.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtUtilClasses.h"
 
 // The locks of the framework: thin wrappers over POSIX mutexes that report failures as result
 // codes. Any thread may use them; nesting orders are stated where two are nested.

@@ -1,9 +1,9 @@
 #ifndef RT_REACTOR_H
 #define RT_REACTOR_H
 
-#include "RtEventHandler.h"
-#include "RtThreadInterface.h"
-#include "RtTimerQueueBase.h"
+#include "util/h/RtEventHandler.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtTimerQueueBase.h"
 
 // The event demultiplexer of the network thread, which is at the same time that thread's event
 // queue and timer queue. Open, registrations, timers, RunEventLoop and Close belong to the

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "RtAtomicOperationT.h"
-#include "RtDebug.h"
-#include "RtThreadManager.h"
-#include "RtTimerQueueBase.h"
+#include "util/h/RtAtomicOperationT.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtTimerQueueBase.h"
 
 // Reference-counted objects handed out through interfaces.
 class IRtReferenceControl {

@@ -1,7 +1,7 @@
 #ifndef RT_THREAD_INTERFACE_H
 #define RT_THREAD_INTERFACE_H
 
-#include "RtDefines.h"
+#include "util/h/RtDefines.h"
 
 // A unit of work handed to a thread's queue. From the moment a queue accepts it, the queue
 // side owns it and ends it with exactly one OnDestorySelf(), whether it ran or not.

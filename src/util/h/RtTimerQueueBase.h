@@ -1,8 +1,8 @@
 #ifndef RT_TIMER_QUEUE_BASE_H
 #define RT_TIMER_QUEUE_BASE_H
 
-#include "RtDefines.h"
-#include "RtTimeValue.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtTimeValue.h"
 
 class IRtObserver;
 

@@ -1,7 +1,7 @@
 #ifndef RT_TIMER_WRAPPER_H
 #define RT_TIMER_WRAPPER_H
 
-#include "RtTimerQueueBase.h"
+#include "util/h/RtTimerQueueBase.h"
 
 class CRtTimerWrapper;
 

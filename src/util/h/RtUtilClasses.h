@@ -3,7 +3,7 @@
 
 #include <pthread.h>
 
-#include "RtDefines.h"
+#include "util/h/RtDefines.h"
 
 // Marks the thread an object is confined to. It checks nothing: owners confine such objects to
 // their thread, and the marker only records which one that is.

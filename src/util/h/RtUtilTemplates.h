@@ -3,9 +3,9 @@
 
 #include <atomic>
 
-#include "RtMutex.h"
-#include "RtThreadManager.h"
-#include "RtUtilClasses.h"
+#include "util/h/RtMutex.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtUtilClasses.h"
 
 // Shares an intrusively counted object: holds one reference while it points at it.
 template <class T>

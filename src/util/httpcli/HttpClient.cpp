@@ -1,13 +1,13 @@
-#include "HttpClient.h"
+#include "util/httpcli/HttpClient.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 
-#include "Bind.h"
-#include "RtDebug.h"
-#include "RtThreadManager.h"
-#include "SiteRTTP.h"
+#include "util/h/Bind.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/httpcli/SiteRTTP.h"
 
 namespace {
 

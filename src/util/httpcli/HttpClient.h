@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "IHttpClient.h"
-#include "RtMutex.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
+#include "h/httpcli/IHttpClient.h"
+#include "util/h/RtMutex.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
 
 class CSiteClient;
 class CRequestItem;

@@ -1,6 +1,6 @@
-#include "HttpUseTPWorkerEvent.h"
+#include "util/httpcli/HttpUseTPWorkerEvent.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 CHttpUseTPWorkerEvent::CHttpUseTPWorkerEvent(CSiteRTTP* aSite, CRTTPItem* aRequest)
     : m_site(aSite), m_request(aRequest) {}

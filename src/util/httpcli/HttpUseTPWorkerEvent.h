@@ -1,10 +1,10 @@
 #ifndef HTTP_USE_TP_WORKER_EVENT_H
 #define HTTP_USE_TP_WORKER_EVENT_H
 
-#include "RTTPItem.h"
-#include "RtThreadInterface.h"
-#include "RtUtilTemplates.h"
-#include "SiteRTTP.h"
+#include "util/httpcli/RTTPItem.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtUtilTemplates.h"
+#include "util/httpcli/SiteRTTP.h"
 
 // Carries one site request from the caller's thread to the worker thread, holding the site
 // client and the item alive until it has run there.

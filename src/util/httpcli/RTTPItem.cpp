@@ -1,12 +1,12 @@
-#include "RTTPItem.h"
+#include "util/httpcli/RTTPItem.h"
 
-#include "HttpClient.h"
-#include "RTTPItemDeleteEvent.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
-#include "RtTrimString.h"
-#include "SiteClient.h"
-#include "httpdefs.h"
+#include "util/httpcli/HttpClient.h"
+#include "util/httpcli/RTTPItemDeleteEvent.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtTrimString.h"
+#include "util/httpcli/SiteClient.h"
+#include "util/httpcli/httpdefs.h"
 
 namespace {
 

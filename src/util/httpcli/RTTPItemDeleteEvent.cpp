@@ -1,6 +1,6 @@
-#include "RTTPItemDeleteEvent.h"
+#include "util/httpcli/RTTPItemDeleteEvent.h"
 
-#include "RTTPItem.h"
+#include "util/httpcli/RTTPItem.h"
 
 RtResult CRTTPItemDeleteEvent::OnEventFire() {
     delete m_pItem;

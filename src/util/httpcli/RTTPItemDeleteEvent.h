@@ -1,7 +1,7 @@
 #ifndef RTTP_ITEM_DELETE_EVENT_H
 #define RTTP_ITEM_DELETE_EVENT_H
 
-#include "RtThreadInterface.h"
+#include "util/h/RtThreadInterface.h"
 
 class CRTTPItem;
 

@@ -1,12 +1,12 @@
-#include "RequestItem.h"
+#include "util/httpcli/RequestItem.h"
 
 #include <cctype>
 #include <cstdio>
 
-#include "RtDebug.h"
-#include "RtTimeValue.h"
-#include "RtTrimString.h"
-#include "SiteLogMask.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtTimeValue.h"
+#include "util/network/RtTrimString.h"
+#include "util/httpcli/SiteLogMask.h"
 
 std::atomic<uint32_t> CRequestItem::s_key(0);
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CSiteClient;
 

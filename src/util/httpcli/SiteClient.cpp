@@ -1,13 +1,13 @@
-#include "SiteClient.h"
+#include "util/httpcli/SiteClient.h"
 
 #include <algorithm>
 
-#include "Bind.h"
-#include "HttpClient.h"
-#include "RtBindAutoPtrWrapper.h"
-#include "RtDebug.h"
-#include "RtEventDeleteT.h"
-#include "RtUtilTemplates.h"
+#include "util/h/Bind.h"
+#include "util/httpcli/HttpClient.h"
+#include "util/h/RtBindAutoPtrWrapper.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtEventDeleteT.h"
+#include "util/h/RtUtilTemplates.h"
 
 typedef CRtMutexGuardT<CRtMutexThread> CSiteGuard;
 

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <vector>
 
-#include "ISiteClient.h"
-#include "RequestItem.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtTimerWrapper.h"
+#include "h/httpcli/ISiteClient.h"
+#include "util/httpcli/RequestItem.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimerWrapper.h"
 
 // What every site client has in common: settings, the pending asynchronous requests with their
 // time-out, cancellation and the report to the sink. The request list is shared by the caller's

@@ -1,4 +1,4 @@
-#include "SiteLogMask.h"
+#include "util/httpcli/SiteLogMask.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 #ifndef SITE_LOG_MASK_H
 #define SITE_LOG_MASK_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Object names and form bodies carry passwords and tokens as query parameters; log lines show
 // the text with the value of every parameter whose name holds "password", "token" or "secret"

@@ -1,13 +1,13 @@
-#include "SiteRTTP.h"
+#include "util/httpcli/SiteRTTP.h"
 
-#include "HttpClient.h"
-#include "HttpUseTPWorkerEvent.h"
-#include "RtChannelManager.h"
-#include "RtDebug.h"
-#include "RtHttpProxyInfo.h"
-#include "RtHttpUrl.h"
-#include "SiteLogMask.h"
-#include "httpdefs.h"
+#include "util/httpcli/HttpClient.h"
+#include "util/httpcli/HttpUseTPWorkerEvent.h"
+#include "util/network/RtChannelManager.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpUrl.h"
+#include "util/httpcli/SiteLogMask.h"
+#include "util/httpcli/httpdefs.h"
 
 CSiteRTTP::CSiteRTTP(const CRtString& aUrl) : m_strSiteUrl(aUrl) {
     RT_INFO_TRACE_THIS("CSiteRTTP::CSiteRTTP, aUrl=" << MaskSiteSecrets(aUrl));

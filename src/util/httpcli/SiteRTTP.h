@@ -1,8 +1,8 @@
 #ifndef SITE_RTTP_H
 #define SITE_RTTP_H
 
-#include "RTTPItem.h"
-#include "SiteClient.h"
+#include "util/httpcli/RTTPItem.h"
+#include "util/httpcli/SiteClient.h"
 
 // The site client that sends each request over its own HTTP client channel, opened on the
 // singleton's worker thread. RequestAsync and RequestSync run on the caller's thread and only

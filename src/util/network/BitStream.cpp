@@ -1,8 +1,8 @@
-#include "BitStream.h"
+#include "util/network/BitStream.h"
 
 #include <cstdlib>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 BitStream::BitStream()
     : m_bitsUsed(0),

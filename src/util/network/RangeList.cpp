@@ -1,9 +1,9 @@
-#include "RangeList.h"
+#include "util/network/RangeList.h"
 
 #include <algorithm>
 
-#include "BitStream.h"
-#include "RtDebug.h"
+#include "util/network/BitStream.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 // The compressed count takes at most 17 bits.

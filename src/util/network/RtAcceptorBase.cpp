@@ -1,7 +1,7 @@
-#include "RtAcceptorBase.h"
+#include "util/network/RtAcceptorBase.h"
 
-#include "RtThread.h"
-#include "RtThreadManager.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 
 CRtAcceptorBase::CRtAcceptorBase()
     : m_pThreadNetwork(CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_NETWORK)),

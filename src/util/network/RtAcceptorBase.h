@@ -1,8 +1,8 @@
 #ifndef RT_ACCEPTOR_BASE_H
 #define RT_ACCEPTOR_BASE_H
 
-#include "RtConnectionInterface.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtReferenceControl.h"
 
 class CRtThread;
 class IRtReactor;

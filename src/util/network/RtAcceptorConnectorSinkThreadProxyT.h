@@ -1,14 +1,14 @@
 #ifndef RT_ACCEPTOR_CONNECTOR_SINK_THREAD_PROXY_T_H
 #define RT_ACCEPTOR_CONNECTOR_SINK_THREAD_PROXY_T_H
 
-#include "RtConnectionInterface.h"
-#include "RtDebug.h"
-#include "RtEventDeleteT.h"
-#include "RtEventOnConnectIndication.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
-#include "RtTransportThreadProxy.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtEventDeleteT.h"
+#include "util/network/RtEventOnConnectIndication.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/network/RtTransportThreadProxy.h"
 
 // The sink part of a connector or acceptor thread proxy: the real connector or acceptor reports
 // to it on the network thread, and it passes the outcome on to the user thread, with the

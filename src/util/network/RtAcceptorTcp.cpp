@@ -1,17 +1,17 @@
-#include "RtAcceptorTcp.h"
+#include "util/network/RtAcceptorTcp.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cerrno>
 
-#include "RtDebug.h"
-#include "RtErrnoGuard.h"
-#include "RtInetAddr.h"
-#include "RtReactor.h"
-#include "RtSystemErrorInfo.h"
-#include "RtTransportTcp.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtErrnoGuard.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReactor.h"
+#include "util/network/RtSystemErrorInfo.h"
+#include "util/network/RtTransportTcp.h"
+#include "util/h/RtUtilTemplates.h"
 
 CRtAcceptorTcp::~CRtAcceptorTcp() { StopListen(RT_OK); }
 

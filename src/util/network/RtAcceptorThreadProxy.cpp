@@ -1,8 +1,8 @@
-#include "RtAcceptorThreadProxy.h"
+#include "util/network/RtAcceptorThreadProxy.h"
 
-#include "RtConnectionManager.h"
-#include "RtDebug.h"
-#include "RtThread.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThread.h"
 
 namespace {
 class CEventStartListen : public IRtEvent {

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "RtAcceptorConnectorSinkThreadProxyT.h"
-#include "RtConnectionInterface.h"
-#include "RtInetAddr.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtUtilClasses.h"
-#include "RtUtilTemplates.h"
+#include "util/network/RtAcceptorConnectorSinkThreadProxyT.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtUtilClasses.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtThread;
 

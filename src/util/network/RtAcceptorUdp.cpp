@@ -1,7 +1,7 @@
-#include "RtAcceptorUdp.h"
+#include "util/network/RtAcceptorUdp.h"
 
-#include "RtDebug.h"
-#include "RtUdpEndpointManager.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtUdpEndpointManager.h"
 
 CRtAcceptorUdp::CRtAcceptorUdp()
     : m_pEndpointManager(CRtUdpEndpointManager::Instance()), m_bListenForRudp(0) {}

@@ -1,9 +1,9 @@
 #ifndef RT_ACCEPTOR_UDP_H
 #define RT_ACCEPTOR_UDP_H
 
-#include "RtAcceptorBase.h"
-#include "RtInetAddr.h"
-#include "RtUtilClasses.h"
+#include "util/network/RtAcceptorBase.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtUtilClasses.h"
 
 class CRtUdpEndpointManager;
 

@@ -1,11 +1,11 @@
-#include "RtChannelHttpBase.h"
+#include "util/network/RtChannelHttpBase.h"
 
 #include <string>
 
-#include "RtChannelInterface.h"
-#include "RtDebug.h"
-#include "RtHttpAtomList.h"
-#include "RtMessageBlock.h"
+#include "util/network/RtChannelInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/h/RtMessageBlock.h"
 
 namespace {
 RtResult SendToTransport(IRtTransport* aTransport, CRtMessageBlock& aData) {

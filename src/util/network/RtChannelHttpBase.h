@@ -1,11 +1,11 @@
 #ifndef RT_CHANNEL_HTTP_BASE_H
 #define RT_CHANNEL_HTTP_BASE_H
 
-#include "RtConnectionInterface.h"
-#include "RtHttpHeaderArray.h"
-#include "RtHttpRequestHead.h"
-#include "RtHttpResponseHead.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/network/RtHttpHeaderArray.h"
+#include "util/network/RtHttpRequestHead.h"
+#include "util/network/RtHttpResponseHead.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtMessageBlock;
 

@@ -1,16 +1,16 @@
-#include "RtChannelHttpClient.h"
+#include "util/network/RtChannelHttpClient.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "RtConnectionManager.h"
-#include "RtDebug.h"
-#include "RtEventHttpClientAsyncOpen.h"
-#include "RtHttpAtomList.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtThreadManager.h"
-#include "RtTimeValue.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtEventHttpClientAsyncOpen.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtTimeValue.h"
 
 namespace {
 std::atomic<IRtChannelHttpClientAuth::Factory> s_AuthFactory{nullptr};

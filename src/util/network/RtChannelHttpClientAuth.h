@@ -1,8 +1,8 @@
 #ifndef RT_CHANNEL_HTTP_CLIENT_AUTH_H
 #define RT_CHANNEL_HTTP_CLIENT_AUTH_H
 
-#include "RtConnectionInterface.h"
-#include "RtString.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtString.h"
 
 class CRtChannelHttpClient;
 

@@ -1,10 +1,10 @@
-#include "RtChannelHttpClientWithBrowerProxy.h"
+#include "util/network/RtChannelHttpClientWithBrowerProxy.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtHttpProxySource.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpProxySource.h"
 
 namespace {
 std::atomic<IRtHttpProxySource*> s_ProxySource{nullptr};

@@ -1,7 +1,7 @@
 #ifndef RT_CHANNEL_HTTP_CLIENT_WITH_BROWER_PROXY_H
 #define RT_CHANNEL_HTTP_CLIENT_WITH_BROWER_PROXY_H
 
-#include "RtChannelHttpClient.h"
+#include "util/network/RtChannelHttpClient.h"
 
 class IRtHttpProxySource;
 

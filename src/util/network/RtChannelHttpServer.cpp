@@ -1,10 +1,10 @@
-#include "RtChannelHttpServer.h"
+#include "util/network/RtChannelHttpServer.h"
 
 #include <strings.h>
 
-#include "RtDebug.h"
-#include "RtHttpAtomList.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/h/RtMessageBlock.h"
 
 namespace {
 

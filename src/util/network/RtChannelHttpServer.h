@@ -1,10 +1,10 @@
 #ifndef RT_CHANNEL_HTTP_SERVER_H
 #define RT_CHANNEL_HTTP_SERVER_H
 
-#include "RtChannelHttpBase.h"
-#include "RtChannelHttpServerInterface.h"
-#include "RtHttpParserT.h"
-#include "RtReferenceControl.h"
+#include "util/network/RtChannelHttpBase.h"
+#include "util/network/RtChannelHttpServerInterface.h"
+#include "util/network/RtHttpParserT.h"
+#include "util/h/RtReferenceControl.h"
 
 // The server end of one accepted HTTP connection: reads requests one after the other, hands
 // each complete body to the user's sink, and writes HTTP/1.1 responses. Nothing is read before

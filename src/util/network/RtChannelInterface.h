@@ -1,8 +1,8 @@
 #ifndef RT_CHANNEL_INTERFACE_H
 #define RT_CHANNEL_INTERFACE_H
 
-#include "RtConnectionInterface.h"
-#include "RtString.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtString.h"
 
 class CRtHttpUrl;
 class IRtChannelSink;

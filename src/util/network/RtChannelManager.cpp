@@ -1,12 +1,12 @@
-#include "RtChannelManager.h"
+#include "util/network/RtChannelManager.h"
 
 #include <new>
 
-#include "RtChannelHttpClient.h"
-#include "RtChannelHttpClientWithBrowerProxy.h"
-#include "RtChannelHttpServerAcceptor.h"
-#include "RtDebug.h"
-#include "RtHttpUrl.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/network/RtChannelHttpClientWithBrowerProxy.h"
+#include "util/network/RtChannelHttpServerAcceptor.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpUrl.h"
 
 namespace {
 // Made when the library is loaded and never destroyed explicitly; it has no state.

@@ -1,8 +1,8 @@
 #ifndef RT_CHANNEL_MANAGER_H
 #define RT_CHANNEL_MANAGER_H
 
-#include "RtChannelInterface.h"
-#include "RtString.h"
+#include "util/network/RtChannelInterface.h"
+#include "util/h/RtString.h"
 
 class CRtHttpProxyInfo;
 class CRtHttpUrl;

@@ -1,8 +1,8 @@
-#include "RtCnLenPkg.h"
+#include "util/network/RtCnLenPkg.h"
 
-#include "RtByteStream.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
 
 CLenPkgConn::CLenPkgConn(unsigned aType)
     : CPkgSender(aType, RT_CONNECTION_TYPE_LENGTH_PACKAGE),

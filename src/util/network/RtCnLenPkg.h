@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtCnPkgSender.h"
+#include "util/network/RtCnPkgSender.h"
 
 // Turns a byte stream into messages: each message goes out as one frame, its length as an
 // unsigned 32-bit little-endian value followed by the message, and the receiving side cuts the

@@ -1,7 +1,7 @@
-#include "RtCnPkgSender.h"
+#include "util/network/RtCnPkgSender.h"
 
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
 
 CPkgSender::CPkgSender(unsigned aType) : CPkgSender(aType, RT_CONNECTION_TYPE_PACKAGE_SENDER) {}
 

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "RtConnAcceptorT.h"
-#include "RtConnBase.h"
-#include "RtConnConnectorT.h"
-#include "RtMutex.h"
+#include "util/network/RtConnAcceptorT.h"
+#include "util/network/RtConnBase.h"
+#include "util/network/RtConnConnectorT.h"
+#include "util/h/RtMutex.h"
 
 class CRtMessageBlock;
 

@@ -1,17 +1,17 @@
-#include "RtCnRudp.h"
+#include "util/network/RtCnRudp.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "RtCnRudpPacketPool.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
-#include "RtObserver.h"
-#include "RtRudpFlowControl.h"
-#include "RtRudpPacket.h"
-#include "RtRudpSendBufferedEvent.h"
-#include "RtThread.h"
-#include "RtTimeValue.h"
+#include "util/network/RtCnRudpPacketPool.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtObserver.h"
+#include "util/network/RtRudpFlowControl.h"
+#include "util/network/RtRudpPacket.h"
+#include "util/network/RtRudpSendBufferedEvent.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtTimeValue.h"
 
 namespace {
 const int kSendStreamBytes = 1472;

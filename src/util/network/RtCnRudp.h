@@ -6,15 +6,15 @@
 #include <deque>
 #include <map>
 
-#include "BitStream.h"
-#include "RangeList.h"
-#include "RtConnBase.h"
-#include "RtInetAddr.h"
-#include "RtRudpPacketCoder.h"
-#include "RtRudpPdu.h"
-#include "RtRudpReceiveWindow.h"
-#include "RtRudpSplitReassembly.h"
-#include "SingleProducerConsumer.h"
+#include "util/network/BitStream.h"
+#include "util/network/RangeList.h"
+#include "util/network/RtConnBase.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/network/RtRudpPacketCoder.h"
+#include "util/network/RtRudpPdu.h"
+#include "util/network/RtRudpReceiveWindow.h"
+#include "util/network/RtRudpSplitReassembly.h"
+#include "util/network/SingleProducerConsumer.h"
 
 class CRtRudpFlowControl;
 class CRtRudpPacketPool;

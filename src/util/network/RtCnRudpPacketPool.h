@@ -1,8 +1,8 @@
 #ifndef RT_CN_RUDP_PACKET_POOL_H
 #define RT_CN_RUDP_PACKET_POOL_H
 
-#include "RtMemoryPoolT.h"
-#include "RtRudpPacket.h"
+#include "util/h/RtMemoryPoolT.h"
+#include "util/network/RtRudpPacket.h"
 
 // The packet records of every reliable UDP connection of the process, recycled. A record handed
 // out again has no payload and priority 2.

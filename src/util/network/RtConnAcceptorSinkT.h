@@ -1,9 +1,9 @@
 #ifndef RT_CONN_ACCEPTOR_SINK_T_H
 #define RT_CONN_ACCEPTOR_SINK_T_H
 
-#include "RtConnectionInterface.h"
-#include "RtReferenceControl.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtUtilTemplates.h"
 
 template <class ServerType>
 class CConnAcceptorT;

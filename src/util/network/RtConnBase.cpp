@@ -1,4 +1,4 @@
-#include "RtConnBase.h"
+#include "util/network/RtConnBase.h"
 
 CRtConnBase::CRtConnBase() : m_pSink(nullptr), m_status(STATUS_INIT) {}
 

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "RtConnectionInterface.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
 
 // The common base of the connections that run a framing or reliability protocol over a lower
 // transport. One object is a transport for its user, the sink of its lower transport, the sink

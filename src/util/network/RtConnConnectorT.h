@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "RtConnectionInterface.h"
-#include "RtDebug.h"
-#include "RtInetAddr.h"
-#include "RtReferenceControl.h"
-#include "RtTimeValue.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilTemplates.h"
 
 // The connector of a layered stack: each attempt makes a new upper connection of type
 // ClientType and lets the lower connector report to it; the upper connection then reports to the

@@ -1,7 +1,7 @@
-#include "RtConnRlbTcp.h"
+#include "util/network/RtConnRlbTcp.h"
 
-#include "RtConnRlbTcpPduDisconn.h"
-#include "RtDebug.h"
+#include "util/network/RtConnRlbTcpPduDisconn.h"
+#include "util/h/RtDebug.h"
 
 CRtConnRlbTcp::CRtConnRlbTcp(uint32_t aType)
     : m_dwType(aType),

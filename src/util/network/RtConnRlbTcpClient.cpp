@@ -1,7 +1,7 @@
-#include "RtConnRlbTcpClient.h"
+#include "util/network/RtConnRlbTcpClient.h"
 
-#include "RtDebug.h"
-#include "RtUtilities.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtUtilities.h"
 
 namespace {
 const uint32_t kClientTypeMask = RT_CONNECTION_TYPE_RLB_TCP;

@@ -1,4 +1,4 @@
-#include "RtConnRlbTcpPduBase.h"
+#include "util/network/RtConnRlbTcpPduBase.h"
 
 unsigned CRtConnRlbTcpPduBase::GetFixLength(unsigned aType) {
     switch (aType) {

@@ -1,8 +1,8 @@
 #ifndef RT_CONN_RLB_TCP_PDU_BASE_H
 #define RT_CONN_RLB_TCP_PDU_BASE_H
 
-#include "RtByteStream.h"
-#include "RtDefines.h"
+#include "util/h/RtByteStream.h"
+#include "util/h/RtDefines.h"
 
 // The reliable TCP connection speaks PDUs that start with a one-byte type; the type alone
 // tells the length of the fixed part, so the stream needs no other framing. Multi-byte fields

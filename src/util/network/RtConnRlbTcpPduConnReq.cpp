@@ -1,4 +1,4 @@
-#include "RtConnRlbTcpPduConnReq.h"
+#include "util/network/RtConnRlbTcpPduConnReq.h"
 
 RtResult CRtConnRlbTcpPduConnReq::Encode(CRtMessageBlock& aBlock) const {
     CRtByteStreamIntel os(aBlock);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtConnRlbTcpPduBase.h"
+#include "util/network/RtConnRlbTcpPduBase.h"
 
 // The client's handshake: the attributes it wants (the upper 16 bits of its connection type
 // word), the channel to resume (0 for a new connection), the count of acknowledged data it has

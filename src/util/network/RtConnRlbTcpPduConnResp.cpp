@@ -1,4 +1,4 @@
-#include "RtConnRlbTcpPduConnResp.h"
+#include "util/network/RtConnRlbTcpPduConnResp.h"
 
 RtResult CRtConnRlbTcpPduConnResp::Encode(CRtMessageBlock& aBlock) const {
     CRtByteStreamIntel os(aBlock);

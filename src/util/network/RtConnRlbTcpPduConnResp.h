@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtConnRlbTcpPduBase.h"
+#include "util/network/RtConnRlbTcpPduBase.h"
 
 // The server's answer to a ConnReq: 0 or the reason of the refusal, the channel under which
 // the connection can be resumed (0 when it cannot), the count of acknowledged data the server

@@ -1,4 +1,4 @@
-#include "RtConnRlbTcpPduData.h"
+#include "util/network/RtConnRlbTcpPduData.h"
 
 CRtConnRlbTcpPduData::CRtConnRlbTcpPduData(unsigned char aType, CRtMessageBlock* aPayload,
                                            uint32_t aLength)

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtConnRlbTcpPduBase.h"
+#include "util/network/RtConnRlbTcpPduBase.h"
 
 // One message of the upper layer: the type (TYPE_DATA, TYPE_DATA_WITH_ACK or
 // TYPE_DATA_NEED_ACK), the ack for the two types that carry one, the payload length and the

@@ -1,7 +1,7 @@
 #ifndef RT_CONN_RLB_TCP_PDU_DISCONN_H
 #define RT_CONN_RLB_TCP_PDU_DISCONN_H
 
-#include "RtConnRlbTcpPduBase.h"
+#include "util/network/RtConnRlbTcpPduBase.h"
 
 // An orderly end of the connection: the type byte alone.
 class CRtConnRlbTcpPduDisconn : public CRtConnRlbTcpPduBase {

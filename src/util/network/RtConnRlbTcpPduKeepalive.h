@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtConnRlbTcpPduValueT.h"
+#include "util/network/RtConnRlbTcpPduValueT.h"
 
 // Keeps an idle link alive and carries the sender's ack when no data goes the other way.
 class CRtConnRlbTcpPduKeepalive : public CRtConnRlbTcpPduValueT<uint16_t> {

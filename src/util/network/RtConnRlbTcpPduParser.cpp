@@ -1,7 +1,7 @@
-#include "RtConnRlbTcpPduParser.h"
+#include "util/network/RtConnRlbTcpPduParser.h"
 
-#include "RtConnectionInterface.h"
-#include "RtDebug.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 // Deliveries smaller than this are packed together; a larger one gets a block of its size.

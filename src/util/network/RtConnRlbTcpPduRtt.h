@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtConnRlbTcpPduValueT.h"
+#include "util/network/RtConnRlbTcpPduValueT.h"
 
 // The client's round-trip probe: its millisecond clock, which the server sends back unchanged.
 class CRtConnRlbTcpPduRtt : public CRtConnRlbTcpPduValueT<uint32_t> {

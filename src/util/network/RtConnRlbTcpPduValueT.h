@@ -1,7 +1,7 @@
 #ifndef RT_CONN_RLB_TCP_PDU_VALUE_T_H
 #define RT_CONN_RLB_TCP_PDU_VALUE_T_H
 
-#include "RtConnRlbTcpPduBase.h"
+#include "util/network/RtConnRlbTcpPduBase.h"
 
 // A PDU whose fixed part is one value behind the type byte.
 template <class ValueType>

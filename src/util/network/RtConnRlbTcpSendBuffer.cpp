@@ -1,8 +1,8 @@
-#include "RtConnRlbTcpSendBuffer.h"
+#include "util/network/RtConnRlbTcpSendBuffer.h"
 
-#include "RtConnRlbTcpPduKeepalive.h"
-#include "RtConnRlbTcpPduRtt.h"
-#include "RtDebug.h"
+#include "util/network/RtConnRlbTcpPduKeepalive.h"
+#include "util/network/RtConnRlbTcpPduRtt.h"
+#include "util/h/RtDebug.h"
 
 CRtConnRlbTcpSendBuffer::RlbTcpPduDataPoolType CRtConnRlbTcpSendBuffer::s_pduDataPool;
 

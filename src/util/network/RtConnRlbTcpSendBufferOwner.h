@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtConnectionInterface.h"
+#include "util/h/RtConnectionInterface.h"
 
 // What a reliable TCP send buffer reads from and tells the connection that holds it.
 class IRtConnRlbTcpSendBufferOwner {

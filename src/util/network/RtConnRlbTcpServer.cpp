@@ -1,4 +1,4 @@
-#include "RtConnRlbTcpServer.h"
+#include "util/network/RtConnRlbTcpServer.h"
 
 #include <sys/random.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 // The servers holding themselves while they wait for their ConnReq; network thread only. Never

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "RtConnAcceptorT.h"
-#include "RtConnRlbTcp.h"
+#include "util/network/RtConnAcceptorT.h"
+#include "util/network/RtConnRlbTcp.h"
 
 // The accepting side of the reliable TCP connection. Its framing acceptor makes one for every
 // accepted TCP link; the client's ConnReq then either opens a new connection, reported to the

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtConnectionInterface.h"
+#include "util/h/RtConnectionInterface.h"
 
 // The one factory of connectors and acceptors, by connection type word. On the network thread it
 // builds the bottom layer (the connector wrapper, the TCP or UDP acceptor) and wraps it in a

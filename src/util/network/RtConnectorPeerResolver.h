@@ -1,10 +1,10 @@
 #ifndef RT_CONNECTOR_PEER_RESOLVER_H
 #define RT_CONNECTOR_PEER_RESOLVER_H
 
-#include "RtDebug.h"
-#include "RtDnsManager.h"
-#include "RtInetAddr.h"
-#include "RtObserver.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtDnsManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtObserver.h"
 
 // The host-name step of the direct connectors: a peer given by name is looked up in the
 // resolver's cache, or its lookup is started with the connector as the observer, which the

@@ -6,17 +6,17 @@
 
 #include <cerrno>
 
-#include "RtConnectionInterface.h"
-#include "RtConnectorInternal.h"
-#include "RtConnectorPeerResolver.h"
-#include "RtDebug.h"
-#include "RtErrnoGuard.h"
-#include "RtEventHandler.h"
-#include "RtInetAddr.h"
-#include "RtIpcSap.h"
-#include "RtObserver.h"
-#include "RtReactor.h"
-#include "RtSystemErrorInfo.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/network/RtConnectorInternal.h"
+#include "util/network/RtConnectorPeerResolver.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtErrnoGuard.h"
+#include "util/h/RtEventHandler.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtIpcSap.h"
+#include "util/h/RtObserver.h"
+#include "util/h/RtReactor.h"
+#include "util/network/RtSystemErrorInfo.h"
 
 // A non-blocking TCP connect watched by the reactor, for the owner that receives the connected
 // transport: the connector wrapper (direct TCP) or the SOCKS connector (the way to its proxy). A

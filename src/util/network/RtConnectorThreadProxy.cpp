@@ -1,10 +1,10 @@
-#include "RtConnectorThreadProxy.h"
+#include "util/network/RtConnectorThreadProxy.h"
 
-#include "RtConnectionManager.h"
-#include "RtDebug.h"
-#include "RtInetAddr.h"
-#include "RtThread.h"
-#include "RtTimeValue.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtTimeValue.h"
 
 namespace {
 class CEventAsycConnect : public IRtEvent {

@@ -1,15 +1,15 @@
 #ifndef RT_CONNECTOR_UDP_T_H
 #define RT_CONNECTOR_UDP_T_H
 
-#include "RtConnectionInterface.h"
-#include "RtConnectorInternal.h"
-#include "RtConnectorPeerResolver.h"
-#include "RtInetAddr.h"
-#include "RtObserver.h"
-#include "RtReactor.h"
-#include "RtTimeValue.h"
-#include "RtTimerQueueBase.h"
-#include "RtUdpEndpointManager.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/network/RtConnectorInternal.h"
+#include "util/network/RtConnectorPeerResolver.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtObserver.h"
+#include "util/h/RtReactor.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtTimerQueueBase.h"
+#include "util/network/RtUdpEndpointManager.h"
 
 // A UDP "connect": the endpoint manager gives a transport to the peer on the endpoint of the
 // local address, and the connector hands it over at the next timer check. A transport not yet

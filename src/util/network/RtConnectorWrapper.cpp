@@ -1,21 +1,21 @@
-#include "RtConnectorWrapper.h"
+#include "util/network/RtConnectorWrapper.h"
 
 #include <cerrno>
 #include <new>
 
-#include "RtConnectorProxyT.h"
-#include "RtConnectorTcpT.h"
-#include "RtConnectorUdpT.h"
-#include "RtDebug.h"
-#include "RtInetAddr.h"
-#include "RtReactor.h"
-#include "RtSocketDgram.h"
-#include "RtSocketStream.h"
-#include "RtSystemErrorInfo.h"
-#include "RtThreadManager.h"
-#include "RtTransportTcp.h"
-#include "RtTransportUdp.h"
-#include "RtUtilTemplates.h"
+#include "util/network/RtConnectorProxyT.h"
+#include "util/network/RtConnectorTcpT.h"
+#include "util/network/RtConnectorUdpT.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReactor.h"
+#include "util/framework/RtSocketDgram.h"
+#include "util/framework/RtSocketStream.h"
+#include "util/network/RtSystemErrorInfo.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/network/RtTransportTcp.h"
+#include "util/network/RtTransportUdp.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 typedef CRtConnectorTcpT<CRtConnectorWrapper, CRtTransportTcp, CRtSocketStream> CTcpConnector;

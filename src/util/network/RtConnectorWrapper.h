@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "RtConnectionInterface.h"
-#include "RtReferenceControl.h"
-#include "RtTimerQueueBase.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimerQueueBase.h"
 
 class IRtConnectorInternal;
 class IRtReactor;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "RtConnectionInterface.h"
-#include "RtInetAddr.h"
-#include "RtReferenceControl.h"
-#include "RtTimeValue.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
 
 // Races several ways of reaching a server: each entry has a connector of its own for one
 // (connection type word, address) pair. A start launches the entries all at once, or the first

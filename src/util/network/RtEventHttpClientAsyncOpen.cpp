@@ -1,7 +1,7 @@
-#include "RtEventHttpClientAsyncOpen.h"
+#include "util/network/RtEventHttpClientAsyncOpen.h"
 
-#include "RtChannelHttpClient.h"
-#include "RtDebug.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/h/RtDebug.h"
 
 CRtEventHttpClientAsyncOpen::CRtEventHttpClientAsyncOpen(CRtChannelHttpClient* aChannel,
                                                          IRtChannelSink* aSink)

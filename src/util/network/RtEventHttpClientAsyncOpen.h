@@ -1,8 +1,8 @@
 #ifndef RT_EVENT_HTTP_CLIENT_ASYNC_OPEN_H
 #define RT_EVENT_HTTP_CLIENT_ASYNC_OPEN_H
 
-#include "RtThreadInterface.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtChannelHttpClient;
 class IRtChannelSink;

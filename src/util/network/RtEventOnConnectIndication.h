@@ -1,10 +1,10 @@
 #ifndef RT_EVENT_ON_CONNECT_INDICATION_H
 #define RT_EVENT_ON_CONNECT_INDICATION_H
 
-#include "RtConnectionInterface.h"
-#include "RtDebug.h"
-#include "RtThreadInterface.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtUtilTemplates.h"
 
 // Carries a connect indication from the network thread to a thread proxy's user thread. A
 // proxy stopped in the meantime drops it and closes the transport; otherwise the proxy's

@@ -1,10 +1,10 @@
-#include "RtHttpAtomList.h"
+#include "util/network/RtHttpAtomList.h"
 
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtHttpText.h"
-#include "RtTrimString.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpText.h"
+#include "util/network/RtTrimString.h"
 
 #define RT_HTTP_DEFINE_ATOM(member, text) const CRtHttpAtom CRtHttpAtomList::member(text);
 RT_HTTP_HEADER_ATOMS(RT_HTTP_DEFINE_ATOM)

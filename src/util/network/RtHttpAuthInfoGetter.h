@@ -1,7 +1,7 @@
 #ifndef RT_HTTP_AUTH_INFO_GETTER_H
 #define RT_HTTP_AUTH_INFO_GETTER_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 class IRtObserver;
 

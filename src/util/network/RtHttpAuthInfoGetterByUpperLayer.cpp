@@ -1,15 +1,15 @@
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
 
 #include <new>
 
-#include "RtDebug.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "RtLogSafeText.h"
-#include "RtObserver.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/network/RtLogSafeText.h"
+#include "util/h/RtObserver.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtUtilTemplates.h"
 
 const char* const CRtHttpAuthInfoGetterByUpperLayer::s_pszPromptTopic =
     "HttpAuthInfoGetterByUpperLayer_g";

@@ -1,10 +1,10 @@
 #ifndef RT_HTTP_AUTH_INFO_GETTER_BY_UPPER_LAYER_H
 #define RT_HTTP_AUTH_INFO_GETTER_BY_UPPER_LAYER_H
 
-#include "RtConditionVariable.h"
-#include "RtHttpAuthInfoGetter.h"
-#include "RtMutex.h"
-#include "RtString.h"
+#include "util/h/RtConditionVariable.h"
+#include "util/network/RtHttpAuthInfoGetter.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtString.h"
 
 template <class Type>
 class CRtSingletonT;

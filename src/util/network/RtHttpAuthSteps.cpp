@@ -1,6 +1,6 @@
-#include "RtHttpAuthSteps.h"
+#include "util/network/RtHttpAuthSteps.h"
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 CRtString CRtHttpAuthSteps::GenerateCredentials(const CRtHttpRequestHead& aRequest,
                                                 const char* aChallenge, const char* aUserName,

@@ -1,7 +1,7 @@
 #ifndef RT_HTTP_AUTH_STEPS_H
 #define RT_HTTP_AUTH_STEPS_H
 
-#include "RtHttpAuthenticator.h"
+#include "util/network/RtHttpAuthenticator.h"
 
 // Counts the credential steps of a scheme: each GenerateCredentials takes one, whatever its
 // result, and a call with none left is refused. A scheme that is challenged again is answered

@@ -1,12 +1,12 @@
-#include "RtHttpAuthenticator.h"
+#include "util/network/RtHttpAuthenticator.h"
 
 #include <strings.h>
 
 #include <new>
 
-#include "RtDebug.h"
-#include "RtHttpBasicAuth.h"
-#include "RtHttpDigestAuth.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpBasicAuth.h"
+#include "util/network/RtHttpDigestAuth.h"
 
 IRtHttpAuthenticator* IRtHttpAuthenticator::GetAuthenticatorFromScheme(const CRtString& aScheme) {
     if (strcasecmp(aScheme.c_str(), CRtHttpBasicAuth::s_pszBasicAuth) == 0) {

@@ -1,9 +1,9 @@
 #ifndef RT_HTTP_AUTHENTICATOR_H
 #define RT_HTTP_AUTHENTICATOR_H
 
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
 
 class CRtHttpRequestHead;
 

@@ -1,11 +1,11 @@
-#include "RtHttpBasicAuth.h"
+#include "util/network/RtHttpBasicAuth.h"
 
 #include <strings.h>
 
 #include <cstring>
 
-#include "RtBase64.h"
-#include "RtDebug.h"
+#include "util/h/RtBase64.h"
+#include "util/h/RtDebug.h"
 
 const char* const CRtHttpBasicAuth::s_pszBasicAuth = "Basic";
 

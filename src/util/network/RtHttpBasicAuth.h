@@ -1,7 +1,7 @@
 #ifndef RT_HTTP_BASIC_AUTH_H
 #define RT_HTTP_BASIC_AUTH_H
 
-#include "RtHttpAuthSteps.h"
+#include "util/network/RtHttpAuthSteps.h"
 
 // The Basic scheme: the user name and password, Base64 encoded, in one step. Its credentials
 // may be sent again before a new challenge.

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtHttpHeaderArray.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
-#include "RtTrimString.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpHeaderArray.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
+#include "util/network/RtTrimString.h"
 
 // Turns a body in chunked transfer coding back into its bytes, however the input is cut:
 // size lines, chunk data with its CR LF, then trailer lines up to the blank line that ends the

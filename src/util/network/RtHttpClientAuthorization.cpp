@@ -1,18 +1,18 @@
-#include "RtHttpClientAuthorization.h"
+#include "util/network/RtHttpClientAuthorization.h"
 
 #include <strings.h>
 
 #include <cstring>
 #include <new>
 
-#include "RtChannelHttpClient.h"
-#include "RtDebug.h"
-#include "RtHttpAtomList.h"
-#include "RtHttpAuthInfoGetter.h"
-#include "RtHttpProxyInfo.h"
-#include "RtHttpProxyManager.h"
-#include "RtHttpUrl.h"
-#include "RtLogSafeText.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/network/RtHttpAuthInfoGetter.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpProxyManager.h"
+#include "util/network/RtHttpUrl.h"
+#include "util/network/RtLogSafeText.h"
 
 const char* const CRtHttpClientAuthorization::s_pszObserverTopic = "AuthInfoGetter";
 

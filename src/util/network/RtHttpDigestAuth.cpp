@@ -1,4 +1,4 @@
-#include "RtHttpDigestAuth.h"
+#include "util/network/RtHttpDigestAuth.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtHttpRequestHead.h"
-#include "RtMD5.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpRequestHead.h"
+#include "util/security/RtMD5.h"
 
 const char* const CRtHttpDigestAuth::s_pszDigestAuth = "Digest";
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "RtHttpAuthSteps.h"
+#include "util/network/RtHttpAuthSteps.h"
 
 // The Digest scheme of RFC 2617 with the algorithms MD5 and MD5-sess and the quality of
 // protection "auth" (a challenge offering "auth-int" alone is answered in the older form

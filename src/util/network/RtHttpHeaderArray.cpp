@@ -1,12 +1,12 @@
-#include "RtHttpHeaderArray.h"
+#include "util/network/RtHttpHeaderArray.h"
 
 #include <climits>
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtHttpAtomList.h"
-#include "RtHttpText.h"
-#include "RtTrimString.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/network/RtHttpText.h"
+#include "util/network/RtTrimString.h"
 
 const char CRtHttpHeaderArray::s_szHttpHeaderNewLine[3] = "\r\n";
 

@@ -1,8 +1,8 @@
-#include "RtHttpProxyInfo.h"
+#include "util/network/RtHttpProxyInfo.h"
 
-#include "RtDebug.h"
-#include "RtHttpText.h"
-#include "RtTrimString.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpText.h"
+#include "util/network/RtTrimString.h"
 
 CRtHttpProxyInfo::CRtHttpProxyInfo() : m_wPort(0), m_Type(PROXY_TYPE_HTTP) {}
 

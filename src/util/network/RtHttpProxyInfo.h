@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "RtDefines.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
+#include "util/h/RtDefines.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
 
 // One proxy: where it is, what kind it is, and the credentials and scheme of the last
 // authentication with it (with the password held, never logged).

@@ -1,8 +1,8 @@
 #ifndef RT_HTTP_PROXY_INFO_GETTER_H
 #define RT_HTTP_PROXY_INFO_GETTER_H
 
-#include "RtReferenceControl.h"
-#include "RtString.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
 
 class CRtHttpProxyInfo;
 

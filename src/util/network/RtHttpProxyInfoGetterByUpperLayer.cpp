@@ -1,10 +1,10 @@
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 
 #include <cstdio>
 
-#include "RtDebug.h"
-#include "RtHttpProxyManager.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpProxyManager.h"
+#include "util/h/RtUtilTemplates.h"
 
 CRtHttpProxyInfoGetterByUpperLayer* CRtHttpProxyInfoGetterByUpperLayer::Instance() {
     return CRtSingletonT<CRtHttpProxyInfoGetterByUpperLayer>::Instance();

@@ -1,4 +1,4 @@
-#include "RtHttpProxyManager.h"
+#include "util/network/RtHttpProxyManager.h"
 
 #include <strings.h>
 
@@ -7,14 +7,14 @@
 #include <cstring>
 #include <new>
 
-#include "RtDebug.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpAuthenticator.h"
-#include "RtHttpBasicAuth.h"
-#include "RtHttpDigestAuth.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "RtUtilTemplates.h"
-#include "RtUtilities.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpAuthenticator.h"
+#include "util/network/RtHttpBasicAuth.h"
+#include "util/network/RtHttpDigestAuth.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/h/RtUtilTemplates.h"
+#include "util/h/RtUtilities.h"
 
 const char* const CRtHttpProxyManager::s_pszObserverTopic = "HttpProxyManager";
 

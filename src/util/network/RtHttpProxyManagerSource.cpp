@@ -1,9 +1,9 @@
-#include "RtHttpProxyManagerSource.h"
+#include "util/network/RtHttpProxyManagerSource.h"
 
-#include "RtChannelHttpClientWithBrowerProxy.h"
-#include "RtDefines.h"
-#include "RtHttpProxyInfoGetter.h"
-#include "RtHttpProxyManager.h"
+#include "util/network/RtChannelHttpClientWithBrowerProxy.h"
+#include "util/h/RtDefines.h"
+#include "util/network/RtHttpProxyInfoGetter.h"
+#include "util/network/RtHttpProxyManager.h"
 
 namespace {
 CRtHttpProxyManagerSource s_Source;

@@ -1,7 +1,7 @@
 #ifndef RT_HTTP_PROXY_MANAGER_SOURCE_H
 #define RT_HTTP_PROXY_MANAGER_SOURCE_H
 
-#include "RtHttpProxySource.h"
+#include "util/network/RtHttpProxySource.h"
 
 // The proxy manager as the client channels that find their own proxies see it. It is installed
 // for them when the library is loaded, before the manager exists, and reaches the manager only

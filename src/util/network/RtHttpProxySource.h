@@ -1,7 +1,7 @@
 #ifndef RT_HTTP_PROXY_SOURCE_H
 #define RT_HTTP_PROXY_SOURCE_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 class CRtHttpProxyInfo;
 class IRtObserver;

@@ -1,12 +1,12 @@
-#include "RtHttpRequestHead.h"
+#include "util/network/RtHttpRequestHead.h"
 
 #include <strings.h>
 
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtHttpAtomList.h"
-#include "RtHttpText.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/network/RtHttpText.h"
 
 CRtHttpRequestHead::CRtHttpRequestHead() : m_version(0) { Clear(); }
 

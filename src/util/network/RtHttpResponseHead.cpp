@@ -1,12 +1,12 @@
-#include "RtHttpResponseHead.h"
+#include "util/network/RtHttpResponseHead.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "RtDebug.h"
-#include "RtHttpText.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtHttpText.h"
 
 CRtHttpResponseHead::CRtHttpResponseHead() : m_version(0), m_nStatus(-1) { Clear(); }
 

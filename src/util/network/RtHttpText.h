@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Small checks and conversions on the texts of the HTTP stack.
 

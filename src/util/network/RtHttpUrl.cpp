@@ -1,11 +1,11 @@
-#include "RtHttpUrl.h"
+#include "util/network/RtHttpUrl.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "RtHttpText.h"
+#include "util/network/RtHttpText.h"
 
 const char* const CRtHttpUrl::s_pszSchemeHttp = "http";
 const char* const CRtHttpUrl::s_pszSchemeHttps = "https";

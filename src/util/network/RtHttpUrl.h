@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
-#include "RtString.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtString.h"
 
 // The parsed address of an HTTP request: scheme ("http", "https" or "file"), host, port and
 // path, with the text form rebuilt on demand. Made from text once and then only read.

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // Text from a peer, made fit for one log line: control characters become '?' so that no peer
 // can start a line of its own, and the text is cut after aMax characters, marked by "...".

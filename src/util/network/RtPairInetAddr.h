@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "RtInetAddr.h"
+#include "util/framework/RtInetAddr.h"
 
 // The key of a UDP transport and of a reliable UDP connection: peer and local IPv4 address and
 // port, each as the socket address holds it (network byte order). A value.

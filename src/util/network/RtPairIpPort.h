@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "RtInetAddr.h"
+#include "util/framework/RtInetAddr.h"
 
 // An IPv4 address (as the address object stores it, network byte order) and a port (host byte
 // order): the key of a UDP endpoint by its local address, and of a UDP transport by its peer

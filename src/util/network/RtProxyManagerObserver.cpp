@@ -1,12 +1,12 @@
-#include "RtProxyManagerObserver.h"
+#include "util/network/RtProxyManagerObserver.h"
 
 #include <new>
 
-#include "RtDefines.h"
-#include "RtHttpProxyManager.h"
-#include "RtReactor.h"
-#include "RtThreadInterface.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtDefines.h"
+#include "util/network/RtHttpProxyManager.h"
+#include "util/h/RtReactor.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 class CDeliverEvent : public IRtEvent {

@@ -1,9 +1,9 @@
 #ifndef RT_PROXY_MANAGER_OBSERVER_H
 #define RT_PROXY_MANAGER_OBSERVER_H
 
-#include "RtMutex.h"
-#include "RtObserver.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtObserver.h"
+#include "util/h/RtReferenceControl.h"
 
 class IRtReactor;
 

@@ -1,9 +1,9 @@
-#include "RtRudpConnClient.h"
+#include "util/network/RtRudpConnClient.h"
 
-#include "RtDebug.h"
-#include "RtRudpControlPdu.h"
-#include "RtRudpFlowControl.h"
-#include "RtUtilities.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtRudpControlPdu.h"
+#include "util/network/RtRudpFlowControl.h"
+#include "util/h/RtUtilities.h"
 
 namespace {
 const CRtTimeValue kSyncInterval(1L, 0);

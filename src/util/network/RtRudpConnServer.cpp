@@ -1,11 +1,11 @@
-#include "RtRudpConnServer.h"
+#include "util/network/RtRudpConnServer.h"
 
 #include <unordered_map>
 
-#include "BitStream.h"
-#include "RtDebug.h"
-#include "RtRudpControlPdu.h"
-#include "RtRudpFlowControl.h"
+#include "util/network/BitStream.h"
+#include "util/h/RtDebug.h"
+#include "util/network/RtRudpControlPdu.h"
+#include "util/network/RtRudpFlowControl.h"
 
 int CRtRudpConnServer::s_rudpConnNum = 0;
 

@@ -1,8 +1,8 @@
 #ifndef RT_RUDP_CONN_SERVER_H
 #define RT_RUDP_CONN_SERVER_H
 
-#include "RtCnRudp.h"
-#include "RtConnAcceptorT.h"
+#include "util/network/RtCnRudp.h"
+#include "util/network/RtConnAcceptorT.h"
 
 // The accepting end of a reliable UDP connection, one per remote address. It echoes the sync,
 // checks the connect request, answers it and, once it has accepted, reports the open connection

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 // The two-byte control datagrams of the reliable UDP handshake and the payloads of its connect
 // request and response.

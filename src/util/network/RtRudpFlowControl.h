@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "RtPairInetAddr.h"
-#include "RtTimerQueueBase.h"
+#include "util/network/RtPairInetAddr.h"
+#include "util/h/RtTimerQueueBase.h"
 
 class CRtRudpConn;
 class CRtRudpPacketPool;

@@ -1,6 +1,6 @@
-#include "RtRudpFlowControlReleaseEvent.h"
+#include "util/network/RtRudpFlowControlReleaseEvent.h"
 
-#include "RtRudpFlowControl.h"
+#include "util/network/RtRudpFlowControl.h"
 
 RtResult CRtRudpFlowControlReleaseEvent::OnEventFire() {
     m_pFlowControl->Release();

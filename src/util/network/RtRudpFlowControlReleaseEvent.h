@@ -1,7 +1,7 @@
 #ifndef RT_RUDP_FLOW_CONTROL_RELEASE_EVENT_H
 #define RT_RUDP_FLOW_CONTROL_RELEASE_EVENT_H
 
-#include "RtThreadInterface.h"
+#include "util/h/RtThreadInterface.h"
 
 class CRtRudpFlowControl;
 

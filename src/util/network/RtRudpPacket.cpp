@@ -1,7 +1,7 @@
-#include "RtRudpPacket.h"
+#include "util/network/RtRudpPacket.h"
 
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
 
 RtRudpPacket::RtRudpPacket() : m_pData(nullptr) { Release(); }
 

@@ -1,7 +1,7 @@
 #ifndef RT_RUDP_PACKET_H
 #define RT_RUDP_PACKET_H
 
-#include "RtConnectionInterface.h"
+#include "util/h/RtConnectionInterface.h"
 
 class CRtMessageBlock;
 

@@ -1,12 +1,12 @@
-#include "RtRudpPacketCoder.h"
+#include "util/network/RtRudpPacketCoder.h"
 
 #include <cstdio>
 
-#include "BitStream.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
-#include "RtRudpPacket.h"
-#include "RtString.h"
+#include "util/network/BitStream.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtRudpPacket.h"
+#include "util/h/RtString.h"
 
 namespace {
 const int kChannelCount = 32;

@@ -1,8 +1,8 @@
 #ifndef RT_RUDP_PACKET_CODER_H
 #define RT_RUDP_PACKET_CODER_H
 
-#include "RtConnectionInterface.h"
-#include "RtDefines.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDefines.h"
 
 class BitStream;
 struct RtRudpPacket;

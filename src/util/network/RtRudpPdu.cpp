@@ -1,6 +1,6 @@
-#include "RtRudpPdu.h"
+#include "util/network/RtRudpPdu.h"
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 RtRudpPdu::RtRudpPdu() : m_pData(nullptr) { Reset(); }
 

@@ -1,4 +1,4 @@
-#include "RtRudpReceiveWindow.h"
+#include "util/network/RtRudpReceiveWindow.h"
 
 namespace {
 const unsigned kHalfNumberSpace = 32768;

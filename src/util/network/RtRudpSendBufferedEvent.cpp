@@ -1,6 +1,6 @@
-#include "RtRudpSendBufferedEvent.h"
+#include "util/network/RtRudpSendBufferedEvent.h"
 
-#include "RtCnRudp.h"
+#include "util/network/RtCnRudp.h"
 
 CRtRudpSendBufferedEvent::CRtRudpSendBufferedEvent(CRtRudpConn* aConn) : m_pConn(aConn) {
     m_pConn->OnSendBufferedEventMade();

@@ -1,7 +1,7 @@
 #ifndef RT_RUDP_SEND_BUFFERED_EVENT_H
 #define RT_RUDP_SEND_BUFFERED_EVENT_H
 
-#include "RtThreadInterface.h"
+#include "util/h/RtThreadInterface.h"
 
 class CRtRudpConn;
 

@@ -1,9 +1,9 @@
-#include "RtRudpSplitReassembly.h"
+#include "util/network/RtRudpSplitReassembly.h"
 
-#include "RtCnRudpPacketPool.h"
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
-#include "RtRudpPacket.h"
+#include "util/network/RtCnRudpPacketPool.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtRudpPacket.h"
 
 namespace {
 // What a fragment costs besides its payload, so that empty fragments are not free to hold.

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "SplitPacketChannel.h"
+#include "util/network/SplitPacketChannel.h"
 
 class CRtRudpPacketPool;
 struct RtRudpPacket;

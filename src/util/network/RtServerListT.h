@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "RtConnectionInterface.h"
-#include "RtDebug.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtUtilTemplates.h"
 
 // The server connections of one framing acceptor by 16-bit channel number, so that a client that
 // reconnects on its channel finds its connection again. Channel 0 is never handed out. The table

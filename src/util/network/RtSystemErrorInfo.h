@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // "number:message" of a system error, for the "err=" part of log lines. Uses the reentrant
 // form: sockets fail on several threads at once.

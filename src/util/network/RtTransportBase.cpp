@@ -1,13 +1,13 @@
-#include "RtTransportBase.h"
+#include "util/network/RtTransportBase.h"
 
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 
 #include <cerrno>
 
-#include "RtDebug.h"
-#include "RtSocketBase.h"
-#include "RtSystemErrorInfo.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtSocketBase.h"
+#include "util/network/RtSystemErrorInfo.h"
 
 CRtTransportBase::CRtTransportBase(IRtReactor* aReactor) : m_pSink(nullptr), m_pReactor(aReactor) {}
 

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "RtConnectionInterface.h"
-#include "RtEventHandler.h"
-#include "RtMutex.h"
-#include "RtReferenceControl.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtEventHandler.h"
+#include "util/h/RtMutex.h"
+#include "util/h/RtReferenceControl.h"
 
 class CRtSocketBase;
 class IRtReactor;

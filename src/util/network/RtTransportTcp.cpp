@@ -1,4 +1,4 @@
-#include "RtTransportTcp.h"
+#include "util/network/RtTransportTcp.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -7,11 +7,11 @@
 
 #include <cerrno>
 
-#include "RtDebug.h"
-#include "RtErrnoGuard.h"
-#include "RtMessageBlock.h"
-#include "RtReactor.h"
-#include "RtSystemErrorInfo.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtErrnoGuard.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReactor.h"
+#include "util/network/RtSystemErrorInfo.h"
 
 namespace {
 // Shared by every TCP transport: all of them run on the network thread, one at a time.

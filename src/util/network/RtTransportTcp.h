@@ -1,9 +1,9 @@
 #ifndef RT_TRANSPORT_TCP_H
 #define RT_TRANSPORT_TCP_H
 
-#include "RtInetAddr.h"
-#include "RtSocketStream.h"
-#include "RtTransportBase.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtSocketStream.h"
+#include "util/network/RtTransportBase.h"
 
 // The transport over one connected TCP socket, made by the TCP acceptor and connectors, which
 // put the socket in through GetPeer(). Sends whole chains with gathered writes in place; a

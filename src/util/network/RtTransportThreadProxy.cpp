@@ -1,14 +1,14 @@
-#include "RtTransportThreadProxy.h"
+#include "util/network/RtTransportThreadProxy.h"
 
 #include <functional>
 
-#include "Bind.h"
-#include "RtBindAutoPtrWrapper.h"
-#include "RtDebug.h"
-#include "RtEventDeleteT.h"
-#include "RtMessageBlock.h"
-#include "RtThread.h"
-#include "RtThreadManager.h"
+#include "util/h/Bind.h"
+#include "util/h/RtBindAutoPtrWrapper.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtEventDeleteT.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 // A call run synchronously on another thread, whose result its sender gets back.

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <list>
 
-#include "RtConnectionInterface.h"
-#include "RtTimerWrapper.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtThread;
 

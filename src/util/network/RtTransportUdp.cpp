@@ -1,14 +1,14 @@
-#include "RtTransportUdp.h"
+#include "util/network/RtTransportUdp.h"
 
 #include <sys/socket.h>
 #include <sys/uio.h>
 
 #include <cerrno>
 
-#include "RtDebug.h"
-#include "RtMessageBlock.h"
-#include "RtSystemErrorInfo.h"
-#include "RtUdpEndpoint.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtSystemErrorInfo.h"
+#include "util/network/RtUdpEndpoint.h"
 
 namespace {
 // Shared by every UDP transport: all of them run on the network thread, one at a time.

@@ -1,8 +1,8 @@
 #ifndef RT_TRANSPORT_UDP_H
 #define RT_TRANSPORT_UDP_H
 
-#include "RtInetAddr.h"
-#include "RtTransportBase.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/network/RtTransportBase.h"
 
 class CRtUdpEndpoint;
 

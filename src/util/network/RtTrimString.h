@@ -1,7 +1,7 @@
 #ifndef RT_TRIM_STRING_H
 #define RT_TRIM_STRING_H
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 // The blank of HTTP texts: the space character only; TAB, CR and LF are not blanks.
 struct CRtIsSpace {

@@ -1,9 +1,9 @@
 #ifndef RT_TUNNEL_TRANSPORT_T_H
 #define RT_TUNNEL_TRANSPORT_T_H
 
-#include "RtMessageBlock.h"
-#include "RtReactor.h"
-#include "RtString.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReactor.h"
+#include "util/h/RtString.h"
 
 // The transport of a tunnel that a proxy opened: the socket of TransportType with the bytes that
 // came behind the proxy's reply, which its user receives first, before anything the socket

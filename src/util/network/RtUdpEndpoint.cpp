@@ -1,17 +1,17 @@
-#include "RtUdpEndpoint.h"
+#include "util/network/RtUdpEndpoint.h"
 
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <vector>
 
-#include "RtDebug.h"
-#include "RtErrnoGuard.h"
-#include "RtReactor.h"
-#include "RtSystemErrorInfo.h"
-#include "RtThreadManager.h"
-#include "RtTransportUdp.h"
-#include "RtUdpEndpointManager.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtErrnoGuard.h"
+#include "util/h/RtReactor.h"
+#include "util/network/RtSystemErrorInfo.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/network/RtTransportUdp.h"
+#include "util/network/RtUdpEndpointManager.h"
 
 namespace {
 // Shared by every endpoint: all of them run on the network thread, one at a time.

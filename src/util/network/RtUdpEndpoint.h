@@ -3,14 +3,14 @@
 
 #include <unordered_map>
 
-#include "RtConnectionInterface.h"
-#include "RtEventHandler.h"
-#include "RtInetAddr.h"
-#include "RtMutex.h"
-#include "RtPairIpPort.h"
-#include "RtReferenceControl.h"
-#include "RtSocketDgram.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtEventHandler.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMutex.h"
+#include "util/network/RtPairIpPort.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/framework/RtSocketDgram.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtTransportUdp;
 class CRtUdpEndpointManager;

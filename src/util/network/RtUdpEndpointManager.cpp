@@ -1,13 +1,13 @@
-#include "RtUdpEndpointManager.h"
+#include "util/network/RtUdpEndpointManager.h"
 
 #include <functional>
 
-#include "RtDebug.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
-#include "RtTransportUdp.h"
-#include "RtUdpEndpoint.h"
+#include "util/h/RtDebug.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/network/RtTransportUdp.h"
+#include "util/network/RtUdpEndpoint.h"
 
 namespace {
 // Runs the manager's clean-up on the network thread and waits for it.

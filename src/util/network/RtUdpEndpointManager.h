@@ -3,10 +3,10 @@
 
 #include <unordered_map>
 
-#include "RtConnectionInterface.h"
-#include "RtInetAddr.h"
-#include "RtPairIpPort.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/network/RtPairIpPort.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtTransportUdp;
 class CRtUdpEndpoint;

@@ -1,8 +1,8 @@
-#include "MD5.h"
+#include "util/security/MD5.h"
 
 #include <cstring>
 
-#include "RtMD5Core.h"
+#include "util/security/RtMD5Core.h"
 
 namespace {
 CRtMD5Core CoreOf(MD5Context* context) {

@@ -1,9 +1,9 @@
-#include "RtAesIv.h"
+#include "util/security/RtAesIv.h"
 
 #include <cstring>
 
-#include "RtConfig.h"
-#include "RtDebug.h"
+#include "util/h/RtConfig.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 

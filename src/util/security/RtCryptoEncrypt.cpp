@@ -1,4 +1,4 @@
-#include "RtCryptoEncrypt.h"
+#include "util/security/RtCryptoEncrypt.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "RtAesIv.h"
-#include "RtDebug.h"
+#include "util/security/RtAesIv.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 

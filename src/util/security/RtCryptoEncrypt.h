@@ -1,7 +1,7 @@
 #ifndef RT_CRYPTO_ENCRYPT_H
 #define RT_CRYPTO_ENCRYPT_H
 
-#include "RtDefines.h"
+#include "util/h/RtDefines.h"
 
 // AES over a buffer with the shared initialisation vector (RtAesIv.h), for data exchanged
 // with existing peers and services only: the fixed vector makes equal inputs give equal

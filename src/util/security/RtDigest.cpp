@@ -1,9 +1,9 @@
-#include "RtDigest.h"
+#include "util/security/RtDigest.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 

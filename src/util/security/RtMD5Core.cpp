@@ -1,4 +1,4 @@
-#include "RtMD5Core.h"
+#include "util/security/RtMD5Core.h"
 
 #include <cstring>
 

@@ -3,22 +3,22 @@
 
 #include <cstring>
 
-#include "BrenWire.h"
-#include "CBrenChannel.h"
-#include "CBrenDataIPAddress.h"
-#include "CBrenResource.h"
-#include "CBrenRosterInfo.h"
-#include "CBrenSubConference.h"
-#include "CConfDetailInfo.h"
-#include "CPhoneInfo.h"
-#include "CSessRosterInfo.h"
-#include "CUpdateChannel.h"
-#include "CUpdatePriviledge.h"
-#include "CUpdateResource.h"
-#include "CUpdateRoster.h"
-#include "CUpdateSessRoster.h"
-#include "CUpdateSubConference.h"
-#include "TransportAddress.h"
+#include "support/BrenWire.h"
+#include "Common/BrenSessionCommon/CBrenChannel.h"
+#include "Common/BrenSessionCommon/CBrenDataIPAddress.h"
+#include "Common/BrenSessionCommon/CBrenResource.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenSubConference.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
+#include "Common/BrenSessionCommon/CPhoneInfo.h"
+#include "Common/BrenSessionCommon/CSessRosterInfo.h"
+#include "Common/BrenSessionCommon/CUpdateChannel.h"
+#include "Common/BrenSessionCommon/CUpdatePriviledge.h"
+#include "Common/BrenSessionCommon/CUpdateResource.h"
+#include "Common/BrenSessionCommon/CUpdateRoster.h"
+#include "Common/BrenSessionCommon/CUpdateSessRoster.h"
+#include "Common/BrenSessionCommon/CUpdateSubConference.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 
 using namespace wire;
 

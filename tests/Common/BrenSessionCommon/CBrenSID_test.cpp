@@ -1,15 +1,15 @@
-#include "CBrenSID.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "BrenWire.h"
-#include "CCmUserID.h"
-#include "CCmUserName.h"
-#include "CSessionKey.h"
-#include "LogCapture.h"
-#include "VirtualIPParser.h"
+#include "support/BrenWire.h"
+#include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/BrenSessionCommon/CCmUserName.h"
+#include "Common/BrenSessionCommon/CSessionKey.h"
+#include "support/LogCapture.h"
+#include "Common/BrenSessionCommon/VirtualIPParser.h"
 
 using namespace wire;
 

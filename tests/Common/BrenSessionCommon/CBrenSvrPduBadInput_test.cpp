@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "BrenPduTable.h"
-#include "BrenWire.h"
+#include "support/BrenPduTable.h"
+#include "support/BrenWire.h"
 
 using namespace pdutable;
 using namespace wire;

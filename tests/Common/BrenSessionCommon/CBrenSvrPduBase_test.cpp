@@ -1,12 +1,12 @@
-#include "CBrenSvrPduBase.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 
 #include <gtest/gtest.h>
 
-#include "BrenWire.h"
-#include "CBrenSvrAudioDataPdu.h"
-#include "CBrenSvrEnrollConfRspnPdu.h"
-#include "CBrenSvrLeaveConfRspnPdu.h"
-#include "LogCapture.h"
+#include "support/BrenWire.h"
+#include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrEnrollConfRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrLeaveConfRspnPdu.h"
+#include "support/LogCapture.h"
 
 using namespace wire;
 

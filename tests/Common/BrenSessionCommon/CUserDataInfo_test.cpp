@@ -1,10 +1,10 @@
-#include "CUserDataInfo.h"
+#include "Common/BrenSessionCommon/CUserDataInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "BrenWire.h"
+#include "support/BrenWire.h"
 
 using namespace wire;
 

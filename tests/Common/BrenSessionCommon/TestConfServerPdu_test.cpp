@@ -1,14 +1,14 @@
 // The test server's side of the PDUs speaks the same wire as the client's classes.
-#include "TestConfServerPdu.h"
+#include "support/TestConfServerPdu.h"
 
 #include <gtest/gtest.h>
 
-#include "BrenSamples.h"
-#include "CBrenSvrAudioDataPdu.h"
-#include "CBrenSvrEnrollConfRqstPdu.h"
-#include "CBrenSvrJoinConfRqstPdu.h"
-#include "CBrenSvrJoinConfRspnPdu.h"
-#include "CBrenSvrUpdateRosterPdu.h"
+#include "support/BrenSamples.h"
+#include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrEnrollConfRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrJoinConfRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrJoinConfRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
 
 using namespace samples;
 

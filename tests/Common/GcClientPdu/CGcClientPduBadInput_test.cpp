@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "GcPduRows.h"
-#include "LogCapture.h"
+#include "support/GcPduRows.h"
+#include "support/LogCapture.h"
 
 using namespace gcrows;
 

@@ -5,8 +5,8 @@
 
 #include <typeinfo>
 
-#include "CGcTransportAddressCodec.h"
-#include "GcPduRows.h"
+#include "Common/GcClientPdu/CGcTransportAddressCodec.h"
+#include "support/GcPduRows.h"
 
 using namespace gcrows;
 

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "GcPduRows.h"
-#include "TestPingPeers.h"
+#include "support/GcPduRows.h"
+#include "support/TestPingPeers.h"
 
 using namespace gcrows;
 

@@ -1,14 +1,14 @@
 // The speed record a probe sends to a ping server, and the ping servers' decoder, whose type
 // space overlaps the controllers': 10101 is a speed record here and a connect request there.
-#include "CClientNetSpeedRecordToPingSvr.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
 
 #include <gtest/gtest.h>
 
-#include "../BrenSessionCommon/BrenWire.h"
-#include "CGcClientPduCpRqst.h"
-#include "CGcClientPduDecoder.h"
-#include "CPingServerPduDecoder.h"
-#include "LogCapture.h"
+#include "support/BrenWire.h"
+#include "Common/GcClientPdu/CGcClientPduCpRqst.h"
+#include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "Common/PingSvrClientPdu/CPingServerPduDecoder.h"
+#include "support/LogCapture.h"
 
 using namespace wire;
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "CClientNetSpeedRecordToPingSvr.h"
-#include "TestPingPeers.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
+#include "support/TestPingPeers.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "CBrenConfChannRqst.h"
-#include "CBrenConfChannRspn.h"
-#include "CBrenConfMsg.h"
-#include "CBrenConfNeedCreateSession.h"
-#include "CBrenConfOptRqst.h"
-#include "CBrenConfOptRspn.h"
-#include "CBrenConfTipsInfo.h"
-#include "CBrenconfRostNum.h"
-#include "LogCapture.h"
-#include "PduTestBlocks.h"
-#include "WireBytes.h"
+#include "Common/apppdu/CBrenConfChannRqst.h"
+#include "Common/apppdu/CBrenConfChannRspn.h"
+#include "Common/apppdu/CBrenConfMsg.h"
+#include "Common/apppdu/CBrenConfNeedCreateSession.h"
+#include "Common/apppdu/CBrenConfOptRqst.h"
+#include "Common/apppdu/CBrenConfOptRspn.h"
+#include "Common/apppdu/CBrenConfTipsInfo.h"
+#include "Common/apppdu/CBrenconfRostNum.h"
+#include "support/LogCapture.h"
+#include "support/PduTestBlocks.h"
+#include "support/WireBytes.h"
 
 namespace {
 const unsigned kPackedA = 0x02200305;

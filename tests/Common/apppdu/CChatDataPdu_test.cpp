@@ -1,10 +1,10 @@
-#include "CChatDataPdu.h"
+#include "Common/apppdu/CChatDataPdu.h"
 
 #include <gtest/gtest.h>
 
-#include "CBrenUserInfo.h"
-#include "PduTestBlocks.h"
-#include "WireBytes.h"
+#include "Common/apppdu/CBrenUserInfo.h"
+#include "support/PduTestBlocks.h"
+#include "support/WireBytes.h"
 
 TEST(ChatPdu, MessageEncodesItsFiveFieldsAndGetLengthIsExact) {
     CChatDataPdu chat;

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "CFTPduFileBlock.h"
-#include "CFTPduFileStatus.h"
-#include "CFTPduSearchFileRequest.h"
-#include "CFTPduSearchFileResponse.h"
-#include "CFTPduShareFileRequest.h"
-#include "CFTPduShareFileResponse.h"
-#include "LogCapture.h"
-#include "PduTestBlocks.h"
-#include "WireBytes.h"
+#include "Common/apppdu/CFTPduFileBlock.h"
+#include "Common/apppdu/CFTPduFileStatus.h"
+#include "Common/apppdu/CFTPduSearchFileRequest.h"
+#include "Common/apppdu/CFTPduSearchFileResponse.h"
+#include "Common/apppdu/CFTPduShareFileRequest.h"
+#include "Common/apppdu/CFTPduShareFileResponse.h"
+#include "support/LogCapture.h"
+#include "support/PduTestBlocks.h"
+#include "support/WireBytes.h"
 
 namespace {
 const unsigned kPackedSource = 0x00100100;  // any value travels: no validity check

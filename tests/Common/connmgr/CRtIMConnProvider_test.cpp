@@ -1,19 +1,19 @@
 // The provider's accepting side and its connections, driven by hand on the test's thread:
 // preface routing, the sweep of silent connections, the cap on pending ones, the options of a
 // provider connection, and connects that have nothing to race.
-#include "CRtIMConnProvider.h"
+#include "Common/connmgr/CRtIMConnProvider.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 
-#include "../../util/network/ConnTestDoubles.h"
-#include "CRtIMConnection.h"
-#include "CStatisticsData.h"
-#include "FakeClock.h"
-#include "LogCapture.h"
-#include "ProviderTestDoubles.h"
+#include "support/ConnTestDoubles.h"
+#include "Common/connmgr/CRtIMConnection.h"
+#include "Common/connmgr/CStatisticsData.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "support/ProviderTestDoubles.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "../../util/network/ConnectTestUtil.h"
-#include "../../util/network/NetworkTestUtil.h"
-#include "CRtIMConnProvider.h"
-#include "ProviderTestDoubles.h"
-#include "TestHome.h"
+#include "support/ConnectTestUtil.h"
+#include "support/NetworkTestUtil.h"
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "support/ProviderTestDoubles.h"
+#include "support/TestHome.h"
 
 using namespace nettest;
 using conntest::ClosedPort;

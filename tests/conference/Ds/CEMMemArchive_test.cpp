@@ -1,11 +1,11 @@
-#include "CEMMemArchive.h"
+#include "conference/Ds/CEMMemArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 namespace {
 typedef std::vector<unsigned char> Bytes;

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "CConfPingFirst.h"
-#include "CConfPingNonFirst.h"
-#include "CGcClientPduConfPingRspn.h"
-#include "CGcClientPduGetClientPublicAddressRqst.h"
-#include "CGcClientPduGetClientPublicAddressRspn.h"
-#include "CGcClientPduGetPingServerAddressRqst.h"
-#include "CGcClientPduGetPingServerAddressRspn.h"
-#include "FakeClock.h"
-#include "PingTestDoubles.h"
+#include "util/confcli/CConfPingFirst.h"
+#include "util/confcli/CConfPingNonFirst.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRqst.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
+#include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRqst.h"
+#include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRspn.h"
+#include "support/FakeClock.h"
+#include "support/PingTestDoubles.h"
 
 using namespace pingtest;
 

@@ -1,14 +1,14 @@
-#include "CConfPing.h"
+#include "util/confcli/CConfPing.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "CGcClientPduConfPingRqst.h"
-#include "CGcClientPduConfPingRspn.h"
-#include "CGcClientPduGetClientPublicAddressRspn.h"
-#include "FakeClock.h"
-#include "PingTestDoubles.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRqst.h"
+#include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
+#include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
+#include "support/FakeClock.h"
+#include "support/PingTestDoubles.h"
 
 using namespace pingtest;
 

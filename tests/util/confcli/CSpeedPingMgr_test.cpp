@@ -1,11 +1,11 @@
-#include "CSpeedPingMgr.h"
+#include "util/confcli/CSpeedPingMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "SpeedPingLoopback.h"
-#include "TestPingPeers.h"
+#include "support/SpeedPingLoopback.h"
+#include "support/TestPingPeers.h"
 
 using namespace speedtest;
 

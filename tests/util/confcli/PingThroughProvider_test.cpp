@@ -11,15 +11,15 @@
 
 #include <memory>
 
-#include "../network/ConnectTestUtil.h"
-#include "CConfPing.h"
-#include "COrientationFirst.h"
-#include "CRtIMConnProvider.h"
-#include "FakeClock.h"
-#include "PingTestDoubles.h"
-#include "SpeedPingLoopback.h"
-#include "TestPingPeers.h"
-#include "TestProviderController.h"
+#include "support/ConnectTestUtil.h"
+#include "util/confcli/CConfPing.h"
+#include "util/confcli/COrientationFirst.h"
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "support/FakeClock.h"
+#include "support/PingTestDoubles.h"
+#include "support/SpeedPingLoopback.h"
+#include "support/TestPingPeers.h"
+#include "support/TestProviderController.h"
 
 using namespace pingtest;
 using namespace speedtest;

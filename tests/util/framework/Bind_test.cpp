@@ -1,15 +1,15 @@
-#include "Bind.h"
+#include "util/h/Bind.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "LogCapture.h"
-#include "RtBindAutoPtrWrapper.h"
-#include "RtEventQueueUsingConditionVariable.h"
-#include "RtMessageBlock.h"
-#include "RtReferenceControl.h"
+#include "support/LogCapture.h"
+#include "util/h/RtBindAutoPtrWrapper.h"
+#include "util/h/RtEventQueueUsingConditionVariable.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReferenceControl.h"
 
 namespace {
 

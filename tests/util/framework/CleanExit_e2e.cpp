@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Bind.h"
-#include "RtBindAutoPtrWrapper.h"
-#include "RtMessageBlock.h"
-#include "RtReferenceControl.h"
-#include "RtThread.h"
-#include "RtThreadManager.h"
-#include "RtUtilTemplates.h"
-#include "TestHome.h"
-#include "ThreadTestUtil.h"
+#include "util/h/Bind.h"
+#include "util/h/RtBindAutoPtrWrapper.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtUtilTemplates.h"
+#include "support/TestHome.h"
+#include "support/ThreadTestUtil.h"
 
 namespace {
 

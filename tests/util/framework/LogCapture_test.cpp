@@ -1,11 +1,11 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "RtReferenceControl.h"
-#include "RtUtilTemplates.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 

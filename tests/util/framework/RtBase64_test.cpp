@@ -1,4 +1,4 @@
-#include "RtBase64.h"
+#include "util/h/RtBase64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RtByteStream.h"
+#include "util/h/RtByteStream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

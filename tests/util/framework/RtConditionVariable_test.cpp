@@ -1,4 +1,4 @@
-#include "RtConditionVariable.h"
+#include "util/h/RtConditionVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "FakeClock.h"
-#include "RtTimeValue.h"
+#include "support/FakeClock.h"
+#include "util/h/RtTimeValue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RtConfig.h"
+#include "util/h/RtConfig.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

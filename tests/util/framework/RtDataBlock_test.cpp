@@ -1,8 +1,8 @@
-#include "RtDataBlock.h"
+#include "util/h/RtDataBlock.h"
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 TEST(DataBlock, CreateInstanceCopiesTheBytesAndHandsOverOneReference) {
     const char bytes[] = {'a', 'b', 'c', 'd'};

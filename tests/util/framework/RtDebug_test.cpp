@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RtDebug.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 int ReturnsOnFailedAssertion(int* p) {

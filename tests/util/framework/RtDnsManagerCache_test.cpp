@@ -1,11 +1,11 @@
 // In a process of its own: the clock must be fake before the resolver's expiry timer exists.
 #include <gtest/gtest.h>
 
-#include "DnsTestUtil.h"
-#include "FakeClock.h"
-#include "FakeResolver.h"
-#include "RtDnsManager.h"
-#include "RtDnsRecord.h"
+#include "support/DnsTestUtil.h"
+#include "support/FakeClock.h"
+#include "support/FakeResolver.h"
+#include "util/framework/RtDnsManager.h"
+#include "util/framework/RtDnsRecord.h"
 
 namespace {
 // Lets the network thread, where the expiry timer lives, check its timers at the fake time.

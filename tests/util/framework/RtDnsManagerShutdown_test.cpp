@@ -2,10 +2,10 @@
 
 #include <future>
 
-#include "DnsTestUtil.h"
-#include "FakeResolver.h"
-#include "RtDnsManager.h"
-#include "RtThreadManager.h"
+#include "support/DnsTestUtil.h"
+#include "support/FakeResolver.h"
+#include "util/framework/RtDnsManager.h"
+#include "util/framework/RtThreadManager.h"
 
 TEST(DnsShutdown, ShutdownWaitsForARunningLookupJoinsTheThreadAndRefusesLaterLookups) {
     FakeResolver resolver;

@@ -8,10 +8,10 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "DnsTestUtil.h"
-#include "RtDnsManager.h"
-#include "RtInetAddr.h"
-#include "TestHome.h"
+#include "support/DnsTestUtil.h"
+#include "util/framework/RtDnsManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "support/TestHome.h"
 
 namespace {
 std::mutex s_Mutex;

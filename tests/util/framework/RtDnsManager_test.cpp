@@ -1,4 +1,4 @@
-#include "RtDnsManager.h"
+#include "util/framework/RtDnsManager.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "DnsTestUtil.h"
-#include "FakeResolver.h"
-#include "LogCapture.h"
-#include "RtDnsRecord.h"
+#include "support/DnsTestUtil.h"
+#include "support/FakeResolver.h"
+#include "support/LogCapture.h"
+#include "util/framework/RtDnsRecord.h"
 
 namespace {
 unsigned Ip(const char* aDotted) {

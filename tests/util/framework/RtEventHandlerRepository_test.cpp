@@ -1,4 +1,4 @@
-#include "RtEventHandlerRepository.h"
+#include "util/framework/RtEventHandlerRepository.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ReactorTestUtil.h"
+#include "support/ReactorTestUtil.h"
 
 namespace {
 using CElement = CRtEventHandlerRepository::CElement;

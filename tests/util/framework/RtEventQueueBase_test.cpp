@@ -1,4 +1,4 @@
-#include "RtEventQueueBase.h"
+#include "util/h/RtEventQueueBase.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-#include "RtEventQueueUsingConditionVariable.h"
-#include "RtEventQueueUsingMutex.h"
-#include "ThreadTestUtil.h"
+#include "util/h/RtEventQueueUsingConditionVariable.h"
+#include "util/h/RtEventQueueUsingMutex.h"
+#include "support/ThreadTestUtil.h"
 
 using threadtest::LambdaEvent;
 using threadtest::WaitUntil;

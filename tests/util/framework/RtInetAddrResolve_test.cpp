@@ -1,9 +1,9 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "DnsTestUtil.h"
-#include "FakeResolver.h"
-#include "RtInetAddr.h"
+#include "support/DnsTestUtil.h"
+#include "support/FakeResolver.h"
+#include "util/framework/RtInetAddr.h"
 
 TEST(InetAddrResolve, AHostNameStaysUnresolvedUntilItsLookupIsCachedThenFillsTheAddress) {
     CRtInetAddr addr;

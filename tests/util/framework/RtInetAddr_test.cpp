@@ -1,11 +1,11 @@
-#include "RtInetAddr.h"
+#include "util/framework/RtInetAddr.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 unsigned Ip(const char* aDotted) {

@@ -1,4 +1,4 @@
-#include "RtLogFile.h"
+#include "util/framework/RtLogFile.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 namespace {
 

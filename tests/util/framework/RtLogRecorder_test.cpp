@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "RtLog.h"
-#include "RtString.h"
+#include "util/h/RtLog.h"
+#include "util/h/RtString.h"
 
 namespace {
 

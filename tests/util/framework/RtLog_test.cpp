@@ -1,6 +1,6 @@
 // The logger is made once per process from the settings it finds then, so every case runs
 // in a child process with a home of its own; the parent reads the files it left behind.
-#include "RtLog.h"
+#include "util/h/RtLog.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "FakeClock.h"
-#include "RtDebug.h"
-#include "RtString.h"
+#include "support/FakeClock.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtString.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "RtMutex.h"
+#include "util/h/RtMutex.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

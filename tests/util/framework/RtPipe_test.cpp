@@ -1,4 +1,4 @@
-#include "RtPipe.h"
+#include "util/framework/RtPipe.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

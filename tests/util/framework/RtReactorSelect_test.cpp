@@ -1,4 +1,4 @@
-#include "RtReactorSelect.h"
+#include "util/framework/RtReactorSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
-#include "ReactorTestUtil.h"
+#include "support/LogCapture.h"
+#include "support/ReactorTestUtil.h"
 
 namespace {
 using Mask = IRtEventHandler::MASK;

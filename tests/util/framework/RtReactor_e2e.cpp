@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "DnsTestUtil.h"
-#include "ReactorTestUtil.h"
-#include "RtInetAddr.h"
-#include "RtReactor.h"
-#include "RtSocketStream.h"
-#include "RtThreadManager.h"
-#include "TestHome.h"
+#include "support/DnsTestUtil.h"
+#include "support/ReactorTestUtil.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReactor.h"
+#include "util/framework/RtSocketStream.h"
+#include "util/framework/RtThreadManager.h"
+#include "support/TestHome.h"
 
 namespace {
 const size_t kPayload = 256 * 1024;

@@ -1,12 +1,12 @@
-#include "RtReferenceControl.h"
+#include "util/h/RtReferenceControl.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
-#include "RtMutex.h"
+#include "support/LogCapture.h"
+#include "util/h/RtMutex.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "RtUtilTemplates.h"
+#include "support/LogCapture.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 

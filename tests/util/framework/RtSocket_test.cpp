@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "LogCapture.h"
-#include "RtErrnoGuard.h"
-#include "RtInetAddr.h"
-#include "RtSocketDgram.h"
-#include "RtSocketStream.h"
+#include "support/LogCapture.h"
+#include "util/framework/RtErrnoGuard.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtSocketDgram.h"
+#include "util/framework/RtSocketStream.h"
 
 namespace {
 const CRtInetAddr kLoopbackAnyPort("127.0.0.1", 0);

@@ -1,4 +1,4 @@
-#include "RtString.h"
+#include "util/h/RtString.h"
 
 #include <gtest/gtest.h>
 

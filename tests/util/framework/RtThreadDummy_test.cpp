@@ -1,10 +1,10 @@
-#include "RtThreadDummy.h"
+#include "util/framework/RtThreadDummy.h"
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "RtThreadManager.h"
-#include "ThreadTestUtil.h"
+#include "support/LogCapture.h"
+#include "util/framework/RtThreadManager.h"
+#include "support/ThreadTestUtil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RtThreadManager.h"
+#include "util/framework/RtThreadManager.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,12 +7,12 @@
 #include <chrono>
 #include <thread>
 
-#include "LogCapture.h"
-#include "RtSignalStop.h"
-#include "RtThread.h"
-#include "RtThreadTask.h"
-#include "RtTimerWrapper.h"
-#include "ThreadTestUtil.h"
+#include "support/LogCapture.h"
+#include "util/framework/RtSignalStop.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadTask.h"
+#include "util/h/RtTimerWrapper.h"
+#include "support/ThreadTestUtil.h"
 
 using threadtest::Latch;
 using threadtest::RunOn;

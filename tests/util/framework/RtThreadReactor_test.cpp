@@ -1,12 +1,12 @@
-#include "RtThreadReactor.h"
+#include "util/framework/RtThreadReactor.h"
 
 #include <gtest/gtest.h>
 
-#include "DnsTestUtil.h"
-#include "LogCapture.h"
-#include "ReactorTestUtil.h"
-#include "RtReactorSelect.h"
-#include "RtThreadManager.h"
+#include "support/DnsTestUtil.h"
+#include "support/LogCapture.h"
+#include "support/ReactorTestUtil.h"
+#include "util/framework/RtReactorSelect.h"
+#include "util/framework/RtThreadManager.h"
 
 TEST(ThreadReactor, InitTakesOneReactorOnlyAndRefusesNone) {
     CRtThreadReactor thread;

@@ -1,4 +1,4 @@
-#include "RtThreadTask.h"
+#include "util/framework/RtThreadTask.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <chrono>
 #include <thread>
 
-#include "RtEventStopT.h"
-#include "RtThreadHeartBeat.h"
-#include "RtThreadManager.h"
-#include "RtTimerQueueOrderedList.h"
-#include "RtTimerWrapper.h"
-#include "ThreadTestUtil.h"
+#include "util/framework/RtEventStopT.h"
+#include "util/framework/RtThreadHeartBeat.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
+#include "util/h/RtTimerWrapper.h"
+#include "support/ThreadTestUtil.h"
 
 using threadtest::LambdaEvent;
 using threadtest::Latch;

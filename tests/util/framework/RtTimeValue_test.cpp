@@ -1,11 +1,11 @@
-#include "RtTimeValue.h"
+#include "util/h/RtTimeValue.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <deque>
 
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RtTimerQueueOrderedList.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeClock.h"
-#include "LogCapture.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
 
 namespace {
 

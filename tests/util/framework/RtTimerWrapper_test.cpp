@@ -1,14 +1,14 @@
-#include "RtTimerWrapper.h"
+#include "util/h/RtTimerWrapper.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
-#include "FakeClock.h"
-#include "LogCapture.h"
-#include "RtThreadManager.h"
-#include "RtTimerQueueOrderedList.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "RtUtilClasses.h"
+#include "util/h/RtUtilClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <thread>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

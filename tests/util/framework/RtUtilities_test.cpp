@@ -1,4 +1,4 @@
-#include "RtUtilities.h"
+#include "util/h/RtUtilities.h"
 
 #include <gtest/gtest.h>
 #include <netdb.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 namespace {
 

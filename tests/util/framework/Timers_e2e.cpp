@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Bind.h"
-#include "RtReferenceControl.h"
-#include "RtThread.h"
-#include "RtThreadManager.h"
-#include "RtTimerWrapper.h"
-#include "TestHome.h"
-#include "ThreadTestUtil.h"
+#include "util/h/Bind.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtTimerWrapper.h"
+#include "support/TestHome.h"
+#include "support/ThreadTestUtil.h"
 
 using threadtest::RunOn;
 using threadtest::WaitUntil;

@@ -1,8 +1,8 @@
-#include "HttpClient.h"
+#include "util/httpcli/HttpClient.h"
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 TEST(HttpClient, InstanceIsOneObjectAndEverySiteIsNewEvenForTheSameUrl) {
     IHttpClient* client = IHttpClient::Instance();

@@ -1,13 +1,13 @@
-#include "RequestItem.h"
+#include "util/httpcli/RequestItem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "FakeClock.h"
-#include "LogCapture.h"
-#include "SiteLogMask.h"
-#include "TestSite.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "util/httpcli/SiteLogMask.h"
+#include "support/TestSite.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SiteClient.h"
+#include "util/httpcli/SiteClient.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
-#include "TestSite.h"
-#include "WorkerTimers.h"
+#include "support/LogCapture.h"
+#include "support/TestSite.h"
+#include "support/WorkerTimers.h"
 
 using namespace workertest;
 

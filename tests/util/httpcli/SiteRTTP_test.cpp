@@ -1,4 +1,4 @@
-#include "SiteRTTP.h"
+#include "util/httpcli/SiteRTTP.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "FakeClock.h"
-#include "HttpClient.h"
-#include "LogCapture.h"
-#include "Loopback.h"
-#include "NginxPeer.h"
-#include "TinyHttpServer.h"
-#include "WorkerTimers.h"
+#include "support/FakeClock.h"
+#include "util/httpcli/HttpClient.h"
+#include "support/LogCapture.h"
+#include "support/Loopback.h"
+#include "support/NginxPeer.h"
+#include "support/TinyHttpServer.h"
+#include "support/WorkerTimers.h"
 
 namespace {
 

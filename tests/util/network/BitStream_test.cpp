@@ -1,4 +1,4 @@
-#include "BitStream.h"
+#include "util/network/BitStream.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RudpWireTestUtil.h"
+#include "support/RudpWireTestUtil.h"
 
 using rudpwire::Hex;
 using rudpwire::WriteBitText;

@@ -10,13 +10,13 @@
 #include <random>
 #include <vector>
 
-#include "ConnectTestUtil.h"
-#include "RtConnectionManager.h"
-#include "RtInetAddr.h"
-#include "RtThread.h"
-#include "RtTimeValue.h"
-#include "RtUtilTemplates.h"
-#include "TestHome.h"
+#include "support/ConnectTestUtil.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilTemplates.h"
+#include "support/TestHome.h"
 
 namespace {
 

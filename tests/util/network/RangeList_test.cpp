@@ -1,13 +1,13 @@
-#include "RangeList.h"
+#include "util/network/RangeList.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "BitStream.h"
-#include "LogCapture.h"
-#include "RudpWireTestUtil.h"
+#include "util/network/BitStream.h"
+#include "support/LogCapture.h"
+#include "support/RudpWireTestUtil.h"
 
 using rudpwire::Hex;
 using rudpwire::WriteBitText;

@@ -3,12 +3,12 @@
 // does not keep.
 #include <gtest/gtest.h>
 
-#include "ConnectTestUtil.h"
-#include "LogCapture.h"
-#include "RtAcceptorTcp.h"
-#include "RtAcceptorUdp.h"
-#include "RtInetAddr.h"
-#include "RtUtilTemplates.h"
+#include "support/ConnectTestUtil.h"
+#include "support/LogCapture.h"
+#include "util/network/RtAcceptorTcp.h"
+#include "util/network/RtAcceptorUdp.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtUtilTemplates.h"
 
 using conntest::ConnectRecorder;
 using nettest::OnNetwork;

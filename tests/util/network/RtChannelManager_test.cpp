@@ -1,16 +1,16 @@
 // The channel factory: which channel a URL and flags give, what is refused, and that every
 // object comes with exactly one reference for the caller.
-#include "RtChannelHttpServerInterface.h"
-#include "RtChannelManager.h"
+#include "util/network/RtChannelHttpServerInterface.h"
+#include "util/network/RtChannelManager.h"
 
 #include <gtest/gtest.h>
 
-#include "HttpTimerQueueScope.h"
-#include "LogCapture.h"
-#include "RtChannelHttpClient.h"
-#include "RtChannelHttpClientWithBrowerProxy.h"
-#include "RtHttpProxyInfo.h"
-#include "RtHttpUrl.h"
+#include "support/HttpTimerQueueScope.h"
+#include "support/LogCapture.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/network/RtChannelHttpClientWithBrowerProxy.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpUrl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The length-packaged connection over a scripted lower transport, on the test's thread: frames
 // cut back into messages whatever the reads, frame lengths a sender of ours never makes, partial
 // and failed writes, and the connect and release paths through the framing templates.
-#include "RtCnLenPkg.h"
+#include "util/network/RtCnLenPkg.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ConnTestDoubles.h"
-#include "LogCapture.h"
-#include "RtConnAcceptorT.h"
-#include "RtConnConnectorT.h"
+#include "support/ConnTestDoubles.h"
+#include "support/LogCapture.h"
+#include "util/network/RtConnAcceptorT.h"
+#include "util/network/RtConnConnectorT.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The package sender over a scripted lower transport: messages pass through unframed, at most
 // one waits, and the waiting one always goes out before a newer one.
-#include "RtCnPkgSender.h"
+#include "util/network/RtCnPkgSender.h"
 
 #include <gtest/gtest.h>
 
-#include "ConnTestDoubles.h"
-#include "RtConnConnectorT.h"
+#include "support/ConnTestDoubles.h"
+#include "util/network/RtConnConnectorT.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RtConnRlbTcpPduParser.h"
+#include "util/network/RtConnRlbTcpPduParser.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "RlbTcpTestUtil.h"
-#include "RtConnectionInterface.h"
+#include "support/LogCapture.h"
+#include "support/RlbTcpTestUtil.h"
+#include "util/h/RtConnectionInterface.h"
 
 namespace {
 

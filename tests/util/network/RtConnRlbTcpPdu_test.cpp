@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "RlbTcpTestUtil.h"
-#include "RtConnRlbTcpPduConnReq.h"
-#include "RtConnRlbTcpPduConnResp.h"
-#include "RtConnRlbTcpPduData.h"
-#include "RtConnRlbTcpPduDisconn.h"
-#include "RtConnRlbTcpPduKeepalive.h"
-#include "RtConnRlbTcpPduRtt.h"
+#include "support/RlbTcpTestUtil.h"
+#include "util/network/RtConnRlbTcpPduConnReq.h"
+#include "util/network/RtConnRlbTcpPduConnResp.h"
+#include "util/network/RtConnRlbTcpPduData.h"
+#include "util/network/RtConnRlbTcpPduDisconn.h"
+#include "util/network/RtConnRlbTcpPduKeepalive.h"
+#include "util/network/RtConnRlbTcpPduRtt.h"
 
 namespace {
 

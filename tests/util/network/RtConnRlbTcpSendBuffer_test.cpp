@@ -1,4 +1,4 @@
-#include "RtConnRlbTcpSendBuffer.h"
+#include "util/network/RtConnRlbTcpSendBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "RlbTcpTestUtil.h"
-#include "RtConnectionInterface.h"
+#include "support/LogCapture.h"
+#include "support/RlbTcpTestUtil.h"
+#include "util/h/RtConnectionInterface.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The connection manager's dispatch by type word: what it builds on the network thread, what it
 // refuses and with which code and log line, and the thread proxies it hands out elsewhere.
-#include "RtConnectionManager.h"
+#include "util/network/RtConnectionManager.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "ConnectTestUtil.h"
-#include "LogCapture.h"
-#include "NetworkTestUtil.h"
-#include "RtUtilTemplates.h"
+#include "support/ConnectTestUtil.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "util/h/RtUtilTemplates.h"
 
 using nettest::OnNetwork;
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "ProxyPeers.h"
-#include "RtConnectorProxyTestUtil.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
+#include "support/ProxyPeers.h"
+#include "support/RtConnectorProxyTestUtil.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 
 namespace {
 

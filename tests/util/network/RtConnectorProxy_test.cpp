@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "../framework/FakeResolver.h"
-#include "LogCapture.h"
-#include "RtConnectorProxyTestUtil.h"
-#include "RtHttpProxyInfo.h"
-#include "RtInetAddr.h"
+#include "support/FakeResolver.h"
+#include "support/LogCapture.h"
+#include "support/RtConnectorProxyTestUtil.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/framework/RtInetAddr.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // The direct connectors behind the connector wrapper, on the network thread with real loopback
 // sockets: every attempt is reported exactly once and never from inside AsycConnect, with the
 // reason the outcome calls for.
-#include "RtConnectorWrapper.h"
+#include "util/network/RtConnectorWrapper.h"
 
 #include <gtest/gtest.h>
 
-#include "../framework/FakeResolver.h"
-#include "ConnectTestUtil.h"
-#include "LogCapture.h"
-#include "RtConnectionManager.h"
-#include "RtInetAddr.h"
-#include "RtTimeValue.h"
-#include "RtTransportTcp.h"
-#include "RtUtilTemplates.h"
+#include "support/FakeResolver.h"
+#include "support/ConnectTestUtil.h"
+#include "support/LogCapture.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtTimeValue.h"
+#include "util/network/RtTransportTcp.h"
+#include "util/h/RtUtilTemplates.h"
 
 using conntest::ConnectRecorder;
 using nettest::OnNetwork;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ConnTestDoubles.h"
-#include "FakeClock.h"
-#include "RtDetectionConnector.h"
+#include "support/ConnTestDoubles.h"
+#include "support/FakeClock.h"
+#include "util/network/RtDetectionConnector.h"
 
 namespace {
 

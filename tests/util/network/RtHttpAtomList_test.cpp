@@ -1,4 +1,4 @@
-#include "RtHttpAtomList.h"
+#include "util/network/RtHttpAtomList.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

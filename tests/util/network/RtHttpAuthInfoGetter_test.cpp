@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "../framework/ThreadTestUtil.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "RtObserver.h"
-#include "RtThread.h"
-#include "RtThreadManager.h"
+#include "support/ThreadTestUtil.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/h/RtObserver.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 

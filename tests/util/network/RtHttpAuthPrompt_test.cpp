@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../framework/ThreadTestUtil.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpAuthTestUtil.h"
-#include "RtHttpChannelTestUtil.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "RtObserver.h"
-#include "TinyHttpServer.h"
+#include "support/ThreadTestUtil.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "support/RtHttpAuthTestUtil.h"
+#include "support/RtHttpChannelTestUtil.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/h/RtObserver.h"
+#include "support/TinyHttpServer.h"
 
 namespace {
 

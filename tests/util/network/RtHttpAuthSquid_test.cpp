@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "LogCapture.h"
-#include "ProxyPeers.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpChannelTestUtil.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "TinyHttpServer.h"
+#include "support/LogCapture.h"
+#include "support/ProxyPeers.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "support/RtHttpChannelTestUtil.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "support/TinyHttpServer.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The Basic and Digest authenticators: scheme selection, step counting, the RFC 2617 example
 // computation, the challenge parser, and whole Digest answers checked against an independent
 // MD5 (libcrypto's) so that the test never restates the code under test.
-#include "RtHttpAuthenticator.h"
+#include "util/network/RtHttpAuthenticator.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "LogCapture.h"
-#include "RtHttpAtomList.h"
-#include "RtHttpAuthTestUtil.h"
-#include "RtHttpBasicAuth.h"
-#include "RtHttpDigestAuth.h"
-#include "RtHttpRequestHead.h"
-#include "RtUtilTemplates.h"
+#include "support/LogCapture.h"
+#include "util/network/RtHttpAtomList.h"
+#include "support/RtHttpAuthTestUtil.h"
+#include "util/network/RtHttpBasicAuth.h"
+#include "util/network/RtHttpDigestAuth.h"
+#include "util/network/RtHttpRequestHead.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 

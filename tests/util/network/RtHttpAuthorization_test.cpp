@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "LogCapture.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpAuthTestUtil.h"
-#include "RtHttpChannelTestUtil.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "TinyHttpServer.h"
+#include "support/LogCapture.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "support/RtHttpAuthTestUtil.h"
+#include "support/RtHttpChannelTestUtil.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "support/TinyHttpServer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // without an authorization, and the other points at which the authorization is told.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "RtHttpChannelFakes.h"
-#include "RtHttpChannelTestUtil.h"
-#include "TinyHttpServer.h"
+#include "support/LogCapture.h"
+#include "support/RtHttpChannelFakes.h"
+#include "support/RtHttpChannelTestUtil.h"
+#include "support/TinyHttpServer.h"
 
 using httptest::AuthScript;
 using httptest::TaskChannel;

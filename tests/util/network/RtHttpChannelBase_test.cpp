@@ -5,15 +5,15 @@
 
 #include <deque>
 
-#include "HttpTimerQueueScope.h"
-#include "LogCapture.h"
-#include "NetworkTestUtil.h"
-#include "RtChannelHttpBase.h"
-#include "RtChannelHttpClient.h"
-#include "RtChannelInterface.h"
-#include "RtChannelManager.h"
-#include "RtHttpAtomList.h"
-#include "RtMessageBlock.h"
+#include "support/HttpTimerQueueScope.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtChannelHttpBase.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/network/RtChannelInterface.h"
+#include "util/network/RtChannelManager.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/h/RtMessageBlock.h"
 
 using nettest::RecordingSink;
 

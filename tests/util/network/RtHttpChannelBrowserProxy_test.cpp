@@ -3,11 +3,11 @@
 // reconnect after a challenge that its user never sees.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "RtChannelHttpClient.h"
-#include "RtHttpChannelFakes.h"
-#include "RtHttpChannelTestUtil.h"
-#include "TinyHttpServer.h"
+#include "support/LogCapture.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "support/RtHttpChannelFakes.h"
+#include "support/RtHttpChannelTestUtil.h"
+#include "support/TinyHttpServer.h"
 
 using httptest::FakeProxySource;
 using httptest::TaskChannel;

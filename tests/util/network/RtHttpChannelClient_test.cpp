@@ -3,11 +3,11 @@
 // the close, empty), keep-alive reuse, what it refuses, and what a bad server gets from it.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "RtChannelHttpClient.h"
-#include "RtHttpChannelTestUtil.h"
-#include "RtThreadManager.h"
-#include "TinyHttpServer.h"
+#include "support/LogCapture.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "support/RtHttpChannelTestUtil.h"
+#include "util/framework/RtThreadManager.h"
+#include "support/TinyHttpServer.h"
 
 using httptest::TaskChannel;
 using Reply = TinyHttpServer::Reply;

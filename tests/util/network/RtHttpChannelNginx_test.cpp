@@ -3,8 +3,8 @@
 // one kept-alive connection.
 #include <gtest/gtest.h>
 
-#include "NginxPeer.h"
-#include "RtHttpChannelTestUtil.h"
+#include "support/NginxPeer.h"
+#include "support/RtHttpChannelTestUtil.h"
 
 using httptest::TaskChannel;
 

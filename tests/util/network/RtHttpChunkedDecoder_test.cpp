@@ -1,12 +1,12 @@
-#include "RtHttpChunkedDecoder.h"
+#include "util/network/RtHttpChunkedDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "HttpTimerQueueScope.h"
-#include "LogCapture.h"
-#include "RtUtilTemplates.h"
+#include "support/HttpTimerQueueScope.h"
+#include "support/LogCapture.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "RtHttpHeaderArray.h"
+#include "util/network/RtHttpHeaderArray.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "LogCapture.h"
-#include "RtHttpAtomList.h"
-#include "RtHttpRequestHead.h"
-#include "RtHttpResponseHead.h"
+#include "support/LogCapture.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/network/RtHttpRequestHead.h"
+#include "util/network/RtHttpResponseHead.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "RtHttpParserT.h"
+#include "util/network/RtHttpParserT.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "HttpTimerQueueScope.h"
-#include "LogCapture.h"
-#include "RtHttpRequestHead.h"
-#include "RtHttpResponseHead.h"
+#include "support/HttpTimerQueueScope.h"
+#include "support/LogCapture.h"
+#include "util/network/RtHttpRequestHead.h"
+#include "util/network/RtHttpResponseHead.h"
 
 using namespace std::string_literals;
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "RtChannelHttpClient.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpAuthTestUtil.h"
-#include "RtHttpChannelTestUtil.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "RtHttpProxyManager.h"
-#include "TinyHttpServer.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "support/RtHttpAuthTestUtil.h"
+#include "support/RtHttpChannelTestUtil.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyManager.h"
+#include "support/TinyHttpServer.h"
 
 namespace {
 

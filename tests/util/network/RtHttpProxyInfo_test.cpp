@@ -1,4 +1,4 @@
-#include "RtHttpProxyInfo.h"
+#include "util/network/RtHttpProxyInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "RtUtilTemplates.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 typedef CRtHttpProxyInfo Pi;

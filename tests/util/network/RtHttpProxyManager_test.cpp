@@ -1,20 +1,20 @@
 // The proxy manager with the upper layer's proxy source: the current choice, the walk from the
 // HTTP proxy to the HTTPS proxy and back to none, shared records, the observers, and the
 // credentials prompt's refusals and prompt text.
-#include "RtHttpProxyManager.h"
+#include "util/network/RtHttpProxyManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../framework/ThreadTestUtil.h"
-#include "LogCapture.h"
-#include "RtHttpAuthInfoGetterByUpperLayer.h"
-#include "RtHttpProxyInfo.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "RtObserver.h"
-#include "RtUtilTemplates.h"
+#include "support/ThreadTestUtil.h"
+#include "support/LogCapture.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/h/RtObserver.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 

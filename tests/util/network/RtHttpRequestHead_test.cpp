@@ -1,11 +1,11 @@
-#include "RtHttpRequestHead.h"
+#include "util/network/RtHttpRequestHead.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "LogCapture.h"
-#include "RtHttpAtomList.h"
+#include "support/LogCapture.h"
+#include "util/network/RtHttpAtomList.h"
 
 TEST(HttpRequestHead, FlattensTheRequestLineThenTheHeadersWithoutTheBlankLine) {
     struct Case {

@@ -1,12 +1,12 @@
-#include "RtHttpResponseHead.h"
+#include "util/network/RtHttpResponseHead.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "LogCapture.h"
-#include "RtHttpAtomList.h"
+#include "support/LogCapture.h"
+#include "util/network/RtHttpAtomList.h"
 
 TEST(HttpResponseHead, FlattensTheStatusLineThenTheHeadersWithoutTheBlankLine) {
     struct Case {

@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "ConnectTestUtil.h"
-#include "LogCapture.h"
-#include "NetworkTestUtil.h"
-#include "RtChannelHttpServer.h"
-#include "RtChannelHttpServerAcceptor.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
+#include "support/ConnectTestUtil.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtChannelHttpServer.h"
+#include "util/network/RtChannelHttpServerAcceptor.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "RtHttpUrl.h"
+#include "util/network/RtHttpUrl.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "RtUtilTemplates.h"
+#include "util/h/RtUtilTemplates.h"
 
 namespace {
 CRtAutoPtr<CRtHttpUrl> NewUrl() { return CRtAutoPtr<CRtHttpUrl>(new CRtHttpUrl); }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "RlbTcpTestUtil.h"
-#include "RtConnRlbTcpClient.h"
-#include "RtRlbTcpTestStacks.h"
-#include "RtUtilities.h"
+#include "support/LogCapture.h"
+#include "support/RlbTcpTestUtil.h"
+#include "util/network/RtConnRlbTcpClient.h"
+#include "support/RtRlbTcpTestStacks.h"
+#include "util/h/RtUtilities.h"
 
 using namespace rlbtcptest;
 

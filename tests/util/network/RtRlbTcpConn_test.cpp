@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "RtConnRlbTcp.h"
-#include "RtRlbTcpTestStacks.h"
+#include "support/LogCapture.h"
+#include "util/network/RtConnRlbTcp.h"
+#include "support/RtRlbTcpTestStacks.h"
 
 using namespace rlbtcptest;
 

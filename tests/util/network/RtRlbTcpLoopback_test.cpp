@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "ConnectTestUtil.h"
-#include "CuttingTcpRelay.h"
-#include "FakeClock.h"
-#include "NetworkTestUtil.h"
-#include "RtConnRlbTcpClient.h"
-#include "RtConnectionManager.h"
-#include "RtInetAddr.h"
+#include "support/ConnectTestUtil.h"
+#include "support/CuttingTcpRelay.h"
+#include "support/FakeClock.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtConnRlbTcpClient.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
 
 using namespace nettest;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "RtConnRlbTcpServer.h"
-#include "RtRlbTcpTestStacks.h"
+#include "support/LogCapture.h"
+#include "util/network/RtConnRlbTcpServer.h"
+#include "support/RtRlbTcpTestStacks.h"
 
 using namespace rlbtcptest;
 

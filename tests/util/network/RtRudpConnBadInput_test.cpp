@@ -2,8 +2,8 @@
 // peer could send and check that it is dropped or ends the connection, and never more.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "RtRudpTestPair.h"
+#include "support/LogCapture.h"
+#include "support/RtRudpTestPair.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;

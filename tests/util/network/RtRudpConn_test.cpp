@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "LogCapture.h"
-#include "RtCnRudp.h"
-#include "RtObserver.h"
-#include "RtRudpTestPair.h"
+#include "support/LogCapture.h"
+#include "util/network/RtCnRudp.h"
+#include "util/h/RtObserver.h"
+#include "support/RtRudpTestPair.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;

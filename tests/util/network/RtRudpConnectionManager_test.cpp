@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "NetworkTestUtil.h"
-#include "RtConnectionManager.h"
-#include "RtUtilTemplates.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/h/RtUtilTemplates.h"
 
 using nettest::OnNetwork;
 

@@ -1,11 +1,11 @@
-#include "RtRudpFlowControl.h"
+#include "util/network/RtRudpFlowControl.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "LogCapture.h"
-#include "RtRudpTestPair.h"
+#include "support/LogCapture.h"
+#include "support/RtRudpTestPair.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;

@@ -2,11 +2,11 @@
 // and acceptor as the connection manager builds them.
 #include <gtest/gtest.h>
 
-#include "ConnTestDoubles.h"
-#include "LogCapture.h"
-#include "RtRudpConnClient.h"
-#include "RtRudpConnServer.h"
-#include "RtRudpTestPair.h"
+#include "support/ConnTestDoubles.h"
+#include "support/LogCapture.h"
+#include "util/network/RtRudpConnClient.h"
+#include "util/network/RtRudpConnServer.h"
+#include "support/RtRudpTestPair.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;

@@ -2,8 +2,8 @@
 // arrives whole, ordered ones in order, sequenced ones never go backwards, none is damaged.
 #include <gtest/gtest.h>
 
-#include "RtRudpTestPair.h"
-#include "RtRudpTraffic.h"
+#include "support/RtRudpTestPair.h"
+#include "support/RtRudpTraffic.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;

@@ -13,16 +13,16 @@
 #include <atomic>
 #include <mutex>
 
-#include "ConnectTestUtil.h"
-#include "LossyUdpRelay.h"
-#include "RtConnectionManager.h"
-#include "RtInetAddr.h"
-#include "RtRudpConnServer.h"
-#include "RtRudpFlowControl.h"
-#include "RtRudpTraffic.h"
-#include "RtTimeValue.h"
-#include "RtUtilTemplates.h"
-#include "TestHome.h"
+#include "support/ConnectTestUtil.h"
+#include "support/LossyUdpRelay.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/network/RtRudpConnServer.h"
+#include "util/network/RtRudpFlowControl.h"
+#include "support/RtRudpTraffic.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilTemplates.h"
+#include "support/TestHome.h"
 
 using rudptest::Traffic;
 using rudptest::TrafficMessage;

@@ -1,4 +1,4 @@
-#include "RtRudpPacketCoder.h"
+#include "util/network/RtRudpPacketCoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "BitStream.h"
-#include "LogCapture.h"
-#include "RangeList.h"
-#include "RtRudpPacket.h"
-#include "RudpWireTestUtil.h"
+#include "util/network/BitStream.h"
+#include "support/LogCapture.h"
+#include "util/network/RangeList.h"
+#include "util/network/RtRudpPacket.h"
+#include "support/RudpWireTestUtil.h"
 
 using rudpwire::Hex;
 using rudpwire::Payload;

@@ -1,10 +1,10 @@
-#include "RtRudpPacket.h"
+#include "util/network/RtRudpPacket.h"
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "RtMessageBlock.h"
-#include "RudpWireTestUtil.h"
+#include "support/LogCapture.h"
+#include "util/h/RtMessageBlock.h"
+#include "support/RudpWireTestUtil.h"
 
 TEST(RtRudpPacket, ReleaseClearsEveryNumberAndFreesThePayload) {
     RtRudpPacket packet;

@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "LogCapture.h"
-#include "RtCnRudpPacketPool.h"
-#include "RtMessageBlock.h"
-#include "RtRudpPdu.h"
-#include "RtRudpReceiveWindow.h"
-#include "SingleProducerConsumer.h"
+#include "support/LogCapture.h"
+#include "util/network/RtCnRudpPacketPool.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtRudpPdu.h"
+#include "util/network/RtRudpReceiveWindow.h"
+#include "util/network/SingleProducerConsumer.h"
 
 TEST(RtRudpPacketPool, RecordsComeBackWithoutPayloadAtPriority2AndNullIsIgnored) {
     CRtRudpPacketPool pool;

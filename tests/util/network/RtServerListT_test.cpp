@@ -1,12 +1,12 @@
 // The server list of a framing acceptor: channel numbers from 1 to 65535 and round again,
 // entries found and emptied by channel, and the servers still listed told when it goes.
-#include "RtServerListT.h"
+#include "util/network/RtServerListT.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "RtReferenceControl.h"
+#include "util/h/RtReferenceControl.h"
 
 namespace {
 

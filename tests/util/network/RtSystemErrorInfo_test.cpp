@@ -1,4 +1,4 @@
-#include "RtSystemErrorInfo.h"
+#include "util/network/RtSystemErrorInfo.h"
 
 #include <gtest/gtest.h>
 

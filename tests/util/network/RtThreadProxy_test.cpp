@@ -4,13 +4,13 @@
 // after them.
 #include <gtest/gtest.h>
 
-#include "ConnectTestUtil.h"
-#include "LogCapture.h"
-#include "RtConnectionManager.h"
-#include "RtInetAddr.h"
-#include "RtThread.h"
-#include "RtTimeValue.h"
-#include "RtUtilTemplates.h"
+#include "support/ConnectTestUtil.h"
+#include "support/LogCapture.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilTemplates.h"
 
 using conntest::ConnectRecorder;
 

@@ -1,13 +1,13 @@
 // The TCP transport on real loopback sockets, driven on the network thread.
-#include "RtTransportTcp.h"
+#include "util/network/RtTransportTcp.h"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
-#include "LogCapture.h"
-#include "NetworkTestUtil.h"
-#include "RtInetAddr.h"
-#include "RtReferenceControl.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtReferenceControl.h"
 
 using namespace nettest;
 

@@ -1,15 +1,15 @@
 // The transport thread proxy between a user task thread and the network thread: over a scripted
 // transport for the exact send and callback rules, and over a real TCP transport on loopback for
 // order, flow control and the end of the connection.
-#include "RtTransportThreadProxy.h"
+#include "util/network/RtTransportThreadProxy.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "LogCapture.h"
-#include "NetworkTestUtil.h"
-#include "RtTransportTcp.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtTransportTcp.h"
 
 using namespace nettest;
 

@@ -1,4 +1,4 @@
-#include "RtTrimString.h"
+#include "util/network/RtTrimString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // UDP endpoints, their manager and UDP transports on real loopback sockets, driven on the
 // network thread: sharing one socket, demultiplexing by peer, listening, the reliable-UDP opener.
-#include "RtUdpEndpoint.h"
+#include "util/network/RtUdpEndpoint.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "LogCapture.h"
-#include "NetworkTestUtil.h"
-#include "RtTransportUdp.h"
-#include "RtUdpEndpointManager.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtTransportUdp.h"
+#include "util/network/RtUdpEndpointManager.h"
 
 using namespace nettest;
 

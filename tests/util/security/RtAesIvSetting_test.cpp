@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "AesReference.h"
-#include "HexText.h"
-#include "RtAesIv.h"
-#include "TestConfigFile.h"
+#include "support/AesReference.h"
+#include "support/HexText.h"
+#include "util/security/RtAesIv.h"
+#include "support/TestConfigFile.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "RtCryptoEncrypt.h"
+#include "util/security/RtCryptoEncrypt.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "AesReference.h"
-#include "HexText.h"
-#include "TestConfigFile.h"
+#include "support/AesReference.h"
+#include "support/HexText.h"
+#include "support/TestConfigFile.h"
 
 namespace {
 

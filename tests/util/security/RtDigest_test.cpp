@@ -1,11 +1,11 @@
-#include "RtDigest.h"
+#include "util/security/RtDigest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "HexText.h"
+#include "support/HexText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RtMD5.h"
+#include "util/security/RtMD5.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "HexText.h"
-#include "MD5.h"
+#include "support/HexText.h"
+#include "util/security/MD5.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "CGcClientPduDecoder.h"
-#include "CGcPduBase.h"
-#include "IConfPingSink.h"
-#include "IConnProvider.h"
-#include "IConnection.h"
-#include "IspPingServersInfo.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtThreadManager.h"
-#include "RtTimeValue.h"
-#include "RtTimerQueueOrderedList.h"
+#include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
+#include "util/confcli/IConfPingSink.h"
+#include "Common/connmgr/IConnProvider.h"
+#include "Common/connmgr/IConnection.h"
+#include "Common/GcClientPdu/IspPingServersInfo.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtTimeValue.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 
 // Test doubles of the connection side and of the conference, for driving the pings on the
 // test's own thread under a fake clock.

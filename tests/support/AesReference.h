@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "RtCryptoEncrypt.h"
+#include "util/security/RtCryptoEncrypt.h"
 
 // Raw AES straight from libcrypto, no padding: the reference the wrapper is checked against.
 inline std::string ReferenceAes(const EVP_CIPHER* cipher, const std::string& key,

@@ -1,8 +1,8 @@
 #ifndef HTTP_TIMER_QUEUE_SCOPE_H
 #define HTTP_TIMER_QUEUE_SCOPE_H
 
-#include "RtThreadManager.h"
-#include "RtTimerQueueOrderedList.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 
 // Gives the test thread a timer queue for its scope, so that objects whose last release defers
 // their deletion to a zero-delay timer are deleted when the queue is flushed, at the latest

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "IConnProvider.h"
-#include "IConnection.h"
-#include "RtConnectionInterface.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtUtilTemplates.h"
+#include "Common/connmgr/IConnProvider.h"
+#include "Common/connmgr/IConnection.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtUtilTemplates.h"
 
 // A transport below a provider connection, driven by hand on the test's thread: it reports the
 // type word and addresses it is given and records sends and disconnects.

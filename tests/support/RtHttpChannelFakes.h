@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "NetworkTestUtil.h"
-#include "RtChannelHttpClient.h"
-#include "RtChannelHttpClientAuth.h"
-#include "RtChannelHttpClientWithBrowerProxy.h"
-#include "RtHttpAtomList.h"
-#include "RtHttpProxyInfo.h"
-#include "RtHttpProxySource.h"
-#include "TinyHttpServer.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/network/RtChannelHttpClientAuth.h"
+#include "util/network/RtChannelHttpClientWithBrowerProxy.h"
+#include "util/network/RtHttpAtomList.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpProxySource.h"
+#include "support/TinyHttpServer.h"
 
 // Stand-ins for what the client channels call beside the network: an authorization whose
 // decisions the test scripts, and a proxy source with a list of proxies. Both count what they

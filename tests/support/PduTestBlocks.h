@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 typedef std::vector<unsigned char> Bytes;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ConnTestDoubles.h"
-#include "FakeClock.h"
-#include "RtConnAcceptorT.h"
-#include "RtConnConnectorT.h"
-#include "RtConnRlbTcpClient.h"
-#include "RtConnRlbTcpServer.h"
+#include "support/ConnTestDoubles.h"
+#include "support/FakeClock.h"
+#include "util/network/RtConnAcceptorT.h"
+#include "util/network/RtConnConnectorT.h"
+#include "util/network/RtConnRlbTcpClient.h"
+#include "util/network/RtConnRlbTcpServer.h"
 
 // The reliable TCP client and server over scripted lower objects on the test's own thread,
 // with the clock in the test's hand: every timer fires when the test moves the clock.

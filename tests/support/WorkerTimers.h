@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "../framework/ThreadTestUtil.h"
-#include "FakeClock.h"
-#include "HttpClient.h"
-#include "RtThreadManager.h"
-#include "RtTimerQueueBase.h"
+#include "support/ThreadTestUtil.h"
+#include "support/FakeClock.h"
+#include "util/httpcli/HttpClient.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtTimerQueueBase.h"
 
 // Site clients keep their time-out timers in the worker's timer queue; these run code there and
 // let a fake clock's seconds pass through that queue one at a time.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "RtDnsManager.h"
+#include "util/framework/RtDnsManager.h"
 
 // Stands in for the platform's lookup while installed: names it knows get their addresses
 // (and aliases), others fail with HOST_NOT_FOUND. Lookups can be held at a gate so that tests

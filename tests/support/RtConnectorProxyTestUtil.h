@@ -13,18 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "ConnectTestUtil.h"
-#include "NetworkTestUtil.h"
-#include "RtConnectionInterface.h"
-#include "RtConnectionManager.h"
-#include "RtHttpProxyInfo.h"
-#include "RtHttpProxyInfoGetter.h"
-#include "RtHttpProxyInfoGetterByUpperLayer.h"
-#include "RtHttpProxyManager.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtTimeValue.h"
-#include "RtUtilTemplates.h"
+#include "support/ConnectTestUtil.h"
+#include "support/NetworkTestUtil.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpProxyInfoGetter.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilTemplates.h"
 
 // Peers and helpers for the proxy tests: a scripted TCP server on 127.0.0.1 that plays a proxy
 // or a web server byte by byte, a proxy source the test controls, and a length-packaged echo

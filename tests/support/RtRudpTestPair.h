@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "BitStream.h"
-#include "ConnTestDoubles.h"
-#include "FakeClock.h"
-#include "NetworkTestUtil.h"
-#include "RtCnRudp.h"
-#include "RtCnRudpPacketPool.h"
-#include "RtInetAddr.h"
-#include "RtMessageBlock.h"
-#include "RtRudpFlowControl.h"
-#include "RtRudpPacket.h"
-#include "RtRudpPacketCoder.h"
+#include "util/network/BitStream.h"
+#include "support/ConnTestDoubles.h"
+#include "support/FakeClock.h"
+#include "support/NetworkTestUtil.h"
+#include "util/network/RtCnRudp.h"
+#include "util/network/RtCnRudpPacketPool.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtRudpFlowControl.h"
+#include "util/network/RtRudpPacket.h"
+#include "util/network/RtRudpPacketCoder.h"
 
 // Two reliable UDP connections joined by an in-memory wire on the network thread, with the
 // clock in the test's hand: datagrams wait on the wire until the test moves them, losing,

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "NetworkTestUtil.h"
-#include "RtConnectionInterface.h"
+#include "support/NetworkTestUtil.h"
+#include "util/h/RtConnectionInterface.h"
 
 // Helpers for acceptor and connector tests on real loopback sockets.
 namespace conntest {

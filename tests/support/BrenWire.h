@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 // Little helpers to write expected wire bytes the way the protocol describes them, and to feed
 // bytes to decoders from a buffer of exactly their size, so that a read past the data is

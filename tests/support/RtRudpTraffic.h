@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "RtConnectionInterface.h"
-#include "RtMessageBlock.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtMessageBlock.h"
 
 // A seeded mix of messages for a reliable UDP connection and the check of what arrives. Every
 // message says what it is: its number, kind, channel, its place among the messages of its

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <list>
 
-#include "CBrenResource.h"
-#include "CBrenRosterInfo.h"
-#include "CConfDetailInfo.h"
-#include "CPhoneInfo.h"
-#include "CSessRosterInfo.h"
-#include "CUpdateChannel.h"
-#include "CUpdatePriviledge.h"
-#include "CUpdateResource.h"
-#include "CUpdateRoster.h"
-#include "CUpdateSessRoster.h"
-#include "CUpdateSubConference.h"
+#include "Common/BrenSessionCommon/CBrenResource.h"
+#include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CConfDetailInfo.h"
+#include "Common/BrenSessionCommon/CPhoneInfo.h"
+#include "Common/BrenSessionCommon/CSessRosterInfo.h"
+#include "Common/BrenSessionCommon/CUpdateChannel.h"
+#include "Common/BrenSessionCommon/CUpdatePriviledge.h"
+#include "Common/BrenSessionCommon/CUpdateResource.h"
+#include "Common/BrenSessionCommon/CUpdateRoster.h"
+#include "Common/BrenSessionCommon/CUpdateSessRoster.h"
+#include "Common/BrenSessionCommon/CUpdateSubConference.h"
 
 // Records with every field set to something other than its empty value, so that a lost or
 // misplaced field shows in a round trip.

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "SiteClient.h"
+#include "util/httpcli/SiteClient.h"
 
 // A site client whose requests go nowhere: asynchronous ones wait in the request list until the
 // test completes, cancels or times them out.

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "FunctionEvent.h"
-#include "RtThread.h"
-#include "RtThreadInterface.h"
-#include "RtThreadManager.h"
+#include "support/FunctionEvent.h"
+#include "util/framework/RtThread.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/framework/RtThreadManager.h"
 
 // Small helpers shared by the threading tests. Every wait is bounded, so a broken queue makes a
 // test fail instead of hang.

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "RtMessageBlock.h"
+#include "util/h/RtMessageBlock.h"
 
 // Bytes written as the wire layouts read: "41 1E 00".
 inline std::string Hex(const std::string& text) {

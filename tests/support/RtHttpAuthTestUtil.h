@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "Md5Hex.h"
+#include "support/Md5Hex.h"
 
 // Checks of credentials as a server reads them, written from RFC 2617 with libcrypto's MD5, so
 // that no test restates the code under test.

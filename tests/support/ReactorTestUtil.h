@@ -7,10 +7,10 @@
 #include <atomic>
 #include <functional>
 
-#include "FunctionEvent.h"
-#include "RtEventHandler.h"
-#include "RtThreadInterface.h"
-#include "RtTimerQueueBase.h"
+#include "support/FunctionEvent.h"
+#include "util/h/RtEventHandler.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtTimerQueueBase.h"
 
 // A timer handler that runs a function.
 class LambdaTimer : public IRtTimerHandler {
