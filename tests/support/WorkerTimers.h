@@ -8,7 +8,7 @@
 
 #include "support/ThreadTestUtil.h"
 #include "support/FakeClock.h"
-#include "util/httpcli/HttpClient.h"
+#include "util/httpcli/HttpClientWorker.h"
 #include "util/framework/RtThreadManager.h"
 #include "util/h/RtTimerQueueBase.h"
 
@@ -19,7 +19,7 @@ namespace workertest {
 // Runs aFire on the worker and returns once it has run there.
 inline void OnWorker(std::function<void()> aFire) {
     auto done = std::make_shared<threadtest::Latch>();
-    ASSERT_EQ(0, CHttpClient::GetInstance()->PostEvent2Worker(threadtest::MakeEvent([aFire, done] {
+    ASSERT_EQ(0, CHttpClientWorker::GetCurrent()->PostEvent2Worker(threadtest::MakeEvent([aFire, done] {
         aFire();
         done->Open();
     })));

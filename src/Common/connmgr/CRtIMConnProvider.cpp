@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Common/connmgr/CRtIMConnPreface.h"
 #include "Common/connmgr/CStatisticsData.h"
 #include "util/network/RtConnectionManager.h"
 #include "util/h/RtDebug.h"
@@ -43,9 +44,8 @@ CRtString HexDump(const CRtString& aBytes) {
 }
 
 bool IsPreface(const CRtString& aBytes) {
-    return aBytes.size() == CRtIMConnProvider::kPrefaceSize &&
-           aBytes[0] == CRtIMConnProvider::kPreface0 && aBytes[1] == CRtIMConnProvider::kPreface1 &&
-           aBytes[2] == CRtIMConnProvider::kPreface2;
+    return aBytes.size() == CRtIMConnPreface::kSize && aBytes[0] == CRtIMConnPreface::kByte0 &&
+           aBytes[1] == CRtIMConnPreface::kByte1 && aBytes[2] == CRtIMConnPreface::kByte2;
 }
 
 // The type words one list entry is tried with, directly first; none for an unknown kind.

@@ -8,6 +8,7 @@
 #include "Common/connmgr/CRtIMConnector.h"
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
+#include "Common/connmgr/IRtIMConnectorSink.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtReferenceControl.h"
@@ -29,12 +30,9 @@ class CRtIMConnProvider : public IConnProvider,
                           public IRtAcceptorConnectorSink,
                           public IConnectionSink,
                           public CRtTimerWrapperSink,
+                          public IRtIMConnectorSink,
                           public CRtReferenceControlT<CRtMutexNullSingleThread> {
 public:
-    static const char kPreface0 = static_cast<char>(0xFF);
-    static const char kPreface1 = static_cast<char>(0xFE);
-    static const char kPreface2 = static_cast<char>(0xFD);
-    static const size_t kPrefaceSize = 4;
     // Beyond this many connections waiting for a preface the oldest is dropped, so a flood
     // cannot use up the reactor's handles.
     static const size_t kMaxPending = 256;
@@ -72,10 +70,10 @@ public:
 
     void GenerateMonitorInfo(CRtString& aText);
 
-    void SetLocalAddress(const CRtString& aAddr) { m_strLocalAddr = aAddr; }
-    bool IsLocalAddressSetted() const { return !m_strLocalAddr.empty(); }
-    // A finished connect leaves the list; its reference goes with it.
-    void RemoveConnector(CRtIMConnector* aConnector);
+    // From its connects.
+    void SetLocalAddress(const CRtString& aAddr) override { m_strLocalAddr = aAddr; }
+    bool IsLocalAddressSetted() const override { return !m_strLocalAddr.empty(); }
+    void RemoveConnector(CRtIMConnector* aConnector) override;
 
 private:
     RtResult Connect_i(IConnProviderSink* aSink, unsigned int aNumber,

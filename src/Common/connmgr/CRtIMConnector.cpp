@@ -1,11 +1,11 @@
 #include "Common/connmgr/CRtIMConnector.h"
 
-#include "Common/connmgr/CRtIMConnProvider.h"
+#include "Common/connmgr/CRtIMConnPreface.h"
 #include "Common/connmgr/CRtIMConnection.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
 
-CRtIMConnector::CRtIMConnector(CRtIMConnProvider& aProvider, IRtDetectionConnector* aConnector,
+CRtIMConnector::CRtIMConnector(IRtIMConnectorSink& aProvider, IRtDetectionConnector* aConnector,
                                IConnProviderSink* aSink, Event_Type aEventType)
     : m_provider(aProvider), m_connector(aConnector), m_pSink(aSink), m_eventType(aEventType) {
     RT_INFO_TRACE("CRtIMConnector::CRtIMConnector, aSink="
@@ -61,8 +61,8 @@ void CRtIMConnector::SendPreface(IRtTransport* aTrpt) {
     if ((type & RT_CONNECTION_TYPE_UDP) || m_eventType == EVENT_TYPE_NONE ||
         m_eventType == EVENT_TYPE_NO_PREFACE)
         return;
-    const char preface[CRtIMConnProvider::kPrefaceSize] = {
-        CRtIMConnProvider::kPreface0, CRtIMConnProvider::kPreface1, CRtIMConnProvider::kPreface2,
+    const char preface[CRtIMConnPreface::kSize] = {
+        CRtIMConnPreface::kByte0, CRtIMConnPreface::kByte1, CRtIMConnPreface::kByte2,
         static_cast<char>(m_eventType & 0xFF)};
     CRtMessageBlock block(sizeof(preface), preface, 0, sizeof(preface));
     aTrpt->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 1);

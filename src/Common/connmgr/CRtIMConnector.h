@@ -2,13 +2,12 @@
 #define CRT_IM_CONNECTOR_H
 
 #include "Common/connmgr/IConnProvider.h"
+#include "Common/connmgr/IRtIMConnectorSink.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"
-
-class CRtIMConnProvider;
 
 // One outgoing connect of the provider: the sink of its racing connector. On success it sends
 // the preface, lets the provider learn the host's own address and hands the wrapped transport
@@ -20,7 +19,7 @@ class CRtIMConnector : public IRtAcceptorConnectorSink,
                        public CRtTimerWrapperSink {
 public:
     // Keeps a reference to aConnector; its last release is deferred past its own report.
-    CRtIMConnector(CRtIMConnProvider& aProvider, IRtDetectionConnector* aConnector,
+    CRtIMConnector(IRtIMConnectorSink& aProvider, IRtDetectionConnector* aConnector,
                    IConnProviderSink* aSink, Event_Type aEventType);
     ~CRtIMConnector() override;
 
@@ -41,7 +40,7 @@ private:
     void SendPreface(IRtTransport* aTrpt);
     void LearnLocalAddress(IRtTransport* aTrpt);
 
-    CRtIMConnProvider& m_provider;
+    IRtIMConnectorSink& m_provider;  // not owned; it owns this connect
     CRtAutoPtr<IRtDetectionConnector> m_connector;
     IConnProviderSink* m_pSink;
     Event_Type m_eventType;

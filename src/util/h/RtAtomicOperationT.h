@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "util/h/RtMutex.h"
-#include "util/framework/RtThreadManager.h"
+#include "util/h/RtThreadGround.h"
 
 // A counter changed by one under a lock policy. The generic form holds its policy; objects that
 // use the null policy stay on one thread.
@@ -34,13 +34,13 @@ private:
     long m_lValue;
 };
 
-// Thread-safe counts all share the thread manager's reference-count mutex, held only for the
+// Thread-safe counts all share the runtime's reference-count mutex, held only for the
 // increment or decrement.
 template <>
 class CRtAtomicOperationT<CRtMutexThread> {
 public:
     CRtAtomicOperationT(long aValue = 0)
-        : m_pMutex(CRtThreadManager::GetReferenceControlMutex()), m_lValue(aValue) {}
+        : m_pMutex(RtGetReferenceControlMutex()), m_lValue(aValue) {}
 
     long operator++() {
         CRtMutexGuardT<CRtMutexThread> guard(*m_pMutex);

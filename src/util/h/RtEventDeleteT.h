@@ -2,7 +2,7 @@
 #define RT_EVENT_DELETE_T_H
 
 #include "util/h/RtDebug.h"
-#include "util/framework/RtThread.h"
+#include "util/h/RtThreadGround.h"
 #include "util/h/RtThreadInterface.h"
 
 // Deletes an object on the thread it belongs to. Launched on that thread's queue, the event
@@ -22,7 +22,7 @@ public:
         m_bHaveLaunched = 1;
         RtResult rv = RT_ERROR_INVALID_ARG;
         if (aThread) {
-            IRtEventQueue* queue = aThread->GetEventQueue();
+            IRtEventQueue* queue = RtGetThreadEventQueue(aThread);
             if (!queue) {
                 rv = RT_ERROR_NULL_POINTER;
             } else {

@@ -5,7 +5,7 @@
 
 #include "util/h/RtAtomicOperationT.h"
 #include "util/h/RtDebug.h"
-#include "util/framework/RtThreadManager.h"
+#include "util/h/RtThreadGround.h"
 #include "util/h/RtTimerQueueBase.h"
 
 // Reference-counted objects handed out through interfaces.
@@ -65,7 +65,7 @@ public:
         m_bHaveLaunched = 1;
 
         RtResult rv = RT_ERROR_NULL_POINTER;
-        IRtTimerQueue* queue = CRtThreadManager::GetCurrentThreadTimerQueue();
+        IRtTimerQueue* queue = RtGetCurrentThreadTimerQueue();
         if (queue) {
             rv = queue->ScheduleTimer(this, nullptr, CRtTimeValue::s_tvZero, 1);
             if (rv == RT_ERROR_FOUND) rv = RT_OK;

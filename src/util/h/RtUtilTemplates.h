@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "util/h/RtMutex.h"
-#include "util/framework/RtThreadManager.h"
+#include "util/h/RtThreadGround.h"
 #include "util/h/RtUtilClasses.h"
 
 // Shares an intrusively counted object: holds one reference while it points at it.
@@ -59,7 +59,7 @@ public:
         if (holder) return &holder->m_Instance;
         if (s_bDestroyed.load(std::memory_order_acquire)) return nullptr;
 
-        CRtMutexGuardT<CRtMutexThreadRecursive> guard(*CRtThreadManager::GetSingletonMutex());
+        CRtMutexGuardT<CRtMutexThreadRecursive> guard(*RtGetSingletonMutex());
         holder = s_pInstance.load(std::memory_order_relaxed);
         if (!holder && !s_bDestroyed.load(std::memory_order_relaxed)) {
             holder = new CRtSingletonT;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cctype>
 
-#include "util/h/Bind.h"
 #include "util/h/RtDebug.h"
 #include "util/framework/RtThreadManager.h"
 #include "util/httpcli/SiteRTTP.h"
@@ -21,7 +20,11 @@ IHttpClient* IHttpClient::Instance() {
     CHttpClient* instance = s_pInstance.load();
     if (instance) return instance;
     CRtMutexGuardT<CRtMutexThreadRecursive> guard(*CRtThreadManager::GetSingletonMutex());
-    if (!s_pInstance.load()) s_pInstance.store(new CHttpClient());
+    if (!s_pInstance.load()) {
+        CHttpClient* made = new CHttpClient();
+        made->Worker().MakeCurrent();
+        s_pInstance.store(made);
+    }
     return s_pInstance.load();
 }
 
@@ -36,12 +39,7 @@ void IHttpClient::Destroy() {
 
 CHttpClient* CHttpClient::GetInstance() { return s_pInstance.load(); }
 
-CHttpClient::CHttpClient()
-    : m_bInit(0),
-      m_curEventQueue(nullptr),
-      m_pRWThread(nullptr),
-      m_rwtEventQueue(nullptr),
-      m_bSiteTimersStopped(false) {}
+CHttpClient::CHttpClient() {}
 
 CHttpClient::~CHttpClient() {
     RT_INFO_TRACE_THIS("CHttpClient::~CHttpClient, ");
@@ -50,47 +48,10 @@ CHttpClient::~CHttpClient() {
     RT_INFO_TRACE_THIS("CHttpClient::~CHttpClient, END");
 }
 
-int CHttpClient::InitAsync() {
-    CClientGuard guard(m_Mutex);
-    return InitAsync_l();
-}
-
-int CHttpClient::InitAsync_l() {
-    RT_ASSERTE_RETURN(!m_bInit, RT_OK);
-    CRtThreadManager* manager = CRtThreadManager::Instance();
-    if (!m_curEventQueue) {
-        m_curEventQueue = manager->GetThreadEventQueue(CRtThreadManager::TT_MAIN);
-        if (!m_curEventQueue) {
-            RT_WARNING_TRACE("CHttpClient::InitAsync, Get current EventQueue Failed.");
-            return RT_ERROR_INVALID_STATE;
-        }
-    }
-    if (!m_pRWThread) {
-        RtResult rv = manager->CreateUserTaskThread(m_pRWThread, CRtThreadManager::TF_DETACHED, 1);
-        if (RT_FAILED(rv)) {
-            m_pRWThread = nullptr;
-            RT_ERROR_TRACE_THIS(
-                "CHttpClient::InitAsync, Start Local R/W Thread error. result:" << rv);
-            return RT_ERROR_INVALID_STATE;
-        }
-        m_bSiteTimersStopped = false;  // no worker yet, so nothing reads it meanwhile
-    }
-    RT_INFO_TRACE("CHttpClient::InitAsync m_pRWThread=" << static_cast<void*>(m_pRWThread));
-    if (!m_rwtEventQueue) {
-        m_rwtEventQueue = m_pRWThread->GetEventQueue();
-        if (!m_rwtEventQueue) {
-            RT_WARNING_TRACE("CHttpClient::InitAsync, Get task EventQueue Failed.");
-            return RT_ERROR_INVALID_STATE;
-        }
-    }
-    m_bInit = 1;
-    return RT_OK;
-}
-
 int CHttpClient::InitSite(const CRtString& url, ISiteClient*& site) {
     site = nullptr;
     CClientGuard guard(m_Mutex);
-    if (!m_bInit && RT_FAILED(InitAsync_l())) {
+    if (RT_FAILED(m_Worker.EnsureInit())) {
         RT_INFO_TRACE_THIS("CHttpClient::InitSite, InitAsync failed.");
         return RT_ERROR_INVALID_STATE;
     }
@@ -179,34 +140,6 @@ CRtString CHttpClient::GetErrorMessage(int code) {
     return "unexpected error!";
 }
 
-int CHttpClient::PostTo(IRtEventQueue* aQueue, IRtEvent* aEvent) {
-    return aQueue->PostEvent(aEvent, IRtEventQueue::EPRIORITY_NORMAL);
-}
-
-int CHttpClient::PostEvent2Worker(IRtEvent* aEvent) {
-    RT_ASSERTE_RETURN(aEvent, RT_ERROR_INVALID_ARG);
-    IRtEventQueue* queue;
-    {
-        CClientGuard guard(m_Mutex);
-        queue = m_rwtEventQueue;
-    }
-    if (!queue) aEvent->OnDestorySelf();
-    RT_ASSERTE_RETURN(queue, RT_ERROR_INVALID_STATE);
-    return PostTo(queue, aEvent);
-}
-
-int CHttpClient::PostEvent2Caller(IRtEvent* aEvent) {
-    RT_ASSERTE_RETURN(aEvent, RT_ERROR_INVALID_ARG);
-    IRtEventQueue* queue;
-    {
-        CClientGuard guard(m_Mutex);
-        queue = m_curEventQueue;
-    }
-    if (!queue) aEvent->OnDestorySelf();
-    RT_ASSERTE_RETURN(queue, RT_ERROR_INVALID_STATE);
-    return PostTo(queue, aEvent);
-}
-
 CRequestItem* CHttpClient::GetRequest(unsigned long aKey) {
     CClientGuard guard(m_Mutex);
     for (CSiteClient* site : m_Sites) {
@@ -216,50 +149,7 @@ CRequestItem* CHttpClient::GetRequest(unsigned long aKey) {
     return nullptr;
 }
 
-bool CHttpClient::IsWorkerThread() const {
-    CClientGuard guard(m_Mutex);
-    return m_pRWThread && CRtThreadManager::IsEqualCurrentThread(m_pRWThread->GetThreadId());
-}
-
-bool CHttpClient::RegisterTimedSite(CSiteClient* aSite) {
-    if (m_bSiteTimersStopped) return false;
-    m_TimedSites.push_back(aSite);
-    return true;
-}
-
-void CHttpClient::UnregisterTimedSite(CSiteClient* aSite) {
-    m_TimedSites.erase(std::remove(m_TimedSites.begin(), m_TimedSites.end(), aSite),
-                       m_TimedSites.end());
-}
-
-void CHttpClient::StopSiteTimers() {
-    m_bSiteTimersStopped = true;
-    std::vector<CSiteClient*> sites;
-    sites.swap(m_TimedSites);
-    for (CSiteClient* site : sites) site->DisarmTimer();
-}
-
 void CHttpClient::Destory() {
     RT_INFO_TRACE_THIS("CHttpClient::Destory ");
-    IRtEventQueue* worker;
-    {
-        CClientGuard guard(m_Mutex);
-        worker = m_rwtEventQueue;
-    }
-    // Runs after every deletion and arming posted so far; a site client outliving the worker
-    // then holds no timer in the worker's queue.
-    if (worker) worker->SendEvent(Bind::bind(this, &CHttpClient::StopSiteTimers));
-    CRtThread* thread;
-    {
-        CClientGuard guard(m_Mutex);
-        m_curEventQueue = nullptr;
-        m_rwtEventQueue = nullptr;
-        thread = m_pRWThread;
-        m_pRWThread = nullptr;
-        m_bInit = 0;
-    }
-    if (thread) {
-        thread->Stop(nullptr);
-        thread->Destory(0);
-    }
+    m_Worker.Destory();
 }

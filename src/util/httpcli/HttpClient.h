@@ -5,14 +5,13 @@
 
 #include "h/httpcli/IHttpClient.h"
 #include "util/h/RtMutex.h"
-#include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
+#include "util/httpcli/HttpClientWorker.h"
 
 class CSiteClient;
 class CRequestItem;
 
-// The process-wide site-client singleton and owner of the worker thread on which every site
-// request runs. Callable from any thread: the set-up and the site list are guarded by m_Mutex.
+// The process-wide site-client singleton: it makes the site clients and owns the worker on which
+// every site request runs. Callable from any thread: the site list is guarded by m_Mutex.
 class CHttpClient : public IHttpClient {
 public:
     CHttpClient();
@@ -29,30 +28,13 @@ public:
     CRtString URLEncode(CRtString text) override;
     CRtString GetErrorMessage(int code) override;
 
-    int InitAsync();
-    int PostEvent2Worker(IRtEvent* aEvent);
-    int PostEvent2Caller(IRtEvent* aEvent);
+    CHttpClientWorker& Worker() { return m_Worker; }
     CRequestItem* GetRequest(unsigned long aKey);
-    bool IsWorkerThread() const;
     void Destory();
 
-    // Worker thread only: the site clients whose time-out timer runs in the worker's timer
-    // queue, so that none is left in it when the worker goes. Registering fails from then on.
-    bool RegisterTimedSite(CSiteClient* aSite);
-    void UnregisterTimedSite(CSiteClient* aSite);
-
 private:
-    int InitAsync_l();
-    static int PostTo(IRtEventQueue* aQueue, IRtEvent* aEvent);
-    void StopSiteTimers();
-
+    CHttpClientWorker m_Worker;
     std::vector<CSiteClient*> m_Sites;
-    int m_bInit;
-    IRtEventQueue* m_curEventQueue;
-    CRtThread* m_pRWThread;
-    IRtEventQueue* m_rwtEventQueue;
-    std::vector<CSiteClient*> m_TimedSites;  // worker thread only
-    bool m_bSiteTimersStopped;               // worker thread only
     mutable CRtMutexThreadRecursive m_Mutex;
 
     CHttpClient(const CHttpClient&) = delete;

@@ -1,6 +1,6 @@
 #include "util/httpcli/RTTPItem.h"
 
-#include "util/httpcli/HttpClient.h"
+#include "util/httpcli/HttpClientWorker.h"
 #include "util/httpcli/RTTPItemDeleteEvent.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
@@ -37,7 +37,7 @@ void CRTTPItem::Clear(int aAll) {
 }
 
 void CRTTPItem::OnReferenceDestory() {
-    CHttpClient* client = CHttpClient::GetInstance();
+    CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
     if (m_pChannel && client && !client->IsWorkerThread() &&
         RT_SUCCEEDED(client->PostEvent2Worker(new CRTTPItemDeleteEvent(this)))) {
         return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "util/h/Bind.h"
-#include "util/httpcli/HttpClient.h"
+#include "util/httpcli/HttpClientWorker.h"
 #include "util/h/RtBindAutoPtrWrapper.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtEventDeleteT.h"
@@ -32,7 +32,7 @@ void CSiteClient::OnReferenceDestory() {
     // Nothing is reported once the last reference is gone, even by a tick that runs before the
     // deletion does.
     m_pSink = nullptr;
-    CHttpClient* client = CHttpClient::GetInstance();
+    CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
     if (!client || client->IsWorkerThread()) {
         delete this;
         return;
@@ -133,7 +133,7 @@ void CSiteClient::AddRequest(CRequestItem* aItem) {
 }
 
 void CSiteClient::PostArmTimer() {
-    CHttpClient* client = CHttpClient::GetInstance();
+    CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
     RtResult rv = RT_ERROR_NOT_INITIALIZED;
     if (client) {
         rv = client->PostEvent2Worker(
@@ -149,7 +149,7 @@ void CSiteClient::PostArmTimer() {
 }
 
 void CSiteClient::ArmTimer() {
-    CHttpClient* client = CHttpClient::GetInstance();
+    CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
     CSiteGuard guard(m_Mutex);
     if (!m_bTimerWanted || m_Timer.IsScheduled()) return;
     // A worker that is going away takes no more timers: its queue dies with it.
@@ -172,7 +172,7 @@ void CSiteClient::CancelTimer_l() {
     m_bTimerWanted = false;
     if (!m_Timer.IsScheduled()) return;
     m_Timer.Cancel();
-    CHttpClient* client = CHttpClient::GetInstance();
+    CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
     if (client) client->UnregisterTimedSite(this);
 }
 

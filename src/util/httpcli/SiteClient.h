@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "h/httpcli/ISiteClient.h"
+#include "util/httpcli/HttpClientWorker.h"
 #include "util/httpcli/RequestItem.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtReferenceControl.h"
@@ -18,6 +19,7 @@
 // post their arming there, and the last release off the worker posts the deletion there.
 class CSiteClient : public CRtReferenceControlT<CRtMutexThread>,
                     public CRtTimerWrapperSink,
+                    public IHttpWorkerTimerSink,
                     public ISiteClient {
 public:
     static const long kTimerIntervalSec = 20;
@@ -49,6 +51,7 @@ public:
     // Worker thread only.
     void ArmTimer();
     void DisarmTimer();
+    void OnWorkerStopping() override { DisarmTimer(); }
 
     // Copies: the caller's thread may set the proxy while the worker reads it.
     CRtString GetProxyUrl() const;

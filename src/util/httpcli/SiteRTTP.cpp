@@ -1,6 +1,6 @@
 #include "util/httpcli/SiteRTTP.h"
 
-#include "util/httpcli/HttpClient.h"
+#include "util/httpcli/HttpClientWorker.h"
 #include "util/httpcli/HttpUseTPWorkerEvent.h"
 #include "util/network/RtChannelManager.h"
 #include "util/h/RtDebug.h"
@@ -38,7 +38,7 @@ int CSiteRTTP::RequestAsync(unsigned long& hRequest, const CRtString& aObjectNam
     aRequest->SetAsync(1);
     // Listed before it is posted, so that a completion on the worker always finds it.
     AddRequest(aRequest.Get());
-    int ret = CHttpClient::GetInstance()->PostEvent2Worker(
+    int ret = CHttpClientWorker::GetCurrent()->PostEvent2Worker(
         new CHttpUseTPWorkerEvent(this, aRequest.Get()));
     if (RT_FAILED(ret)) {
         aRequest->MarkResponded();
@@ -55,7 +55,7 @@ int CSiteRTTP::RequestSync(CRtString& response, const CRtString& aObjectName, CR
     CRtAutoPtr<CRTTPItem> aRequest(CreateRequest(aObjectName, aHttpVerb, header, opt, aOptLength));
     RT_ASSERTE_RETURN(aRequest.Get(), RT_ERROR_OUT_OF_MEMORY);
     aRequest->SetAsync(0);
-    int ret = CHttpClient::GetInstance()->PostEvent2Worker(
+    int ret = CHttpClientWorker::GetCurrent()->PostEvent2Worker(
         new CHttpUseTPWorkerEvent(this, aRequest.Get()));
     RT_ASSERTE_RETURN(RT_SUCCEEDED(ret), RT_ERROR_INVALID_STATE);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/LogCapture.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtMutex.h"
 
 namespace {

@@ -25,22 +25,6 @@ TEST(HttpClient, InstanceIsOneObjectAndEverySiteIsNewEvenForTheSameUrl) {
     second->ReleaseReference();
 }
 
-TEST(HttpClient, InitAsyncOnAnInitialisedClientAssertsAndSucceeds) {
-    ISiteClient* site = nullptr;
-    ASSERT_EQ(0, IHttpClient::Instance()->InitSite("http://127.0.0.1:1/", site));
-    LogCapture log;
-    EXPECT_EQ(0, CHttpClient::GetInstance()->InitAsync());
-    EXPECT_TRUE(log.ErrorHas("Assert failed: !m_bInit"));
-    IHttpClient::Instance()->CloseAllSites();
-    site->ReleaseReference();
-}
-
-TEST(HttpClient, PostingANullEventIsRefused) {
-    CHttpClient client;
-    EXPECT_EQ(RT_ERROR_INVALID_ARG, client.PostEvent2Worker(nullptr));
-    EXPECT_EQ(RT_ERROR_INVALID_ARG, client.PostEvent2Caller(nullptr));
-}
-
 TEST(HttpClient, UrlEncodingKeepsOnlyLettersAndDigits) {
     const struct {
         std::string in;

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/TestSite.h"
 #include "support/WorkerTimers.h"
+#include "util/httpcli/HttpClient.h"
 
 using namespace workertest;
 
@@ -48,8 +49,8 @@ class SiteClient : public testing::Test {
 protected:
     SiteClient() : sink(clock), site(new TestSite) {
         IHttpClient::Instance();
-        client = CHttpClient::GetInstance();
-        EXPECT_EQ(0, client->InitAsync());
+        worker = CHttpClientWorker::GetCurrent();
+        EXPECT_EQ(0, worker->InitAsync());
         site->OpenWith(&sink);
     }
     ~SiteClient() override {
@@ -74,7 +75,7 @@ protected:
     static const long kStart = 1700000000;
     FakeClock clock{kStart};
     RecordingSink sink;
-    CHttpClient* client = nullptr;
+    CHttpClientWorker* worker = nullptr;
     TestSite* site;
 };
 
@@ -150,7 +151,7 @@ TEST_F(SiteClient, TheLastReleaseOffTheWorkerDeletesOnTheWorkerAndReportsNothing
     Request();
     ASSERT_TRUE(WorkerHasTimer());
     std::atomic<bool> onWorker{false};
-    site->onDestroyed = [&] { onWorker = client->IsWorkerThread(); };
+    site->onDestroyed = [&] { onWorker = worker->IsWorkerThread(); };
     site->ReleaseReference();
     site = nullptr;
     Seconds(200);
@@ -171,6 +172,7 @@ TEST_F(SiteClient, ASiteHeldPastTheClientsEndHasNoTimerInTheGoneWorker) {
     site->ReleaseReference();
     site = nullptr;
     EXPECT_EQ(nullptr, CHttpClient::GetInstance());
+    EXPECT_EQ(nullptr, CHttpClientWorker::GetCurrent());
 }
 
 TEST_F(SiteClient, RequestsAndCancelsFromManyThreadsLeaveNoTimerOnceAllAreGone) {

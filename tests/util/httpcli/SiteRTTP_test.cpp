@@ -260,7 +260,7 @@ TEST_F(SiteRequests, CancelBeforeTheWorkerTakesTheRequestReportsNothing) {
     NGINX_PEER_START_OR_SKIP(nginx);
     ISiteClient* site = Open(nginx.Url("/"));
     std::promise<void> go;
-    ASSERT_EQ(0, CHttpClient::GetInstance()->PostEvent2Worker(
+    ASSERT_EQ(0, CHttpClientWorker::GetCurrent()->PostEvent2Worker(
                      new BlockWorkerEvent(go.get_future().share())));
     unsigned long cancelled = 0, kept = 0;
     ASSERT_EQ(0, site->RequestAsync(cancelled, "hello.txt", "GET", "", nullptr, 0));
