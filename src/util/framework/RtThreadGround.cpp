@@ -5,10 +5,6 @@
 
 CRtMutexThreadRecursive* RtGetSingletonMutex() { return CRtThreadManager::GetSingletonMutex(); }
 
-CRtMutexThread* RtGetReferenceControlMutex() {
-    return CRtThreadManager::GetReferenceControlMutex();
-}
-
 IRtTimerQueue* RtGetCurrentThreadTimerQueue() {
     return CRtThreadManager::GetCurrentThreadTimerQueue();
 }

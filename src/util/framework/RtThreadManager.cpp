@@ -258,15 +258,10 @@ RtResult CRtThreadManager::JoinAllThreads() {
     return RT_OK;
 }
 
-// The two mutexes are never destroyed: reference counts and singletons are still released by
-// exit handlers and static destructors that run in no fixed order.
+// The mutex is never destroyed: singletons are still released by exit handlers and static
+// destructors that run in no fixed order.
 CRtMutexThreadRecursive* CRtThreadManager::GetSingletonMutex() {
     static CRtMutexThreadRecursive* s_pMutex = new CRtMutexThreadRecursive;
-    return s_pMutex;
-}
-
-CRtMutexThread* CRtThreadManager::GetReferenceControlMutex() {
-    static CRtMutexThread* s_pMutex = new CRtMutexThread;
     return s_pMutex;
 }
 

@@ -67,8 +67,6 @@ public:
 
     // Guards singleton creation and the exit clean-up list.
     static CRtMutexThreadRecursive* GetSingletonMutex();
-    // Shared by every thread-safe reference count.
-    static CRtMutexThread* GetReferenceControlMutex();
     // The timer queue of the calling thread's framework thread; null when it has none.
     static IRtTimerQueue* GetCurrentThreadTimerQueue();
     // Overrides that answer for the calling thread, null meaning "no timer queue"; for threads

@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "util/h/RtMutex.h"
-#include "util/h/RtThreadGround.h"
 
 // A counter changed by one under a lock policy. The generic form holds its policy; objects that
 // use the null policy stay on one thread.
@@ -34,30 +33,23 @@ private:
     long m_lValue;
 };
 
-// Thread-safe counts all share the runtime's reference-count mutex, held only for the
-// increment or decrement.
+// A thread-safe count is the atomic value alone: the increment and decrement are single atomic
+// steps, so no lock is needed, and the release that reaches 0 is seen by exactly one thread.
 template <>
 class CRtAtomicOperationT<CRtMutexThread> {
 public:
-    CRtAtomicOperationT(long aValue = 0)
-        : m_pMutex(RtGetReferenceControlMutex()), m_lValue(aValue) {}
+    CRtAtomicOperationT(long aValue = 0) : m_lValue(aValue) {}
 
-    long operator++() {
-        CRtMutexGuardT<CRtMutexThread> guard(*m_pMutex);
-        return m_lValue.fetch_add(1, std::memory_order_relaxed) + 1;
-    }
+    long operator++() { return m_lValue.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-    long operator--() {
-        CRtMutexGuardT<CRtMutexThread> guard(*m_pMutex);
-        return m_lValue.fetch_sub(1, std::memory_order_relaxed) - 1;
-    }
+    // Acquire-release, so that whoever deletes at 0 sees every write made before the other
+    // threads' releases.
+    long operator--() { return m_lValue.fetch_sub(1, std::memory_order_acq_rel) - 1; }
 
-    // Read without the lock (the value is atomic only so that this read is no data race): a
-    // snapshot for logs and checks, not for decisions.
+    // A snapshot for logs and checks, not for decisions.
     long GetValue() const { return m_lValue.load(std::memory_order_relaxed); }
 
 private:
-    CRtMutexThread* m_pMutex;
     std::atomic<long> m_lValue;
 };
 

@@ -1,11 +1,10 @@
 #ifndef RT_THREAD_GROUND_H
 #define RT_THREAD_GROUND_H
 
-// What the ground's templates (reference counts, singletons, deferred deletes) take from the
+// What the ground's templates (singletons, deferred deletes) take from the
 // thread manager, declared here so that a counted class does not pull in the manager's header.
 // The thread manager defines them.
 
-class CRtMutexThread;
 class CRtMutexThreadRecursive;
 class CRtThread;
 class IRtEventQueue;
@@ -13,8 +12,6 @@ class IRtTimerQueue;
 
 // The mutex that serialises the first use of every singleton; it is never destroyed.
 CRtMutexThreadRecursive* RtGetSingletonMutex();
-// The mutex shared by every thread-safe reference count; it is never destroyed.
-CRtMutexThread* RtGetReferenceControlMutex();
 // The calling thread's timer queue (or a test's stand-in), null off the runtime's threads.
 IRtTimerQueue* RtGetCurrentThreadTimerQueue();
 // aThread's event queue, or null.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -54,18 +55,23 @@ TEST(ReferenceControl, ThreadSafeCountsSurviveConcurrentUse) {
     EXPECT_EQ(1, destroyed);
 }
 
-TEST(ReferenceControl, ThreadSafeCountsShareOneMutex) {
-    // Holding the shared mutex must stop every thread-safe count in the process.
-    CRtReferenceControlT<CRtMutexThread> counted;
-    CRtMutexThread* shared = CRtThreadManager::GetReferenceControlMutex();
-    ASSERT_NE(nullptr, shared);
-    ASSERT_EQ(RT_OK, shared->Lock());
-    std::thread adder([&counted] { counted.AddReference(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(0u, counted.GetReference());
-    shared->UnLock();
-    adder.join();
-    EXPECT_EQ(1u, counted.GetReference());
+TEST(ReferenceControl, ConcurrentLastReleasesDeleteExactlyOnce) {
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<int> destroyed{0};
+        struct Counted : CRtReferenceControlT<CRtMutexThread> {
+            explicit Counted(std::atomic<int>& aDestroyed) : m_rDestroyed(aDestroyed) {}
+            ~Counted() override { ++m_rDestroyed; }
+            std::atomic<int>& m_rDestroyed;
+        };
+        auto* object = new Counted(destroyed);
+        const int holders = 4;
+        for (int i = 0; i < holders; ++i) object->AddReference();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < holders; ++t)
+            threads.emplace_back([object] { object->ReleaseReference(); });
+        for (std::thread& t : threads) t.join();
+        ASSERT_EQ(1, destroyed.load()) << "round " << round;
+    }
 }
 
 TEST(ReferenceControl, CopyStartsWithoutReferences) {
