@@ -1,19 +1,22 @@
 #ifndef RT_HTTP_CHUNKED_DECODER_H
 #define RT_HTTP_CHUNKED_DECODER_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "util/h/RtDebug.h"
-#include "util/network/RtHttpHeaderArray.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtString.h"
+#include "util/network/RtHttpHeaderArray.h"
 #include "util/network/RtTrimString.h"
 
 // Turns a body in chunked transfer coding back into its bytes, however the input is cut:
 // size lines, chunk data with its CR LF, then trailer lines up to the blank line that ends the
-// message, when the parser is told. A chunk is added to the content once it is pending whole.
+// message, when the parser is told. Chunk data goes to the content as it arrives, so a large
+// chunk costs one copy however many reads bring it; only a size or trailer line that a read
+// cuts is kept until its end comes.
 // The sizes a peer announces are bounded by the content limit, and lines and trailer by the
 // head limit, so input can neither overflow a count nor make the decoder wait without end.
 // Lives on its parser's thread; the parser holds its one reference.
@@ -28,7 +31,6 @@ public:
           m_dwMaxContentLength(aMaxContentLength),
           m_dwTrailerLength(0) {
         m_strLine.reserve(2024);
-        m_strPending.reserve(16200);
     }
 
     // Takes the whole input (aConsumed is always aLength) and appends decoded bytes to
@@ -39,28 +41,27 @@ public:
         aConsumed = aLength;
         // What follows the end of the message belongs to no chunk.
         if (m_nState == STATE_END) return 1;
-        m_strPending.append(aBuf, aLength);
 
         size_t pos = 0;
         int ok = 1;
-        while (ok && pos < m_strPending.size() && m_nState != STATE_END) {
+        while (ok && pos < aLength && m_nState != STATE_END) {
             if (m_nState == STATE_SIZE || m_nState == STATE_TRAILER) {
-                int line = TakeLine(pos);
+                int line = TakeLine(aBuf, aLength, pos);
                 if (line <= 0) {
                     ok = line == 0;
                     break;
                 }
                 ok = m_nState == STATE_SIZE ? ReadChunkSize(aContent) : TakeTrailerLine();
             } else if (m_dwRemainder != 0) {
-                if (m_strPending.size() - pos < m_dwRemainder) break;
-                aContent.append(m_strPending, pos, m_dwRemainder);
-                pos += m_dwRemainder;
-                m_dwRemainder = 0;
+                const size_t take = std::min<size_t>(aLength - pos, m_dwRemainder);
+                aContent.append(aBuf + pos, take);
+                pos += take;
+                m_dwRemainder -= static_cast<unsigned>(take);
             } else {
-                ok = TakeChunkEnd(pos);
+                ok = TakeChunkEnd(aBuf + pos, aLength - pos);
+                ++pos;
             }
         }
-        m_strPending.erase(0, pos);
         return ok;
     }
 
@@ -72,12 +73,12 @@ protected:
 private:
     enum { STATE_SIZE = 0, STATE_DATA = 1, STATE_TRAILER = 2, STATE_END = 4 };
 
-    // Moves pending bytes up to the next LF into the line buffer: 1 when the line is complete
-    // (without its CR LF and leading blanks), 0 when its end is still to come, -1 when it is
-    // longer than any line may be.
-    int TakeLine(size_t& aPos) {
-        const char* from = m_strPending.data() + aPos;
-        size_t left = m_strPending.size() - aPos;
+    // Moves the input from aPos up to the next LF into the line buffer: 1 when the line is
+    // complete (without its CR LF and leading blanks), 0 when its end is still to come, -1 when
+    // it is longer than any line may be.
+    int TakeLine(const char* aBuf, size_t aLength, size_t& aPos) {
+        const char* from = aBuf + aPos;
+        size_t left = aLength - aPos;
         const char* lf = static_cast<const char*>(memchr(from, '\n', left));
         size_t part = lf ? static_cast<size_t>(lf - from) : left;
         if (m_strLine.size() + part > CRtHttpHeaderArray::kMaxHeadLength) {
@@ -145,15 +146,15 @@ private:
         return 1;
     }
 
-    // The CR LF behind a chunk's data; the CR may come in one read and the LF in the next.
-    int TakeChunkEnd(size_t& aPos) {
-        if (m_strPending[aPos] != (m_bCrSeen ? '\n' : '\r')) {
+    // The CR LF behind a chunk's data, a byte at a time (aRest: the input from that byte on):
+    // the CR may come in one read and the LF in the next.
+    int TakeChunkEnd(const char* aRest, size_t aLeft) {
+        if (*aRest != (m_bCrSeen ? '\n' : '\r')) {
             RT_ERROR_TRACE_THIS("CRtHttpChunkedDecoder::HandleChunkedContent,*aBuf != '"
                                 << (m_bCrSeen ? "\n" : "\r")
-                                << "', aBuf=" << CRtString(m_strPending.substr(aPos, 256)));
+                                << "', aBuf=" << CRtString(aRest, std::min<size_t>(aLeft, 256)));
             return 0;
         }
-        ++aPos;
         if (m_bCrSeen) {
             m_bCrSeen = 0;
             m_nState = STATE_SIZE;
@@ -175,7 +176,6 @@ private:
     unsigned m_dwRemainder;
     int m_bCrSeen;
     CRtHttpHeaderArray m_Trailers;
-    CRtString m_strPending;
     ParserType* m_pParser;
     unsigned m_dwMaxContentLength;
     unsigned m_dwTrailerLength;

@@ -104,13 +104,28 @@ TEST_F(HttpChunkedDecoder, MessageEndsAtTheBlankLineAfterTheLastChunkNotAtItsSiz
     EXPECT_EQ("abc", content);
 }
 
-TEST_F(HttpChunkedDecoder, ChunkIsAddedOnlyOnceItIsPendingWhole) {
+// Chunk data is content as soon as it arrives: nothing of a large chunk waits in a copy.
+TEST_F(HttpChunkedDecoder, AChunkCutAcrossReadsBecomesContentAsItArrives) {
     CRtAutoPtr<Decoder> decoder = NewDecoder();
     CRtString content;
     ASSERT_TRUE(Feed(*decoder.Get(), "a\r\n01234", 100, content));
-    EXPECT_EQ("", content);
+    EXPECT_EQ("01234", content);
     ASSERT_TRUE(Feed(*decoder.Get(), "56789\r", 100, content));
     EXPECT_EQ("0123456789", content);
+    EXPECT_EQ(0, decoder->ReachedEOF());
+    ASSERT_TRUE(Feed(*decoder.Get(), "\n0\r\n\r\n", 100, content));
+    EXPECT_EQ(1, decoder->ReachedEOF());
+}
+
+TEST_F(HttpChunkedDecoder, AOneMebibyteChunkInSmallReadsComesOutWhole) {
+    const size_t length = 1 << 20;
+    std::string body(length, '\0');
+    for (size_t i = 0; i < length; ++i) body[i] = static_cast<char>('a' + i % 23);
+    CRtAutoPtr<Decoder> decoder = NewDecoder(length);
+    CRtString content;
+    ASSERT_TRUE(Feed(*decoder.Get(), "100000\r\n" + body + "\r\n0\r\n\r\n", 1024, content));
+    EXPECT_EQ(1, decoder->ReachedEOF());
+    EXPECT_TRUE(content == body);
 }
 
 TEST_F(HttpChunkedDecoder, MalformedOrOversizedInputIsRefusedWithItsLogLine) {
