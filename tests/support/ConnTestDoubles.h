@@ -31,7 +31,8 @@ private:
 };
 
 // A lower transport that records what is sent and can be told to take only part of a send
-// (then 10013, read positions advanced past what it took, as a socket transport does) or to fail.
+// (then RT_ERROR_PARTIAL_DATA, read positions advanced past what it took, as a socket transport
+// does) or to fail.
 class FakeTransport : public IRtTransport {
 public:
     uint32_t AddReference() override { return ++refs; }

@@ -32,7 +32,7 @@ struct AuthScript {
         s_pCurrent = nullptr;
     }
 
-    // Challenges answered with credentials; later ones end the exchange with 10001.
+    // Challenges answered with credentials; later ones end the exchange with RT_ERROR_FAILURE.
     int answers = 1;
     // Wait until the server has closed the connection before answering, as a slow prompt
     // would, so that the request goes out on a new connection.

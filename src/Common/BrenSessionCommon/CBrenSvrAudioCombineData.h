@@ -27,20 +27,20 @@ public:
     CBrenSvrAudioCombineData(const CBrenSID& aSrc, const CBrenSID& aDst,
                              std::vector<MIX_SELECTED_CHANNEL*>* aChannels);
 
-    // The header, the count and each channel's packet behind its length. 10001 when the count
-    // cannot be written, or when the channels hold more packets, or longer ones, than the
+    // The header, the count and each channel's packet behind its length. RT_ERROR_FAILURE when the
+    // count cannot be written, or when the channels hold more packets, or longer ones, than the
     // count and the lengths can tell.
     int Encode(CRtMessageBlock& aBlock) const override;
     // The header and the count, then a duplicate of `aPackets`, already laid out with their
     // lengths.
     int EncodePacket(CRtMessageBlock& aBlock, CRtMessageBlock& aPackets) const;
-    // 10001 at the first packet whose length is short; a short header or count is not
+    // RT_ERROR_FAILURE at the first packet whose length is short; a short header or count is not
     // reported and leaves the count 0.
     int Decode(CRtMessageBlock& aBlock) override;
     unsigned int GetLength() const override { return CBrenSvrPduBase::GetLength() + 1; }
 
     unsigned char GetPacketNum() const { return m_count; }
-    // 10001 for an index beyond the decoded packets.
+    // RT_ERROR_FAILURE for an index beyond the decoded packets.
     int GetPacket(unsigned char aIndex, CBrenSvrVoIPData& aPacket) const;
 
     // The destination's packed value from an encoded PDU, without consuming it; its virtual

@@ -17,7 +17,8 @@ public:
     CBrenSvrAudioDataPdu(const CBrenSID& aSrc, const CRtString& aAudio);
 
     int Encode(CRtMessageBlock& aBlock) const override;
-    // 10001 when the type word or the audio runs short; a cut source alone is not reported.
+    // RT_ERROR_FAILURE when the type word or the audio runs short; a cut source alone is not
+    // reported.
     int Decode(CRtMessageBlock& aBlock) override;
     // Counts the identifier as 16 bytes.
     unsigned int GetLength() const override {

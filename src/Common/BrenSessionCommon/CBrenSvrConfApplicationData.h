@@ -17,7 +17,8 @@ public:
     CBrenSvrConfApplicationData(const CBrenSID& aSrc, const CBrenSID& aDst, DATA_Priority aPriority,
                                 unsigned int aDataFlag, CRtMessageBlock& aData);
 
-    // 10007 only when the payload given to the constructor could not be duplicated.
+    // RT_ERROR_OUT_OF_MEMORY only when the payload given to the constructor could not be
+    // duplicated.
     int Encode(CRtMessageBlock& aBlock) const override;
     int Decode(CRtMessageBlock& aBlock) override;
 

@@ -13,7 +13,7 @@ public:
         : m_id(aId), m_text(aText) {}
 
     int Encode(CRtString& aOut) const;
-    // 0, or 10001 when the bytes run short.
+    // RT_OK, or RT_ERROR_FAILURE when the bytes run short.
     int Decode(const CRtString& aData);
 
     CBrenSID m_id;

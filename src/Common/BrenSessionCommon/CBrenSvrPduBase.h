@@ -56,9 +56,9 @@ public:
     // Reads a whole header into `aHead` without consuming it; the identifiers unvalidated.
     static int PeekPduHead(CRtMessageBlock& aBlock, CBrenSvrPduBase& aHead);
 
-    // Creates the object of the block's type word and decodes it. 0 with `aPdu` holding one
-    // reference for the caller; otherwise `aPdu` is null: 1236 for an unknown type word,
-    // 10007 when no object could be made, or the decoding's failure.
+    // Creates the object of the block's type word and decodes it. RT_OK with `aPdu` holding one
+    // reference for the caller; otherwise `aPdu` is null: BREN_SVR_PDU_UNKNOWN for an unknown type
+    // word, RT_ERROR_OUT_OF_MEMORY when no object could be made, or the decoding's failure.
     static int DecodePdu(CRtMessageBlock& aBlock, CBrenSvrPduBase*& aPdu);
 
 protected:

@@ -8,8 +8,8 @@
 // user's leaving (516) are left out, and so are the type words without a class.
 class CBrenSvrPduFactory {
 public:
-    // 0 with `aPdu` set; 1236 with `aPdu` null for an unknown type; 10007 with `aPdu` null when
-    // no object could be made.
+    // RT_OK with `aPdu` set; BREN_SVR_PDU_UNKNOWN with `aPdu` null for an unknown type;
+    // RT_ERROR_OUT_OF_MEMORY with `aPdu` null when no object could be made.
     static int Create(unsigned short aType, CBrenSvrPduBase*& aPdu);
 };
 

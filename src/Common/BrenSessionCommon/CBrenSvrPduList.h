@@ -13,7 +13,7 @@
 // count never makes more entries than the bytes hold.
 class CBrenSvrPduList {
 public:
-    // 10001, writing nothing, for a list longer than its 16-bit count can tell.
+    // RT_ERROR_FAILURE, writing nothing, for a list longer than its 16-bit count can tell.
     template <class EntryType>
     static int Write(CRtByteStreamIntel& aStream, const std::list<EntryType>& aList) {
         if (aList.size() > 0xFFFF) {

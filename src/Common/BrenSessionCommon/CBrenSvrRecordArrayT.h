@@ -27,8 +27,8 @@ public:
     // Null when there are no records.
     const RecordType* Get() const { return m_count ? m_pRecords : nullptr; }
 
-    // The count through the PDU's stream, the records through their own Encode. 10008 for a
-    // count without records.
+    // The count through the PDU's stream, the records through their own Encode.
+    // RT_ERROR_INVALID_ARG for a count without records.
     int Encode(CRtByteStreamIntel& aStream, CRtMessageBlock& aBlock) const {
         RT_ASSERTE_RETURN(m_count == 0 || m_pRecords, RT_ERROR_INVALID_ARG);
         aStream << m_count;
@@ -37,7 +37,7 @@ public:
     }
 
     // The count through the PDU's stream, then the records through their own Decode, whose
-    // results are not combined. 0 also when the stream failed: the PDU tests its stream.
+    // results are not combined. RT_OK also when the stream failed: the PDU tests its stream.
     int Decode(CRtByteStreamIntel& aStream, CRtMessageBlock& aBlock, unsigned aMinRecordLength,
                const char* aModule, int aLine, const char* aExpression) {
         unsigned short count = 0;
@@ -48,8 +48,9 @@ public:
         return RT_OK;
     }
 
-    // Makes an owned array of `aCount` empty records for the caller to fill. 10001 when the
-    // block cannot hold that many, 10007 (with the module's assertion) when memory is short.
+    // Makes an owned array of `aCount` empty records for the caller to fill. RT_ERROR_FAILURE when
+    // the block cannot hold that many, RT_ERROR_OUT_OF_MEMORY (with the module's assertion) when
+    // memory is short.
     int Allocate(unsigned short aCount, const CRtMessageBlock& aBlock, unsigned aMinRecordLength,
                  const char* aModule, int aLine, const char* aExpression) {
         m_count = 0;

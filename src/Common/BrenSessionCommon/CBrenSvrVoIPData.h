@@ -17,7 +17,7 @@ public:
     // Chains the packet's block behind `aBlock` without a length; the packet must outlive it.
     int Encode(CRtMessageBlock& aBlock);
     // A u16 length, then that many bytes kept as the packet; a length beyond the data takes
-    // what remains. 10001 only when the length itself is short.
+    // what remains. RT_ERROR_FAILURE only when the length itself is short.
     int Decode(CRtMessageBlock& aBlock);
     unsigned int GetLength() const { return 2; }
 

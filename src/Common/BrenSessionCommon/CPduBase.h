@@ -13,7 +13,7 @@ class CPduBase : public CRtReferenceControlT<CRtMutexNullSingleThread> {
 public:
     ~CPduBase() override {}
 
-    // 0, or 10001 when the PDU's own stream failed.
+    // RT_OK, or RT_ERROR_FAILURE when the PDU's own stream failed.
     virtual int Encode(CRtMessageBlock& aBlock) const = 0;
     virtual int Decode(CRtMessageBlock& aBlock) = 0;
     // The room a sender reserves before Encode: never less than Encode writes into the block.

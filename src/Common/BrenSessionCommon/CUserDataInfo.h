@@ -31,14 +31,15 @@ public:
 
     // Appends the pair to `aExisting` into `aOut` (which may be `aExisting`). Fails with the
     // block's short-data code when the existing string cannot hold its count, and refuses
-    // (10008) a key without a value form or an append that would outgrow a record's string.
+    // (RT_ERROR_INVALID_ARG) a key without a value form or an append that would outgrow a record's
+    // string.
     static int ConvertDataToString(const CRtString& aExisting, const tagUserInfoPair& aPair,
                                    CRtString& aOut);
 
-    // 0, or 10013 at the first pair that the string does not hold whole; the pairs before it
-    // stay available.
+    // RT_OK, or RT_ERROR_PARTIAL_DATA at the first pair that the string does not hold whole; the
+    // pairs before it stay available.
     int Decode();
-    // 0 whether or not a pair with the key was found; `aPair` changes only when one was.
+    // RT_OK whether or not a pair with the key was found; `aPair` changes only when one was.
     int GetPaireType(unsigned char aKey, tagUserInfoPair& aPair) const;
     int GetIndexValue(unsigned short aIndex, tagUserInfoPair& aPair) const;
 

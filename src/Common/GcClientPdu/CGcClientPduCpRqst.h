@@ -24,7 +24,8 @@ public:
     int Decode(CRtMessageBlock& aBlock) override;
     unsigned int GetLength() const override;
 
-    // The fields behind a type word the caller has already consumed; 0 or 10001 like Decode.
+    // The fields behind a type word the caller has already consumed; RT_OK or RT_ERROR_FAILURE like
+    // Decode.
     int DecodeBody(CRtMessageBlock& aBlock);
 
 protected:

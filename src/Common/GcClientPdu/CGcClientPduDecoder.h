@@ -10,9 +10,10 @@ class CGcClientPduDecoder {
 public:
     enum { UNKNOWN_PDU_TYPE = 1236 };
 
-    // 0 with `aPdu` holding one reference for the caller; otherwise `aPdu` is null and the
-    // result is 1236 for a type word outside 10101 to 10118 (nothing consumed), 10001 for a
-    // message that falls short of its fields, or 10007 when no object could be made.
+    // RT_OK with `aPdu` holding one reference for the caller; otherwise `aPdu` is null and the
+    // result is UNKNOWN_PDU_TYPE for a type word outside 10101 to 10118 (nothing consumed),
+    // RT_ERROR_FAILURE for a message that falls short of its fields, or RT_ERROR_OUT_OF_MEMORY when
+    // no object could be made.
     static int DecodePdu(CRtMessageBlock& aBlock, CGcPduBase*& aPdu);
 
 private:

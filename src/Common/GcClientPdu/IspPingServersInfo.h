@@ -13,7 +13,8 @@ class IspPingServersInfo {
 public:
     int Encode(CRtMessageBlock& aBlock) const;
     // Appends the servers read to those already held, one by one and nothing reserved for the
-    // count: a count the data cannot back stops at the first server that falls short, 10001.
+    // count: a count the data cannot back stops at the first server that falls short,
+    // RT_ERROR_FAILURE.
     int Decode(CRtMessageBlock& aBlock);
     unsigned int GetLength() const;
 

@@ -10,9 +10,10 @@ class CPingServerPduDecoder {
 public:
     enum { UNKNOWN_PDU_TYPE = 11100 };
 
-    // 0 with `aPdu` holding one reference for the caller. A message that does not decode gives
-    // its decoding result (10001) and a null `aPdu`, and so does a failed allocation (10007).
-    // An unknown type word gives 11100 and leaves `aPdu` as it was.
+    // RT_OK with `aPdu` holding one reference for the caller. A message that does not decode gives
+    // its decoding result (RT_ERROR_FAILURE) and a null `aPdu`, and so does a failed allocation
+    // (RT_ERROR_OUT_OF_MEMORY). An unknown type word gives UNKNOWN_PDU_TYPE and leaves `aPdu` as it
+    // was.
     static int DecodePdu(CRtMessageBlock& aBlock, CPingSvrPduBase*& aPdu);
 };
 

@@ -12,7 +12,8 @@ public:
         return stream.IsGood() ? RT_OK : RT_ERROR_FAILURE;
     }
 
-    // The identifier's own validating encoder; 10001 when it refused or the block was full.
+    // The identifier's own validating encoder; RT_ERROR_FAILURE when it refused or the block was
+    // full.
     static int EncodeSid(CRtMessageBlock& block, const CBrenSID& sid);
 
     // The identifier's own validating decoder. A refused identifier is kept as received (its

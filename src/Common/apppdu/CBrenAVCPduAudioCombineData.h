@@ -16,9 +16,9 @@ public:
     unsigned GetLength() const { return static_cast<unsigned>(m_strPackets.size()) + 8; }
 
     unsigned char GetpackNum() const { return m_byPackNum; }
-    // 10008 for a packet too long for its u16 length.
+    // RT_ERROR_INVALID_ARG for a packet too long for its u16 length.
     int AddPacket(CRtString& packet);
-    // The next packet; 10001, with the outputs unchanged, when no whole packet is left.
+    // The next packet; RT_ERROR_FAILURE, with the outputs unchanged, when no whole packet is left.
     int GetPacket(CRtString& packet, unsigned short& length);
 
 private:

@@ -12,14 +12,14 @@ public:
     CBrenAVCPduBase();
     ~CBrenAVCPduBase() override;
 
-    // Writes the type byte; 0, or 10001 when the block had no room.
+    // Writes the type byte; RT_OK, or RT_ERROR_FAILURE when the block had no room.
     int Encode(CRtMessageBlock& block);
     // Reads the type byte; a block without one leaves the type as it was.
     int Decode(CRtMessageBlock& block);
     unsigned GetLength() const { return 1; }
     unsigned char GetType() const { return m_byType; }
 
-    // Decodes one PDU from the block's unread bytes. On 0 `pdu` is the new object, or null for
+    // Decodes one PDU from the block's unread bytes. On RT_OK `pdu` is the new object, or null for
     // a type without a class (whose bytes stay unread). On a failure `pdu` may hold the partly
     // decoded object. Whatever `pdu` holds carries one reference for the caller, who deletes it
     // or releases that reference.

@@ -27,7 +27,7 @@ public:
     const CBrenSID& GetSrcID() const { return m_SrcId; }
     const CBrenSID& GetDestID() const { return m_DestId; }
     unsigned char GetActiveNum() const { return m_byActiveNum; }
-    // Copies entry `index` of a decoded PDU; 10001 when there is no such entry.
+    // Copies entry `index` of a decoded PDU; RT_ERROR_FAILURE when there is no such entry.
     int GetActiveUserInfo(CActiveUserInfo& info, unsigned char index) const;
 
 private:

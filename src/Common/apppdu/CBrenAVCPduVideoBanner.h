@@ -17,9 +17,9 @@ public:
     CBrenAVCPduVideoBanner(const CBrenAVCPduVideoBanner&) = delete;
     CBrenAVCPduVideoBanner& operator=(const CBrenAVCPduVideoBanner&) = delete;
 
-    // 10001 also for a block longer than its u16 length can tell.
+    // RT_ERROR_FAILURE also for a block longer than its u16 length can tell.
     int Encode(CRtMessageBlock& block);
-    // 10001 also for a length beyond the bytes left.
+    // RT_ERROR_FAILURE also for a length beyond the bytes left.
     int Decode(CRtMessageBlock& block);
     unsigned GetLength() const { return 37; }
 

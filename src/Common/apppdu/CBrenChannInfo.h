@@ -14,7 +14,7 @@ public:
     CBrenChannInfo(const CBrenChannInfo& other) = default;
     CBrenChannInfo& operator=(const CBrenChannInfo& other);
 
-    // 0, or 10001 when the entry could not be written or read whole.
+    // RT_OK, or RT_ERROR_FAILURE when the entry could not be written or read whole.
     int Encode(CRtMessageBlock& block) const;
     int Decode(CRtMessageBlock& block);
     unsigned GetLength() const { return 17; }

@@ -15,14 +15,14 @@ public:
     CBrenChannInfoList& operator=(const CBrenChannInfoList&) = delete;
 
     unsigned short GetCount() const { return m_wCount; }
-    // Copies entry `index`; 10001 when there is none.
+    // Copies entry `index`; RT_ERROR_FAILURE when there is none.
     int Get(unsigned short index, CBrenChannInfo& entry) const;
 
-    // Writes every entry; 10001 when one was not written whole.
+    // Writes every entry; RT_ERROR_FAILURE when one was not written whole.
     int Encode(CRtMessageBlock& block) const;
     // Reads `count` entries into a new owned array. A count the data cannot hold is refused
-    // with 10001 before anything is allocated; 10007, with the assertion of `assertLine`, when
-    // the array cannot be had.
+    // with RT_ERROR_FAILURE before anything is allocated; RT_ERROR_OUT_OF_MEMORY, with the
+    // assertion of `assertLine`, when the array cannot be had.
     int Decode(CRtMessageBlock& block, unsigned short count, unsigned assertLine);
 
 private:

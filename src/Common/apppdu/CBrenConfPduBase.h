@@ -13,14 +13,14 @@ public:
     CBrenConfPduBase();
     ~CBrenConfPduBase() override;
 
-    // Writes the type byte; 0, or 10001 when the block had no room.
+    // Writes the type byte; RT_OK, or RT_ERROR_FAILURE when the block had no room.
     int Encode(CRtMessageBlock& block) const;
-    // Reads the type byte; 0, or 10001 when there was none.
+    // Reads the type byte; RT_OK, or RT_ERROR_FAILURE when there was none.
     int Decode(CRtMessageBlock& block);
     unsigned GetLength() const { return 1; }
     unsigned char GetType() const { return m_byType; }
 
-    // Decodes one PDU. 0 with the new object, 0 and no object for an unknown type, or the
+    // Decodes one PDU. RT_OK with the new object, RT_OK and no object for an unknown type, or the
     // decoding's failure and no object. The object carries one reference for the caller, who
     // deletes it or releases that reference.
     static int DecodePdu(CRtMessageBlock& block, CBrenConfPduBase*& pdu);

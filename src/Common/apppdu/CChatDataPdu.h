@@ -10,9 +10,9 @@ public:
     CChatDataPdu();
     virtual ~CChatDataPdu();
 
-    // 0, or 10001 when the message did not fit or a text was too long.
+    // RT_OK, or RT_ERROR_FAILURE when the message did not fit or a text was too long.
     int Encode(CRtMessageBlock& block);
-    // 0, or 10001 when the data ended early; what was read stays.
+    // RT_OK, or RT_ERROR_FAILURE when the data ended early; what was read stays.
     int Decode(CRtMessageBlock& block);
     unsigned GetLength() const;
 

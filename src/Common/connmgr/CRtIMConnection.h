@@ -42,7 +42,8 @@ public:
     TransportAddress GetPeerAddr() const { return m_addrPeer; }
 
 private:
-    // Option 104 or 105 of the transport as a record whose kind follows the type word.
+    // RT_OPT_TRANSPORT_LOCAL_ADDR or RT_OPT_TRANSPORT_PEER_ADDR of the transport as a record whose
+    // kind follows the type word.
     RtResult GetAddress(unsigned int aCommand, TransportAddress& aAddr);
 
     CRtAutoPtr<IRtTransport> m_transport;

@@ -36,7 +36,7 @@ public:
 
     virtual RtResult Initialize() = 0;
     virtual RtResult UnInitialize() = 0;
-    // 10004 for any value but 1, 2 and 3; a null sink unregisters.
+    // RT_ERROR_NOT_IMPLEMENTED for any value but 1, 2 and 3; a null sink unregisters.
     virtual RtResult Register(Event_Type aType, IConnProviderSink* aSink) = 0;
     // The reliable TCP command listener.
     virtual RtResult Listen(const TransportAddress& aAddr) = 0;
@@ -45,7 +45,7 @@ public:
     virtual RtResult StopListen() = 0;
     // Non-zero: the command listener (kind 2); 0: the data listener (kind 1).
     virtual RtResult GetListenAddress(int aCommand, TransportAddress& aAddr) = 0;
-    // 0 means the race has started; the outcome comes once through the sink unless cancelled.
+    // RT_OK means the race has started; the outcome comes once through the sink unless cancelled.
     // aSync non-zero starts every candidate at once, 0 one per second.
     virtual RtResult Connect(IConnProviderSink* aSink, unsigned int aNumber,
                              const TransportAddress* aAddresses, Event_Type aEventType,

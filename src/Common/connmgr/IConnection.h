@@ -18,15 +18,16 @@ public:
     virtual ~IConnectionSink() {}
 };
 
-// A connection handed out by the connection provider. Options 104 and 105 fill a
-// TransportAddress; every other option goes to the transport below.
+// A connection handed out by the connection provider. RT_OPT_TRANSPORT_LOCAL_ADDR and
+// RT_OPT_TRANSPORT_PEER_ADDR fill a TransportAddress; every other option goes to the transport
+// below.
 class IConnection : public IRtReferenceControl {
 public:
     ~IConnection() override {}
 
     virtual RtResult Initialize(IConnectionSink* aSink) = 0;
-    // 10015 once disconnected. aSendNow is the stream transports' send-now flag; aChannel and
-    // aResendLimit are for reliable UDP only (-1: no limit).
+    // RT_ERROR_INVALID_STATE once disconnected. aSendNow is the stream transports' send-now flag;
+    // aChannel and aResendLimit are for reliable UDP only (-1: no limit).
     virtual RtResult SendData(CRtMessageBlock& aData, int aSendNow = 1,
                               RtRudpReliability aReliability = RT_RUDP_RELIABLE_ORDERED,
                               unsigned char aChannel = 0, int aResendLimit = -1) = 0;

@@ -25,7 +25,7 @@ public:
     COrientation(IConfPingSink* aConference, CConfPingEx* aPing, unsigned aThreshold);
     ~COrientation() override;
 
-    // Starts the ping: 10001 without controllers.
+    // Starts the ping: RT_ERROR_FAILURE without controllers.
     int Go();
 
     // The length of one speed-ping pass; tests shorten it.

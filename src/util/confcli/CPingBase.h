@@ -37,11 +37,11 @@ public:
               int aSingleServer);
     ~CPingBase() override;
 
-    // 10001 for an empty list; otherwise the first connect's result.
+    // RT_ERROR_FAILURE for an empty list; otherwise the first connect's result.
     int StartPing();
     // Connects to the next server of the pass, or ends the pass.
     int Ping();
-    // 10001 for an empty text.
+    // RT_ERROR_FAILURE for an empty text.
     int ParserServer(const CRtString& aController);
     void AddServer(const TransportAddress& aAddress);
     void InsertRedirectAddress(const std::vector<TransportAddress>& insertAdds);

@@ -30,7 +30,7 @@ public:
                CRtString aTag, unsigned aRecordFlag, unsigned aConnectionType);
     ~CSpeedPing() override;
 
-    // 0, or 10007 when no connector can be made.
+    // RT_OK, or RT_ERROR_OUT_OF_MEMORY when no connector can be made.
     int Start();
     // Ends the probe in any state.
     void DisConnect();

@@ -26,7 +26,7 @@ public:
                   CRtString aTag, unsigned aRecordFlag);
     ~CSpeedPingMgr() override;
 
-    // Starts a pass: 0, or the first failing probe's result (the pass is then abandoned).
+    // Starts a pass: RT_OK, or the first failing probe's result (the pass is then abandoned).
     int Start();
     std::vector<PingServerSpeed> GetPingSpeeds() const { return m_results; }
 

@@ -52,18 +52,20 @@ public:
 
     static CRtDnsManager* Instance();
 
-    // 0 with aRecord (one reference for the caller) when a resolved record is cached; 10010 when
-    // a lookup is queued or running (the observer will be told); 10001 when none could be
-    // queued; 10008 for an observer with no thread to be told on. A null aThreadListener means
-    // the calling thread.
+    // RT_OK with aRecord (one reference for the caller) when a resolved record is cached;
+    // RT_ERROR_WOULD_BLOCK_IN_PROGRESS when a lookup is queued or running (the observer will be
+    // told); RT_ERROR_FAILURE when none could be queued; RT_ERROR_INVALID_ARG for an observer with
+    // no thread to be told on. A null aThreadListener means the calling thread.
     int AsyncResolve(CRtDnsRecord*& aRecord, const CRtString& aHostName,
                      IRtObserver* aObserver = nullptr, int aBypassCache = 0,
                      CRtThread* aThreadListener = nullptr);
-    // Resolves on the calling thread: 0 with aRecord, or 20007.
+    // Resolves on the calling thread: RT_OK with aRecord, or RT_ERROR_NETWORK_DNS_FAILURE.
     int SyncResolve(CRtDnsRecord*& aRecord, const CRtString& aHostName, int aBypassCache = 0);
-    // 0, or 10011 when the observer has no registration; a removed observer is not called.
+    // RT_OK, or RT_ERROR_NOT_FOUND when the observer has no registration; a removed observer is not
+    // called.
     int CancelResolve(IRtObserver* aObserver);
-    // Drops the name's cached result and looks it up again: 10010, or 10001.
+    // Drops the name's cached result and looks it up again: RT_ERROR_WOULD_BLOCK_IN_PROGRESS, or
+    // RT_ERROR_FAILURE.
     int RefreshHost(const CRtString& aHostName);
     int GetLocalIps(CRtDnsRecord*& aRecord);
     // Stops and joins the DNS thread and forgets every record and registration.

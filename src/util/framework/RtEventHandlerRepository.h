@@ -33,9 +33,10 @@ public:
     int Open();
     int Close();
 
-    // 0 with the element copied out; 10002 not open, 10008 handle outside the table, 10011 free.
+    // RT_OK with the element copied out; RT_ERROR_NOT_INITIALIZED not open, RT_ERROR_INVALID_ARG
+    // handle outside the table, RT_ERROR_NOT_FOUND free.
     int Find(int aFd, CElement& aEle) const;
-    // 0 for a free slot, 10012 when an occupied one was replaced.
+    // RT_OK for a free slot, RT_ERROR_FOUND when an occupied one was replaced.
     int Bind(int aFd, const CElement& aEle);
     int UnBind(int aFd);
 

@@ -16,17 +16,19 @@ public:
     explicit CRtInetAddr(const char* aIpAddrAndPort);
     CRtInetAddr(const char* aHostName, unsigned short aPort);
 
-    // "host:port"; without a colon the port is 0. 10008 for null, 10009 for a host part of
-    // 256 characters or more (the address is then unchanged); otherwise as Set(host, port).
+    // "host:port"; without a colon the port is 0. RT_ERROR_INVALID_ARG for null,
+    // RT_ERROR_NOT_AVAILABLE for a host part of 256 characters or more (the address is then
+    // unchanged); otherwise as Set(host, port).
     int Set(const char* aIpAddrAndPort);
-    // 0 when the host is a dotted IPv4 text (or empty); else the result of TryResolve.
+    // RT_OK when the host is a dotted IPv4 text (or empty); else the result of TryResolve.
     int Set(const char* aHostName, unsigned short aPort);
-    // 0, or 10001 when the text is not a dotted IPv4 address (nothing changes then).
+    // RT_OK, or RT_ERROR_FAILURE when the text is not a dotted IPv4 address (nothing changes then).
     int SetIpAddrByString(const char* aIpAddr);
     int SetIpAddrBy4Bytes(unsigned aIpAddr, int aIsNetworkOrder = 1);
     int SetPort(unsigned short aPort);
-    // Looks the held host name up in the resolver's cache, or starts its lookup: 0 when it
-    // was cached (the address is then resolved), 10010 while a lookup runs.
+    // Looks the held host name up in the resolver's cache, or starts its lookup: RT_OK when it
+    // was cached (the address is then resolved), RT_ERROR_WOULD_BLOCK_IN_PROGRESS while a lookup
+    // runs.
     int TryResolve();
     // Takes a socket address filled by a system call.
     void SetSockAddr(const sockaddr_in& aSockAddr);

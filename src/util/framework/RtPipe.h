@@ -13,10 +13,11 @@ public:
     CRtPipe(const CRtPipe&) = delete;
     CRtPipe& operator=(const CRtPipe&) = delete;
 
-    // Buffer sizes above 65,535 bytes are lowered to it. 0; -1 when the pair cannot be made;
-    // 10009 when a buffer size cannot be set (the pair is closed again).
+    // Buffer sizes above 65,535 bytes are lowered to it. RT_OK; -1 when the pair cannot be made;
+    // RT_ERROR_NOT_AVAILABLE when a buffer size cannot be set (the pair is closed again).
     int Open(unsigned aBufferSize);
-    // 0, or 20001 when either close() failed; both handles become -1 either way.
+    // RT_OK, or RT_ERROR_NETWORK_SOCKET_ERROR when either close() failed; both handles become -1
+    // either way.
     int Close();
 
     int GetReadHandle() const { return m_ReadHandle; }

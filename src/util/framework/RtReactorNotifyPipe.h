@@ -26,7 +26,8 @@ public:
 
     int Open(CRtReactorBase* aReactor);
     int Close();
-    // 0; 10002 when closed; 10006 when the record could not be written whole.
+    // RT_OK; RT_ERROR_NOT_INITIALIZED when closed; RT_ERROR_UNEXPECTED when the record could not be
+    // written whole.
     int Notify(IRtEventHandler* aEh, IRtEventHandler::MASK aMask);
 
     int GetHandle() const override { return m_PipeNotify.GetReadHandle(); }

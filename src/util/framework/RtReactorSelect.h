@@ -15,7 +15,7 @@ public:
 
     int Open() override;
     int NotifyHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override;
-    // 0 once stopped; 10001 when select() fails.
+    // RT_OK once stopped; RT_ERROR_FAILURE when select() fails.
     int RunEventLoop() override;
     // From any thread; the loop leaves at the start of its next iteration.
     int StopEventLoop() override;

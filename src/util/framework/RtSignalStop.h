@@ -13,7 +13,7 @@ class CRtSignalStop : public IRtEvent {
 public:
     static CRtSignalStop* Instance();
 
-    // The signal number is not used. 0 when already launched.
+    // The signal number is not used. RT_OK when already launched.
     RtResult Launch(int aSignal);
 
     RtResult OnEventFire() override;

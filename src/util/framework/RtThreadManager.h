@@ -61,7 +61,7 @@ public:
     RtResult UnregisterThread(CRtThread* aThread);
 
     RtResult SpawnNetworkThread_i();
-    // Both refuse with 10001 unless called on the main thread.
+    // Both refuse with RT_ERROR_FAILURE unless called on the main thread.
     RtResult StopAllThreads(CRtTimeValue* aTimeout = nullptr);
     RtResult JoinAllThreads();
 

@@ -19,7 +19,7 @@ public:
     explicit CRtConditionVariableThread(CRtMutexThread& aMutex);
     ~CRtConditionVariableThread();
 
-    // Without a time value, waits without limit. 0 when woken, RT_ERROR_TIMEOUT when the limit
+    // Without a time value, waits without limit. RT_OK when woken, RT_ERROR_TIMEOUT when the limit
     // passed. Predicates are the caller's business: a wake-up re-checks nothing.
     RtResult Wait(CRtTimeValue* aTimeout = nullptr);
     RtResult Signal();
@@ -39,7 +39,7 @@ public:
     // The name is not used.
     CRtEventThread(int aManualReset = 0, int aInitialState = 0, const char* aName = nullptr);
 
-    // 0 when signalled, RT_ERROR_TIMEOUT when the limit passed.
+    // RT_OK when signalled, RT_ERROR_TIMEOUT when the limit passed.
     RtResult Wait(CRtTimeValue* aTimeout = nullptr);
     RtResult Signal();
     // Releases the current waiters (all with manual reset, one otherwise); leaves it not signalled.

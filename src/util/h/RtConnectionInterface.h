@@ -113,7 +113,8 @@ public:
     virtual IRtTransportSink* GetSink() = 0;
 
     // Sends aData from its read positions. aHandOver non-zero gives the chain to the callee
-    // when the call returns 0; on 10013 or a failure the chain stays the caller's.
+    // when the call returns RT_OK; on RT_ERROR_PARTIAL_DATA or a failure the chain stays the
+    // caller's.
     virtual RtResult SendData(CRtMessageBlock& aData, int aSendNow = 1, int aHandOver = 0,
                               DataPriority aPriority = DP_MEDIUM, int aNeedAck = 1) = 0;
 
@@ -139,7 +140,7 @@ public:
     // aData is valid for the call only.
     virtual void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
                            CRtTransportParameter* aPara = nullptr) = 0;
-    // The transport takes data again after a 10013.
+    // The transport takes data again after an RT_ERROR_PARTIAL_DATA.
     virtual void OnSend(IRtTransport* aTrpt, CRtTransportParameter* aPara = nullptr) = 0;
     // The transport ended for a reason other than the sink's own Disconnect; at most once.
     virtual void OnDisconnect(int aReason, IRtTransport* aTrpt) = 0;

@@ -15,7 +15,7 @@ public:
 
     RtResult PostEvent(IRtEvent* aEvent, EPriority aPriority = EPRIORITY_NORMAL) override;
     // Waits once (without limit when aTimeout is null) if nothing is pending, then takes up to
-    // aMax events; 10011 when none came.
+    // aMax events; RT_ERROR_NOT_FOUND when none came.
     RtResult PopOrWaitPendingEvents(std::list<IRtEvent*>& aEvents, CRtTimeValue* aTimeout,
                                     unsigned aMax);
 

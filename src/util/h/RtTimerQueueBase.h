@@ -41,10 +41,10 @@ public:
 
     explicit CRtTimerQueueBase(IRtObserver* aObserver);
 
-    // 0 for a new timer, 10012 when it replaced the handler's earlier one.
+    // RT_OK for a new timer, RT_ERROR_FOUND when it replaced the handler's earlier one.
     RtResult ScheduleTimer(IRtTimerHandler* aEh, void* aArg, const CRtTimeValue& aInterval,
                            unsigned aCount) override;
-    // 0, or 10011 when the handler has no timer.
+    // RT_OK, or RT_ERROR_NOT_FOUND when the handler has no timer.
     RtResult CancelTimer(IRtTimerHandler* aEh) override;
 
     // Fires every due timer and returns how many fired; *aRemainTime gets the time until the

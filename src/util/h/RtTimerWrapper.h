@@ -21,8 +21,8 @@ public:
     CRtTimerWrapper();
     ~CRtTimerWrapper() override;
 
-    // A count of 1 fires once, n fires n times, 0 repeats until cancelled. 10005 when the
-    // calling thread has no timer queue.
+    // A count of 1 fires once, n fires n times, 0 repeats until cancelled. RT_ERROR_NULL_POINTER
+    // when the calling thread has no timer queue.
     RtResult Schedule(CRtTimerWrapperSink* aSink, const CRtTimeValue& aInterval,
                       unsigned aCount = 0);
     RtResult Cancel();

@@ -15,8 +15,9 @@ public:
     CRtAcceptorTcp() = default;
     ~CRtAcceptorTcp() override;
 
-    // 0; 10003 while listening; 10008 without a sink; 20001 when a socket call fails (the
-    // acceptor is then as before and may be started again).
+    // RT_OK; RT_ERROR_ALREADY_INITIALIZED while listening; RT_ERROR_INVALID_ARG without a sink;
+    // RT_ERROR_NETWORK_SOCKET_ERROR when a socket call fails (the acceptor is then as before and
+    // may be started again).
     RtResult StartListen(IRtAcceptorConnectorSink* aSink, const CRtInetAddr& aAddrListen) override;
     RtResult StopListen(int aReason) override;
 

@@ -33,8 +33,8 @@ public:
     uint32_t AddReference() override;
     uint32_t ReleaseReference() override;
     int IsConnector() override { return 0; }
-    // The real acceptor's result, once it listens or has failed; 10003 when started already,
-    // 10008 without a sink.
+    // The real acceptor's result, once it listens or has failed; RT_ERROR_ALREADY_INITIALIZED when
+    // started already, RT_ERROR_INVALID_ARG without a sink.
     RtResult StartListen(IRtAcceptorConnectorSink* aSink, const CRtInetAddr& aAddrListen) override;
     RtResult StopListen(int aReason) override;
 

@@ -20,8 +20,9 @@ public:
     // Before StartListen: only the reliable UDP connection request makes new transports.
     void ListenForRudp() { m_bListenForRudp = 1; }
 
-    // 0; 10003 while listening; 10008 without a sink; the endpoint's failure (10003 when it listens
-    // for another acceptor already, a socket failure when it cannot open).
+    // RT_OK; RT_ERROR_ALREADY_INITIALIZED while listening; RT_ERROR_INVALID_ARG without a sink; the
+    // endpoint's failure (RT_ERROR_ALREADY_INITIALIZED when it listens for another acceptor
+    // already, a socket failure when it cannot open).
     RtResult StartListen(IRtAcceptorConnectorSink* aSink, const CRtInetAddr& aAddrListen) override;
     RtResult StopListen(int aReason) override;
 

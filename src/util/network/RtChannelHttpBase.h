@@ -33,16 +33,18 @@ public:
     virtual void OnResponseFinished();
 
 protected:
-    // Parses one received block, advancing its read position over what it used: 0, 10013 for
-    // a message that is not complete, anything else closes the channel with that reason.
+    // Parses one received block, advancing its read position over what it used: RT_OK,
+    // RT_ERROR_PARTIAL_DATA for a message that is not complete, anything else closes the channel
+    // with that reason.
     virtual RtResult ParserHttpProtocol_t(CRtMessageBlock& aData) = 0;
     // Disconnects and releases the transport and forgets the sink; nothing is called back.
     virtual RtResult Close_t(int aReason);
 
     // Sets Content-Length to the body's length, or removes it for an empty or absent body.
     RtResult SetContentLength_i(CRtHttpHeaderArray& aHeaders, CRtMessageBlock* aBody);
-    // Sends, or queues a copy behind what waits; aData stays the caller's. 0, 10002 without a
-    // transport, 10007, or 10013 when the queue is full: the user waits for OnSend.
+    // Sends, or queues a copy behind what waits; aData stays the caller's. RT_OK,
+    // RT_ERROR_NOT_INITIALIZED without a transport, RT_ERROR_OUT_OF_MEMORY, or
+    // RT_ERROR_PARTIAL_DATA when the queue is full: the user waits for OnSend.
     RtResult SendData_i(CRtMessageBlock& aData);
     RtResult SetOption_i(unsigned int aCommand, void* aArg);
     RtResult GetOption_i(unsigned int aCommand, void* aArg);

@@ -37,8 +37,8 @@ public:
     static constexpr unsigned kConnectTimeoutSeconds = 60;
 
     // The authorization every later channel gets; null leaves channels without one, and a
-    // challenge then ends the exchange with 10001. The factory is called from the channel's
-    // constructor: it may read the proxy record but call nothing else yet.
+    // challenge then ends the exchange with RT_ERROR_FAILURE. The factory is called from the
+    // channel's constructor: it may read the proxy record but call nothing else yet.
     static void SetAuthFactory(IRtChannelHttpClientAuth::Factory aFactory);
 
     CRtChannelHttpClient(CRtHttpUrl* aURL, CRtHttpProxyInfo* aProxy);
@@ -48,12 +48,13 @@ public:
     uint32_t AddReference() override;
     uint32_t ReleaseReference() override;
 
-    // IRtTransport. A channel is opened with AsyncOpen: OpenWithSink answers 10006.
+    // IRtTransport. A channel is opened with AsyncOpen: OpenWithSink answers RT_ERROR_UNEXPECTED.
     RtResult OpenWithSink(IRtTransportSink* aSink) override;
     IRtTransportSink* GetSink() override;
     using IRtTransport::SendData;
-    // Writes a request: its head (with a fresh Content-Length unless option 311 is set) and
-    // aData as its body; with option 313 the later calls send raw body bytes.
+    // Writes a request: its head (with a fresh Content-Length unless
+    // RT_OPT_CHANNEL_HTTP_NO_CONTENT_LENGTH is set) and aData as its body; with
+    // RT_OPT_CHANNEL_HTTP_HEAD_ONCE the later calls send raw body bytes.
     RtResult SendData(CRtMessageBlock& aData, int aSendNow, int aDestroy, DataPriority aPriority,
                       int aNeedAck) override;
     RtResult SetOption(unsigned int aCommand, void* aArg) override;
@@ -65,7 +66,7 @@ public:
     RtResult GetUrl(CRtHttpUrl*& aUrl) override;
 
     // IRtChannelHttpClient. A header value holding CR or LF, and a path holding a space or a
-    // control character, are refused with 10008: they would add lines to the head.
+    // control character, are refused with RT_ERROR_INVALID_ARG: they would add lines to the head.
     RtResult SetOrAddRequestHeader(const CRtString& aName, const CRtString& aValue) override;
     RtResult SetRequestMethod(const CRtString& aMethod) override;
     RtResult SetPath(const CRtString& aPath) override;
@@ -84,7 +85,7 @@ public:
     // 1 when a transport is attached and reports itself alive.
     int IsTransportAlive();
     // Hands the TCP transport over with one reference for the caller, without disconnecting
-    // it: the new owner replaces the sink. 10002 when there is none.
+    // it: the new owner replaces the sink. RT_ERROR_NOT_INITIALIZED when there is none.
     RtResult TransferTransport(IRtTransport*& aTransport);
 
     // For the authorization.
@@ -94,7 +95,7 @@ public:
     // The authorization keeps a server's own credentials in a record of its own.
     void SetProxyInfo(CRtHttpProxyInfo* aProxy) { m_pProxyInfo = aProxy; }
     // Sends the request again: on the live connection at once, otherwise through a new
-    // connection opened from the channel's event queue. 0, or the failure to send or post.
+    // connection opened from the channel's event queue. RT_OK, or the failure to send or post.
     RtResult DoAuthorizationOpen_i();
     // Drops the connector and the connection without telling the user.
     void ReleaseConnection_i();
@@ -106,7 +107,7 @@ protected:
     RtResult Connect_i(const CRtInetAddr& aAddr);
     // Recomputes the request target for the method, for when the proxy record changed.
     RtResult SetRequestMethod_i(const CRtHttpAtom& aMethod);
-    // Attaches a connected transport: 0, or the code of opening it.
+    // Attaches a connected transport: RT_OK, or the code of opening it.
     RtResult AttachTransport_i(IRtTransport* aTrpt);
     // Readies the parser for the next response.
     void ClearParser_i();
@@ -125,7 +126,7 @@ protected:
     unsigned m_dwFlag;
     // The body of the last request, for answering a challenge to it.
     CRtString m_strKeptBody;
-    // Option 312 as the user set it.
+    // RT_OPT_CHANNEL_HTTP_PARSER_NO_BODY as the user set it.
     int m_bNoBodyOption;
 
 private:

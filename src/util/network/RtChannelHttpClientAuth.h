@@ -24,9 +24,9 @@ public:
     virtual void OnOpenForNewSink() = 0;
     // The channel was given another proxy record.
     virtual void OnProxyInfoChanged() = 0;
-    // A complete 401 or 407 is in the response head. 10013 when it was answered (the request
-    // went out again, or an answer of the upper layer is awaited); any other code closes the
-    // channel with that reason.
+    // A complete 401 or 407 is in the response head. RT_ERROR_PARTIAL_DATA when it was answered
+    // (the request went out again, or an answer of the upper layer is awaited); any other code
+    // closes the channel with that reason.
     virtual RtResult OnChallenge() = 0;
     // The server reported a failure of its own (501, 502, 503, 505): no more tries.
     virtual void OnServerFailure() = 0;

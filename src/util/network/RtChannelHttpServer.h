@@ -36,14 +36,14 @@ public:
     RtResult GetRequestMethod(CRtString& aMethod) override;
     RtResult GetRequestHeader(const CRtString& aName, CRtString& aValue) override;
     RtResult GetRequestPath(CRtString& aPath) override;
-    // A file name that is empty, "." or "..", or holds a control byte, is refused with 10001:
-    // callers may use it to name a file.
+    // A file name that is empty, "." or "..", or holds a control byte, is refused with
+    // RT_ERROR_FAILURE: callers may use it to name a file.
     RtResult GetUploadFileInfo(CRtMessageBlock& aData, const CRtString& aFieldName,
                                CRtString& aFileName, CRtString& aContent) override;
     IRtTransport* GetTcpTransport() override;
     RtResult PrepareResponse(CRtMessageBlock& aData) override;
-    // The prepared body is kept until it has been sent, so that a 10013 can be retried after
-    // OnSend.
+    // The prepared body is kept until it has been sent, so that an RT_ERROR_PARTIAL_DATA can be
+    // retried after OnSend.
     RtResult Response() override;
 
 protected:

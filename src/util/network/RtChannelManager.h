@@ -18,17 +18,19 @@ class CRtChannelManager {
 public:
     static CRtChannelManager* Instance();
 
-    // 0; 10007 without memory; 10001 for text that is no URL.
+    // RT_OK; RT_ERROR_OUT_OF_MEMORY without memory; RT_ERROR_FAILURE for text that is no URL.
     RtResult CreateUrl(CRtHttpUrl*& aUrl, const CRtString& aText);
     // With flag bit 1 an "http" URL gets the channel that finds its own proxies; every other
-    // case a plain client channel. 0; 10008 for a null URL; 10007 without memory.
+    // case a plain client channel. RT_OK; RT_ERROR_INVALID_ARG for a null URL;
+    // RT_ERROR_OUT_OF_MEMORY without memory.
     RtResult CreateChannelHttpClient(IRtChannelHttpClient*& aClient, CRtHttpUrl* aURL,
                                      unsigned aFlag);
-    // A plain client channel through the given proxy (null: directly). 0; 10008 for a null
-    // URL; 10007 without memory.
+    // A plain client channel through the given proxy (null: directly). RT_OK; RT_ERROR_INVALID_ARG
+    // for a null URL; RT_ERROR_OUT_OF_MEMORY without memory.
     RtResult CreateChannelHttpClientWithProxy(IRtChannelHttpClient*& aClient, CRtHttpUrl* aURL,
                                               CRtHttpProxyInfo* aProxy);
-    // An acceptor that makes an HTTP server channel of every connection. 0; 10007.
+    // An acceptor that makes an HTTP server channel of every connection. RT_OK;
+    // RT_ERROR_OUT_OF_MEMORY.
     RtResult CreateHttpAcceptor(IRtChannelServerAcceptor*& aAcceptor, unsigned aFlag);
 };
 

@@ -26,9 +26,9 @@ public:
     void SetConnAcceptor(CConnAcceptorT<CLenPkgConn>* aAcceptor) { m_pLenAcceptor = aAcceptor; }
     void Reset4Recv();
 
-    // One message, one frame: 0 also when the frame only went into the waiting slot; 10013 while
-    // an earlier frame waits; 10008 for a message longer than a frame may be; the lower
-    // transport's failure with nothing kept.
+    // One message, one frame: RT_OK also when the frame only went into the waiting slot;
+    // RT_ERROR_PARTIAL_DATA while an earlier frame waits; RT_ERROR_INVALID_ARG for a message longer
+    // than a frame may be; the lower transport's failure with nothing kept.
     RtResult SendData(CRtMessageBlock& aData, int aSendNow = 1, int aHandOver = 0,
                       DataPriority aPriority = DP_MEDIUM, int aNeedAck = 1) override;
     using IRtTransport::SendData;

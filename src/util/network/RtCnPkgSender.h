@@ -70,11 +70,12 @@ protected:
     }
 
     // Sends a chain now; what the lower transport does not take becomes the waiting message and
-    // the chain counts as sent. 0 then; the lower transport's failure otherwise, the chain
+    // the chain counts as sent. RT_OK then; the lower transport's failure otherwise, the chain
     // untouched.
     RtResult SendOrKeep(CRtMessageBlock& aChain);
-    // Sends the waiting message: 0 when none is left, 10013 while a rest waits; after any other
-    // failure the message is dropped, as a broken transport will not take it later either.
+    // Sends the waiting message: RT_OK when none is left, RT_ERROR_PARTIAL_DATA while a rest waits;
+    // after any other failure the message is dropped, as a broken transport will not take it later
+    // either.
     RtResult Flush();
     // Flushes once the lower transport takes data again and tells the user it may send.
     void ResumeSending(CRtTransportParameter* aPara);

@@ -73,8 +73,9 @@ public:
     // A reliable ordered message on channel 0, resent without limit.
     RtResult SendData(CRtMessageBlock& aData, int aSendNow = 1, int aHandOver = 0,
                       DataPriority aPriority = DP_MEDIUM, int aNeedAck = 1) override;
-    // 0 queued (with aHandOver the chain is consumed), 10009 not open, 10013 the send buffer is
-    // full (OnSend follows), 10008 a message too long to send.
+    // RT_OK queued (with aHandOver the chain is consumed), RT_ERROR_NOT_AVAILABLE not open,
+    // RT_ERROR_PARTIAL_DATA the send buffer is full (OnSend follows), RT_ERROR_INVALID_ARG a
+    // message too long to send.
     RtResult SendData(CRtMessageBlock& aData, RtRudpReliability aReliability, int aResendLimit,
                       int aSendNow, int aHandOver, DataPriority aPriority,
                       unsigned char aChannel) override;
@@ -95,7 +96,7 @@ public:
 
     // One reliable datagram from the lower transport.
     void OnReceive_i(CRtMessageBlock& aData, IRtTransport* aTrpt, CRtTransportParameter* aPara);
-    // Queues one PDU as packets; 20003 once closed.
+    // Queues one PDU as packets; RT_ERROR_NETWORK_CONNECTION_CLOSED once closed.
     RtResult SendPdu(unsigned char aType, CRtMessageBlock& aData, int aReliability, int aPriority,
                      unsigned char aChannel, int aMaxResends, int aDuplicate);
     // Builds and sends datagrams until nothing is left; the lower transport's error, keeping the

@@ -43,8 +43,9 @@ public:
     explicit CRtConnRlbTcp(uint32_t aType);
     ~CRtConnRlbTcp() override;
 
-    // 10009 once closed; 10013 while the buffer is full or after an earlier 10013 until the
-    // user's OnSend; 0 when the message was queued or sent, also while no link is up.
+    // RT_ERROR_NOT_AVAILABLE once closed; RT_ERROR_PARTIAL_DATA while the buffer is full or after
+    // an earlier RT_ERROR_PARTIAL_DATA until the user's OnSend; RT_OK when the message was queued
+    // or sent, also while no link is up.
     RtResult SendData(CRtMessageBlock& aData, int aSendNow = 1, int aHandOver = 0,
                       DataPriority aPriority = DP_MEDIUM, int aNeedAck = 1) override;
     using IRtTransport::SendData;
@@ -65,12 +66,13 @@ public:
 
 protected:
     // The handshake PDUs each side expects from the other; by default a PDU outside the
-    // protocol, which ends the connection with 20025.
+    // protocol, which ends the connection with RT_ERROR_NETWORK_INVALID_PDU_TYPE.
     virtual void OnRecvConnReq(const CRtConnRlbTcpPduConnReq& aReq);
     virtual void OnRecvConnResp(const CRtConnRlbTcpPduConnResp& aResp);
     virtual void OnRecvDisconn() = 0;
     virtual void OnRecvRtt(uint32_t aTimestamp) = 0;
-    // The stream broke the protocol (20025) or its bytes could not be kept.
+    // The stream broke the protocol (RT_ERROR_NETWORK_INVALID_PDU_TYPE) or its bytes could not be
+    // kept.
     virtual void OnException(int aReason) = 0;
     // Nothing arrived for IDLE_TIMEOUT seconds while established.
     virtual void OnIdleTimeout() = 0;

@@ -17,7 +17,7 @@
 //
 // Until the first handshake ends it has a time limit: the caller's connect time-out, or
 // HANDSHAKE_TIMEOUT when the caller gave none, so that a peer which accepts TCP and stays silent
-// gives 20006 instead of a stall.
+// gives RT_ERROR_NETWORK_CONNECT_TIMEOUT instead of a stall.
 //
 // Lives on the network thread; every call and callback happens there.
 class CRtConnRlbTcpClient : public CRtConnRlbTcp {
@@ -53,7 +53,8 @@ public:
     void ScheduleConnectTimer(const CRtTimeValue& aTimeout);
     void CancelHandShake();
 
-    // 117 answers the round trip; every other option is the TCP transport's, 10009 without one.
+    // RT_OPT_TRANSPORT_RTT answers the round trip; every other option is the TCP transport's,
+    // RT_ERROR_NOT_AVAILABLE without one.
     RtResult GetOption(unsigned int aCommand, void* aArg) override;
     RtResult Disconnect(int aReason) override;
 

@@ -50,8 +50,9 @@ public:
     RtResult AddData(CRtMessageBlock* aPayload, uint32_t aLength, int aNeedAck);
     // Encodes the whole send queue behind the pending block, then SendEncodedData.
     RtResult SendBuffer();
-    // Hands the pending block to the transport: 0 when all of it was taken or there was none,
-    // else the transport's result (10013, 20001), with the rest kept for the next call.
+    // Hands the pending block to the transport: RT_OK when all of it was taken or there was none,
+    // else the transport's result (RT_ERROR_PARTIAL_DATA, RT_ERROR_NETWORK_SOCKET_ERROR), with the
+    // rest kept for the next call.
     RtResult SendEncodedData();
     // A keep-alive carrying the current ack, or the client's round-trip probe, behind
     // everything encoded; sent at once only when nothing was waiting.

@@ -36,8 +36,9 @@ bool IsRudpWord(uint32_t aType) {
     return (aType & RT_CONNECTION_TYPE_RUDP_MATCH) == RT_CONNECTION_TYPE_RUDP_MATCH;
 }
 
-// The network thread, and whether the caller is on it. 10002 without a network thread; 10001 for
-// a caller off it that is no framework thread, as a proxy would have nowhere to report.
+// The network thread, and whether the caller is on it. RT_ERROR_NOT_INITIALIZED without a network
+// thread; RT_ERROR_FAILURE for a caller off it that is no framework thread, as a proxy would have
+// nowhere to report.
 RtResult LocateCaller(CRtThread*& aNetwork, bool& aOnNetwork, const char* aWho) {
     CRtThreadManager* manager = CRtThreadManager::Instance();
     aNetwork = manager ? manager->GetThread(CRtThreadManager::TT_NETWORK) : nullptr;

@@ -17,9 +17,10 @@ public:
     static CRtConnectionManager* Instance();
     static void CleanupInstance() {}
 
-    // 0, or: 10001 for a word with layers that match no stack; 10004 for a stack that is not
-    // built yet; 10008 for a kind that is not one; from a thread unknown to the thread manager
-    // 10001. Off the network thread the word is judged only when the proxy is used.
+    // RT_OK, or: RT_ERROR_FAILURE for a word with layers that match no stack;
+    // RT_ERROR_NOT_IMPLEMENTED for a stack that is not built yet; RT_ERROR_INVALID_ARG for a kind
+    // that is not one; from a thread unknown to the thread manager RT_ERROR_FAILURE. Off the
+    // network thread the word is judged only when the proxy is used.
     RtResult CreateConnectionClient(uint32_t aType, IRtConnector*& aConnector);
     RtResult CreateConnectionServer(uint32_t aType, IRtAcceptor*& aAcceptor);
     // A new, empty racing connector on the calling thread.

@@ -24,7 +24,7 @@
 // client channel, which also answers the proxy's 407 challenges. On 200 the channel's TCP
 // transport becomes the tunnel: the hand-over waits for the channel to pass on what came
 // behind the answer, which is the tunnel's first data, and is completed on the next reactor
-// turn, before the socket is read again. The owner receives OnConnectIndication(0, the
+// turn, before the socket is read again. The owner receives OnConnectIndication(RT_OK, the
 // transport to the proxy, this, that data) or a failure with no transport.
 //
 // Lives on the network thread; the channel is opened there, so every callback comes there too.

@@ -5,8 +5,8 @@ class CRtInetAddr;
 
 // Between an owner (the connector wrapper, or a proxy connector) and the inner connector that
 // makes one kind of connection. The inner connector reports to its owner's
-// OnConnectIndication(reason, transport, itself): 0 with the transport it gives up, or a failure
-// with none.
+// OnConnectIndication(reason, transport, itself): RT_OK with the transport it gives up, or a
+// failure with none.
 class IRtConnectorInternal {
 public:
     // 0 when the attempt has started and its outcome will be reported, -1 when it failed at

@@ -85,7 +85,7 @@ public:
             if (sub->Connect(m_addrTarget, nullptr) == 0) return 0;
             sub->Close();
             m_pProxyInfo = nullptr;
-            // 0: every proxy was tried, and the manager starts again from the first.
+            // RT_OK: every proxy was tried, and the manager starts again from the first.
             if (m_pProxyManager->ClearCacheProxy(host, port) != RT_ERROR_FOUND) return -1;
         }
         return -1;
@@ -110,7 +110,7 @@ public:
         m_Owner.OnConnectIndication(RT_ERROR_NETWORK_PROXY_LATE_FAILURE, nullptr, this);
     }
 
-    // From the sub-connectors: 0 with the transport to the proxy and what came behind its
+    // From the sub-connectors: RT_OK with the transport to the proxy and what came behind its
     // reply, or a failure without transport.
     int OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtConnectorInternal* aSub,
                             const CRtString& aFirstData = CRtString()) {

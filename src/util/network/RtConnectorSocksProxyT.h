@@ -21,7 +21,7 @@
 // of SOCKS version 4 (proxy type 3) or, after the method selection without authentication,
 // of version 5 (RFC 1928). A target given by host name is resolved first, as the requests carry
 // an IPv4 address. Every reply must arrive whole in one receive; what came behind it is the
-// tunnel's first data. The owner receives OnConnectIndication(0, the transport to the proxy,
+// tunnel's first data. The owner receives OnConnectIndication(RT_OK, the transport to the proxy,
 // this, that data) or a failure with no transport.
 //
 // Lives on the network thread; every call and callback happens there.

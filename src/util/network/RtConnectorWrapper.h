@@ -13,8 +13,10 @@ class IRtReactor;
 // The connector of the plain connection kinds (TCP, UDP, TCP through the proxy): owns one inner
 // connector for its kind, arms the caller's time-out, and reports every attempt exactly once and
 // never from inside AsycConnect: a connect that fails at once is reported at the next timer
-// check. Reasons: 0 with the transport, 20001 the socket failed while connecting, 20005 the
-// connect failed at once, 20006 time-out, 20007 the host name did not resolve.
+// check. Reasons: RT_OK with the transport, RT_ERROR_NETWORK_SOCKET_ERROR the socket failed while
+// connecting, RT_ERROR_NETWORK_CONNECT_FAILED the connect failed at once,
+// RT_ERROR_NETWORK_CONNECT_TIMEOUT time-out, RT_ERROR_NETWORK_DNS_FAILURE the host name did not
+// resolve.
 //
 // Lives on the network thread; its count takes no lock and the last release deletes it.
 class CRtConnectorWrapper : public IRtConnector,
@@ -24,8 +26,9 @@ public:
     CRtConnectorWrapper();
     ~CRtConnectorWrapper() override;
 
-    // Once, right after construction: 0, 10002 without a network thread, 10003 when called
-    // again, 10004 for a kind whose connector is not built, 10007, 10008 for a word that is no
+    // Once, right after construction: RT_OK, RT_ERROR_NOT_INITIALIZED without a network thread,
+    // RT_ERROR_ALREADY_INITIALIZED when called again, RT_ERROR_NOT_IMPLEMENTED for a kind whose
+    // connector is not built, RT_ERROR_OUT_OF_MEMORY, RT_ERROR_INVALID_ARG for a word that is no
     // connector kind.
     RtResult Init(uint32_t aType);
 
@@ -38,7 +41,8 @@ public:
 
     // From the inner connector; the sink may release this wrapper inside the call.
     int OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtConnectorInternal* aConnector);
-    // The zero-delay failure report (token 20005) or the caller's time-out (20006).
+    // The zero-delay failure report (token RT_ERROR_NETWORK_CONNECT_FAILED) or the caller's
+    // time-out (RT_ERROR_NETWORK_CONNECT_TIMEOUT).
     void OnTimeout(const CRtTimeValue& aCurTime, void* aArg) override;
 
 private:

@@ -77,7 +77,7 @@ public:
                      CRtTimeValue* aTimeout = nullptr, CRtInetAddr* aAddrLocal = nullptr) override;
     RtResult CancelConnect() override;
 
-    // 0, or the code the connector for aType could not be made with; aTimeout is not kept.
+    // RT_OK, or the code the connector for aType could not be made with; aTimeout is not kept.
     RtResult AddConnection(uint32_t aType, const CRtInetAddr& aAddrPeer,
                            CRtTimeValue* aTimeout = nullptr) override;
     // A null time-out or local address keeps the one given before; the zero time-out stands

@@ -27,7 +27,7 @@ public:
 
     // Sets, replaces or, with null, clears the observer that is told of prompts.
     void RegisterNotifaction(IRtObserver* aObserver);
-    // Stores the pair and wakes a waiting request; 0, or the signal's failure.
+    // Stores the pair and wakes a waiting request; RT_OK, or the signal's failure.
     RtResult SetUserNameAndPassword(const CRtString& aUserName, const CRtString& aPasswd);
 
     int GetAuthInfoBlocked(const CRtString& aShow, int aType, CRtString& aUserName,

@@ -14,8 +14,8 @@ class CRtHttpProxyInfo;
 // name and password from the channel's proxy record or asks the proxy manager's prompt, puts
 // the credentials header into the request head and has the channel send again, on the live
 // connection or a new one. Each refused set of credentials costs one of three tries; then the
-// channel is closed with 10001. A web server that challenges gets a record of its own, which
-// then holds its credentials.
+// channel is closed with RT_ERROR_FAILURE. A web server that challenges gets a record of its own,
+// which then holds its credentials.
 //
 // Made by and for one channel, which owns it; lives on that channel's thread.
 class CRtHttpClientAuthorization : public IRtChannelHttpClientAuth {
@@ -38,14 +38,15 @@ public:
     void OnClose() override;
 
 private:
-    // 0 with the credentials header set, 10010 while the upper layer's answer is awaited,
-    // 10001, 10011 for challenges of no known scheme, 20008 when the prompt was cancelled.
+    // RT_OK with the credentials header set, RT_ERROR_WOULD_BLOCK_IN_PROGRESS while the upper
+    // layer's answer is awaited, RT_ERROR_FAILURE, RT_ERROR_NOT_FOUND for challenges of no known
+    // scheme, RT_ERROR_NETWORK_PROXY_REFUSED when the prompt was cancelled.
     RtResult ProcessAuthorization();
-    // 0 with the credentials header set, 10001 when none could be made, 10011 for an unknown
-    // scheme.
+    // RT_OK with the credentials header set, RT_ERROR_FAILURE when none could be made,
+    // RT_ERROR_NOT_FOUND for an unknown scheme.
     RtResult AddAuthInfo(const CRtString& aChallenge);
     // The challenge to answer and its authenticator: the first line of the challenge header
-    // whose scheme is known. 10011 when there is none.
+    // whose scheme is known. RT_ERROR_NOT_FOUND when there is none.
     RtResult ChooseChallenge(CRtString& aChallenge);
     // The record for the server itself, made at its first challenge.
     CRtHttpProxyInfo* ProxyInfoForChallenge();

@@ -62,9 +62,10 @@ public:
 
     int IsFinished() const { return m_bFinished; }
 
-    // Takes what belongs to the message from aData, leaving the rest unread: 0 when the
-    // message is complete, 10013 when more must come, 10001 for a malformed or oversized
-    // message, 10007 without memory. A finished message takes nothing more.
+    // Takes what belongs to the message from aData, leaving the rest unread: RT_OK when the
+    // message is complete, RT_ERROR_PARTIAL_DATA when more must come, RT_ERROR_FAILURE for a
+    // malformed or oversized message, RT_ERROR_OUT_OF_MEMORY without memory. A finished message
+    // takes nothing more.
     RtResult Analyse(CRtMessageBlock& aData) {
         if (m_bFinished) return RT_OK;
         if (!m_Head.HaveAllHeaders()) {
@@ -75,9 +76,9 @@ public:
         return HandleContent(aData);
     }
 
-    // The peer closed the stream: 0 when that ends a body that runs to the close (the message
-    // is complete now), 10013 when the message was cut short or none had begun, 10015 when
-    // the message was already complete.
+    // The peer closed the stream: RT_OK when that ends a body that runs to the close (the message
+    // is complete now), RT_ERROR_PARTIAL_DATA when the message was cut short or none had begun,
+    // RT_ERROR_INVALID_STATE when the message was already complete.
     RtResult AnalyseEndOfStream() {
         if (m_bFinished) return RT_ERROR_INVALID_STATE;
         if (!m_bPrepared || !m_bUntilClose) return RT_ERROR_PARTIAL_DATA;

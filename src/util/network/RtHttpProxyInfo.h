@@ -26,9 +26,9 @@ public:
 
     // "host[:port]"; the port defaults to 80 for the HTTP types and to 1080 for SOCKS.
     RtResult Init(const CRtString& aProxy, PROXY_TYPE aType);
-    // 10008 for a host that is empty after trimming its spaces (the host is then empty) or
-    // that holds a space or a control character (it would go into a request line; the record
-    // keeps its host); type, port and scheme stay as they were. Names and password stay.
+    // RT_ERROR_INVALID_ARG for a host that is empty after trimming its spaces (the host is then
+    // empty) or that holds a space or a control character (it would go into a request line; the
+    // record keeps its host); type, port and scheme stay as they were. Names and password stay.
     RtResult Init(const CRtString& aHost, uint16_t aPort, PROXY_TYPE aType);
     // The same host, in the same letter case, and the same port.
     int Equal(const CRtHttpProxyInfo* aOther) const;

@@ -38,20 +38,21 @@ public:
     // Null only while the process exits.
     static CRtHttpProxyManager* Instance();
 
-    // 0 with the record and one reference for the caller (null: go direct), 1 when no source
-    // has a proxy, or a source's own code (2: the observers are told later).
+    // IRtHttpProxyInfoGetter::RESULT_RECORD with the record and one reference for the caller (null:
+    // go direct), RESULT_NO_MORE when no source has a proxy, or a source's own code (RESULT_LATER:
+    // the observers are told later).
     int GetProxyInfo(const CRtString& aHost, unsigned short aPort, CRtHttpProxyInfo*& aRecord);
-    // The current choice failed: 10012 when another one is chosen, 0 when every source is used
-    // up (they start again from the first).
+    // The current choice failed: RT_ERROR_FOUND when another one is chosen, RT_OK when every source
+    // is used up (they start again from the first).
     int ClearCacheProxy(const CRtString& aHost, unsigned short aPort);
     // For the sources: the shared record of a proxy text, made the current choice. 1 with one
     // reference for the caller (null for an empty text), 0 when the text is refused.
     int CreateProxyInfo(const CRtString& aText, CRtHttpProxyInfo::PROXY_TYPE aType,
                         CRtHttpProxyInfo*& aRecord);
 
-    // 0, 10012 already registered, 10008 for null.
+    // RT_OK, RT_ERROR_FOUND already registered, RT_ERROR_INVALID_ARG for null.
     int AddObserver(IRtObserver* aObserver);
-    // 0, 10011 not registered, 10008 for null.
+    // RT_OK, RT_ERROR_NOT_FOUND not registered, RT_ERROR_INVALID_ARG for null.
     int RemoveObserver(IRtObserver* aObserver);
     // A source has its answer: every registered observer is removed and told once.
     int OnObserve(const char* aTopic, void* aData) override;
@@ -68,7 +69,7 @@ public:
     int IsBrowerProxySet();
 
     // For tests: a source of their own in slot 1 or 2 (null empties it), started up at once;
-    // the current choice is dropped. 0, or 10008 for another slot.
+    // the current choice is dropped. RT_OK, or RT_ERROR_INVALID_ARG for another slot.
     RtResult SetGetterForTest(int aSlot, IRtHttpProxyInfoGetter* aGetter);
 
 private:

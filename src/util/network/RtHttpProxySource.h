@@ -10,12 +10,12 @@ class IRtObserver;
 // process's proxy manager that such a channel uses. Any thread may call it.
 class IRtHttpProxySource {
 public:
-    // 0 with aRecord set, carrying one reference for the caller (null: go directly); 2 when
-    // the answer comes later, as the topic "HttpProxyManager" to the observers; any other
-    // value: no proxy.
+    // IRtHttpProxyInfoGetter::RESULT_RECORD with aRecord set, carrying one reference for the caller
+    // (null: go directly); RESULT_LATER when the answer comes later, as the topic
+    // "HttpProxyManager" to the observers; any other value: no proxy.
     virtual int GetProxyInfo(const CRtString& aHost, unsigned short aPort,
                              CRtHttpProxyInfo*& aRecord) = 0;
-    // After a failed attempt through the current proxy: 10012 when another may be tried.
+    // After a failed attempt through the current proxy: RT_ERROR_FOUND when another may be tried.
     virtual int ClearCacheProxy(const CRtString& aHost, unsigned short aPort) = 0;
     // An observer is told once, and is no longer registered then.
     virtual int AddObserver(IRtObserver* aObserver) = 0;

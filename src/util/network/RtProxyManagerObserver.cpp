@@ -43,7 +43,8 @@ CRtProxyManagerObserver* CRtProxyManagerObserver::Register(ISink* aSink, IRtReac
 void CRtProxyManagerObserver::Unregister() {
     m_pSink = nullptr;
     CRtHttpProxyManager* manager = CRtHttpProxyManager::Instance();
-    // 10011: the manager removed it to notify it; the notification gives the reference up.
+    // RT_ERROR_NOT_FOUND: the manager removed it to notify it; the notification gives the reference
+    // up.
     if (manager && manager->RemoveObserver(this) == RT_OK) ReleaseReference();
 }
 

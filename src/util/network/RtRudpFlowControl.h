@@ -32,7 +32,7 @@ public:
     ~CRtRudpFlowControl() override;
 
     // Takes a reference on the connection; a registered connection with the same addresses is
-    // closed (20024) and replaced.
+    // closed (RT_ERROR_NETWORK_CONNECTION_LOST) and replaced.
     int InsertConn(CRtRudpConn* aConn);
     void RemoveConn(CRtRudpConn* aConn);
     void OnTimeout(const CRtTimeValue& aCurTime, void* aArg) override;

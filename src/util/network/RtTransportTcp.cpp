@@ -38,7 +38,7 @@ RtResult CRtTransportTcp::Open_t() {
         RT_ERROR_TRACE("CRtTransportTcp::Open_t, SetOption(TCP_NODELAY) failed! err=" << errno);
     }
 
-    // 10012: the handle was registered by the transport it was taken over from.
+    // RT_ERROR_FOUND: the handle was registered by the transport it was taken over from.
     RtResult rv = m_pReactor->RegisterHandler(this, READ_MASK);
     if (IsRegistered(rv)) return RT_OK;
     RT_ERROR_TRACE_THIS("CRtTransportTcp::Open_t, RegisterHandler(READ_MASK|WRITE_MASK) failed!");

@@ -7,7 +7,7 @@
 
 // The transport over one connected TCP socket, made by the TCP acceptor and connectors, which
 // put the socket in through GetPeer(). Sends whole chains with gathered writes in place; a
-// socket that takes less answers 10013 and, once it drains, one OnSend.
+// socket that takes less answers RT_ERROR_PARTIAL_DATA and, once it drains, one OnSend.
 //
 // Lives on the network thread; every call and callback happens there. All TCP transports share
 // one receive buffer and one gather array, which that rule makes safe.
@@ -39,7 +39,8 @@ protected:
 
 private:
     // The chain from its read positions, 1024 pieces per write; sets m_bWouldBlock when the
-    // socket took less. 0 with the bytes written, or 20001 after a hard write error.
+    // socket took less. RT_OK with the bytes written, or RT_ERROR_NETWORK_SOCKET_ERROR after a hard
+    // write error.
     RtResult WriteChain(const CRtMessageBlock& aData, unsigned& aWritten);
     RtResult GetPeerAddr(CRtInetAddr& aAddr) const;
     RtResult GetAlive(int& aAlive) const;

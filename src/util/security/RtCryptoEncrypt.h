@@ -13,9 +13,10 @@
 // the next multiple of 16. The output needs room for that padded size when encrypting and for
 // inLength bytes when decrypting.
 //
-// The key is 16, 24 or 32 bytes. Returns 0; 10005 when in, key or out is NULL; 10008 for a
-// negative input length or a key length AES does not take; 10001 when a block decryption is
-// refused (bad size or length field), in which case out is untouched and outLength is 0.
+// The key is 16, 24 or 32 bytes. Returns RT_OK; RT_ERROR_NULL_POINTER when in, key or out is NULL;
+// RT_ERROR_INVALID_ARG for a negative input length or a key length AES does not take;
+// RT_ERROR_FAILURE when a block decryption is refused (bad size or length field), in which case out
+// is untouched and outLength is 0.
 RtResult RtCryptoEncrypt(const unsigned char* in, int inLength, const unsigned char* key,
                          int keyLength, bool encrypt, unsigned char* out, int& outLength,
                          bool stream);

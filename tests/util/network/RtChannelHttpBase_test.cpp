@@ -19,8 +19,8 @@ using nettest::RecordingSink;
 
 namespace {
 
-// Takes at most `room` bytes per send (all when negative) and answers 10013 when it took less
-// than it was given; records what it took, its disconnects and the options it was asked.
+// Takes at most `room` bytes per send (all when negative) and answers RT_ERROR_PARTIAL_DATA when it
+// took less than it was given; records what it took, its disconnects and the options it was asked.
 class ScriptedTransport : public IRtTransport {
 public:
     uint32_t AddReference() override { return ++references; }

@@ -82,8 +82,8 @@ TEST(RtHttpChannelAuthSeam, AUserWhoClosesBeforeTheReconnectDoesNotSeeTheChannel
     EXPECT_EQ(server.Connections(), 1u);
 }
 
-// Without an authorization, or once it gives up, the exchange ends with 10001 and the body
-// of the challenge is not delivered.
+// Without an authorization, or once it gives up, the exchange ends with RT_ERROR_FAILURE and the
+// body of the challenge is not delivered.
 TEST(RtHttpChannelAuthSeam, ChallengesThatCannotBeAnsweredEndTheExchangeWith10001) {
     struct Case {
         const char* name;

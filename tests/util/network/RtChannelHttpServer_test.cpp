@@ -100,7 +100,7 @@ private:
         aChannel->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 1);
     }
     // Head and a first half go out at once; the second half is prepared and must wait for the
-    // send path to drain, so Response() answers 10013 and keeps it for OnSend.
+    // send path to drain, so Response() answers RT_ERROR_PARTIAL_DATA and keeps it for OnSend.
     void SendBig(IRtChannelHttpServer* aChannel) {
         std::string body(kBigBody, 'x');
         for (size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>('a' + i % 26);

@@ -130,7 +130,8 @@ TEST_F(LenPkg, FramesWithoutAUserAreConsumedAndDropped) {
 }
 
 // A length of 0 would stall the reader and one beyond the limit would make it buffer without
-// bound: both end the connection at once with 20001, reported once, and the rest is ignored.
+// bound: both end the connection at once with RT_ERROR_NETWORK_SOCKET_ERROR, reported once, and the
+// rest is ignored.
 TEST(LenPkgBadInput, FrameLengthZeroOrBeyondTheLimitEndsTheConnection) {
     struct Row {
         const char* name;
@@ -169,7 +170,7 @@ TEST_F(LenPkg, FrameOfExactlyTheLimitIsAwaited) {
 }
 
 // A peer that closes inside a frame: the user hears the transport's reason once, the lower
-// transport is told 20005, and the cut frame is logged and dropped.
+// transport is told RT_ERROR_NETWORK_CONNECT_FAILED, and the cut frame is logged and dropped.
 TEST_F(LenPkg, PeerCloseInsideAFrameReportsOnceAndLogsTheDroppedBytes) {
     LogCapture log;
     Feed(Frame("whole") + Frame("cut short").substr(0, 7));

@@ -121,7 +121,8 @@ TEST(RlbTcpClientFirstConnect, EveryFailureReachesTheConnectSinkOnce) {
 }
 
 // A server that accepts TCP and then says nothing: the handshake ends at the caller's connect
-// time-out, or after 30 seconds without one, with 20006 to the connect's sink.
+// time-out, or after 30 seconds without one, with RT_ERROR_NETWORK_CONNECT_TIMEOUT to the connect's
+// sink.
 TEST(RlbTcpClientFirstConnect, SilentServerEndsTheHandshakeWith20006AtItsTimeLimit) {
     struct Row {
         long timeout;  // 0: none given
@@ -220,7 +221,7 @@ TEST_F(RlbTcpClient, LinkLostDuringTheReconnectHandshakeTriesAgain3SecondsLater)
 }
 
 // The window is 30 s from the loss: when it closes the attempt is cancelled and the user hears
-// 20006, once.
+// RT_ERROR_NETWORK_CONNECT_TIMEOUT, once.
 TEST_F(RlbTcpClient, LinkDownPastTheWindowEndsWith20006Once) {
     Establish();
     LinkLost();

@@ -1,9 +1,10 @@
 // A reliable TCP client and server from the connection manager on 127.0.0.1, with a relay
 // between them that the test cuts:
 // both directions stream messages while the link breaks, and not one acknowledged message is
-// lost or repeated; a link down past the 30-second window ends both sides with 20006 once; a
-// server that accepts TCP and stays silent ends the connect at its time-out. The clock is in
-// the test's hand, so the reconnect delay and the windows pass without waiting.
+// lost or repeated; a link down past the 30-second window ends both sides with
+// RT_ERROR_NETWORK_CONNECT_TIMEOUT once; a server that accepts TCP and stays silent ends the
+// connect at its time-out. The clock is in the test's hand, so the reconnect delay and the windows
+// pass without waiting.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -244,7 +245,8 @@ TEST_F(RlbTcpLoopback, CutLinksLoseAndRepeatNoMessageInEitherDirection) {
 }
 
 // The path stays broken: every attempt is closed on arrival. 30 s after the loss the client
-// gives up and the server stops waiting, each telling its user 20006, once.
+// gives up and the server stops waiting, each telling its user RT_ERROR_NETWORK_CONNECT_TIMEOUT,
+// once.
 TEST_F(RlbTcpLoopback, LinkDownPastTheWindowEndsBothSidesWith20006Once) {
     ConnectBoth();
     relay->SetRefusing(true);
@@ -268,8 +270,8 @@ TEST_F(RlbTcpLoopback, LinkDownPastTheWindowEndsBothSidesWith20006Once) {
     EXPECT_EQ(server.Disconnects(), std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT});
 }
 
-// A server that accepts the TCP connection and never answers: the connect ends with 20006 at
-// the caller's time-out instead of waiting for ever.
+// A server that accepts the TCP connection and never answers: the connect ends with
+// RT_ERROR_NETWORK_CONNECT_TIMEOUT at the caller's time-out instead of waiting for ever.
 TEST_F(RlbTcpLoopback, SilentServerEndsTheConnectWith20006AtItsTimeOut) {
     conntest::RawListener silent;
     Connect(silent.port, 5);

@@ -15,7 +15,7 @@ namespace {
 
 // Takes bytes as a TCP transport does: while its budget lasts it takes whole chains and leaves
 // their read positions alone; the send that exhausts it takes what fits, moves the read
-// positions over that and answers 10013.
+// positions over that and answers RT_ERROR_PARTIAL_DATA.
 class FakeTransport : public IRtTransport {
 public:
     std::string wire;

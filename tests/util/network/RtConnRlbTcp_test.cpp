@@ -163,7 +163,7 @@ TEST_F(RlbTcpConn, BlockedTransportKeepsOrderAndResumesOnItsOnSend) {
 }
 
 // Established with keep-alives: a tick that finds nothing sent sends a keep-alive; a link
-// that brings nothing for 300 seconds ends with 20006, once.
+// that brings nothing for 300 seconds ends with RT_ERROR_NETWORK_CONNECT_TIMEOUT, once.
 TEST_F(RlbTcpConn, IdleLinkGetsKeepalivesAndEndsAfter300SilentSeconds) {
     Advance(30);
     EXPECT_EQ(Types(Out()), std::vector<unsigned>{0x44});
@@ -219,15 +219,16 @@ TEST_F(RlbTcpConn, OptionsOfTheConnectionAndOfItsLink) {
     uint32_t max = 0;
     ASSERT_EQ(conn->GetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &max), RT_OK);
     EXPECT_EQ(max, 8192u);
-    // Anything else is the link's; without a link, 10009.
+    // Anything else is the link's; without a link, RT_ERROR_NOT_AVAILABLE.
     int handle = 0;
     EXPECT_EQ(conn->GetOption(RT_OPT_TRANSPORT_HANDLE, &handle), RT_ERROR_INVALID_ARG);
     conn->Disconnect(0);
     EXPECT_EQ(conn->GetOption(RT_OPT_TRANSPORT_HANDLE, &handle), RT_ERROR_NOT_AVAILABLE);
 }
 
-// Input outside the protocol ends the connection with 20025: the user hears it once, the link
-// is disconnected with it, and a log line says why; nothing after the bad bytes is delivered.
+// Input outside the protocol ends the connection with RT_ERROR_NETWORK_INVALID_PDU_TYPE: the user
+// hears it once, the link is disconnected with it, and a log line says why; nothing after the bad
+// bytes is delivered.
 TEST(RlbTcpConnBadInput, InputOutsideTheProtocolEndsTheConnectionWith20025) {
     struct Row {
         const char* name;

@@ -161,7 +161,7 @@ TEST(ConnectorTcp, WrapperIsReusableForAnotherAttemptAfterTheFirstEnded) {
 }
 
 // Host names go through the resolver (here a stand-in): a name that resolves is connected to,
-// one that does not gives 20007.
+// one that does not gives RT_ERROR_NETWORK_DNS_FAILURE.
 TEST(ConnectorTcp, HostNamesAreResolvedFirstAndAnUnknownOneGives20007) {
     FakeResolver resolver;
     resolver.Add("peer.test", {{"127.0.0.1"}, {}});

@@ -1,7 +1,7 @@
 // A client channel on a task thread answers a proxy's 407 challenges with the upper layer's
 // credentials for that proxy: Basic and Digest, on the live connection or on a new one, the
-// body sent again each time, three replacements of refused credentials and then 10001, and the
-// failures of challenges nobody can answer.
+// body sent again each time, three replacements of refused credentials and then RT_ERROR_FAILURE,
+// and the failures of challenges nobody can answer.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -347,7 +347,8 @@ TEST_F(TcpTransportTest, LastReleaseInsideOnReceiveDefersTheDeletion) {
     EXPECT_EQ("", pair.ReadPeer(1));  // deleted meanwhile: the socket is closed
 }
 
-// Option 103 set to -1 gives the socket away unclosed; a new transport takes it and serves it.
+// RT_OPT_TRANSPORT_HANDLE set to -1 gives the socket away unclosed; a new transport takes it and
+// serves it.
 TEST_F(TcpTransportTest, HandOverOfTheSocketToANewTransport) {
     int handle = -1, minusOne = -1, rv = -1;
     RecordingSink taker;

@@ -34,7 +34,7 @@ private:
     CRtThread* m_pThread = nullptr;
 };
 
-// Answers sends from a script (0 once the script is used up) and records what it was given.
+// Answers sends from a script (RT_OK once the script is used up) and records what it was given.
 class ScriptedTransport : public IRtTransport {
 public:
     struct Sent {
@@ -365,7 +365,8 @@ TEST_F(ThreadProxyTcpTest, SendsBeforeDisconnectReachThePeerAndNothingComesAfter
     EXPECT_TRUE(sink.Reasons().empty());
 }
 
-// A user that honours 10013 streams more than the sockets hold, one OnSend per blocked episode.
+// A user that honours RT_ERROR_PARTIAL_DATA streams more than the sockets hold, one OnSend per
+// blocked episode.
 TEST_F(ThreadProxyTcpTest, StreamWithFlowControlArrivesWhole) {
     const size_t kChunk = 64 * 1024, kChunks = 128;
     std::atomic<int> blocked{0};
