@@ -1,5 +1,5 @@
 // Loopback goodput of the reliable UDP connection with 1 KiB reliable ordered messages, through
-// a relay that loses none or 5% of the datagrams, as a ratio to the length-packaged TCP
+// a relay that loses none, 5% or 20% of the datagrams, as a ratio to the length-packaged TCP
 // connection moving the same messages in the same run; and the process CPU time per megabyte
 // the reliable UDP connection delivers.
 #include <arpa/inet.h>
@@ -173,6 +173,7 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
 BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
     ->Arg(0)
     ->Arg(5)
+    ->Arg(20)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -9,6 +9,7 @@
 #include "util/h/RtObserver.h"
 #include "util/network/RtRudpFlowControl.h"
 #include "util/network/RtRudpPacket.h"
+#include "util/network/RtRudpReceiveTurnEvent.h"
 #include "util/network/RtRudpSendBufferedEvent.h"
 #include "util/framework/RtThread.h"
 #include "util/h/RtTimeValue.h"
@@ -66,6 +67,7 @@ CRtRudpConn::CRtRudpConn()
       m_bKeepAlive(0),
       m_bUserSend(0),
       m_bAckToggle(false),
+      m_bReceiveTurnPosted(false),
       m_wNextMessageNumber(0),
       m_wNextSplitId(0),
       m_SendStream(kSendStreamBytes),
@@ -320,6 +322,28 @@ RtResult CRtRudpConn::RunSendCycle(long long aNow) {
     return RT_OK;
 }
 
+RtResult CRtRudpConn::RunReceiveTurnCycle() {
+    m_bReceiveTurnPosted = false;
+    if (IsDone() || GetStatus() != CS_HANDSHAKE_OK) return RT_OK;
+    RtResult rv = RunSendCycle(GetRtRudpTimeUS());
+    // The toggle held a pure acknowledgement back from this build; the next build, one reactor
+    // turn later rather than one tick, sends it.
+    if (RT_SUCCEEDED(rv) && m_AckList.Size() > 0) PostReceiveTurnCycle();
+    return rv;
+}
+
+// One cycle per wake-up however many datagrams it brought: the event runs after the reactor has
+// dispatched them all, and a second datagram finds it already on its way.
+void CRtRudpConn::PostReceiveTurnCycle() {
+    if (m_bReceiveTurnPosted || IsDone() || GetStatus() != CS_HANDSHAKE_OK) return;
+    IRtEventQueue* queue = m_pThreadNetwork ? m_pThreadNetwork->GetEventQueue() : nullptr;
+    if (!queue) return;
+    m_bReceiveTurnPosted = true;
+    if (RT_FAILED(queue->PostEvent(new CRtRudpReceiveTurnEvent(this),
+                                   IRtEventQueue::EPRIORITY_NORMAL)))
+        m_bReceiveTurnPosted = false;
+}
+
 void CRtRudpConn::CheckOnSend() {
     if (m_bSendBlocked.load() && GetSendBufferInUse() < m_dwMaxSendBuffer.load() && m_pSink) {
         m_bSendBlocked.store(0);
@@ -509,8 +533,9 @@ void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTranspor
             break;
         }
         ReceivePacket(packet, now);
-        if (IsDone()) break;
+        if (IsDone()) return;
     }
+    PostReceiveTurnCycle();
 }
 
 void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow) {

@@ -104,6 +104,9 @@ public:
     RtResult UpdateSending(long long aNow, int aWithResends);
     // The flow control's periodic call: resends, the acknowledgement watchdog, OnSend.
     RtResult RunSendCycle(long long aNow);
+    // The same cycle, run once the datagrams of one reactor wake-up are handled; see
+    // CRtRudpReceiveTurnEvent.
+    RtResult RunReceiveTurnCycle();
     // Raw bytes as one datagram.
     RtResult SendData_i(unsigned aLength, unsigned char* aBytes);
     RtResult SendBitStream(BitStream* aStream);
@@ -157,6 +160,7 @@ private:
     // has not acknowledged, where it would look old to the peer's receive window.
     bool IsNumberSpaceFull() const;
     void CheckOnSend();
+    void PostReceiveTurnCycle();
 
     void HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow);
     void ReceivePacket(RtRudpPacket* aPacket, long long aNow);
@@ -191,6 +195,7 @@ private:
     int m_bKeepAlive;
     int m_bUserSend;
     bool m_bAckToggle;
+    bool m_bReceiveTurnPosted;  // a receive-turn cycle is on its way
     std::deque<RtRudpPacket*> m_SendQueues[kPriorities];
     PacketMap m_ResendMap;
     std::deque<RtRudpPacket*> m_ResendQueue;  // in order of last transmission

@@ -9,6 +9,7 @@
 
 using namespace rudptest;
 using nettest::OnNetwork;
+using nettest::WaitUntil;
 
 namespace {
 
@@ -62,6 +63,30 @@ TEST(RtRudpConn, OneMessageMayPassTheSendBufferThenSendsWaitForAcknowledgementsA
         ASSERT_EQ(1u, pair.sinkB.messages.size());
         EXPECT_EQ(Bytes(10000), pair.sinkB.messages[0]);
     });
+}
+
+// No send cycle is run by the test and the clock stands still: only the cycle that follows the
+// turn which brought the data can send its acknowledgement.
+TEST(RtRudpConn, DataIsAcknowledgedAfterTheTurnThatBroughtItWithoutWaitingForATick) {
+    Pair pair;
+    // Several rounds, so that both phases of the pure-acknowledgement toggle are crossed.
+    for (int round = 0; round < 4; ++round) {
+        OnNetwork([&] {
+            EXPECT_EQ(0, Send(pair.a, "first"));
+            EXPECT_EQ(0, Send(pair.a, "second"));
+            pair.Deliver();
+            EXPECT_TRUE(pair.wireB->sent.empty()) << "nothing leaves while the turn is handled";
+        });
+        bool acknowledged = false;
+        ASSERT_TRUE(WaitUntil([&] {
+            OnNetwork([&] {
+                pair.Deliver();
+                acknowledged = pair.a->GetSendBufferInUse() == 0;
+            });
+            return acknowledged;
+        })) << "round " << round;
+    }
+    OnNetwork([&] { EXPECT_EQ(8u, pair.sinkB.messages.size()); });
 }
 
 TEST(RtRudpConn, MessagesUpTo1163BytesGoWholeAndLongerOnesInFragmentsOf1157) {
