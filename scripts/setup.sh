@@ -8,6 +8,7 @@ packages=(
   libssl-dev
   clang libclang-rt-14-dev
   nginx squid dante-server microsocks apache2-utils curl
+  libspeex-dev sox ffmpeg
 )
 
 missing=()
