@@ -1,10 +1,15 @@
-// Loopback throughput of the length-packaged connection on the network thread, as a ratio to a
-// plain blocking TCP socket pair moving the same bytes in the same run; and the throughput of
-// one busy connection while the reactor also watches 500 idle ones, as a ratio to the same
-// connection alone.
+// Loopback throughput of the length-packaged connection on the network thread, as a ratio to the
+// anchor it is held against: one thread driving a non-blocking TCP pair set up as the transport
+// sets its sockets (TCP_NODELAY, 65535-byte buffers), one send per message, in the same run,
+// beside a plain two-thread blocking pair for reference; and the throughput of one busy
+// connection while the reactor also watches 500 idle ones, as a ratio to the same connection
+// alone.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,13 +23,14 @@
 
 #include "BenchHome.h"
 #include "BenchNetwork.h"
-#include "util/network/RtConnectionManager.h"
 #include "util/framework/RtInetAddr.h"
-#include "util/h/RtMessageBlock.h"
 #include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtThreadInterface.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/network/RtTransportTcp.h"
 
 using benchnet::OnNetwork;
 
@@ -231,6 +237,52 @@ double PlainTransfer(size_t aBytes, unsigned aSize) {
     return seconds;
 }
 
+// The anchor: the same messages over a loopback pair whose sockets are set as the transport sets
+// its own, driven by one thread without blocking: each message is one send (its rest follows
+// when the socket takes it), and the reader drains whatever has arrived between sends. 0 when no
+// pair could be made.
+double AnchorTransfer(size_t aBytes, unsigned aSize) {
+    int writer = -1, reader = -1;
+    if (!ConnectLoopbackPair(writer, reader)) return 0;
+    const int bufferSize = CRtTransportTcp::kSocketBufferSize;
+    const int noDelay = 1;
+    for (int fd : {writer, reader}) {
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize));
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof(bufferSize));
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    std::vector<char> message(aSize);
+    std::vector<char> buffer(131072);
+    const size_t want = aBytes / aSize * aSize;
+    size_t sent = 0, got = 0, inMessage = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (got < want) {
+        bool moved = false;
+        while (sent < want) {
+            ssize_t n = send(writer, message.data() + inMessage, aSize - inMessage, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            moved = true;
+            inMessage += static_cast<size_t>(n);
+            if (inMessage < aSize) continue;
+            inMessage = 0;
+            sent += aSize;
+        }
+        for (ssize_t n; (n = recv(reader, buffer.data(), buffer.size(), 0)) > 0;) {
+            got += static_cast<size_t>(n);
+            moved = true;
+        }
+        if (moved) continue;
+        pollfd fds[2] = {{writer, static_cast<short>(sent < want ? POLLOUT : 0), 0},
+                         {reader, POLLIN, 0}};
+        if (poll(fds, 2, 10000) <= 0) break;
+    }
+    double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    close(writer);
+    close(reader);
+    return got == want ? seconds : 0;
+}
+
 void BM_LenPkgVsPlainTcp(benchmark::State& state) {
     UseBenchHome();
     unsigned size = static_cast<unsigned>(state.range(0));
@@ -239,23 +291,27 @@ void BM_LenPkgVsPlainTcp(benchmark::State& state) {
         state.SkipWithError("no connection");
         return;
     }
-    double lenPkg = 0, plain = 0;
+    double lenPkg = 0, anchor = 0, plain = 0;
     for (auto _ : state) {
         double seconds = link.Transfer(kBytesPerRun, size);
         state.SetIterationTime(seconds);
         lenPkg += seconds;
+        const double anchorSeconds = AnchorTransfer(kBytesPerRun, size);
         const double plainSeconds = PlainTransfer(kBytesPerRun, size);
-        if (plainSeconds <= 0) {
+        if (anchorSeconds <= 0 || plainSeconds <= 0) {
             state.SkipWithError("no loopback TCP pair");
             return;
         }
+        anchor += anchorSeconds;
         plain += plainSeconds;
     }
     double bytes = double(kBytesPerRun / size * size) * double(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.counters["lenpkg_MiBps"] = bytes / lenPkg / (1 << 20);
+    state.counters["anchor_MiBps"] = bytes / anchor / (1 << 20);
     state.counters["plain_MiBps"] = bytes / plain / (1 << 20);
-    state.counters["ratio"] = plain / lenPkg;
+    state.counters["ratio_to_anchor"] = anchor / lenPkg;
+    state.counters["ratio_to_plain"] = plain / lenPkg;
 }
 BENCHMARK(BM_LenPkgVsPlainTcp)
     ->Arg(1024)
