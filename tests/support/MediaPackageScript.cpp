@@ -25,11 +25,14 @@ void PutBe(std::string& out, uint32_t value, int bytes) {
 std::string Encode(unsigned flag, const std::string& payload) {
     CRtMessageBlock data(static_cast<unsigned>(payload.size()), payload.data(), 0,
                          static_cast<unsigned>(payload.size()));
-    CBrenSvrSessApplicationData pdu(CBrenSID(0x01100101), CBrenSID(0x01500201), DP_NORMAL, flag,
+    CBrenSvrSessApplicationData pdu(CBrenSID(0x01200101), CBrenSID(0x01500201), DP_NORMAL, flag,
                                     data);
     CRtMessageBlock block(pdu.GetLength());
-    pdu.Encode(block);
-    return block.FlattenChained();
+    std::string bytes;
+    if (pdu.Encode(block) == RT_OK) bytes = block.FlattenChained();
+    if (bytes.size() != CBrenSvrPduBase::HEADER_LENGTH + payload.size())
+        throw std::logic_error("the session PDU did not encode whole");
+    return bytes;
 }
 
 // Received bytes in memory of exactly their size, as a package is made of them.
@@ -57,6 +60,11 @@ std::vector<Step> Parse(const std::string& script) {
     while (in >> token) {
         Step step;
         char head = token[0];
+        if (head == '|') {
+            step.action = Step::MARK;
+            steps.push_back(step);
+            continue;
+        }
         if (head == 's' || head == 'S') {
             step.action = head == 's' ? Step::SEND_FRONT : Step::SEND_ALL;
             steps.push_back(step);

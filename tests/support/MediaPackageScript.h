@@ -21,13 +21,13 @@
 //                                                   previous package's timestamp (video)
 //   s          the front package is sent      S     every queued package is sent
 //   AN         DropAllFrame(N)                PN    the P-frame drop with N
-//   Z          the video P0/P1 drop
+//   Z          the video P0/P1 drop           |     where the part under test begins
 namespace mediascript {
 
 enum class Kind { Video, Sharing, MediaPlay };
 
 struct Step {
-    enum Action { PUSH, SEND_FRONT, SEND_ALL, DROP_ALL_FRAME, DROP_P_FRAME, DROP_P0P1 };
+    enum Action { PUSH, SEND_FRONT, SEND_ALL, DROP_ALL_FRAME, DROP_P_FRAME, DROP_P0P1, MARK };
     Action action = PUSH;
     unsigned flag = 0;
     unsigned index = 0;  // within its frame
