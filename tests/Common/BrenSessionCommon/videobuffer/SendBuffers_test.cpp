@@ -181,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptRow{"CongestionStaysWithTenQuietFrames",
                   kVideoCongested + "S" + Repeat(" 10 s", 9) + " | 7 6", "41", 1, 1, {},
                   {"cancel in push"}, {"congestion=1"}},
+        ScriptRow{"CongestionQuietFramesNeedAtMostOneKeyFrameQueued",
+                  kVideoCongested + "S 7 7 10 s" + Repeat(" 10 s", 8) + " | 7 6", "41-43", 3, 1,
+                  {}, {"cancel in push"}, {"congestion=1"}},
         ScriptRow{"RepeatedTimestampAfterAClosedFrameEmptiesTheBuffer", "7 | 6= 6 7", "4", 1, 1,
                   {"CVideoBuffer Push, clear, check error.  Buff: f-1 i-1 pkg=2 Video: "
                    "prevTimestamp-1000 countOneFrame-1 congestion=0 congestionFrameCount=0 "
