@@ -10,8 +10,8 @@
 
 #include "BenchHome.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessApplicationData.h"
-#include "Common/BrenSessionCommon/videobuffer/CASPackage.h"
 #include "Common/BrenSessionCommon/videobuffer/CASBuffer.h"
+#include "Common/BrenSessionCommon/videobuffer/CASPackage.h"
 #include "Common/BrenSessionCommon/videobuffer/CMPBuffer.h"
 #include "Common/BrenSessionCommon/videobuffer/CMPPackage.h"
 #include "Common/BrenSessionCommon/videobuffer/CVideoBuffer.h"

@@ -71,7 +71,7 @@ std::vector<Step> Parse(const std::string& script) {
             continue;
         }
         if (head == 'A' || head == 'P' || head == 'Z') {
-            step.action = head == 'A' ? Step::DROP_ALL_FRAME
+            step.action = head == 'A'   ? Step::DROP_ALL_FRAME
                           : head == 'P' ? Step::DROP_P_FRAME
                                         : Step::DROP_P0P1;
             step.n = head == 'Z' ? 0 : std::stoi(token.substr(1));
@@ -178,7 +178,8 @@ CDataPackage* MakePackage(Kind kind, const Step& step) {
 uint32_t OrdinalOf(const CDataPackage* package) {
     std::string bytes = package->GetData()->FlattenChained();
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[bytes.size() - 4 + i]);
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[bytes.size() - 4 + i]);
     return value;
 }
 

@@ -21,7 +21,8 @@ CASPackage* CASPackage::CreatePackage(DATA_Priority aPriority, unsigned int aDat
     // The expression is the one this check has always logged; the length is what the fields
     // read below need.
     if (aData.GetChainedLength() < head + 8 + 1 + 1) {
-        VIDEOBUFFER_ASSERT_TEXT("aData.GetChainedLength() >= (dwHeadLen + sizeof(BYTE) + sizeof(BYTE))");
+        VIDEOBUFFER_ASSERT_TEXT(
+            "aData.GetChainedLength() >= (dwHeadLen + sizeof(BYTE) + sizeof(BYTE))");
         return nullptr;
     }
     uint8_t count = 0;
@@ -33,7 +34,6 @@ CASPackage* CASPackage::CreatePackage(DATA_Priority aPriority, unsigned int aDat
                             "CASPackage::CreatePackage, peek count failed. ret=")) {
         return nullptr;
     }
-    return PackageBytes::KeepIfDuplicated(
-        new CASPackage(aPriority, aDataFlag, aData, count, index),
-        "CASPackage::CreatePackage, duplicate data failed.");
+    return PackageBytes::KeepIfDuplicated(new CASPackage(aPriority, aDataFlag, aData, count, index),
+                                          "CASPackage::CreatePackage, duplicate data failed.");
 }

@@ -1,6 +1,7 @@
 #include "Common/BrenSessionCommon/videobuffer/CDataPackage.h"
 
-CDataPackage::CDataPackage() : m_pData(nullptr), m_priority(DP_NORMAL), m_dataFlag(0), m_sequence(0) {}
+CDataPackage::CDataPackage()
+    : m_pData(nullptr), m_priority(DP_NORMAL), m_dataFlag(0), m_sequence(0) {}
 
 CDataPackage::CDataPackage(DATA_Priority aPriority, uint32_t aDataFlag, CRtMessageBlock& aData,
                            uint16_t aSequence)

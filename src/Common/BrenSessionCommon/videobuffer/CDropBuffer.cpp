@@ -34,7 +34,9 @@ void CDropBuffer::Clear() {
     m_bWaitFirstIFrame = true;
 }
 
-CDataPackage* CDropBuffer::Get() { return m_buffPackages.empty() ? nullptr : m_buffPackages.front(); }
+CDataPackage* CDropBuffer::Get() {
+    return m_buffPackages.empty() ? nullptr : m_buffPackages.front();
+}
 
 CRtString CDropBuffer::DumpInfo() {
     char text[512];
@@ -65,10 +67,10 @@ void CDropBuffer::DropFramesBeforeIFrames(uint16_t aReserve) {
 CRtString CDropBuffer::DropSummary() {
     unsigned front = m_buffPackages.empty() ? 0 : m_buffPackages.front()->GetSequence();
     unsigned back = m_buffPackages.empty() ? 0 : m_buffPackages.back()->GetSequence();
-    return CRtString("frame=" + std::to_string(m_frameSize) + ", iFrames=" +
-                     std::to_string(m_iFrameSize) + ", pdu=" +
-                     std::to_string(m_buffPackages.size()) + " buff[" + std::to_string(front) +
-                     " " + std::to_string(back) + "]");
+    return CRtString("frame=" + std::to_string(m_frameSize) +
+                     ", iFrames=" + std::to_string(m_iFrameSize) +
+                     ", pdu=" + std::to_string(m_buffPackages.size()) + " buff[" +
+                     std::to_string(front) + " " + std::to_string(back) + "]");
 }
 
 void CDropBuffer::CountIn(const CDataPackage* aPackage) {

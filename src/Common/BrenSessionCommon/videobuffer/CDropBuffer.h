@@ -110,8 +110,8 @@ protected:
     // n frames are queued at a frame boundary; a partly sent front frame is not reached.
     template <class IFramePredicate, class PFramePredicate>
     void DropPFramesBeforeNewestIFrame(uint16_t aReserve) {
-        PackagesType::reverse_iterator start = FirstCompleteFrame(
-            m_buffPackages.rbegin(), m_buffPackages.rend(), IFramePredicate());
+        PackagesType::reverse_iterator start =
+            FirstCompleteFrame(m_buffPackages.rbegin(), m_buffPackages.rend(), IFramePredicate());
         uint16_t endSequence = 0;
         if (LastCompleteFrame(PFramePredicate(), endSequence)) {
             DropFrame(start, PFramePredicate(),

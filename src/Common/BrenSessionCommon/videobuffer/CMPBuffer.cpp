@@ -12,8 +12,8 @@ void CMPBuffer::Push(CDataPackage* apackage) {
     VIDEOBUFFER_ASSERTE_RETURN_VOID(apackage);
     if (m_bWaitFirstIFrame) {
         if (!CIsMPIFrame()(apackage) || !apackage->IsTheFirstPackage()) {
-            RT_INFO_TRACE_THIS("CMPBuffer Push, not expect first i frame, cur pkg: "
-                               << apackage->DumpInfo(true));
+            RT_INFO_TRACE_THIS(
+                "CMPBuffer Push, not expect first i frame, cur pkg: " << apackage->DumpInfo(true));
             delete apackage;
             return;
         }
@@ -62,7 +62,7 @@ void CMPBuffer::DropPFrame(int n) {
 }
 
 void CMPBuffer::DropAllFrame(int n) {
-    RT_WARNING_TRACE_THIS("CMPBuffer DropAllFrame, drop i frame until " << n << " i frame: "
-                                                                        << DropSummary());
+    RT_WARNING_TRACE_THIS("CMPBuffer DropAllFrame, drop i frame until "
+                          << n << " i frame: " << DropSummary());
     DropFramesBeforeIFrames(static_cast<uint16_t>(n));
 }

@@ -59,9 +59,10 @@ void CVideoBuffer::Push(CDataPackage* apackage) {
                 m_drop = false;
             }
         } else if (!m_drop) {
-            RT_INFO_TRACE_THIS("CVideoBuffer Push, receive si other frame, begin drop frame! "
-                               "frameType="
-                               << package->GetDataFlag());
+            RT_INFO_TRACE_THIS(
+                "CVideoBuffer Push, receive si other frame, begin drop frame! "
+                "frameType="
+                << package->GetDataFlag());
             m_drop = true;
             m_siPackageCount = 0;
         }
@@ -91,7 +92,7 @@ void CVideoBuffer::Push(CDataPackage* apackage) {
 
     if (m_nextIsFirst != package->IsTheFirstPackage()) {
         RT_WARNING_TRACE_THIS("CVideoBuffer Push, clear, check error. " << DumpInfo()
-                                                                         << package->DumpInfo(true));
+                                                                        << package->DumpInfo(true));
         Clear();
         return;
     }

@@ -12,7 +12,8 @@ class CDropBuffer;
 // also stops where the walk runs out of queue, so that no walk reads past either end.
 class CIsReserveFrame {
 public:
-    CIsReserveFrame(CDropBuffer& aBuffer, uint16_t aReserve) : m_buffer(aBuffer), m_reserve(aReserve) {}
+    CIsReserveFrame(CDropBuffer& aBuffer, uint16_t aReserve)
+        : m_buffer(aBuffer), m_reserve(aReserve) {}
 
     // At most n frames are queued.
     bool IsReserveFrame() const;

@@ -1,5 +1,7 @@
 // The send queue's frame bookkeeping and its frame walks, over small queues of hand-made
 // packages whose frame facts the test sets directly.
+#include "Common/BrenSessionCommon/videobuffer/CDropBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Common/BrenSessionCommon/videobuffer/CDropBuffer.h"
 #include "Common/BrenSessionCommon/videobuffer/CVideoPackage.h"
 #include "support/LogCapture.h"
 
@@ -202,14 +203,13 @@ TEST_P(DropBufferCounts, CountsFollowTheQueuedClosingPackages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DropBufferCounts,
-    testing::Values(
-        CountRow{"WholeFrameCountsOnce", "I", 0, false, 1, 1, "1"},
-        CountRow{"WholeFrameErasedCountsOut", "I", 1, false, 0, 0, ""},
-        CountRow{"OpenFrameDoesNotCount", "I< I-", 0, false, 0, 0, "1,2"},
-        CountRow{"ClosedFramesCount", "I< I> P P< P>", 0, false, 3, 1, "1,2,3,4,5"},
-        CountRow{"PartlySentFrontFrameStillCounts", "I< I> P", 1, false, 2, 1, "2,3"},
-        CountRow{"SentFrameCountsOut", "I< I> P", 2, false, 1, 0, "3"},
-        CountRow{"ClearEmptiesEverything", "I< I> P P<", 0, true, 0, 0, ""}),
+    testing::Values(CountRow{"WholeFrameCountsOnce", "I", 0, false, 1, 1, "1"},
+                    CountRow{"WholeFrameErasedCountsOut", "I", 1, false, 0, 0, ""},
+                    CountRow{"OpenFrameDoesNotCount", "I< I-", 0, false, 0, 0, "1,2"},
+                    CountRow{"ClosedFramesCount", "I< I> P P< P>", 0, false, 3, 1, "1,2,3,4,5"},
+                    CountRow{"PartlySentFrontFrameStillCounts", "I< I> P", 1, false, 2, 1, "2,3"},
+                    CountRow{"SentFrameCountsOut", "I< I> P", 2, false, 1, 0, "3"},
+                    CountRow{"ClearEmptiesEverything", "I< I> P P<", 0, true, 0, 0, ""}),
     [](const testing::TestParamInfo<CountRow>& info) { return info.param.name; });
 
 TEST_F(DropBufferTest, GetOnEmptyIsNullAndEraseOnEmptyAsserts) {
@@ -284,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, FramePredicates,
                                          PredicateRow{11, true, true, false, false, true, false},
                                          PredicateRow{12, false, false, true, false, false, true},
                                          PredicateRow{13, true, true, false, false, false, false},
-                                         PredicateRow{14, false, false, true, false, false, false}));
+                                         PredicateRow{14, false, false, true, false, false,
+                                                      false}));
 
 TEST_F(DropBufferTest, PositionsSeenFromTheBackSwapFirstAndLast) {
     Fill(buffer, "I< I>");
@@ -313,8 +314,8 @@ TEST_P(FirstCompleteFrame, FindsWhereAFrameOfTheKindOpensInTheWalksDirection) {
     Fill(buffer, row.queue);
     uint16_t found =
         row.backward
-            ? SequenceAt(buffer, buffer.FirstCompleteFrame(RBegin(buffer), REnd(buffer),
-                                                           row.predicate))
+            ? SequenceAt(buffer,
+                         buffer.FirstCompleteFrame(RBegin(buffer), REnd(buffer), row.predicate))
             : SequenceAt(buffer,
                          buffer.FirstCompleteFrame(Begin(buffer), End(buffer), row.predicate));
     EXPECT_EQ(found, row.found);

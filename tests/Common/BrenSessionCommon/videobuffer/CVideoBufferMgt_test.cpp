@@ -1,10 +1,11 @@
 // The video session's buffers, one per channel, and the drop switch they take when made.
+#include "Common/BrenSessionCommon/videobuffer/CVideoBufferMgt.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "Common/BrenSessionCommon/videobuffer/CVideoBufferMgt.h"
 #include "support/LogCapture.h"
 #include "support/MediaPackageScript.h"
 

@@ -83,8 +83,7 @@ TEST_P(PackageReads, FieldsComeFromTheirOffsetsInTheirByteOrder) {
     }
     std::string dump = row.longDump;
     size_t mark = dump.find("%d");
-    if (mark != std::string::npos)
-        dump.replace(mark, 2, std::to_string(package->GetSequence()));
+    if (mark != std::string::npos) dump.replace(mark, 2, std::to_string(package->GetSequence()));
     EXPECT_EQ(package->DumpInfo(true), dump);
     // The package holds the whole PDU, not just the bytes it read.
     EXPECT_EQ(package->GetData()->FlattenChained(), row.pdu);
@@ -97,25 +96,24 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, PackageReads,
     testing::Values(
         ReadRow{"VideoMarkerSetBigEndianFields", Kind::Video, 7,
-                Pdu(7, kVideoHead + Bytes({0x80 | 96, 0x12, 0x34, 0x01, 0x02, 0x03, 0x04})),
-                true, true, true, 0, " 4660 f-7 c-0 m=1 ts=16909060", 0x1234},
+                Pdu(7, kVideoHead + Bytes({0x80 | 96, 0x12, 0x34, 0x01, 0x02, 0x03, 0x04})), true,
+                true, true, 0, " 4660 f-7 c-0 m=1 ts=16909060", 0x1234},
         ReadRow{"VideoOnlyTheMarkerBitCloses", Kind::Video, 10,
-                Pdu(10, kVideoHead + Bytes({0x7F, 0xFF, 0xFE, 0, 0, 0, 0}) + Le32(0)), false,
-                false, false, 0, " 65534 f-10 c-0 m=0 ts=0", 0xFFFE},
+                Pdu(10, kVideoHead + Bytes({0x7F, 0xFF, 0xFE, 0, 0, 0, 0}) + Le32(0)), false, false,
+                false, 0, " 65534 f-10 c-0 m=0 ts=0", 0xFFFE},
         ReadRow{"VideoSIFrameIsAKeyFrame", Kind::Video, 8,
                 Pdu(8, kVideoHead + Bytes({0x80, 0, 5, 0, 0, 0, 9})), true, true, true, 0,
                 " 5 f-8 c-0 m=1 ts=9", 5},
         ReadRow{"SharingFirstOfThree", Kind::Sharing, 13,
-                Pdu(13, Le32(0xAAAAAAAA) + Le32(0xBBBBBBBB) + Bytes({3, 0})), true, false, true,
-                3, "", -1},
+                Pdu(13, Le32(0xAAAAAAAA) + Le32(0xBBBBBBBB) + Bytes({3, 0})), true, false, true, 3,
+                "", -1},
         ReadRow{"SharingLastOfThree", Kind::Sharing, 14,
-                Pdu(14, Le32(0) + Le32(0) + Bytes({3, 2}) + "tail"), false, true, false, 3, "",
-                0},
+                Pdu(14, Le32(0) + Le32(0) + Bytes({3, 2}) + "tail"), false, true, false, 3, "", 0},
         ReadRow{"SharingOneOfOne", Kind::Sharing, 13, Pdu(13, Le32(0) + Le32(0) + Bytes({1, 0})),
                 true, true, true, 1, "", -1},
         ReadRow{"MediaPlayLittleEndianWords", Kind::MediaPlay, 12,
-                Pdu(12, Le32(0) + Le32(0) + Le32(0x01020304) + std::string(12, '\x55') +
-                            Le32(2) + Le32(0x100)),
+                Pdu(12, Le32(0) + Le32(0) + Le32(0x01020304) + std::string(12, '\x55') + Le32(2) +
+                            Le32(0x100)),
                 false, true, false, 3, " %d f-12 i-2 m=256", -1},
         ReadRow{"MediaPlayFirstUnmarked", Kind::MediaPlay, 11,
                 Pdu(11, Le32(0) + Le32(0) + Le32(7) + std::string(12, '\0') + Le32(0) + Le32(0)),

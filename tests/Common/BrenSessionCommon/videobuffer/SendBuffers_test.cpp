@@ -57,7 +57,7 @@ std::string Repeat(const std::string& text, int times) {
 // the mark on.
 template <class Buffer>
 std::string RunScript(Buffer& buffer, Kind kind, const std::string& script,
-                void (*drop)(Buffer&, const Step&)) {
+                      void (*drop)(Buffer&, const Step&)) {
     std::unique_ptr<LogCapture> log(new LogCapture);
     for (const Step& step : mediascript::Parse(script)) {
         switch (step.action) {
@@ -131,6 +131,7 @@ TEST_P(VideoBufferScripts, QueueAfterThePushesIsAsTheRulesSay) {
     Check(buffer, row, log);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, VideoBufferScripts,
     testing::Values(
@@ -203,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptRow{"DropSwitchOffMeansNoDrop", "7 6x40", "1-41", 41, 1, {}, {}, {"drop=0"},
                   false}),
     RowName);
+// clang-format on
 
 class MPBufferScripts : public testing::TestWithParam<ScriptRow> {};
 
@@ -213,6 +215,7 @@ TEST_P(MPBufferScripts, QueueAfterThePushesIsAsTheRulesSay) {
     Check(buffer, row, log);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, MPBufferScripts,
     testing::Values(
@@ -238,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"CMPBuffer DropAllFrame, drop i frame until 1 i frame: frame=5, iFrames=3, "
                    "pdu=6 buff["}}),
     RowName);
+// clang-format on
 
 class ASBufferScripts : public testing::TestWithParam<ScriptRow> {};
 
@@ -248,6 +252,7 @@ TEST_P(ASBufferScripts, QueueAfterThePushesIsAsTheRulesSay) {
     Check(buffer, row, log);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rows, ASBufferScripts,
     testing::Values(
@@ -258,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptRow{"OtherFramesDropNothing", "13 14 | 14/2", "1-4", 3, 1},
         ScriptRow{"NoWaitForAKeyFrame", "| 14 14", "1-2", 2, 0}),
     RowName);
+// clang-format on
 
 // Null packages are refused with the assertion of each buffer's own argument name.
 struct NullRow {
@@ -278,19 +284,22 @@ TEST_P(SendBufferNull, NullPackageIsRefusedAndChangesNothing) {
 
 CVideoBufferMgt g_nullRowManager;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SendBufferNull,
     testing::Values(NullRow{"Video", [] { return new CVideoBuffer(g_nullRowManager); }, "apackage"},
                     NullRow{"MediaPlay", [] { return new CMPBuffer; }, "apackage"},
                     NullRow{"Sharing", [] { return new CASBuffer; }, "package"}),
     [](const testing::TestParamInfo<NullRow>& info) { return info.param.name; });
+// clang-format on
 
 TEST(VideoBuffer, ClosingPackageKeepsTheNumberOfPackagesOfItsFrame) {
     CVideoBufferMgt manager;
     CVideoBuffer buffer(manager);
     RunScript<CVideoBuffer>(buffer, Kind::Video, "7/3 10/2", nullptr);
     std::vector<uint16_t> counts;
-    for (const CDataPackage* package : buffer.GetPackages()) counts.push_back(package->GetFrameCount());
+    for (const CDataPackage* package : buffer.GetPackages())
+        counts.push_back(package->GetFrameCount());
     EXPECT_EQ(counts, (std::vector<uint16_t>{0, 0, 3, 0, 2}));
     EXPECT_NE(buffer.DumpInfo().find("countOneFrame-0 "), std::string::npos);
 }
@@ -327,6 +336,7 @@ TEST_P(SendBufferLife, ConstructionAndDestructionAreLoggedAndTheQueueFreed) {
     EXPECT_TRUE(log.InfoHas("CDropBuffer::Clear, m_buffPackages=1 this="));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SendBufferLife,
     testing::Values(LifeRow{"Video", [] { return new CVideoBuffer(g_nullRowManager); },
@@ -337,3 +347,4 @@ INSTANTIATE_TEST_SUITE_P(
                     LifeRow{"Sharing", [] { return new CASBuffer; }, Kind::Sharing,
                             "CASBuffer::CASBuffer, ", "CASBuffer::~CASBuffer, "}),
     [](const testing::TestParamInfo<LifeRow>& info) { return info.param.name; });
+// clang-format on
