@@ -8,10 +8,6 @@ bool CIsReserveFrame::IsReserveIFrame(PackagesType::iterator aPosition) const {
     return (*aPosition)->IsIFrame() && m_buffer.GetIFrameSize() <= m_reserve;
 }
 
-bool CIsReserveFrame::IsReserveIFrame(PackagesType::reverse_iterator aPosition) const {
-    return (*aPosition)->IsIFrame() && m_buffer.GetIFrameSize() <= m_reserve;
-}
-
 bool CIsReserveFrameByEndIterator::operator()(PackagesType::iterator aPosition) const {
     if (aPosition == m_buffer.GetPackages().end()) return true;
     return CDropBuffer::IsTheFirstPackage(aPosition) && IsReserveFrame();

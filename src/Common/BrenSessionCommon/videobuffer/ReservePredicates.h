@@ -19,7 +19,6 @@ public:
     bool IsReserveFrame() const;
     // The package there is a key frame's and at most n key frames are queued.
     bool IsReserveIFrame(PackagesType::iterator aPosition) const;
-    bool IsReserveIFrame(PackagesType::reverse_iterator aPosition) const;
 
 protected:
     CDropBuffer& m_buffer;
