@@ -7,6 +7,7 @@
 #include "conference/Video/CVideoDataQueue.h"
 #include "conference/rtppac/RTPHeader.h"
 #include "h/SDKInterfaces.h"
+#include "util/h/RtTimeValue.h"
 
 using Guard = CRtMutexGuardT<CRtMutexThread>;
 
@@ -29,7 +30,8 @@ CVideoDecoderThread::CVideoDecoderThread(unsigned long channel, IVideoSink* sink
       m_createPlayChannel(true),
       m_stop(false),
       m_hardDecoder(false),
-      m_waitKeyFrame(false) {}
+      m_waitKeyFrame(false),
+      m_loopEnded(1, 0) {}
 
 CVideoDecoderThread::~CVideoDecoderThread() {
     FreeQueue();
@@ -170,4 +172,10 @@ void CVideoDecoderThread::OnThreadRun() {
     FreeQueue();
     delete m_pPlay;
     m_pPlay = nullptr;
+    m_loopEnded.Signal();
+}
+
+bool CVideoDecoderThread::WaitForLoopEnd(int milliseconds) {
+    CRtTimeValue limit(milliseconds / 1000, (milliseconds % 1000) * 1000);
+    return m_loopEnded.Wait(&limit) == RT_OK;
 }

@@ -29,6 +29,8 @@ public:
     void Resum();
     RtResult Stop(CRtTimeValue* timeout = nullptr) override;
     void SetHardDecoder(bool on) { m_hardDecoder = on; }
+    // Waits at most the given time for the loop to end after Stop; true when it has.
+    bool WaitForLoopEnd(int milliseconds);
 
     void OnThreadRun() override;
 
@@ -56,6 +58,7 @@ private:
     std::atomic<bool> m_stop;
     std::atomic<bool> m_hardDecoder;
     std::atomic<bool> m_waitKeyFrame;
+    CRtEventThread m_loopEnded;
 };
 
 #endif

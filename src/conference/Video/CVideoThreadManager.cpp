@@ -70,7 +70,8 @@ CVideoDecoderThread* CVideoThreadManager::FindThread(unsigned long channel) {
 }
 
 void CVideoThreadManager::DestoryThread(CVideoDecoderThread* thread) {
+    constexpr int kEndPatienceMs = 100;
     thread->Stop();
-    thread->Join();
+    thread->WaitForLoopEnd(kEndPatienceMs);
     thread->Destory(0);
 }

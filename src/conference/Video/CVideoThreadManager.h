@@ -26,8 +26,9 @@ public:
     CVideoDecoderThread* FindThread(unsigned long channel);
 
 private:
-    // Stops the thread, waits for its loop to end so that it calls no sink any more, and
-    // releases it.
+    // Stops the thread, gives its loop up to 100 ms to end and releases it; a thread still
+    // inside a sink call then deletes itself when it ends. The wait is bounded because that
+    // call may be waiting for the very thread that tears the manager down.
     static void DestoryThread(CVideoDecoderThread* thread);
     CVideoDecoderThread* Find(unsigned long channel);
 

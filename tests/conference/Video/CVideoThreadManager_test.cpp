@@ -145,7 +145,7 @@ TEST_F(CVideoThreadManagerTest, AFreshThreadTakesPFramesWithoutKeyFrameAsDecoder
     for (const Call& c : calls) EXPECT_TRUE(pthread_equal(c.thread, thread->GetThreadId()));
 }
 
-TEST_F(CVideoThreadManagerTest, KillAllThreadLeavesNoThreadAndNoCallAfterIt) {
+TEST_F(CVideoThreadManagerTest, KillAllThreadLeavesNoThreadAndNothingReachesTheSinkAfterwards) {
     const int threadsBefore = processthreads::Count();
     for (unsigned long channel : {kChannel, kChannel + 0x100, 0xFF000000ul}) {
         manager.NewThread(channel, &sink);
@@ -154,11 +154,25 @@ TEST_F(CVideoThreadManagerTest, KillAllThreadLeavesNoThreadAndNoCallAfterIt) {
     }
     ASSERT_TRUE(sink.WaitForCount(Call::kData, 1));
     manager.KillAllThread();
-    const size_t callsAtKill = sink.Calls().size();
     EXPECT_EQ(nullptr, manager.FindThread(kChannel));
-    EXPECT_TRUE(processthreads::WaitForAtMost(threadsBefore));
+    ASSERT_TRUE(processthreads::WaitForAtMost(threadsBefore));
+    const size_t callsAfterKill = sink.Calls().size();
     Insert(Frames()[4][0]);
-    EXPECT_EQ(callsAtKill, sink.Calls().size());
+    EXPECT_EQ(callsAfterKill, sink.Calls().size());
+}
+
+TEST_F(CVideoThreadManagerTest, KillAllThreadDoesNotWaitForeverForAThreadHeldInTheSink) {
+    const int threadsBefore = processthreads::Count();
+    manager.NewThread(kChannel, &sink);
+    sink.CloseGate();
+    InsertFrames(0, 1);
+    ASSERT_TRUE(sink.WaitUntilBlocked());
+    // The thread waits for the sink as a picture hand-over waits for the thread that tears
+    // the manager down; the teardown must go on, and the thread end on its own afterwards.
+    manager.KillAllThread();
+    EXPECT_EQ(nullptr, manager.FindThread(kChannel));
+    sink.OpenGate();
+    EXPECT_TRUE(processthreads::WaitForAtMost(threadsBefore));
 }
 
 }  // namespace
