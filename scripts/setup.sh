@@ -6,9 +6,10 @@ packages=(
   cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
+  libx264-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   clang libclang-rt-14-dev
   nginx squid dante-server microsocks apache2-utils curl
-  libspeex-dev sox ffmpeg
+  libspeex-dev sox
 )
 
 missing=()
