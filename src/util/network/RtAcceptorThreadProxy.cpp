@@ -7,12 +7,14 @@
 namespace {
 class CEventStartListen : public IRtEvent {
 public:
-    CEventStartListen(CRtAcceptorThreadProxy* aOwner, const CRtInetAddr& aAddrListen)
-        : m_pOwner(aOwner), m_addrListen(aAddrListen) {}
-    RtResult OnEventFire() override { return m_pOwner->StartListen_n(m_addrListen); }
+    CEventStartListen(CRtAcceptorThreadProxy* aOwner, unsigned aAttempt,
+                      const CRtInetAddr& aAddrListen)
+        : m_pOwner(aOwner), m_nAttempt(aAttempt), m_addrListen(aAddrListen) {}
+    RtResult OnEventFire() override { return m_pOwner->StartListen_n(m_nAttempt, m_addrListen); }
 
 private:
     CRtAutoPtr<CRtAcceptorThreadProxy> m_pOwner;
+    unsigned m_nAttempt;
     CRtInetAddr m_addrListen;
 };
 
@@ -35,6 +37,7 @@ CRtAcceptorThreadProxy::CRtAcceptorThreadProxy(uint32_t aType, CRtThread* aNetwo
       m_pThreadNetwork(aNetworkThread),
       m_dwType(aType) {
     DefaultThreads(m_pThreadNetwork, m_pThreadUser);
+    MakeGate(m_pThreadUser);
 }
 
 CRtAcceptorThreadProxy::~CRtAcceptorThreadProxy() { m_pAcceptorActual = nullptr; }
@@ -57,10 +60,13 @@ RtResult CRtAcceptorThreadProxy::StartListen(IRtAcceptorConnectorSink* aSink,
     RT_ASSERTE_RETURN(queue, RT_ERROR_NOT_INITIALIZED);
 
     ResetSink(aSink);
+    // Open before the real acceptor listens: it may accept before the send returns.
+    unsigned attempt = m_pGate->Open();
     // The network thread never sends back to this thread, so waiting here cannot deadlock.
-    RtResult rv = queue->SendEvent(new CEventStartListen(this, aAddrListen));
+    RtResult rv = queue->SendEvent(new CEventStartListen(this, attempt, aAddrListen));
     if (rv != RT_OK) {
         RT_WARNING_TRACE_THIS("CRtAcceptorThreadProxy::StartListen, SendEvent() failed. rv=" << rv);
+        m_pGate->Close();
         ResetSink(nullptr);
         return rv;
     }
@@ -72,12 +78,16 @@ RtResult CRtAcceptorThreadProxy::StopListen(int aReason) {
     if (CRtStopFlag::IsFlagStopped()) return RT_OK;
     CRtStopFlag::SetStopFlag();
     ResetSink(nullptr);
+    // At once: what the real acceptor takes before the posted stop runs must not reach this
+    // thread, which may end as soon as this returns.
+    m_pGate->Close();
     IRtEventQueue* queue = m_pThreadNetwork ? m_pThreadNetwork->GetEventQueue() : nullptr;
     RT_ASSERTE_RETURN(queue, RT_ERROR_NOT_INITIALIZED);
     return queue->PostEvent(new CEventStopListen(this, aReason), IRtEventQueue::EPRIORITY_NORMAL);
 }
 
-RtResult CRtAcceptorThreadProxy::StartListen_n(const CRtInetAddr& aAddrListen) {
+RtResult CRtAcceptorThreadProxy::StartListen_n(unsigned aAttempt, const CRtInetAddr& aAddrListen) {
+    SetAttempt_n(aAttempt);
     RtResult rv = CRtConnectionManager::Instance()->CreateConnectionServer(
         m_dwType, m_pAcceptorActual.ParaOut());
     if (rv != RT_OK) {

@@ -46,7 +46,7 @@ public:
     uint32_t GetConnType() const { return m_dwType; }
 
     // Network thread: the sent and posted calls.
-    RtResult StartListen_n(const CRtInetAddr& aAddrListen);
+    RtResult StartListen_n(unsigned aAttempt, const CRtInetAddr& aAddrListen);
     RtResult StopListen_n(int aReason);
 
 protected:

@@ -9,9 +9,10 @@
 namespace {
 class CEventAsycConnect : public IRtEvent {
 public:
-    CEventAsycConnect(CRtConnectorThreadProxy* aOwner, const CRtInetAddr& aAddrPeer,
-                      CRtTimeValue* aTimeout, CRtInetAddr* aAddrLocal)
+    CEventAsycConnect(CRtConnectorThreadProxy* aOwner, unsigned aAttempt,
+                      const CRtInetAddr& aAddrPeer, CRtTimeValue* aTimeout, CRtInetAddr* aAddrLocal)
         : m_pOwner(aOwner),
+          m_nAttempt(aAttempt),
           m_addrPeer(aAddrPeer),
           m_tvTimeout(aTimeout ? *aTimeout : CRtTimeValue()),
           m_pTimeout(aTimeout ? &m_tvTimeout : nullptr),
@@ -19,11 +20,12 @@ public:
           m_pAddrLocal(aAddrLocal ? &m_addrLocal : nullptr) {}
 
     RtResult OnEventFire() override {
-        return m_pOwner->AsycConnect_n(m_addrPeer, m_pTimeout, m_pAddrLocal);
+        return m_pOwner->AsycConnect_n(m_nAttempt, m_addrPeer, m_pTimeout, m_pAddrLocal);
     }
 
 private:
     CRtAutoPtr<CRtConnectorThreadProxy> m_pOwner;
+    unsigned m_nAttempt;
     CRtInetAddr m_addrPeer;
     CRtTimeValue m_tvTimeout;
     CRtTimeValue* m_pTimeout;
@@ -57,6 +59,7 @@ CRtConnectorThreadProxy::CRtConnectorThreadProxy(uint32_t aType, CRtThread* aNet
       m_pThreadNetwork(aNetworkThread),
       m_dwType(aType) {
     DefaultThreads(m_pThreadNetwork, m_pThreadUser);
+    MakeGate(m_pThreadUser);
 }
 
 CRtConnectorThreadProxy::~CRtConnectorThreadProxy() { m_pConnectorActual = nullptr; }
@@ -76,14 +79,20 @@ void CRtConnectorThreadProxy::AsycConnect(IRtAcceptorConnectorSink* aSink,
     // Without a framework thread of its own the caller could not be told.
     RT_ASSERTE_RETURN_VOID(m_pThreadUser);
     ResetSink(aSink);
-    if (PostTo(m_pThreadNetwork, new CEventAsycConnect(this, aAddrPeer, aTimeout, aAddrLocal)) ==
-        RT_OK)
+    unsigned attempt = m_pGate->Open();
+    if (PostTo(m_pThreadNetwork,
+               new CEventAsycConnect(this, attempt, aAddrPeer, aTimeout, aAddrLocal)) == RT_OK)
         SetStartFlag();
+    else
+        m_pGate->Close();
 }
 
 RtResult CRtConnectorThreadProxy::CancelConnect() {
     if (IsFlagStopped()) return RT_OK;
     SetStopFlag();
+    // At once, not with the posted cancel: a connect that completes before the cancel runs
+    // must not reach this thread, which may end as soon as this returns.
+    m_pGate->Close();
     return PostTo(m_pThreadNetwork, new CEventCancelConnect(this));
 }
 
@@ -92,8 +101,9 @@ void CRtConnectorThreadProxy::SetStopFlag() {
     CRtStopFlag::SetStopFlag();
 }
 
-RtResult CRtConnectorThreadProxy::AsycConnect_n(const CRtInetAddr& aAddrPeer,
+RtResult CRtConnectorThreadProxy::AsycConnect_n(unsigned aAttempt, const CRtInetAddr& aAddrPeer,
                                                 CRtTimeValue* aTimeout, CRtInetAddr* aAddrLocal) {
+    SetAttempt_n(aAttempt);
     RtResult rv = CRtConnectionManager::Instance()->CreateConnectionClient(
         m_dwType, m_pConnectorActual.ParaOut());
     if (rv != RT_OK) {

@@ -45,7 +45,7 @@ public:
     uint32_t GetConnType() const { return m_dwType; }
 
     // Network thread: the posted calls.
-    RtResult AsycConnect_n(const CRtInetAddr& aAddrPeer, CRtTimeValue* aTimeout,
+    RtResult AsycConnect_n(unsigned aAttempt, const CRtInetAddr& aAddrPeer, CRtTimeValue* aTimeout,
                            CRtInetAddr* aAddrLocal);
     RtResult CancelConnect_n();
 
