@@ -69,11 +69,27 @@ bool CuttingTcpRelay::Cut() {
     return m_Cond.wait_for(lock, std::chrono::seconds(5), [&] { return m_nCutsDone >= target; });
 }
 
+void CuttingTcpRelay::Pause() {
+    m_bPaused = true;
+    if (m_Wake[1] >= 0) (void)!write(m_Wake[1], "x", 1);
+}
+
+void CuttingTcpRelay::Resume() {
+    m_bPaused = false;
+    if (m_Wake[1] >= 0) (void)!write(m_Wake[1], "x", 1);
+}
+
 void CuttingTcpRelay::Run() {
     while (!m_bStop) {
         std::vector<pollfd> fds = {{m_Wake[0], POLLIN, 0}, {m_nListener, POLLIN, 0}};
+        const bool paused = m_bPaused;
         for (Link& link : m_Links) {
             for (int side = 0; side < 2; ++side) {
+                if (paused) {
+                    // Polled for nothing, so that a closed end still shows; read at resume.
+                    fds.push_back({link.fd[side], 0, 0});
+                    continue;
+                }
                 short events = 0;
                 if (link.pending[side].size() < kMaxPending) events |= POLLIN;
                 if (!link.pending[1 - side].empty()) events |= POLLOUT;
@@ -99,6 +115,7 @@ void CuttingTcpRelay::Run() {
         }
         for (size_t i = polledLinks; i-- > 0;) {
             const short revents[2] = {fds[2 + 2 * i].revents, fds[3 + 2 * i].revents};
+            if (paused) continue;
             if (Pump(m_Links[i], revents)) continue;
             close(m_Links[i].fd[0]);
             close(m_Links[i].fd[1]);
