@@ -1,7 +1,13 @@
 // The test conference server against raw clients over the project's connection provider and
 // PDU classes, on 127.0.0.1: what it answers, relays, refuses and counts.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -30,7 +36,19 @@
 #include "Common/BrenSessionCommon/CBrenSvrSessionCreateRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateConfResourceIndicationPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRolePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfChannelIndicationPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfStatusPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfUserStatusPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdatePriviledgePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessChannelPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessResourcePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessRosterPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessUserStatusPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSubConferencePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUserDetachRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessChannelIndicationPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUserBindDataChannelRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUserBindDataChannelRspnPdu.h"
@@ -39,8 +57,10 @@
 #include "Common/BrenSessionCommon/CInviteTelUserRequestPdu.h"
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
+#include "Common/GcClientPdu/CGcClientPduDecoder.h"
 #include "Common/connmgr/CRtIMConnProvider.h"
 #include "support/CuttingTcpRelay.h"
+#include "support/GcPduRows.h"
 #include "support/NetworkTestUtil.h"
 #include "support/TestConfServer.h"
 #include "support/TestConfServerPdu.h"
@@ -229,6 +249,7 @@ TEST_F(TestConfServerTest, TwoJoinOneConferenceAndEachSeesTheOther) {
               RosterNodes(a.command->WaitFor(110, 1), UPDATE_TYPE_ADD));
     EXPECT_EQ((std::vector<unsigned int>{a.node.GetBuffer(), b.node.GetBuffer()}),
               RosterNodes(b.command->WaitFor(110, 0), UPDATE_TYPE_ADD));
+    ASSERT_FALSE(b.command->WaitFor(125).empty()) << "the resources close the enrolment";
     EXPECT_EQ((std::vector<unsigned short>{102, 107, 110, 125}), b.command->ReceivedTypes());
     EXPECT_EQ((std::vector<unsigned short>{101, 106}), server->Types(b.node, Log::RECEIVED));
     EXPECT_EQ(b.command->ReceivedTypes(), server->Types(b.node, Log::SENT));
@@ -703,4 +724,252 @@ TEST_F(TestConfServerTest, PausedRelayHoldsTheClientsBytesUntilResumed) {
     Decoded<CBrenSvrEnrollConfRspnPdu> enrolled(a.command->WaitFor(107));
     ASSERT_TRUE(enrolled);
     EXPECT_EQ(0, enrolled->GetEnrollResult());
+}
+
+TEST_F(TestConfServerTest, ConferenceAndSessionRequestsReachTheirReceivers) {
+    Start();
+    Member& a = Join(kConf, true, CBrenRosterInfo::ROLE_HOST);
+    Member& b = Join(kConf);
+    const CSessionKey key = CreateSession(a, 16, "");
+    const CBrenSID userA = EnrollSession(a, key);
+    const CBrenSID userB = EnrollSession(b, key);
+    ASSERT_TRUE(userB.IsValid());
+    const CBrenSID& srv = server->ServerID();
+    const CBrenSID& top = server->TopServerID();
+
+    CBrenResource resource;
+    resource.Reset(RESOURCE_AS_USER, "as", 1, a.node.GetBuffer(), 0);
+    const CUpdateResource resourceAdd(UPDATE_TYPE_ADD, resource);
+    const CUpdateChannel channelAdd(CBrenChannel(CBrenSID(), userA, 5, "video", 0), UPDATE_TYPE_ADD);
+    CBrenRosterInfo renamed = Roster(a.node, CBrenRosterInfo::ROLE_HOST);
+    renamed.SetImUserName("renamed");
+    CUpdateRoster rosterModify(UPDATE_TYPE_MODIFY, renamed);
+    CUpdatePriviledge privilege;
+    privilege.m_userNodeId = b.node;
+    privilege.m_newPriviledge = 4;
+    CUpdateSubConference sub;
+    const CUpdateSessRoster sessRoster(UPDATE_TYPE_MODIFY, CSessRosterInfo(userA, 1, ""));
+    CRtMessageBlock payload(4, "data", 0, 4);
+
+    const struct {
+        const char* what;
+        CRtString bytes;
+        unsigned short answer;
+        bool toA, toB;
+    } rows[] = {
+        {"resources", TestConfServerPdu::Encode(CBrenSvrUpdateConfResourcePdu(a.node, top, 1,
+                                                                              &resourceAdd)),
+         125, true, true},
+        {"channels", TestConfServerPdu::Encode(CBrenSvrUpdateConfChannelPdu(a.node, top, 1,
+                                                                            &channelAdd)),
+         126, true, true},
+        {"roster modify", TestConfServerPdu::Encode(CBrenSvrUpdateRosterPdu(a.node, top, 1,
+                                                                            &rosterModify)),
+         110, true, true},
+        {"privilege", TestConfServerPdu::Encode(CBrenSvrUpdatePriviledgePdu(a.node, top, 1,
+                                                                            &privilege)),
+         111, true, true},
+        {"status", TestConfServerPdu::Encode(CBrenSvrUpdateConfStatusPdu(
+                       a.node, top, static_cast<CONF_STATUS_TYPE>(3))),
+         113, true, true},
+        {"user status", TestConfServerPdu::Encode(CBrenSvrUpdateConfUserStatusPdu(a.node, top,
+                                                                                  a.node, 0, 1)),
+         127, true, true},
+        {"sub-conferences", TestConfServerPdu::Encode(CBrenSvrUpdateSubConferencePdu(a.node, top,
+                                                                                     1, &sub)),
+         130, true, true},
+        {"data to the top server",
+         TestConfServerPdu::Encode(CBrenSvrConfApplicationData(a.node, top, DP_HIGH, 1, payload)),
+         115, false, true},
+        {"data to a node",
+         TestConfServerPdu::Encode(CBrenSvrConfApplicationData(a.node, b.node, DP_HIGH, 1,
+                                                               payload)),
+         115, false, true},
+        {"session resources", TestConfServerPdu::Encode(CBrenSvrUpdateSessResourcePdu(
+                                  userA, srv, 1, &resourceAdd)),
+         212, true, true},
+        {"session channels", TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelPdu(
+                                 userA, srv, 1, &channelAdd)),
+         214, true, true},
+        {"session roster", TestConfServerPdu::Encode(CBrenSvrUpdateSessRosterPdu(
+                               userA, srv, key, 1, &sessRoster)),
+         207, false, true},
+        {"session user status", TestConfServerPdu::Encode(CBrenSvrUpdateSessUserStatusPdu(
+                                    userA, userB, userA, 0, 1)),
+         208, false, true},
+        {"user id query", TestConfServerPdu::Encode(CBrenSvrQueryUserIdRqstPdu(userA, srv, b.node)),
+         211, true, false},
+        {"session close", TestConfServerPdu::Encode(CBrenSvrSessionClosedRqstPdu(a.node, top, key,
+                                                                                 0)),
+         123, true, true},
+    };
+    std::map<unsigned short, size_t> expectA, expectB;
+    for (unsigned short type : a.command->ReceivedTypes()) ++expectA[type];
+    for (unsigned short type : b.command->ReceivedTypes()) ++expectB[type];
+    for (const auto& row : rows) {
+        a.command->Send(row.bytes);
+        if (row.toA) {
+            EXPECT_FALSE(a.command->WaitFor(row.answer, expectA[row.answer]++).empty()) << row.what;
+        }
+        if (row.toB) {
+            EXPECT_FALSE(b.command->WaitFor(row.answer, expectB[row.answer]++).empty()) << row.what;
+        }
+    }
+    // The last row reached both, after anything an earlier row sent astray.
+    for (const auto& expected : expectA)
+        EXPECT_EQ(expected.second, a.command->Count(expected.first)) << expected.first;
+    for (const auto& expected : expectB)
+        EXPECT_EQ(expected.second, b.command->Count(expected.first)) << expected.first;
+
+    Decoded<CBrenSvrUpdateConfChannelIndicationPdu> channel(b.command->WaitFor(126));
+    ASSERT_TRUE(channel);
+    EXPECT_TRUE(channel->GetUpdateChannels()[0].m_channel.m_channelId.IsValid()) << "given an id";
+    Decoded<CBrenSvrQueryUserIdRspnPdu> queried(a.command->WaitFor(211));
+    ASSERT_TRUE(queried);
+    EXPECT_EQ(userB, queried->GetQueryNodeID());
+    EXPECT_EQ(userA, queried->GetdstID());
+    EXPECT_TRUE(server->Sessions(kConf).empty());
+    for (Log::BadInput kind : {Log::UNDECODABLE, Log::UNKNOWN_TYPE, Log::OUT_OF_ORDER,
+                              Log::BAD_SOURCE, Log::REFUSED, Log::NO_SUCH, Log::OVER_BOUND})
+        EXPECT_EQ(0u, server->BadTotal(kind)) << kind;
+}
+
+TEST_F(TestConfServerTest, DetachedMemberNoLongerSpeaksForTheSession) {
+    Start();
+    Member& a = Join(kConf);
+    Member& b = Join(kConf);
+    const CSessionKey key = CreateSession(a, 4, "");
+    const CBrenSID userA = EnrollSession(a, key);
+    const CBrenSID userB = EnrollSession(b, key);
+    a.command->Send(
+        TestConfServerPdu::Encode(CBrenSvrUserDetachRqstPdu(userA, server->ServerID(), 0)));
+    a.command->Send(TestConfServerPdu::BuildSessionData(userA, userB, 1, "late"));
+    EXPECT_TRUE(server->WaitFor([&] { return server->Bad(a.node, Log::BAD_SOURCE) == 1; }));
+    EXPECT_EQ(0u, b.command->Count(209));
+}
+
+namespace {
+
+// The program beside this test's executable, started with its standard output on a pipe.
+struct Program {
+    explicit Program(const std::vector<std::string>& aArgs) {
+        char self[4096] = {};
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
+        path = path.substr(0, path.rfind('/') + 1) + "test_conf_server";
+        std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+        for (const std::string& arg : aArgs) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        output = out[0];
+    }
+    ~Program() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (output >= 0) close(output);
+    }
+    // The first line it prints, or what came before the limit or its end.
+    std::string Line(std::chrono::milliseconds aLimit) {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + aLimit;
+        while (line.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd fd = {output, POLLIN, 0};
+            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
+            char buffer[256];
+            const ssize_t n = read(output, buffer, sizeof(buffer));
+            if (n <= 0) break;
+            line.append(buffer, static_cast<size_t>(n));
+        }
+        return line.substr(0, line.find('\n'));
+    }
+    // The exit status once it has ended within the limit, else -1.
+    int Exit(std::chrono::milliseconds aLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + aLimit;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+            usleep(10 * 1000);
+        }
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t pid = -1;
+    int output = -1;
+};
+
+TransportAddress AddressAfter(const std::string& aLine, const std::string& aKey) {
+    const size_t start = aLine.find(aKey);
+    if (start == std::string::npos) return TransportAddress();
+    const std::string text = aLine.substr(start + aKey.size(), aLine.find(' ', start) -
+                                                                   start - aKey.size());
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return TransportAddress();
+    return TransportAddress(text.substr(0, colon),
+                            static_cast<unsigned short>(std::atoi(text.c_str() + colon + 1)),
+                            NET_PROTOCOL_TCP);
+}
+
+}  // namespace
+
+TEST_F(TestConfServerTest, ProgramIsJoinedThroughItsPrintedControllerAndEndsOnSigterm) {
+    Program program({"--data", "tcp,rudp"});
+    ASSERT_GT(program.pid, 0);
+    const std::string line = program.Line(std::chrono::seconds(10));
+    const TransportAddress controller = AddressAfter(line, "controller=");
+    ASSERT_NE(0, controller.m_wPort) << line;
+    EXPECT_EQ(CRtString("127.0.0.1"), controller.m_strHost);
+
+    TestConfServerRawLink& ping = Connect(controller);
+    ping.Send(CRtString(gcrows::Encode(CGcClientPduConfPingRqst(
+        1, gcrows::Conference(), gcrows::User(), "area", 0x80000001u, 0))));
+    std::vector<CRtString> replies;
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return !(replies = ping.Received()).empty(); }));
+    const unsigned size = static_cast<unsigned>(replies[0].size());
+    CRtMessageBlock block(size, replies[0].data(), 0, size);
+    CRtAutoPtr<CGcPduBase> reply;
+    ASSERT_EQ(RT_OK, CGcClientPduDecoder::DecodePdu(block, reply.ParaOut()));
+    auto* answer = dynamic_cast<CGcClientPduConfPingRspn*>(reply.Get());
+    ASSERT_NE(nullptr, answer);
+    EXPECT_EQ(0, answer->GetJoinResult());
+    ASSERT_EQ(1u, answer->GetServerAddRess().size());
+    const TransportAddress command = answer->GetServerAddRess()[0];
+    EXPECT_TRUE(command == AddressAfter(line, "server=")) << line;
+
+    TestConfServerRawLink& join = Connect(command);
+    join.Send(JoinRequest(kConf));
+    Decoded<CBrenSvrJoinConfRspnPdu> joined(join.WaitFor(102));
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(0, joined->GetJoinResult());
+    EXPECT_EQ(2, joined->GetNumAddress());
+
+    ASSERT_EQ(0, kill(program.pid, SIGTERM));
+    EXPECT_EQ(0, program.Exit(std::chrono::seconds(10)));
+    EXPECT_TRUE(join.WaitClosed());
+}
+
+TEST(TestConfServerProgramOptions, BadOptionsAndOtherHostsAreRefused) {
+    const struct {
+        std::vector<std::string> args;
+    } rows[] = {{{"--host", "0.0.0.0"}},
+                {{"--host", "192.168.1.1"}},
+                {{"--controller-port", "70000"}},
+                {{"--data", "tcp,sctp"}},
+                {{"--verbose"}}};
+    for (const auto& row : rows) {
+        Program program(row.args);
+        ASSERT_GT(program.pid, 0);
+        EXPECT_EQ(2, program.Exit(std::chrono::seconds(10))) << row.args[0];
+    }
 }
