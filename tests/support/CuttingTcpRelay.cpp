@@ -69,9 +69,14 @@ bool CuttingTcpRelay::Cut() {
     return m_Cond.wait_for(lock, std::chrono::seconds(5), [&] { return m_nCutsDone >= target; });
 }
 
-void CuttingTcpRelay::Pause() {
+bool CuttingTcpRelay::Pause() {
+    if (!m_Thread.joinable()) return false;
+    std::unique_lock<std::mutex> lock(m_Mutex);
     m_bPaused = true;
-    if (m_Wake[1] >= 0) (void)!write(m_Wake[1], "x", 1);
+    unsigned target = ++m_nPausesAsked;
+    (void)!write(m_Wake[1], "x", 1);
+    return m_Cond.wait_for(lock, std::chrono::seconds(5),
+                           [&] { return m_nPausesSeen >= target; });
 }
 
 void CuttingTcpRelay::Resume() {
@@ -82,14 +87,11 @@ void CuttingTcpRelay::Resume() {
 void CuttingTcpRelay::Run() {
     while (!m_bStop) {
         std::vector<pollfd> fds = {{m_Wake[0], POLLIN, 0}, {m_nListener, POLLIN, 0}};
-        const bool paused = m_bPaused;
-        for (Link& link : m_Links) {
+        // While paused the links are not polled at all: a closed end shows at resume.
+        const size_t polledLinks = m_bPaused ? 0 : m_Links.size();
+        for (size_t i = 0; i < polledLinks; ++i) {
+            Link& link = m_Links[i];
             for (int side = 0; side < 2; ++side) {
-                if (paused) {
-                    // Polled for nothing, so that a closed end still shows; read at resume.
-                    fds.push_back({link.fd[side], 0, 0});
-                    continue;
-                }
                 short events = 0;
                 if (link.pending[side].size() < kMaxPending) events |= POLLIN;
                 if (!link.pending[1 - side].empty()) events |= POLLOUT;
@@ -103,19 +105,21 @@ void CuttingTcpRelay::Run() {
             }
         }
 
-        size_t polledLinks = m_Links.size();
+        size_t pumpedLinks = polledLinks;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             if (m_nCutsDone != m_nCutsAsked) {
                 CloseAll();
-                polledLinks = 0;
+                pumpedLinks = 0;
                 m_nCutsDone = m_nCutsAsked;
-                m_Cond.notify_all();
             }
+            // A pause asked during the poll holds back what the poll found.
+            if (m_bPaused) pumpedLinks = 0;
+            m_nPausesSeen = m_nPausesAsked;
+            m_Cond.notify_all();
         }
-        for (size_t i = polledLinks; i-- > 0;) {
+        for (size_t i = pumpedLinks; i-- > 0;) {
             const short revents[2] = {fds[2 + 2 * i].revents, fds[3 + 2 * i].revents};
-            if (paused) continue;
             if (Pump(m_Links[i], revents)) continue;
             close(m_Links[i].fd[0]);
             close(m_Links[i].fd[1]);

@@ -28,7 +28,8 @@ public:
     // Returns once every carried connection is closed; false if the relay did not get to it.
     bool Cut();
     void SetRefusing(bool aRefusing) { m_bRefusing = aRefusing; }
-    void Pause();
+    // Returns once nothing moves any more; false if the relay did not get to it.
+    bool Pause();
     void Resume();
 
     // Connections accepted so far, refused ones included.
@@ -64,6 +65,8 @@ private:
     std::condition_variable m_Cond;
     unsigned m_nCutsAsked = 0;  // under m_Mutex
     unsigned m_nCutsDone = 0;   // under m_Mutex
+    unsigned m_nPausesAsked = 0;  // under m_Mutex
+    unsigned m_nPausesSeen = 0;   // under m_Mutex
 
     std::thread m_Thread;
 

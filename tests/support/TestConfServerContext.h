@@ -18,9 +18,9 @@
 class TestConfServerContext {
 public:
     // The server's own results, for refusals the protocol leaves to the server.
-    static const int kResultWrongPassword = 40110;
-    static const int kResultFull = 40111;
-    static const int kResultNotEnrolled = 40112;
+    static constexpr int kResultWrongPassword = 40110;
+    static constexpr int kResultFull = 40111;
+    static constexpr int kResultNotEnrolled = 40112;
 
     struct Output {
         int link;
@@ -58,7 +58,7 @@ public:
     std::vector<Output> outbox;
     std::vector<Held> held;
 
-    static const size_t kMaxHeld = 1024;
+    static constexpr size_t kMaxHeld = 1024;
 };
 
 #endif

@@ -37,7 +37,7 @@ public:
     };
 
     // Entries kept per participant; older ones go first, counted by Forgotten().
-    static const size_t kMaxEntries = 4096;
+    static constexpr size_t kMaxEntries = 4096;
 
     void Record(unsigned int aNode, Direction aDirection, Link aLink, const CRtString& aBytes);
     void CountBad(unsigned int aNode, BadInput aKind);

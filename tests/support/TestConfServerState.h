@@ -58,10 +58,10 @@ struct TestConfConference {
 // Not locked: the server reads and writes it under its own lock.
 class TestConfServerState {
 public:
-    static const size_t kMaxSessions = 255;
-    static const size_t kMaxChannelsPerSession = 64;
-    static const size_t kMaxResources = 256;
-    static const size_t kMaxPhones = 256;
+    static constexpr size_t kMaxSessions = 255;
+    static constexpr size_t kMaxChannelsPerSession = 64;
+    static constexpr size_t kMaxResources = 256;
+    static constexpr size_t kMaxPhones = 256;
 
     TestConfServerState(unsigned int aServerNumber, size_t aMaxParticipants);
 

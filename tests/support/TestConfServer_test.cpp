@@ -715,7 +715,7 @@ TEST_F(TestConfServerTest, PausedRelayHoldsTheClientsBytesUntilResumed) {
     ASSERT_NE(nullptr, server->Relay());
     Member& a = Join(kConf, false);
     ASSERT_EQ(0, a.joinResult) << "joined through the relay";
-    server->Relay()->Pause();
+    ASSERT_TRUE(server->Relay()->Pause());
     a.command->Send(TestConfServerPdu::Encode(
         CBrenSvrEnrollConfRqstPdu(a.node, server->ServerID(), 0, Roster(a.node, 0))));
     EXPECT_FALSE(server->WaitFor(
