@@ -54,6 +54,8 @@ class TestProviderController;
 // Threads: its provider and connections live on the network thread; construction and
 // destruction go there themselves, so make and drop it on any thread but the network thread.
 // Every other call may come from any thread, the network thread included; waits are bounded.
+// The calls that make the server act (Release, SendTo, Drop..., PublishTelephoneServer) run on
+// the network thread and return once it has acted.
 class TestConfServer : public IConnProviderSink, public IConnectionSink {
 public:
     using Behaviour = TestConfServerScript::Behaviour;

@@ -413,7 +413,12 @@ void TestConfServerSessions::Bind(int aLink, TestConfLink& aLinkState, CBrenSvrP
     const CRtString& confID = static_cast<CBrenSvrUserBindDataChannelRqstPdu&>(aPdu).GetConfID();
     TestConfParticipant* participant = m_context.state.Participant(aPdu.GetsrcID());
     int result = aRefusal;
-    if (result == 0 && (!participant || participant->stage != TestConfParticipant::ENROLLED ||
+    if (result == 0 && aLinkState.node != 0 && aLinkState.node != aPdu.GetsrcID().GetBuffer()) {
+        // A bound connection carries one participant's data for good.
+        m_context.Bad(aLinkState.node, TestConfServerLog::BAD_SOURCE, 203,
+                      "bind of a connection bound to another participant");
+        result = TestConfServerContext::kResultNotEnrolled;
+    } else if (result == 0 && (!participant || participant->stage != TestConfParticipant::ENROLLED ||
                         participant->confID != confID || aPdu.GetsrcID() != participant->node)) {
         m_context.Bad(aLinkState.node, TestConfServerLog::NO_SUCH, 203,
                       "bind for no enrolled participant of that conference");

@@ -377,6 +377,16 @@ TEST_F(TestConfServerTest, BindIsRefusedForANodeNotEnrolledOrOfAnotherConference
     EXPECT_FALSE(server->IsDataBound(enrolled.node));
     enrolled.data->Send(TestConfServerPdu::Encode(CBrenSvrAudioDataPdu(enrolled.node, "x")));
     EXPECT_TRUE(server->WaitFor([&] { return server->BadTotal(Log::OUT_OF_ORDER) == 1; }));
+
+    Member& other = Join(kConf);
+    ASSERT_EQ(0, Bind(enrolled, NET_PROTOCOL_TCP));
+    enrolled.data->Send(TestConfServerPdu::Encode(
+        CBrenSvrUserBindDataChannelRqstPdu(other.node, server->ServerID(), kConf)));
+    Decoded<CBrenSvrUserBindDataChannelRspnPdu> rebound(enrolled.data->WaitFor(204, 1));
+    ASSERT_TRUE(rebound);
+    EXPECT_NE(0, rebound->GetResult()) << "a bound connection stays its participant's";
+    EXPECT_FALSE(server->IsDataBound(other.node));
+    EXPECT_TRUE(server->IsDataBound(enrolled.node));
 }
 
 TEST_F(TestConfServerTest, LeaveAndLossGiveTheOthersTheirNotices) {
