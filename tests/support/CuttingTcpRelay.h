@@ -63,8 +63,8 @@ private:
 
     std::mutex m_Mutex;
     std::condition_variable m_Cond;
-    unsigned m_nCutsAsked = 0;  // under m_Mutex
-    unsigned m_nCutsDone = 0;   // under m_Mutex
+    unsigned m_nCutsAsked = 0;    // under m_Mutex
+    unsigned m_nCutsDone = 0;     // under m_Mutex
     unsigned m_nPausesAsked = 0;  // under m_Mutex
     unsigned m_nPausesSeen = 0;   // under m_Mutex
 

@@ -144,8 +144,8 @@ public:
     // after every change; false when `aLimit` passes first.
     bool WaitFor(const std::function<bool()>& aCondition,
                  std::chrono::milliseconds aLimit = kPatience) const;
-    bool WaitCount(const CBrenSID& aNode, Direction aDirection, unsigned short aType,
-                   size_t aCount, std::chrono::milliseconds aLimit = kPatience) const;
+    bool WaitCount(const CBrenSID& aNode, Direction aDirection, unsigned short aType, size_t aCount,
+                   std::chrono::milliseconds aLimit = kPatience) const;
 
     // The network thread's.
     void OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr* aPeer) override;

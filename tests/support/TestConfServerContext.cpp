@@ -2,8 +2,8 @@
 
 #include "util/h/RtDebug.h"
 
-void TestConfServerContext::SendTo(const TestConfParticipant& aParticipant,
-                                   const CRtString& aBytes, bool aOnData) {
+void TestConfServerContext::SendTo(const TestConfParticipant& aParticipant, const CRtString& aBytes,
+                                   bool aOnData) {
     const int link = aOnData ? aParticipant.dataLink : aParticipant.commandLink;
     if (link == 0) return;
     log.Record(aParticipant.node.GetBuffer(), TestConfServerLog::SENT,
@@ -20,10 +20,10 @@ void TestConfServerContext::SendToEnrolled(const CRtString& aConfID, const CRtSt
 void TestConfServerContext::SendOnLink(int aLink, const CRtString& aBytes) {
     const TestConfLink* link = state.Link(aLink);
     if (!link) return;
-    log.Record(link->node, TestConfServerLog::SENT,
-               link->kind == TestConfLink::DATA ? TestConfServerLog::DATA
-                                                : TestConfServerLog::COMMAND,
-               aBytes);
+    log.Record(
+        link->node, TestConfServerLog::SENT,
+        link->kind == TestConfLink::DATA ? TestConfServerLog::DATA : TestConfServerLog::COMMAND,
+        aBytes);
     outbox.push_back(Output{aLink, aBytes, false});
 }
 
@@ -32,6 +32,6 @@ void TestConfServerContext::Close(int aLink) { outbox.push_back(Output{aLink, CR
 void TestConfServerContext::Bad(unsigned int aNode, TestConfServerLog::BadInput aKind,
                                 unsigned short aType, const char* aWhy) {
     RT_WARNING_TRACE("TestConfServer, dropped input: " << aWhy << ", type=" << aType
-                                                        << ", node=" << aNode);
+                                                       << ", node=" << aNode);
     log.CountBad(aNode, aKind);
 }

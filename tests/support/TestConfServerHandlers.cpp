@@ -1,5 +1,7 @@
 #include "support/TestConfServerHandlers.h"
 
+#include <set>
+
 #include "Common/BrenSessionCommon/CBrenSvrConfApplicationData.h"
 #include "Common/BrenSessionCommon/CBrenSvrInviteH323UserRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrInviteH323UserRspnPdu.h"
@@ -16,8 +18,6 @@
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSubConferenceIndicationPdu.h"
 #include "support/TestConfServerPdu.h"
 
-#include <set>
-
 namespace {
 // The leave notices' reasons: the conference ended, removed by the host.
 const int kReasonConferenceEnded = 40300;
@@ -27,9 +27,9 @@ bool IsHostOnly(unsigned short aType) { return aType >= 111 && aType <= 114; }
 
 // The requests an enrolled participant sends on its command connection.
 bool IsServed(unsigned short aType) {
-    static const std::set<unsigned short> kServed = {
-        103, 108, 109, 110, 111, 112, 113, 114, 115, 118, 120, 122, 127, 129, 201,
-        205, 206, 207, 208, 209, 210, 213, 215, 217, 509, 511, 514};
+    static const std::set<unsigned short> kServed = {103, 108, 109, 110, 111, 112, 113, 114, 115,
+                                                     118, 120, 122, 127, 129, 201, 205, 206, 207,
+                                                     208, 209, 210, 213, 215, 217, 509, 511, 514};
     return kServed.count(aType) != 0;
 }
 
@@ -71,10 +71,10 @@ void TestConfServerHandlers::Receive(int aLink, const CRtString& aBytes) {
                          action.behaviour != TestConfServerScript::SILENCE &&
                          action.behaviour != TestConfServerScript::CLOSE;
     if (!joining)
-        m_context.log.Record(link->node, TestConfServerLog::RECEIVED,
-                             link->kind == TestConfLink::DATA ? TestConfServerLog::DATA
-                                                              : TestConfServerLog::COMMAND,
-                             aBytes);
+        m_context.log.Record(
+            link->node, TestConfServerLog::RECEIVED,
+            link->kind == TestConfLink::DATA ? TestConfServerLog::DATA : TestConfServerLog::COMMAND,
+            aBytes);
     switch (action.behaviour) {
         case TestConfServerScript::SILENCE:
             return;
@@ -124,9 +124,9 @@ void TestConfServerHandlers::Serve(int aLink, unsigned short aType, const CRtStr
     ServeCommand(aLink, *link, aType, *pdu.Get(), aBytes, aRefusal);
 }
 
-void TestConfServerHandlers::ServeCommand(int aLink, TestConfLink& aLinkState,
-                                          unsigned short aType, CBrenSvrPduBase& aPdu,
-                                          const CRtString& aBytes, int aRefusal) {
+void TestConfServerHandlers::ServeCommand(int aLink, TestConfLink& aLinkState, unsigned short aType,
+                                          CBrenSvrPduBase& aPdu, const CRtString& aBytes,
+                                          int aRefusal) {
     if (aType == 101) {
         if (aLinkState.node != 0)
             m_context.Bad(aLinkState.node, TestConfServerLog::OUT_OF_ORDER, aType, "second join");
@@ -155,10 +155,10 @@ void TestConfServerHandlers::ServeCommand(int aLink, TestConfLink& aLinkState,
         return;
     }
     if (!IsServed(aType)) {
-        m_context.Bad(aLinkState.node,
-                      aType == 106 ? TestConfServerLog::OUT_OF_ORDER
-                                   : TestConfServerLog::UNKNOWN_TYPE,
-                      aType, "not served");
+        m_context.Bad(
+            aLinkState.node,
+            aType == 106 ? TestConfServerLog::OUT_OF_ORDER : TestConfServerLog::UNKNOWN_TYPE, aType,
+            "not served");
         return;
     }
     if (!TestConfServerState::IsOwnSource(*participant, aPdu.GetsrcID())) {
@@ -189,16 +189,15 @@ void TestConfServerHandlers::Join(int aLink, TestConfLink& aLinkState, CBrenSvrP
     m_context.log.Record(participant ? participant->node.GetBuffer() : 0,
                          TestConfServerLog::RECEIVED, TestConfServerLog::COMMAND, aBytes);
     if (result != 0) {
-        m_context.SendOnLink(aLink,
-                             TestConfServerPdu::BuildJoinResponse(info.m_confID, result, none, none,
-                                                                  none, {}));
+        m_context.SendOnLink(aLink, TestConfServerPdu::BuildJoinResponse(info.m_confID, result,
+                                                                         none, none, none, {}));
         return;
     }
     aLinkState.node = participant->node.GetBuffer();
-    m_context.SendTo(*participant, TestConfServerPdu::BuildJoinResponse(
-                                       info.m_confID, 0, participant->node,
-                                       m_context.state.ServerID(), m_context.state.TopServerID(),
-                                       m_context.dataAddresses));
+    m_context.SendTo(*participant,
+                     TestConfServerPdu::BuildJoinResponse(
+                         info.m_confID, 0, participant->node, m_context.state.ServerID(),
+                         m_context.state.TopServerID(), m_context.dataAddresses));
 }
 
 void TestConfServerHandlers::Enroll(TestConfParticipant& aParticipant, const CRtString& aBytes,
@@ -227,8 +226,8 @@ void TestConfServerHandlers::Enroll(TestConfParticipant& aParticipant, const CRt
     std::vector<CBrenRosterInfo> everyone;
     for (TestConfParticipant* other : m_context.state.Enrolled(aParticipant.confID))
         everyone.push_back(other->roster);
-    m_context.SendTo(aParticipant, TestConfServerPdu::BuildRosterUpdate(server, node, everyone,
-                                                                        UPDATE_TYPE_ADD));
+    m_context.SendTo(aParticipant,
+                     TestConfServerPdu::BuildRosterUpdate(server, node, everyone, UPDATE_TYPE_ADD));
     for (const auto& entry : conference->sessions) {
         const TestConfSession& session = entry.second;
         const CBrenSID zero;
@@ -261,13 +260,13 @@ void TestConfServerHandlers::Leave(TestConfParticipant& aParticipant, CBrenSvrPd
     if (enrolled) Depart(confID, roster, false);
     if (!closeConference) return;
     for (TestConfParticipant* other : m_context.state.Enrolled(confID)) {
-        m_context.SendTo(*other, TestConfServerPdu::Encode(CBrenSvrLeaveNotifyPdu(
-                                     m_context.state.ServerID(), other->node, node,
-                                     kReasonConferenceEnded)));
+        m_context.SendTo(
+            *other, TestConfServerPdu::Encode(CBrenSvrLeaveNotifyPdu(
+                        m_context.state.ServerID(), other->node, node, kReasonConferenceEnded)));
     }
     TestConfConference* conference = m_context.state.Conference(confID);
-    const std::vector<unsigned int> rest = conference ? conference->participants
-                                                      : std::vector<unsigned int>();
+    const std::vector<unsigned int> rest =
+        conference ? conference->participants : std::vector<unsigned int>();
     for (unsigned int other : rest) m_context.state.Remove(other);
 }
 
@@ -278,9 +277,8 @@ void TestConfServerHandlers::Depart(const CRtString& aConfID, const CBrenRosterI
         if (aCut)
             m_context.SendTo(*other, TestConfServerPdu::Encode(CBrenSvrNotifyUserDisconnectPdu(
                                          server, other->node, aRoster, aRoster.GetRole())));
-        m_context.SendTo(*other, TestConfServerPdu::BuildRosterUpdate(server, other->node,
-                                                                      {aRoster},
-                                                                      UPDATE_TYPE_DELETE));
+        m_context.SendTo(*other, TestConfServerPdu::BuildRosterUpdate(
+                                     server, other->node, {aRoster}, UPDATE_TYPE_DELETE));
     }
 }
 
@@ -288,15 +286,13 @@ void TestConfServerHandlers::Lost(int aLink) {
     TestConfLink* link = m_context.state.Link(aLink);
     if (!link) return;
     TestConfParticipant* participant = m_context.state.Participant(link->node);
-    if (participant && link->kind == TestConfLink::COMMAND &&
-        participant->commandLink == aLink) {
+    if (participant && link->kind == TestConfLink::COMMAND && participant->commandLink == aLink) {
         const CRtString confID = participant->confID;
         const CBrenRosterInfo roster = participant->roster;
         const bool enrolled = participant->stage == TestConfParticipant::ENROLLED;
         m_context.state.Remove(link->node);
         if (enrolled) Depart(confID, roster, true);
-    } else if (participant && link->kind == TestConfLink::DATA &&
-               participant->dataLink == aLink) {
+    } else if (participant && link->kind == TestConfLink::DATA && participant->dataLink == aLink) {
         participant->dataLink = 0;
     }
     std::vector<TestConfServerContext::Held> keep;
@@ -347,8 +343,8 @@ bool TestConfServerHandlers::ServeConference(TestConfParticipant& aParticipant,
     }
 }
 
-void TestConfServerHandlers::UpdateRoster(TestConfParticipant& aParticipant,
-                                          CBrenSvrPduBase& aPdu, const CRtString& aBytes) {
+void TestConfServerHandlers::UpdateRoster(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu,
+                                          const CRtString& aBytes) {
     const CBrenSvrUpdateRosterPdu& pdu = static_cast<CBrenSvrUpdateRosterPdu&>(aPdu);
     // A participant may only modify records; adds and deletes are the server's.
     for (unsigned short i = 0; i < pdu.GetNumRoster(); ++i) {
@@ -400,9 +396,9 @@ void TestConfServerHandlers::Eject(TestConfParticipant& aParticipant, CBrenSvrPd
     }
     const CRtString confID = named->confID;
     const CBrenRosterInfo roster = named->roster;
-    m_context.SendTo(*named, TestConfServerPdu::Encode(CBrenSvrLeaveNotifyPdu(
-                                 m_context.state.ServerID(), named->node, aParticipant.node,
-                                 kReasonRemovedByHost)));
+    m_context.SendTo(*named, TestConfServerPdu::Encode(
+                                 CBrenSvrLeaveNotifyPdu(m_context.state.ServerID(), named->node,
+                                                        aParticipant.node, kReasonRemovedByHost)));
     m_context.state.Remove(target.GetBuffer());
     Depart(confID, roster, false);
 }
@@ -457,13 +453,11 @@ void TestConfServerHandlers::UpdateChannels(TestConfParticipant& aParticipant,
 
 void TestConfServerHandlers::UpdateSubConferences(TestConfParticipant& aParticipant,
                                                   CBrenSvrPduBase& aPdu) {
-    const CBrenSvrUpdateSubConferencePdu& pdu =
-        static_cast<CBrenSvrUpdateSubConferencePdu&>(aPdu);
+    const CBrenSvrUpdateSubConferencePdu& pdu = static_cast<CBrenSvrUpdateSubConferencePdu&>(aPdu);
     for (TestConfParticipant* other : m_context.state.Enrolled(aParticipant.confID))
-        m_context.SendTo(*other,
-                         TestConfServerPdu::Encode(CBrenSvrUpdateSubConferenceIndicationPdu(
-                             m_context.state.ServerID(), other->node, pdu.GetNumSubConference(),
-                             pdu.GetUpdateSubConferences())));
+        m_context.SendTo(*other, TestConfServerPdu::Encode(CBrenSvrUpdateSubConferenceIndicationPdu(
+                                     m_context.state.ServerID(), other->node,
+                                     pdu.GetNumSubConference(), pdu.GetUpdateSubConferences())));
 }
 
 void TestConfServerHandlers::ConferenceData(TestConfParticipant& aParticipant,
@@ -486,8 +480,8 @@ void TestConfServerHandlers::ConferenceData(TestConfParticipant& aParticipant,
 void TestConfServerHandlers::InviteH323(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu,
                                         int aRefusal) {
     const CBrenSvrInviteH323UserRqstPdu& pdu = static_cast<CBrenSvrInviteH323UserRqstPdu&>(aPdu);
-    m_context.SendTo(aParticipant, TestConfServerPdu::Encode(CBrenSvrInviteH323UserRspnPdu(
-                                       m_context.state.ServerID(), aParticipant.node,
-                                       pdu.GetH323GatewayIP(), pdu.GetH323MCUIP(),
-                                       pdu.GetH323UserName(), aRefusal)));
+    m_context.SendTo(aParticipant,
+                     TestConfServerPdu::Encode(CBrenSvrInviteH323UserRspnPdu(
+                         m_context.state.ServerID(), aParticipant.node, pdu.GetH323GatewayIP(),
+                         pdu.GetH323MCUIP(), pdu.GetH323UserName(), aRefusal)));
 }

@@ -23,8 +23,8 @@ TestConfServerRawLink::~TestConfServerRawLink() {
     });
 }
 
-void TestConfServerRawLink::Connect(CRtIMConnProvider& aProvider,
-                                    const TransportAddress& aAddress, bool aData) {
+void TestConfServerRawLink::Connect(CRtIMConnProvider& aProvider, const TransportAddress& aAddress,
+                                    bool aData) {
     nettest::OnNetwork([&] {
         m_provider = &aProvider;
         TransportAddress address = aAddress;
@@ -100,8 +100,7 @@ bool TestConfServerRawLink::WaitClosed(std::chrono::milliseconds aLimit) {
     return m_changed.wait_for(lock, aLimit, [this] { return m_closed; });
 }
 
-void TestConfServerRawLink::OnConnectionReady(int aResult, IConnection* aConn,
-                                              const CRtInetAddr*) {
+void TestConfServerRawLink::OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr*) {
     if (aResult == RT_OK && aConn) {
         m_conn = aConn;
         aConn->Initialize(this);

@@ -45,9 +45,9 @@ CRtString Telephones(const CBrenSID& aServer, const CBrenSID& aNode, OpType aTyp
 }
 }  // namespace
 
-bool TestConfServerSessions::ServeCommand(TestConfParticipant& aParticipant,
-                                          unsigned short aType, CBrenSvrPduBase& aPdu,
-                                          const CRtString& aBytes, int aRefusal) {
+bool TestConfServerSessions::ServeCommand(TestConfParticipant& aParticipant, unsigned short aType,
+                                          CBrenSvrPduBase& aPdu, const CRtString& aBytes,
+                                          int aRefusal) {
     switch (aType) {
         case 120:
             Create(aParticipant, aPdu, aRefusal);
@@ -117,9 +117,10 @@ void TestConfServerSessions::Create(TestConfParticipant& aParticipant, CBrenSvrP
         if (aRefusal == 0)
             m_context.Bad(aParticipant.node.GetBuffer(), TestConfServerLog::OVER_BOUND, 120,
                           "no session id left");
-        m_context.SendTo(aParticipant, TestConfServerPdu::BuildSessionCreateResponse(
-                                           server, aParticipant.node, pdu.GetSessionKey(),
-                                           aRefusal ? aRefusal : TestConfServerContext::kResultFull));
+        m_context.SendTo(aParticipant,
+                         TestConfServerPdu::BuildSessionCreateResponse(
+                             server, aParticipant.node, pdu.GetSessionKey(),
+                             aRefusal ? aRefusal : TestConfServerContext::kResultFull));
         return;
     }
     if (session->key.m_wType == kChatSessionType) {
@@ -132,16 +133,17 @@ void TestConfServerSessions::Create(TestConfParticipant& aParticipant, CBrenSvrP
                                        server, aParticipant.node, session->key, 0));
     const CBrenSID zero;
     for (TestConfParticipant* other : m_context.state.Enrolled(aParticipant.confID))
-        m_context.SendTo(*other, TestConfServerPdu::Encode(CBrenSvrSessionCreateIndicatePdu(
-                                     server, other->node, m_context.state.TopServerID(),
-                                     session->creator, session->key, session->text, zero, zero,
-                                     zero)));
+        m_context.SendTo(*other,
+                         TestConfServerPdu::Encode(CBrenSvrSessionCreateIndicatePdu(
+                             server, other->node, m_context.state.TopServerID(), session->creator,
+                             session->key, session->text, zero, zero, zero)));
 }
 
 void TestConfServerSessions::Close(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu) {
     const CSessionKey key = static_cast<CBrenSvrSessionClosedRqstPdu&>(aPdu).GetSessionKey();
     TestConfConference* conference = m_context.state.ConferenceOf(aParticipant);
-    TestConfSession* session = conference ? m_context.state.Session(*conference, key.m_wID) : nullptr;
+    TestConfSession* session =
+        conference ? m_context.state.Session(*conference, key.m_wID) : nullptr;
     if (!session || !(session->key == key)) {
         m_context.Bad(aParticipant.node.GetBuffer(), TestConfServerLog::NO_SUCH, 122,
                       "close of no session");
@@ -163,7 +165,8 @@ void TestConfServerSessions::Enroll(TestConfParticipant& aParticipant, const CRt
     CSessRosterInfo entry;
     TestConfServerPdu::ParseSessionEnrollRequest(aBytes, key, entry);
     TestConfConference* conference = m_context.state.ConferenceOf(aParticipant);
-    TestConfSession* session = conference ? m_context.state.Session(*conference, key.m_wID) : nullptr;
+    TestConfSession* session =
+        conference ? m_context.state.Session(*conference, key.m_wID) : nullptr;
     if (!session || !(session->key == key)) {
         m_context.Bad(aParticipant.node.GetBuffer(), TestConfServerLog::NO_SUCH, 201,
                       "enrolment in no session");
@@ -184,19 +187,18 @@ void TestConfServerSessions::Enroll(TestConfParticipant& aParticipant, const CRt
     std::vector<CUpdateChannel> channels;
     for (const CBrenChannel& channel : session->channels)
         channels.push_back(CUpdateChannel(channel, UPDATE_TYPE_ADD));
-    m_context.SendTo(aParticipant,
-                     TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelIndicationPdu(
-                         server, user, static_cast<unsigned short>(channels.size()),
-                         channels.data())));
+    m_context.SendTo(aParticipant, TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelIndicationPdu(
+                                       server, user, static_cast<unsigned short>(channels.size()),
+                                       channels.data())));
 }
 
 TestConfSession* TestConfServerSessions::SessionOfSource(TestConfParticipant& aParticipant,
                                                          CBrenSvrPduBase& aPdu) {
     const unsigned short id = SessionIDOf(aPdu.GetsrcID());
     TestConfConference* conference = m_context.state.ConferenceOf(aParticipant);
-    TestConfSession* session =
-        conference && aParticipant.sessions.count(id) ? m_context.state.Session(*conference, id)
-                                                      : nullptr;
+    TestConfSession* session = conference && aParticipant.sessions.count(id)
+                                   ? m_context.state.Session(*conference, id)
+                                   : nullptr;
     if (!session)
         m_context.Bad(aParticipant.node.GetBuffer(), TestConfServerLog::NO_SUCH, aPdu.GetType(),
                       "not from a session member");
@@ -226,12 +228,12 @@ void TestConfServerSessions::UpdateResources(TestConfParticipant& aParticipant,
     for (unsigned int member : session->members) {
         TestConfParticipant* participant = m_context.state.Participant(member);
         if (!participant) continue;
-        m_context.SendTo(*participant,
-                         TestConfServerPdu::Encode(CBrenSvrUpdateSessResourceIndicationPdu(
-                             m_context.state.ServerID(),
-                             TestConfServerState::SessionUserID(participant->node,
-                                                                session->key.m_wID),
-                             pdu.GetNumResource(), pdu.GetUpdateResources())));
+        m_context.SendTo(
+            *participant,
+            TestConfServerPdu::Encode(CBrenSvrUpdateSessResourceIndicationPdu(
+                m_context.state.ServerID(),
+                TestConfServerState::SessionUserID(participant->node, session->key.m_wID),
+                pdu.GetNumResource(), pdu.GetUpdateResources())));
     }
 }
 
@@ -265,12 +267,12 @@ void TestConfServerSessions::UpdateChannels(TestConfParticipant& aParticipant,
     for (unsigned int member : session->members) {
         TestConfParticipant* participant = m_context.state.Participant(member);
         if (!participant) continue;
-        m_context.SendTo(*participant,
-                         TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelIndicationPdu(
-                             m_context.state.ServerID(),
-                             TestConfServerState::SessionUserID(participant->node,
-                                                                session->key.m_wID),
-                             static_cast<unsigned short>(updates.size()), updates.data())));
+        m_context.SendTo(
+            *participant,
+            TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelIndicationPdu(
+                m_context.state.ServerID(),
+                TestConfServerState::SessionUserID(participant->node, session->key.m_wID),
+                static_cast<unsigned short>(updates.size()), updates.data())));
     }
 }
 
@@ -287,8 +289,8 @@ void TestConfServerSessions::ToDestinationMember(TestConfParticipant& aParticipa
     m_context.SendTo(*named, aBytes);
 }
 
-void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant,
-                                         CBrenSvrPduBase& aPdu, const CRtString& aBytes) {
+void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu,
+                                         const CRtString& aBytes) {
     TestConfConference* conference = m_context.state.ConferenceOf(aParticipant);
     TestConfSession* channelOwner =
         conference ? m_context.state.SessionOwningChannel(*conference, aPdu.GetdstID()) : nullptr;
@@ -299,8 +301,7 @@ void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant,
     ToDestinationMember(aParticipant, aPdu, aBytes);
 }
 
-void TestConfServerSessions::QueryUserID(TestConfParticipant& aParticipant,
-                                         CBrenSvrPduBase& aPdu) {
+void TestConfServerSessions::QueryUserID(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu) {
     TestConfSession* session = SessionOfSource(aParticipant, aPdu);
     if (!session) return;
     const CBrenSID queried = static_cast<CBrenSvrQueryUserIdRqstPdu&>(aPdu).GetQueryNodeID();
@@ -316,36 +317,35 @@ void TestConfServerSessions::QueryUserID(TestConfParticipant& aParticipant,
                          TestConfServerState::SessionUserID(named->node, session->key.m_wID))));
 }
 
-void TestConfServerSessions::InvitePhones(TestConfParticipant& aParticipant,
-                                          CBrenSvrPduBase& aPdu, int aRefusal) {
+void TestConfServerSessions::InvitePhones(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu,
+                                          int aRefusal) {
     const CInviteTelUserRequestPdu& pdu = static_cast<CInviteTelUserRequestPdu&>(aPdu);
     const CBrenSID& server = m_context.state.ServerID();
     TestConfConference* conference = m_context.state.ConferenceOf(aParticipant);
     if (!conference) return;
     if (aRefusal != 0) {
-        const CPhoneInfo first = pdu.GetPhoneNos().empty() ? CPhoneInfo() : pdu.GetPhoneNos().front();
+        const CPhoneInfo first =
+            pdu.GetPhoneNos().empty() ? CPhoneInfo() : pdu.GetPhoneNos().front();
         m_context.SendTo(aParticipant, TestConfServerPdu::Encode(CInviteTelUserResponsePdu(
                                            server, aParticipant.node, aRefusal, 0, first)));
         return;
     }
     std::list<CPhoneInfo>& kept = conference->phones;
     for (const CPhoneInfo& phone : pdu.GetPhoneNos()) {
-        m_context.SendTo(aParticipant, TestConfServerPdu::Encode(CInviteTelUserResponsePdu(
-                                           server, aParticipant.node, 0, kInviteStateAccepted,
-                                           phone)));
-        kept.remove_if([&](const CPhoneInfo& aKept) {
-            return aKept.m_phoneNumber == phone.m_phoneNumber;
-        });
+        m_context.SendTo(aParticipant,
+                         TestConfServerPdu::Encode(CInviteTelUserResponsePdu(
+                             server, aParticipant.node, 0, kInviteStateAccepted, phone)));
+        kept.remove_if(
+            [&](const CPhoneInfo& aKept) { return aKept.m_phoneNumber == phone.m_phoneNumber; });
         if (pdu.GetInviteType() == OP_TYPE_INVITE && kept.size() < TestConfServerState::kMaxPhones)
             kept.push_back(phone);
     }
     for (TestConfParticipant* other : m_context.state.Enrolled(aParticipant.confID))
-        m_context.SendTo(*other, Telephones(server, other->node, pdu.GetInviteType(),
-                                            pdu.GetPhoneNos()));
+        m_context.SendTo(*other,
+                         Telephones(server, other->node, pdu.GetInviteType(), pdu.GetPhoneNos()));
 }
 
-void TestConfServerSessions::CancelPhone(TestConfParticipant& aParticipant,
-                                         CBrenSvrPduBase& aPdu) {
+void TestConfServerSessions::CancelPhone(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu) {
     const CRtString& number = static_cast<CCancelInviteTelUserPdu&>(aPdu).GetPhoneNo();
     TestConfConference* conference = m_context.state.ConferenceOf(aParticipant);
     if (!conference) return;
@@ -356,8 +356,8 @@ void TestConfServerSessions::CancelPhone(TestConfParticipant& aParticipant,
     conference->phones.remove_if(
         [&](const CPhoneInfo& aKept) { return aKept.m_phoneNumber == number; });
     for (TestConfParticipant* other : m_context.state.Enrolled(aParticipant.confID))
-        m_context.SendTo(*other, Telephones(m_context.state.ServerID(), other->node,
-                                            OP_TYPE_EJECT, {phone}));
+        m_context.SendTo(
+            *other, Telephones(m_context.state.ServerID(), other->node, OP_TYPE_EJECT, {phone}));
 }
 
 void TestConfServerSessions::EchoTelephoneData(TestConfParticipant& aParticipant,
@@ -378,8 +378,7 @@ void TestConfServerSessions::PublishTelephoneServer(const CRtString& aConfID) {
     const CBrenSID& id = m_context.state.TelephoneServerID();
     const unsigned int packed = id.GetBuffer();
     const unsigned long long virtualIP = static_cast<unsigned long long>(id.GetVirtualIP());
-    for (int i = 0; i < 4; ++i)
-        resource.m_value[i] = static_cast<unsigned char>(packed >> (8 * i));
+    for (int i = 0; i < 4; ++i) resource.m_value[i] = static_cast<unsigned char>(packed >> (8 * i));
     for (int i = 0; i < 8; ++i)
         resource.m_value[4 + i] = static_cast<unsigned char>(virtualIP >> (8 * i));
     std::vector<CBrenResource>& kept = conference->resources;
@@ -418,8 +417,9 @@ void TestConfServerSessions::Bind(int aLink, TestConfLink& aLinkState, CBrenSvrP
         m_context.Bad(aLinkState.node, TestConfServerLog::BAD_SOURCE, 203,
                       "bind of a connection bound to another participant");
         result = TestConfServerContext::kResultNotEnrolled;
-    } else if (result == 0 && (!participant || participant->stage != TestConfParticipant::ENROLLED ||
-                        participant->confID != confID || aPdu.GetsrcID() != participant->node)) {
+    } else if (result == 0 &&
+               (!participant || participant->stage != TestConfParticipant::ENROLLED ||
+                participant->confID != confID || aPdu.GetsrcID() != participant->node)) {
         m_context.Bad(aLinkState.node, TestConfServerLog::NO_SUCH, 203,
                       "bind for no enrolled participant of that conference");
         result = TestConfServerContext::kResultNotEnrolled;

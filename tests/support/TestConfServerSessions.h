@@ -19,8 +19,8 @@ public:
     bool ServeCommand(TestConfParticipant& aParticipant, unsigned short aType,
                       CBrenSvrPduBase& aPdu, const CRtString& aBytes, int aRefusal);
     // Anything on a data connection: the bind request, then compact audio.
-    void ServeData(int aLink, TestConfLink& aLinkState, unsigned short aType,
-                   CBrenSvrPduBase& aPdu, const CRtString& aBytes, int aRefusal);
+    void ServeData(int aLink, TestConfLink& aLinkState, unsigned short aType, CBrenSvrPduBase& aPdu,
+                   const CRtString& aBytes, int aRefusal);
     // Publishes the telephone server to the conference as a resource of type 32.
     void PublishTelephoneServer(const CRtString& aConfID);
 
@@ -46,8 +46,7 @@ private:
     void CancelPhone(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu);
     void EchoTelephoneData(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu);
     void Bind(int aLink, TestConfLink& aLinkState, CBrenSvrPduBase& aPdu, int aRefusal);
-    void Audio(int aLink, TestConfLink& aLinkState, CBrenSvrPduBase& aPdu,
-               const CRtString& aBytes);
+    void Audio(int aLink, TestConfLink& aLinkState, CBrenSvrPduBase& aPdu, const CRtString& aBytes);
 
     TestConfServerContext& m_context;
 };

@@ -99,8 +99,7 @@ std::vector<CRtString> TestConfServerState::ConferenceIDs() const {
 }
 
 TestConfSession* TestConfServerState::CreateSession(TestConfConference& aConference,
-                                                    unsigned short aType,
-                                                    const CBrenSID& aCreator,
+                                                    unsigned short aType, const CBrenSID& aCreator,
                                                     const CRtString& aText) {
     for (unsigned short id = 1; id <= kMaxSessions; ++id) {
         if (aConference.sessions.count(id)) continue;

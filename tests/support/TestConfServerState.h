@@ -29,7 +29,7 @@ struct TestConfParticipant {
     Stage stage = JOINED;
     CBrenRosterInfo roster;  // as enrolled, with the server's node identifier
     int commandLink = 0;
-    int dataLink = 0;  // 0 until a data connection is bound
+    int dataLink = 0;                   // 0 until a data connection is bound
     std::set<unsigned short> sessions;  // the session ids it is enrolled in
 };
 

@@ -1,10 +1,11 @@
 // The test conference server's identifiers and bounds, without the network.
+#include "support/TestConfServerState.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "support/TestConfServerLog.h"
-#include "support/TestConfServerState.h"
 
 TEST(TestConfServerState, EveryIdentifierGivenIsValidAndDistinctUntilTheSequenceRunsOut) {
     TestConfServerState state(7, 8);

@@ -1,5 +1,7 @@
 // The test conference server against raw clients over the project's connection provider and
 // PDU classes, on 127.0.0.1: what it answers, relays, refuses and counts.
+#include "support/TestConfServer.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
@@ -11,10 +13,10 @@
 #include <memory>
 #include <set>
 
+#include "Common/BrenSessionCommon/CAppDataBetweenClientAndTCS.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioCombineData.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrConfApplicationData.h"
-#include "Common/BrenSessionCommon/CBrenSvrKickUserOutRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrEnrollConfRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrEnrollConfRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrEnrollSessionRqstPdu.h"
@@ -23,6 +25,7 @@
 #include "Common/BrenSessionCommon/CBrenSvrInviteH323UserRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrKickUserOutRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrLeaveConfRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrLeaveNotifyPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrNotifyUserDisconnectPdu.h"
@@ -30,29 +33,28 @@
 #include "Common/BrenSessionCommon/CBrenSvrPduUserBeginRecordRspn.h"
 #include "Common/BrenSessionCommon/CBrenSvrPduUserEndRecordRqst.h"
 #include "Common/BrenSessionCommon/CBrenSvrPduUserEndRecordRspn.h"
+#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRqstPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessionClosedRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessionCreateIndicatePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessionCreateRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessionCreateRspnPdu.h"
-#include "Common/BrenSessionCommon/CBrenSvrUpdateConfResourceIndicationPdu.h"
-#include "Common/BrenSessionCommon/CBrenSvrUpdateRolePdu.h"
-#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRqstPdu.h"
-#include "Common/BrenSessionCommon/CBrenSvrQueryUserIdRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateConfChannelIndicationPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfResourceIndicationPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateConfStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateConfUserStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdatePriviledgePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateRolePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessChannelIndicationPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessChannelPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessResourcePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessUserStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSubConferencePdu.h"
-#include "Common/BrenSessionCommon/CBrenSvrUserDetachRqstPdu.h"
-#include "Common/BrenSessionCommon/CBrenSvrUpdateSessChannelIndicationPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUserBindDataChannelRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUserBindDataChannelRspnPdu.h"
-#include "Common/BrenSessionCommon/CAppDataBetweenClientAndTCS.h"
+#include "Common/BrenSessionCommon/CBrenSvrUserDetachRqstPdu.h"
 #include "Common/BrenSessionCommon/CCancelInviteTelUserPdu.h"
 #include "Common/BrenSessionCommon/CInviteTelUserRequestPdu.h"
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
@@ -62,7 +64,6 @@
 #include "support/CuttingTcpRelay.h"
 #include "support/GcPduRows.h"
 #include "support/NetworkTestUtil.h"
-#include "support/TestConfServer.h"
 #include "support/TestConfServerPdu.h"
 #include "support/TestConfServerRawLink.h"
 #include "util/h/RtMessageBlock.h"
@@ -160,8 +161,8 @@ protected:
             aMember.data.reset(new TestConfServerRawLink);
             aMember.data->Connect(*m_provider, address, true);
             if (aMember.data->WaitConnected() != RT_OK) return -1;
-            aMember.data->Send(TestConfServerPdu::Encode(CBrenSvrUserBindDataChannelRqstPdu(
-                aMember.node, server->ServerID(), aConfID)));
+            aMember.data->Send(TestConfServerPdu::Encode(
+                CBrenSvrUserBindDataChannelRqstPdu(aMember.node, server->ServerID(), aConfID)));
             Decoded<CBrenSvrUserBindDataChannelRspnPdu> bound(aMember.data->WaitFor(204));
             return bound ? bound->GetResult() : -1;
         }
@@ -266,8 +267,8 @@ TEST_F(TestConfServerTest, ConferencesRunApartAndEachEndsWithItsLastParticipant)
     EXPECT_TRUE(StaysQuiet(*a.command, 110, 1)) << "no roster of the other conference";
     EXPECT_EQ((std::vector<CRtString>{"one", "two"}), server->Conferences());
 
-    a.command->Send(TestConfServerPdu::Encode(
-        CBrenSvrLeaveConfRqstPdu(a.node, server->ServerID(), 0, 40501)));
+    a.command->Send(
+        TestConfServerPdu::Encode(CBrenSvrLeaveConfRqstPdu(a.node, server->ServerID(), 0, 40501)));
     ASSERT_FALSE(a.command->WaitFor(104).empty());
     EXPECT_EQ(std::vector<CRtString>{"two"}, server->Conferences());
     Member& again = Join("one");
@@ -360,13 +361,14 @@ TEST_P(TestConfServerAudio, DataConnectionBindsAndRelaysAudioToTheOtherBoundPart
     EXPECT_TRUE(StaysQuiet(*a.data, type)) << "not back to the sender";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TestConfServerAudio,
-    testing::Values(AudioRow{"TcpCompact", NET_PROTOCOL_TCP, false},
-                    AudioRow{"TcpMixed", NET_PROTOCOL_TCP, true},
-                    AudioRow{"ReliableUdpCompact", NET_PROTOCOL_RUDP, false},
-                    AudioRow{"ReliableUdpMixed", NET_PROTOCOL_RUDP, true}),
-    [](const testing::TestParamInfo<AudioRow>& aInfo) { return aInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, TestConfServerAudio,
+                         testing::Values(AudioRow{"TcpCompact", NET_PROTOCOL_TCP, false},
+                                         AudioRow{"TcpMixed", NET_PROTOCOL_TCP, true},
+                                         AudioRow{"ReliableUdpCompact", NET_PROTOCOL_RUDP, false},
+                                         AudioRow{"ReliableUdpMixed", NET_PROTOCOL_RUDP, true}),
+                         [](const testing::TestParamInfo<AudioRow>& aInfo) {
+                             return aInfo.param.name;
+                         });
 
 TEST_F(TestConfServerTest, BindIsRefusedForANodeNotEnrolledOrOfAnotherConference) {
     Start();
@@ -414,9 +416,9 @@ TEST_F(TestConfServerTest, LeaveAndLossGiveTheOthersTheirNotices) {
             ASSERT_TRUE(server->DropCommand(b.node));
             EXPECT_TRUE(b.command->WaitClosed()) << row.what;
         }
-        ASSERT_TRUE(server->WaitFor(
-            [&] { return a.command->Received().size() >= before + row.others.size(); }))
-            << row.what;
+        ASSERT_TRUE(server->WaitFor([&] {
+            return a.command->Received().size() >= before + row.others.size();
+        })) << row.what;
         std::vector<CRtString> got = a.command->Received();
         got.erase(got.begin(), got.begin() + static_cast<long>(before));
         std::vector<unsigned short> types;
@@ -577,10 +579,11 @@ TEST_F(TestConfServerTest, SilenceHoldAndCloseStandInForTheAnswer) {
             EXPECT_TRUE(StaysQuiet(*a.command, 107)) << row.what;
             EXPECT_EQ(1u, server->Count(a.node, Log::RECEIVED, 106)) << "kept in the log";
             server->Release(106);
-            const bool answered = !a.command->WaitFor(107, 0, row.behaviour ==
-                                                                      TestConfServer::Behaviour::HOLD
-                                                                  ? TestConfServerRawLink::kPatience
-                                                                  : kQuiet)
+            const bool answered = !a.command
+                                       ->WaitFor(107, 0,
+                                                 row.behaviour == TestConfServer::Behaviour::HOLD
+                                                     ? TestConfServerRawLink::kPatience
+                                                     : kQuiet)
                                        .empty();
             EXPECT_EQ(row.behaviour == TestConfServer::Behaviour::HOLD, answered) << row.what;
         }
@@ -607,15 +610,14 @@ TEST_F(TestConfServerTest, BadInputIsCountedAndDroppedWithoutAnswer) {
         {"a type not served", &a,
          TestConfServerPdu::BuildJoinResponse(kConf, 0, a.node, srv, srv, {}), Log::UNKNOWN_TYPE},
         {"a session request before enrolment", &pending,
-         TestConfServerPdu::Encode(CBrenSvrSessionCreateRqstPdu(pending.node, srv,
-                                                                CSessionKey(4, 0), 0, nullptr, "")),
+         TestConfServerPdu::Encode(
+             CBrenSvrSessionCreateRqstPdu(pending.node, srv, CSessionKey(4, 0), 0, nullptr, "")),
          Log::OUT_OF_ORDER},
         {"a second join", &a, JoinRequest(kConf), Log::OUT_OF_ORDER},
         {"another participant's source", &a,
          TestConfServerPdu::BuildSessionData(b.node, a.node, 1, "x"), Log::BAD_SOURCE},
         {"the host role missing", &a,
-         TestConfServerPdu::Encode(CBrenSvrKickUserOutRqstPdu(a.node, srv, b.node)),
-         Log::REFUSED},
+         TestConfServerPdu::Encode(CBrenSvrKickUserOutRqstPdu(a.node, srv, b.node)), Log::REFUSED},
         {"no such session", &a,
          TestConfServerPdu::Encode(CBrenSvrSessionClosedRqstPdu(a.node, srv, CSessionKey(4, 9), 0)),
          Log::NO_SUCH},
@@ -637,8 +639,7 @@ TEST_F(TestConfServerTest, BadInputIsCountedAndDroppedWithoutAnswer) {
     EXPECT_EQ((std::vector<CBrenSID>{a.node, b.node, pending.node}), server->Participants(kConf));
 
     TestConfServerRawLink& stranger = Connect(server->CommandAddress());
-    stranger.Send(TestConfServerPdu::Encode(
-        CBrenSvrLeaveConfRqstPdu(a.node, srv, 1, 40501)));
+    stranger.Send(TestConfServerPdu::Encode(CBrenSvrLeaveConfRqstPdu(a.node, srv, 1, 40501)));
     EXPECT_TRUE(stranger.WaitClosed()) << "a first PDU other than 101 or 203";
     EXPECT_EQ(3u, server->Participants(kConf).size());
 }
@@ -728,8 +729,8 @@ TEST_F(TestConfServerTest, PausedRelayHoldsTheClientsBytesUntilResumed) {
     ASSERT_TRUE(server->Relay()->Pause());
     a.command->Send(TestConfServerPdu::Encode(
         CBrenSvrEnrollConfRqstPdu(a.node, server->ServerID(), 0, Roster(a.node, 0))));
-    EXPECT_FALSE(server->WaitFor(
-        [&] { return server->Count(a.node, Log::RECEIVED, 106) > 0; }, kQuiet));
+    EXPECT_FALSE(
+        server->WaitFor([&] { return server->Count(a.node, Log::RECEIVED, 106) > 0; }, kQuiet));
     server->Relay()->Resume();
     Decoded<CBrenSvrEnrollConfRspnPdu> enrolled(a.command->WaitFor(107));
     ASSERT_TRUE(enrolled);
@@ -750,7 +751,8 @@ TEST_F(TestConfServerTest, ConferenceAndSessionRequestsReachTheirReceivers) {
     CBrenResource resource;
     resource.Reset(RESOURCE_AS_USER, "as", 1, a.node.GetBuffer(), 0);
     const CUpdateResource resourceAdd(UPDATE_TYPE_ADD, resource);
-    const CUpdateChannel channelAdd(CBrenChannel(CBrenSID(), userA, 5, "video", 0), UPDATE_TYPE_ADD);
+    const CUpdateChannel channelAdd(CBrenChannel(CBrenSID(), userA, 5, "video", 0),
+                                    UPDATE_TYPE_ADD);
     CBrenRosterInfo renamed = Roster(a.node, CBrenRosterInfo::ROLE_HOST);
     renamed.SetImUserName("renamed");
     CUpdateRoster rosterModify(UPDATE_TYPE_MODIFY, renamed);
@@ -767,51 +769,52 @@ TEST_F(TestConfServerTest, ConferenceAndSessionRequestsReachTheirReceivers) {
         unsigned short answer;
         bool toA, toB;
     } rows[] = {
-        {"resources", TestConfServerPdu::Encode(CBrenSvrUpdateConfResourcePdu(a.node, top, 1,
-                                                                              &resourceAdd)),
+        {"resources",
+         TestConfServerPdu::Encode(CBrenSvrUpdateConfResourcePdu(a.node, top, 1, &resourceAdd)),
          125, true, true},
-        {"channels", TestConfServerPdu::Encode(CBrenSvrUpdateConfChannelPdu(a.node, top, 1,
-                                                                            &channelAdd)),
-         126, true, true},
-        {"roster modify", TestConfServerPdu::Encode(CBrenSvrUpdateRosterPdu(a.node, top, 1,
-                                                                            &rosterModify)),
-         110, true, true},
-        {"privilege", TestConfServerPdu::Encode(CBrenSvrUpdatePriviledgePdu(a.node, top, 1,
-                                                                            &privilege)),
-         111, true, true},
-        {"status", TestConfServerPdu::Encode(CBrenSvrUpdateConfStatusPdu(
-                       a.node, top, static_cast<CONF_STATUS_TYPE>(3))),
+        {"channels",
+         TestConfServerPdu::Encode(CBrenSvrUpdateConfChannelPdu(a.node, top, 1, &channelAdd)), 126,
+         true, true},
+        {"roster modify",
+         TestConfServerPdu::Encode(CBrenSvrUpdateRosterPdu(a.node, top, 1, &rosterModify)), 110,
+         true, true},
+        {"privilege",
+         TestConfServerPdu::Encode(CBrenSvrUpdatePriviledgePdu(a.node, top, 1, &privilege)), 111,
+         true, true},
+        {"status",
+         TestConfServerPdu::Encode(
+             CBrenSvrUpdateConfStatusPdu(a.node, top, static_cast<CONF_STATUS_TYPE>(3))),
          113, true, true},
-        {"user status", TestConfServerPdu::Encode(CBrenSvrUpdateConfUserStatusPdu(a.node, top,
-                                                                                  a.node, 0, 1)),
-         127, true, true},
-        {"sub-conferences", TestConfServerPdu::Encode(CBrenSvrUpdateSubConferencePdu(a.node, top,
-                                                                                     1, &sub)),
-         130, true, true},
+        {"user status",
+         TestConfServerPdu::Encode(CBrenSvrUpdateConfUserStatusPdu(a.node, top, a.node, 0, 1)), 127,
+         true, true},
+        {"sub-conferences",
+         TestConfServerPdu::Encode(CBrenSvrUpdateSubConferencePdu(a.node, top, 1, &sub)), 130, true,
+         true},
         {"data to the top server",
          TestConfServerPdu::Encode(CBrenSvrConfApplicationData(a.node, top, DP_HIGH, 1, payload)),
          115, false, true},
         {"data to a node",
-         TestConfServerPdu::Encode(CBrenSvrConfApplicationData(a.node, b.node, DP_HIGH, 1,
-                                                               payload)),
+         TestConfServerPdu::Encode(
+             CBrenSvrConfApplicationData(a.node, b.node, DP_HIGH, 1, payload)),
          115, false, true},
-        {"session resources", TestConfServerPdu::Encode(CBrenSvrUpdateSessResourcePdu(
-                                  userA, srv, 1, &resourceAdd)),
-         212, true, true},
-        {"session channels", TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelPdu(
-                                 userA, srv, 1, &channelAdd)),
-         214, true, true},
-        {"session roster", TestConfServerPdu::Encode(CBrenSvrUpdateSessRosterPdu(
-                               userA, srv, key, 1, &sessRoster)),
+        {"session resources",
+         TestConfServerPdu::Encode(CBrenSvrUpdateSessResourcePdu(userA, srv, 1, &resourceAdd)), 212,
+         true, true},
+        {"session channels",
+         TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelPdu(userA, srv, 1, &channelAdd)), 214,
+         true, true},
+        {"session roster",
+         TestConfServerPdu::Encode(CBrenSvrUpdateSessRosterPdu(userA, srv, key, 1, &sessRoster)),
          207, false, true},
-        {"session user status", TestConfServerPdu::Encode(CBrenSvrUpdateSessUserStatusPdu(
-                                    userA, userB, userA, 0, 1)),
-         208, false, true},
+        {"session user status",
+         TestConfServerPdu::Encode(CBrenSvrUpdateSessUserStatusPdu(userA, userB, userA, 0, 1)), 208,
+         false, true},
         {"user id query", TestConfServerPdu::Encode(CBrenSvrQueryUserIdRqstPdu(userA, srv, b.node)),
          211, true, false},
-        {"session close", TestConfServerPdu::Encode(CBrenSvrSessionClosedRqstPdu(a.node, top, key,
-                                                                                 0)),
-         123, true, true},
+        {"session close",
+         TestConfServerPdu::Encode(CBrenSvrSessionClosedRqstPdu(a.node, top, key, 0)), 123, true,
+         true},
     };
     std::map<unsigned short, size_t> expectA, expectB;
     for (unsigned short type : a.command->ReceivedTypes()) ++expectA[type];
@@ -840,7 +843,7 @@ TEST_F(TestConfServerTest, ConferenceAndSessionRequestsReachTheirReceivers) {
     EXPECT_EQ(userA, queried->GetdstID());
     EXPECT_TRUE(server->Sessions(kConf).empty());
     for (Log::BadInput kind : {Log::UNDECODABLE, Log::UNKNOWN_TYPE, Log::OUT_OF_ORDER,
-                              Log::BAD_SOURCE, Log::REFUSED, Log::NO_SUCH, Log::OVER_BOUND})
+                               Log::BAD_SOURCE, Log::REFUSED, Log::NO_SUCH, Log::OVER_BOUND})
         EXPECT_EQ(0u, server->BadTotal(kind)) << kind;
 }
 
@@ -922,8 +925,8 @@ struct Program {
 TransportAddress AddressAfter(const std::string& aLine, const std::string& aKey) {
     const size_t start = aLine.find(aKey);
     if (start == std::string::npos) return TransportAddress();
-    const std::string text = aLine.substr(start + aKey.size(), aLine.find(' ', start) -
-                                                                   start - aKey.size());
+    const std::string text =
+        aLine.substr(start + aKey.size(), aLine.find(' ', start) - start - aKey.size());
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos) return TransportAddress();
     return TransportAddress(text.substr(0, colon),
