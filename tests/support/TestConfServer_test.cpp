@@ -63,6 +63,7 @@
 #include "Common/connmgr/CRtIMConnProvider.h"
 #include "support/CuttingTcpRelay.h"
 #include "support/GcPduRows.h"
+#include "support/Loopback.h"
 #include "support/NetworkTestUtil.h"
 #include "support/TestConfServerPdu.h"
 #include "support/TestConfServerRawLink.h"
@@ -985,4 +986,16 @@ TEST(TestConfServerProgramOptions, BadOptionsAndOtherHostsAreRefused) {
         ASSERT_GT(program.pid, 0);
         EXPECT_EQ(2, program.Exit(std::chrono::seconds(10))) << row.args[0];
     }
+}
+
+TEST(TestConfServerProgramOptions, ControllerListensOnTheGivenPort) {
+    const unsigned short port = FreeLoopbackPort();
+    ASSERT_NE(0, port);
+    Program program({"--controller-port", std::to_string(port), "--host", "127.0.0.1"});
+    ASSERT_GT(program.pid, 0);
+    const std::string line = program.Line(std::chrono::seconds(10));
+    EXPECT_EQ(port, AddressAfter(line, "controller=").m_wPort) << line;
+    EXPECT_TRUE(LoopbackAccepts(port));
+    ASSERT_EQ(0, kill(program.pid, SIGINT));
+    EXPECT_EQ(0, program.Exit(std::chrono::seconds(10)));
 }
