@@ -50,7 +50,7 @@ long long GetRtRudpTimeUS() { return CRtTimeValue::GetTimeOfDay().GetTotalInUsec
 
 CRtRudpConn::CRtRudpConn()
     : m_pFlowControl(CRtRudpFlowControl::Instance()),
-      m_pPool(m_pFlowControl ? m_pFlowControl->GetPacketPool() : nullptr),
+      m_pPool(m_pFlowControl ? m_pFlowControl->AttachPoolUser(this) : nullptr),
       m_pThreadNetwork(nullptr),
       m_nMaxDatagramSize(kDefaultMaxDatagramSize),
       m_pObserver(nullptr),
@@ -895,6 +895,7 @@ void CRtRudpConn::Release() {
     }
     m_AckList.Clear();
     pool.ClearPool(CRtRudpPacketPool::kKeptOnRelease);
+    m_pFlowControl->DetachPoolUser(this);
     m_pFlowControl = nullptr;
     m_pPool = nullptr;
 }

@@ -114,6 +114,13 @@ void CRtRudpFlowControl::OnTimeout(const CRtTimeValue&, void*) {
     }
 }
 
+CRtRudpPacketPool* CRtRudpFlowControl::AttachPoolUser(CRtRudpConn* aConn) {
+    if (m_pPacketPool) m_poolUsers.insert(aConn);
+    return m_pPacketPool;
+}
+
+void CRtRudpFlowControl::DetachPoolUser(CRtRudpConn* aConn) { m_poolUsers.erase(aConn); }
+
 void CRtRudpFlowControl::Release() {
     if (!m_pPacketPool) return;
     RT_INFO_TRACE_THIS("[RUDP] CRtRudpFlowControl::Release, m_connArraySize="
@@ -125,6 +132,10 @@ void CRtRudpFlowControl::Release() {
         conn->Release();
         conn->ReleaseReference();
     }
+    // Unregistered holders of the pool give their packets back before it goes.
+    std::unordered_set<CRtRudpConn*> users;
+    users.swap(m_poolUsers);
+    for (CRtRudpConn* conn : users) conn->Release();
     delete m_pPacketPool;
     m_pPacketPool = nullptr;
     if (m_bTimerScheduled) {
