@@ -6,9 +6,9 @@
 #include <fcntl.h>
 
 #include <functional>
-#include <memory>
 
 #include "support/ConnectTestUtil.h"
+#include "support/NetworkHold.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtThread.h"
 #include "util/network/RtConnectionManager.h"
@@ -17,6 +17,7 @@
 
 using conntest::ConnectRecorder;
 using conntest::TaskThread;
+using nettest::NetworkHold;
 
 namespace {
 
@@ -29,32 +30,6 @@ struct DrainedListener : conntest::RawListener {
     void Drain() {
         for (int client; (client = accept(fd, nullptr, nullptr)) >= 0;) close(client);
     }
-};
-
-// Holds the network thread in an event from its construction (which by default returns once the
-// network thread is inside) until released; so what the user thread does meanwhile all lands before
-// the network thread moves again.
-class NetworkHold {
-public:
-    // The latches are shared with the event, which may still be leaving its wait when the hold
-    // is gone.
-    explicit NetworkHold(bool aWaitUntilInside = true)
-        : m_pEntered(std::make_shared<threadtest::Latch>()),
-          m_pRelease(std::make_shared<threadtest::Latch>()) {
-        std::shared_ptr<threadtest::Latch> entered = m_pEntered, release = m_pRelease;
-        nettest::NetworkThread()->GetEventQueue()->PostEvent(threadtest::MakeEvent([=] {
-            entered->Open();
-            release->Wait();
-        }));
-        if (aWaitUntilInside) WaitUntilInside();
-    }
-    ~NetworkHold() { Release(); }
-    void WaitUntilInside() { EXPECT_TRUE(m_pEntered->Wait()); }
-    void Release() { m_pRelease->Open(); }
-
-private:
-    std::shared_ptr<threadtest::Latch> m_pEntered;
-    std::shared_ptr<threadtest::Latch> m_pRelease;
 };
 
 // Spins for a few microseconds: a different distance between the start and the cancel in
@@ -171,7 +146,7 @@ TEST(ThreadProxyUserThreadGate, ConnectionsAcceptedAfterStopListenReachNobodyOnc
             for (int& client : clients) client = conntest::ConnectTo(port);
             NetworkHold second(false);
             first.Release();
-            second.WaitUntilInside();
+            ASSERT_TRUE(second.WaitUntilInside());
             // What the network thread took before the held event came was delivered first.
             task->Run([&] {
                 deliveredBeforeStop = sink.Count();

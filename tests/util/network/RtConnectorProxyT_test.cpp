@@ -3,11 +3,13 @@
 // bytes behind the proxy's reply kept as the tunnel's first data, targets given by name, the
 // failure reasons of refusing, silent and dead proxies, and the proxy manager's answers.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <string>
 
 #include "support/FakeResolver.h"
 #include "support/LogCapture.h"
+#include "support/NetworkHold.h"
 #include "support/RtConnectorProxyTestUtil.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/framework/RtInetAddr.h"
@@ -48,16 +50,20 @@ ScriptedPeer::Script Socks4(const std::string& aReply) {
 }
 
 // A SOCKS 5 proxy: method reply, then after the request each piece of aReplies in its own
-// write, then echo.
+// write, then echo. A piece goes out only once the client has had time to give up on the one
+// before: when it has closed, or after a second.
 ScriptedPeer::Script Socks5(const std::string& aMethodReply, std::vector<std::string> aReplies) {
     return [aMethodReply, aReplies](int aFd, ScriptedPeer& aPeer) {
         aPeer.Note(ReadExactly(aFd, 3));
         WriteAll(aFd, aMethodReply);
         if (aMethodReply != Bytes({5, 0})) return;
         aPeer.Note(ReadExactly(aFd, 10));
-        for (const std::string& piece : aReplies) {
-            WriteAll(aFd, piece);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        for (size_t i = 0; i < aReplies.size(); ++i) {
+            if (i > 0) {
+                pollfd closed = {aFd, POLLIN, 0};
+                poll(&closed, 1, 1000);
+            }
+            WriteAll(aFd, aReplies[i]);
         }
         proxytest::EchoUntilClose(aFd);
     };
@@ -234,7 +240,6 @@ TEST_F(ConnectorProxy, ASocksTargetWhoseNameDoesNotResolveEndsWith20007) {
 }
 
 TEST_F(ConnectorProxy, ARefusingSilentOrDeadProxyEndsWithItsReason) {
-    unsigned short dead = conntest::ClosedPort();
     struct Case {
         const char* name;
         CRtHttpProxyInfo::PROXY_TYPE type;
@@ -258,22 +263,32 @@ TEST_F(ConnectorProxy, ARefusingSilentOrDeadProxyEndsWithItsReason) {
         {"http 403", kHttp, Http({"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"}), 10001,
          nullptr, true},
         {"http closes", kHttp, [](int, ScriptedPeer&) {}, 20001, nullptr, true},
-        // The tunnel is gone by the hand-over: not the proxy's fault.
+        // The tunnel is gone by the hand-over: not the proxy's fault. The network thread waits
+        // until the answer and the close are both there, as they would be from a proxy that
+        // closes at once behind a slow network.
         {"http tunnel closes at once", kHttp,
          [](int aFd, ScriptedPeer&) {
              std::string rest;
              ReadHead(aFd, rest);
+             nettest::NetworkHold hold;
              WriteAll(aFd, kHttp200);
+             shutdown(aFd, SHUT_WR);
          },
          20001, "transport isn't alive!", false},
         {"socks dead", kSocks5, nullptr, 20001, nullptr, true},
     };
+    // Every peer lives to the end, so that no case gets the port of an earlier one: the manager
+    // keeps what it learnt of a proxy by host and port, its kind included.
+    std::vector<std::unique_ptr<ScriptedPeer>> peers;
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDownTunnel();
-        std::unique_ptr<ScriptedPeer> proxy;
-        if (c.script) proxy.reset(new ScriptedPeer(c.script));
-        unsigned short port = proxy ? proxy->Port() : dead;
+        ScriptedPeer* proxy = nullptr;
+        if (c.script) {
+            peers.emplace_back(new ScriptedPeer(c.script));
+            proxy = peers.back().get();
+        }
+        unsigned short port = proxy ? proxy->Port() : conntest::ClosedPort();
         // A second proxy to move on to: the manager's choice tells whether it moved.
         m_Source.proxies = {{proxytest::Loopback(port), c.type}, {"127.0.0.1:9", kHttp}};
         proxytest::RestartSources();
