@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
@@ -30,8 +31,12 @@ public:
         return TransportAddress(aHost, aPort, NET_PROTOCOL_TCP);
     }
 
-    explicit ConferenceHarness(const char* aConfID = "conf-1", unsigned aUser = 7)
-        : command(Tcp("127.0.0.1", 9100)) {
+    // A second conference of the same test shares the first one's clock.
+    explicit ConferenceHarness(const char* aConfID = "conf-1", unsigned aUser = 7,
+                               FakeClock* aSharedClock = nullptr)
+        : ownClock(aSharedClock ? nullptr : new FakeClock),
+          clock(aSharedClock ? *aSharedClock : *ownClock),
+          command(Tcp("127.0.0.1", 9100)) {
         Run([&] {
             IConference* made = nullptr;
             createResult = IConference::CreateInstance(aConfID, CCmUserID(aUser, 1), 100, &sink,
@@ -84,6 +89,7 @@ public:
             info.m_confID = conf->GetConfID();
             info.m_confName = "weekly";
             info.m_confPassword = confPassword;
+            info.m_mainConfID = mainConfID;
             return conf->JoinConference(info, aUser,
                                         static_cast<unsigned short>(aControllers.size()),
                                         aControllers.data(), 0, joinFlag, 0, aJoinInfo);
@@ -129,13 +135,15 @@ public:
         EnrollResponse(0);
     }
 
-    FakeClock clock;
+    std::unique_ptr<FakeClock> ownClock;
+    FakeClock& clock;
     threadtest::TaskThread thread;
     conftest::ConfProvider provider;
     conftest::RecordingConfSink sink;
     FakeConfConnection command;
     std::deque<pingtest::FakeConnection> pingConnections;
     CRtString confPassword = "s3cret-pass";
+    CRtString mainConfID;  // set for a sub-conference
     unsigned joinFlag = 0;
     int createResult = -1;
     CConference* conf = nullptr;  // the test's reference from CreateInstance

@@ -207,4 +207,30 @@ TEST(ConferenceOptions, DataKeyIsTheTwoDigestsAndCiphersAsAes256Ofb) {
     });
 }
 
+TEST(ConferenceOptions, SubConferenceDataKeyUsesItsMainConferenceIdAndPassword) {
+    H main;
+    main.JoinToEnrolled();
+    H sub("conf-1_sub", 7, &main.clock);
+    sub.mainConfID = "conf-1";
+    sub.confPassword = "sub-pass";
+    sub.JoinToEnrolled();
+    std::string key = Md5Bytes("kw") + Md5Bytes("conf-1s3cret-pass");
+    std::string plain(48, 'p');
+    std::string expected =
+        ReferenceAes(EVP_aes_256_ofb(), key,
+                     std::string(reinterpret_cast<const char*>(RtAesIv()), RT_AES_IV_SIZE), plain,
+                     true);
+    sub.Run([&] {
+        int one = 1;
+        sub.conf->SetOption(4098, &one);
+        sub.conf->SetOption(4099, const_cast<char*>("kw"));
+        std::string out(48, '\0');
+        unsigned outLength = 48;
+        EXPECT_EQ(sub.conf->EncryptData(reinterpret_cast<unsigned char*>(&plain[0]), 48,
+                                        reinterpret_cast<unsigned char*>(&out[0]), outLength),
+                  0);
+        EXPECT_EQ(out, expected);
+    });
+}
+
 }  // namespace
