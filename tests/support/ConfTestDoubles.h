@@ -372,6 +372,10 @@ public:
         for (const std::string& e : Events()) n += e == aEvent;
         return n;
     }
+    std::vector<ISessionClient*> Sessions() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sessions;
+    }
 
     // Asked inside every join confirmation when set.
     std::function<int(bool&, std::list<TransportAddress>&)> errorInfo;
@@ -428,6 +432,10 @@ public:
     std::vector<std::string> Received() {
         std::lock_guard<std::mutex> lock(mutex);
         return received;
+    }
+    size_t RosterCalls() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return rosterCalls.size();
     }
 
     std::mutex mutex;
