@@ -84,6 +84,7 @@ public:
                       unsigned char aChannel, int aLifetime) override {
         int rv = sendResult;
         if (rv != RT_OK) return rv;
+        if (!keepSent) return RT_OK;
         std::lock_guard<std::mutex> lock(mutex);
         sent.push_back({aData.FlattenChained(), aSendNow, aReliability, aChannel, aLifetime});
         return RT_OK;
@@ -170,6 +171,7 @@ public:
     std::atomic<IConnectionSink*> sink{nullptr};
     std::atomic<int> refs{0};
     std::atomic<int> sendResult{RT_OK};
+    std::atomic<bool> keepSent{true};  // off for benchmarks
     std::atomic<int> disconnects{0};
     FakeLowerTransport lower;
     std::mutex mutex;
