@@ -3,6 +3,7 @@
 // connections from a real connection provider, and the test's clock behind every timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -21,14 +22,19 @@ namespace {
 
 const CSessionKey kChat(RT_SESS_TYPE_CHAT, 1);
 FakeClock* g_clock = nullptr;
+// The conference threads of the live clients, whose timers also wait for the clock.
+std::vector<threadtest::TaskThread*> g_conferenceThreads;
 
 // The command connection's transport holds what it sends for a 0.2 s flush, on the test's
-// clock: a wait moves the clock on in those steps while it waits, at most 30 s of it.
-bool WaitUntil(const std::function<bool()>& aDone) {
-    for (int step = 0; step < 150; ++step) {
+// clock: a wait moves the clock on in those steps while it waits, by default at most 30 s.
+// A long wait moves a second at a time.
+bool WaitUntil(const std::function<bool()>& aDone, long aMaxSeconds = 30) {
+    const long stepUsec = aMaxSeconds > 60 ? 1000000 : 200000;
+    for (long step = 0; step < aMaxSeconds * 1000000 / stepUsec; ++step) {
         if (threadtest::WaitUntil(aDone, std::chrono::milliseconds(20))) return true;
-        g_clock->Advance(CRtTimeValue(0, 200000));
+        g_clock->Advance(CRtTimeValue(0, stepUsec));
         nettest::OnNetwork([] {});
+        for (threadtest::TaskThread* thread : g_conferenceThreads) thread->Run([] {});
     }
     return aDone();
 }
@@ -37,6 +43,7 @@ bool WaitUntil(const std::function<bool()>& aDone) {
 class Client {
 public:
     Client(unsigned aUser) : user(aUser) {
+        g_conferenceThreads.push_back(&thread);
         Run([&] {
             provider.reset(new CRtIMConnProvider);
             IConference* made = nullptr;
@@ -46,6 +53,8 @@ public:
         });
     }
     ~Client() {
+        g_conferenceThreads.erase(
+            std::find(g_conferenceThreads.begin(), g_conferenceThreads.end(), &thread));
         Run([&] {
             if (conf) IConference::DestoryInstance(conf);
             conf = nullptr;
@@ -92,6 +101,16 @@ public:
     std::unique_ptr<CRtIMConnProvider> provider;  // the conference thread's
     CConference* conf = nullptr;
 };
+
+// Audio sessions need the data connection; the others are plain.
+class DataSession : public CConfSession {
+public:
+    using CConfSession::CConfSession;
+    int NeedDatatrasp() override { return GetSessionKey().m_wType == RT_SESS_TYPE_VOIP_PC; }
+};
+CConfSession* MakeDataSession(CConference& aConference, const CSessionKey& aKey) {
+    return new DataSession(aConference, aKey);
+}
 
 class ConferenceE2E : public ::testing::Test {
 protected:
@@ -187,6 +206,99 @@ TEST_F(ConferenceE2E, ChatSessionCarriesDataBetweenTwoClientsPlainAndCiphered) {
     }
     EXPECT_TRUE(plainOnTheWire);
     EXPECT_TRUE(cipheredOnTheWire);
+}
+
+// One row per data kind the server listens on: the audio session's enrolment opens the data
+// connection, binds it and then enrols.
+class ConferenceDataE2E : public ::testing::TestWithParam<Net_Protocol_Type> {
+protected:
+    ConferenceDataE2E()
+        : previous(CConfSession::SetSessionMaker(&MakeDataSession)), server(Make(GetParam())) {
+        g_clock = &clock;
+    }
+    ~ConferenceDataE2E() override {
+        g_clock = nullptr;
+        CConfSession::SetSessionMaker(previous);
+    }
+    static TestConfServer::Options Make(Net_Protocol_Type aKind) {
+        TestConfServer::Options options;
+        options.dataKinds = {aKind};
+        return options;
+    }
+
+    CConfSession::SessionMaker previous;
+    FakeClock clock;
+    TestConfServer server;
+};
+
+TEST_P(ConferenceDataE2E, AudioSessionBindsTheDataConnectionThenEnrols) {
+    // The server leaves out a kind it cannot listen on.
+    if (server.DataListeners().empty()) GTEST_SKIP() << "no data listener of this kind";
+    Client a(301);
+    ASSERT_EQ(a.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(a.Joined());
+    const CSessionKey audio(RT_SESS_TYPE_VOIP_PC, 2);
+    a.Run([&] { a.conf->CreateSession(audio, 0, nullptr, "audio"); });
+    ASSERT_TRUE(WaitUntil([&] { return !a.sink.Sessions().empty(); }));
+    ISessionClient* session = a.sink.Sessions().back();
+    a.Run([&] {
+        session->OpenWith(&a.sessionSink);
+        EXPECT_EQ(session->Enroll(0, nullptr, CSessRosterInfo(), 0), 0);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !a.sessionSink.Events().empty(); }));
+    EXPECT_EQ(a.sessionSink.Events()[0].substr(0, 9), "Enroll(0,");
+    EXPECT_TRUE(server.IsDataBound(a.Node()));
+    a.Run([&] { EXPECT_EQ(a.conf->GetDataTransportStatus(), CConference::DATA_TRANSPORT_BOUND); });
+    EXPECT_EQ(a.sink.Count("Option(4103,1)"), GetParam() == NET_PROTOCOL_TCP ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConferenceDataE2E,
+                         ::testing::Values(NET_PROTOCOL_UDP, NET_PROTOCOL_TCP,
+                                           NET_PROTOCOL_RUDP));
+
+// How a join or a live conference ends when the server misbehaves.
+TEST_F(ConferenceE2E, ServerFailuresEndTheJoinWithTheirCodes) {
+    struct Row {
+        const char* name;
+        std::function<void(TestConfServer&)> script;
+        std::string event;
+        long seconds;
+    };
+    const std::vector<Row> rows = {
+        {"join response never comes",
+         [](TestConfServer& s) { s.SetBehaviour(101, TestConfServerScript::SILENCE); },
+         "JoinConfirm(40205)", 310},
+        {"join refused", [](TestConfServer& s) { s.SetBehaviour(101, TestConfServerScript::REFUSE, 40207); },
+         "JoinConfirm(40207)", 30},
+        {"enrolment refused",
+         [](TestConfServer& s) { s.SetBehaviour(106, TestConfServerScript::REFUSE, 40209); },
+         "JoinConfirm(40209)", 30},
+        {"cut while enrolling", [](TestConfServer& s) { s.SetBehaviour(106, TestConfServerScript::CLOSE); },
+         "JoinConfirm(40100)", 30},
+    };
+    unsigned user = 400;
+    for (const Row& row : rows) {
+        TestConfServer local;
+        row.script(local);
+        Client c(++user);
+        ASSERT_EQ(c.Join(local.ControllerAddress()), 0) << row.name;
+        EXPECT_TRUE(WaitUntil([&] { return c.sink.Count(row.event) == 1; }, row.seconds))
+            << row.name;
+        c.Run([&] { EXPECT_EQ(c.conf->GetConfStatus(), CONF_STATUS_IDLE) << row.name; });
+    }
+}
+
+TEST_F(ConferenceE2E, LiveConferenceEndsOnLossAndAnUnansweredLeaveAfterTenSeconds) {
+    Client a(501), b(502);
+    ASSERT_EQ(a.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(a.Joined());
+    ASSERT_EQ(b.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(b.Joined());
+    EXPECT_TRUE(server.DropCommand(a.Node()));
+    EXPECT_TRUE(WaitUntil([&] { return a.sink.Count("Leave(40100,0)") == 1; }));
+    server.SetBehaviour(103, TestConfServerScript::SILENCE);
+    b.Run([&] { b.conf->LeaveConference(40501, 0); });
+    EXPECT_TRUE(WaitUntil([&] { return b.sink.Count("LeaveConfirm") == 1; }, 12));
 }
 
 }  // namespace
