@@ -355,12 +355,14 @@ TEST(ConferenceJoin, JoinResponseOutsideTheJoinRequestIsDropped) {
 }
 
 TEST(ConferenceJoin, NoLogLineHoldsTheConferencePassword) {
-    LogCapture log;
     H h;
     h.confPassword = "pw-never-logged-4711";
+    // After the harness: its clock names the log file, which a capture must not see change.
+    LogCapture log;
     h.JoinToEnrolled();
+    // The lines come from the conference's thread: wait until the file shows them.
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return log.InfoHas("ConfInfo: ID=conf-1"); }));
     EXPECT_TRUE(log.InfoHas("CConference::JoinConference"));
-    EXPECT_TRUE(log.InfoHas("ConfInfo: ID=conf-1"));
     EXPECT_EQ(log.Info().find("pw-never-logged-4711"), std::string::npos);
     EXPECT_EQ(log.Error().find("pw-never-logged-4711"), std::string::npos);
 }
