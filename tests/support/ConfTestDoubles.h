@@ -84,6 +84,7 @@ public:
                       unsigned char aChannel, int aLifetime) override {
         int rv = sendResult;
         if (rv != RT_OK) return rv;
+        if (!keepSent) return RT_OK;
         std::lock_guard<std::mutex> lock(mutex);
         sent.push_back({aData.FlattenChained(), aSendNow, aReliability, aChannel, aLifetime});
         return RT_OK;
@@ -170,6 +171,7 @@ public:
     std::atomic<IConnectionSink*> sink{nullptr};
     std::atomic<int> refs{0};
     std::atomic<int> sendResult{RT_OK};
+    std::atomic<bool> keepSent{true};  // off for benchmarks
     std::atomic<int> disconnects{0};
     FakeLowerTransport lower;
     std::mutex mutex;
@@ -372,6 +374,10 @@ public:
         for (const std::string& e : Events()) n += e == aEvent;
         return n;
     }
+    std::vector<ISessionClient*> Sessions() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sessions;
+    }
 
     // Asked inside every join confirmation when set.
     std::function<int(bool&, std::list<TransportAddress>&)> errorInfo;
@@ -428,6 +434,10 @@ public:
     std::vector<std::string> Received() {
         std::lock_guard<std::mutex> lock(mutex);
         return received;
+    }
+    size_t RosterCalls() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return rosterCalls.size();
     }
 
     std::mutex mutex;

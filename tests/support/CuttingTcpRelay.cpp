@@ -69,10 +69,28 @@ bool CuttingTcpRelay::Cut() {
     return m_Cond.wait_for(lock, std::chrono::seconds(5), [&] { return m_nCutsDone >= target; });
 }
 
+bool CuttingTcpRelay::Pause() {
+    if (!m_Thread.joinable()) return false;
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_bPaused = true;
+    unsigned target = ++m_nPausesAsked;
+    (void)!write(m_Wake[1], "x", 1);
+    return m_Cond.wait_for(lock, std::chrono::seconds(5),
+                           [&] { return m_nPausesSeen >= target; });
+}
+
+void CuttingTcpRelay::Resume() {
+    m_bPaused = false;
+    if (m_Wake[1] >= 0) (void)!write(m_Wake[1], "x", 1);
+}
+
 void CuttingTcpRelay::Run() {
     while (!m_bStop) {
         std::vector<pollfd> fds = {{m_Wake[0], POLLIN, 0}, {m_nListener, POLLIN, 0}};
-        for (Link& link : m_Links) {
+        // While paused the links are not polled at all: a closed end shows at resume.
+        const size_t polledLinks = m_bPaused ? 0 : m_Links.size();
+        for (size_t i = 0; i < polledLinks; ++i) {
+            Link& link = m_Links[i];
             for (int side = 0; side < 2; ++side) {
                 short events = 0;
                 if (link.pending[side].size() < kMaxPending) events |= POLLIN;
@@ -87,17 +105,20 @@ void CuttingTcpRelay::Run() {
             }
         }
 
-        size_t polledLinks = m_Links.size();
+        size_t pumpedLinks = polledLinks;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             if (m_nCutsDone != m_nCutsAsked) {
                 CloseAll();
-                polledLinks = 0;
+                pumpedLinks = 0;
                 m_nCutsDone = m_nCutsAsked;
-                m_Cond.notify_all();
             }
+            // A pause asked during the poll holds back what the poll found.
+            if (m_bPaused) pumpedLinks = 0;
+            m_nPausesSeen = m_nPausesAsked;
+            m_Cond.notify_all();
         }
-        for (size_t i = polledLinks; i-- > 0;) {
+        for (size_t i = pumpedLinks; i-- > 0;) {
             const short revents[2] = {fds[2 + 2 * i].revents, fds[3 + 2 * i].revents};
             if (Pump(m_Links[i], revents)) continue;
             close(m_Links[i].fd[0]);

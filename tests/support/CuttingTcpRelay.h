@@ -13,7 +13,8 @@
 // both ways, on a thread of its own: the path between a client and a server that the test can
 // break. Cut() closes both ends of every connection it carries, so that each side sees its link
 // end; bytes read from one side and not yet written to the other are lost, as in a network.
-// While refusing, every connection is closed as soon as it is accepted.
+// While refusing, every connection is closed as soon as it is accepted. While paused, nothing
+// moves either way, so that the senders' buffers fill as on a congested path.
 //
 // Its calls may come from any thread; every wait is bounded.
 class CuttingTcpRelay {
@@ -27,6 +28,9 @@ public:
     // Returns once every carried connection is closed; false if the relay did not get to it.
     bool Cut();
     void SetRefusing(bool aRefusing) { m_bRefusing = aRefusing; }
+    // Returns once nothing moves any more; false if the relay did not get to it.
+    bool Pause();
+    void Resume();
 
     // Connections accepted so far, refused ones included.
     size_t Accepted() const { return m_nAccepted; }
@@ -53,6 +57,7 @@ private:
     std::vector<Link> m_Links;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bRefusing{false};
+    std::atomic<bool> m_bPaused{false};
     std::atomic<size_t> m_nAccepted{0};
     std::atomic<size_t> m_nCarried{0};
 
@@ -60,6 +65,8 @@ private:
     std::condition_variable m_Cond;
     unsigned m_nCutsAsked = 0;  // under m_Mutex
     unsigned m_nCutsDone = 0;   // under m_Mutex
+    unsigned m_nPausesAsked = 0;  // under m_Mutex
+    unsigned m_nPausesSeen = 0;   // under m_Mutex
 
     std::thread m_Thread;
 

@@ -9,6 +9,8 @@
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrLeaveConfRspnPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduUserBeginRecordRqst.h"
+#include "Common/BrenSessionCommon/CBrenSvrPduUserEndRecordRqst.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessApplicationData.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessionCreateRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
@@ -37,6 +39,24 @@ CRtAutoPtr<CBrenSvrPduBase> TestConfServerPdu::Decode(const CRtString& aBytes) {
     CRtAutoPtr<CBrenSvrPduBase> pdu;
     if (CBrenSvrPduBase::DecodePdu(block, pdu.ParaOut()) != RT_OK)
         return CRtAutoPtr<CBrenSvrPduBase>();
+    return pdu;
+}
+
+CRtAutoPtr<CBrenSvrPduBase> TestConfServerPdu::DecodeRequest(const CRtString& aBytes) {
+    CRtAutoPtr<CBrenSvrPduBase> pdu;
+    switch (TypeOf(aBytes)) {
+        case CBrenSvrPduUserBeginRecordRqst::PDU_TYPE:
+            pdu = new CBrenSvrPduUserBeginRecordRqst;
+            break;
+        case CBrenSvrPduUserEndRecordRqst::PDU_TYPE:
+            pdu = new CBrenSvrPduUserEndRecordRqst;
+            break;
+        default:
+            return Decode(aBytes);
+    }
+    const unsigned length = static_cast<unsigned>(aBytes.size());
+    CRtMessageBlock block(length, aBytes.data(), 0, length);
+    if (pdu->Decode(block) != RT_OK) return CRtAutoPtr<CBrenSvrPduBase>();
     return pdu;
 }
 

@@ -21,6 +21,10 @@ public:
     static CRtString Encode(const CBrenSvrPduBase& aPdu);
     // The factory's object for the bytes, null when they do not decode.
     static CRtAutoPtr<CBrenSvrPduBase> Decode(const CRtString& aBytes);
+    // A client's request as a server reads it: the factory's object, or for the recording
+    // requests (215, 217), which only servers read, their own class; null when they do not
+    // decode.
+    static CRtAutoPtr<CBrenSvrPduBase> DecodeRequest(const CRtString& aBytes);
     // The type word of received bytes, 0 when there is none.
     static unsigned short TypeOf(const CRtString& aBytes);
 

@@ -26,8 +26,8 @@ void OnNetworkThread(std::function<void()> aCall) {
 
 }  // namespace
 
-TestProviderController::TestProviderController(Event_Type aKind) {
-    OnNetworkThread([this, aKind] { Listen(aKind); });
+TestProviderController::TestProviderController(Event_Type aKind, unsigned short aPort) {
+    OnNetworkThread([this, aKind, aPort] { Listen(aKind, aPort); });
 }
 
 TestProviderController::~TestProviderController() {
@@ -39,11 +39,11 @@ TestProviderController::~TestProviderController() {
     });
 }
 
-void TestProviderController::Listen(Event_Type aKind) {
+void TestProviderController::Listen(Event_Type aKind, unsigned short aPort) {
     m_provider.reset(new CRtIMConnProvider);
     if (RT_FAILED(m_provider->Register(aKind, this))) return;
-    for (int attempt = 0; attempt < kListenTries; ++attempt) {
-        const unsigned short port = FreeLoopbackPort();
+    for (int attempt = 0; attempt < (aPort ? 1 : kListenTries); ++attempt) {
+        const unsigned short port = aPort ? aPort : FreeLoopbackPort();
         if (port == 0) continue;
         if (RT_SUCCEEDED(
                 m_provider->Listen(TransportAddress("127.0.0.1", port, NET_PROTOCOL_TCP)))) {

@@ -25,7 +25,8 @@ class TestProviderController : public TestController,
                                public IConnProviderSink,
                                public IConnectionSink {
 public:
-    explicit TestProviderController(Event_Type aKind = EVENT_TYPE_DATA);
+    // `aPort` 0 takes a free port; another one is tried alone.
+    explicit TestProviderController(Event_Type aKind = EVENT_TYPE_DATA, unsigned short aPort = 0);
     ~TestProviderController() override;
 
     unsigned short Port() const override { return m_port; }
@@ -41,7 +42,7 @@ public:
     void OnSend(IConnection*) override {}
 
 private:
-    void Listen(Event_Type aKind);
+    void Listen(Event_Type aKind, unsigned short aPort);
     void Drop(IConnection* aConn);
 
     unsigned short m_port = 0;

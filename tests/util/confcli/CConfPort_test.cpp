@@ -173,6 +173,7 @@ TEST_F(ConfPortTest, ConnectionsAreSetUpForTheirRole) {
     EXPECT_EQ(udpData.Option(RT_OPT_LOWER_TRANSPORT), static_cast<void*>(&udpData.lower));
     EXPECT_EQ(udpData.lower.Option(RT_OPT_TRANSPORT_OBSERVER),
               static_cast<void*>(static_cast<IRtObserver*>(h.conf)));
+    h.Run([&] { port->Destory(); });  // before the local connection goes
 }
 
 TEST_F(ConfPortTest, ALostDataConnectionIsStillRemovedAndResetsTheDataStatus) {

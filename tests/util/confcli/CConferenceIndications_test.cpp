@@ -13,6 +13,7 @@
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRolePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSubConferenceIndicationPdu.h"
 #include "support/ConferenceHarness.h"
+#include "support/LogCapture.h"
 #include "support/FakeSDService.h"
 #include "support/AesReference.h"
 #include "util/security/RtAesIv.h"
@@ -181,6 +182,7 @@ TEST(ConferenceOptions, OptionsBehaveAsTabled) {
 // The data key is MD5(key text) followed by MD5(conference id and password): the cipher
 // with it must be what OpenSSL's AES-256-OFB makes of the bytes under the library's vector.
 TEST(ConferenceOptions, DataKeyIsTheTwoDigestsAndCiphersAsAes256Ofb) {
+    LogCapture log;
     H h;
     h.JoinToEnrolled();
     std::string key = Md5Bytes("key words") + Md5Bytes("conf-1s3cret-pass");
@@ -204,6 +206,16 @@ TEST(ConferenceOptions, DataKeyIsTheTwoDigestsAndCiphersAsAes256Ofb) {
         EXPECT_EQ(h.conf->DecryptData(out, 64, back, backLength), 0);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 64),
                   std::string(reinterpret_cast<char*>(plain), 64));
+    });
+    EXPECT_TRUE(log.InfoHas("conference support security"));
+    EXPECT_EQ(log.Info().find("key words"), std::string::npos);
+    // Gone with the teardown: a rejoined conference ciphers nothing until keyed again.
+    h.Run([&] { h.conf->ResetConference(0); });
+    h.JoinToEnrolled();
+    h.Run([&] {
+        unsigned char in[8] = {}, out[8];
+        unsigned outLength = 8;
+        EXPECT_EQ(h.conf->EncryptData(in, 8, out, outLength), RT_ERROR_NOT_IMPLEMENTED);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrLeaveConfRqstPdu.h"
 #include "support/ConferenceHarness.h"
+#include "support/FakeSDService.h"
 #include "support/LogCapture.h"
 #include "util/confcli/CConfProvider.h"
 
@@ -247,10 +248,12 @@ TEST(ConferenceJoin, UnansweredLeaveEndsAfterTenSeconds) {
 }
 
 TEST(ConferenceJoin, LeaveWithTheDestroyReasonEndsAtOnceWithoutConfirmation) {
+    FakeSDService service;
     H h;
     h.JoinToEnrolled();
     h.Run([&] { h.conf->LeaveConference(40505, 0); });
     EXPECT_EQ(h.command.CountOfType(103), 1u);
+    EXPECT_EQ(service.stops, 1);
     EXPECT_EQ(h.Status(), CONF_STATUS_IDLE);
     h.Advance(11);
     EXPECT_EQ(h.sink.Count("LeaveConfirm"), 0u);

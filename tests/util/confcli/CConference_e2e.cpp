@@ -1,0 +1,310 @@
+// Conferences joined through the test conference server and its controller on 127.0.0.1,
+// each conference on a task thread of its own as on the library's main thread, its
+// connections from a real connection provider, and the test's clock behind every timer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "support/ConfTestDoubles.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "support/NetworkTestUtil.h"
+#include "support/TestConfServer.h"
+#include "support/TestHome.h"
+#include "support/ThreadTestUtil.h"
+#include "util/confcli/CConfSession.h"
+#include "util/confcli/CConference.h"
+
+namespace {
+
+const CSessionKey kChat(RT_SESS_TYPE_CHAT, 1);
+FakeClock* g_clock = nullptr;
+// The conference threads of the live clients, whose timers also wait for the clock.
+std::vector<threadtest::TaskThread*> g_conferenceThreads;
+
+// The command connection's transport holds what it sends for a 0.2 s flush, on the test's
+// clock: a wait moves the clock on in those steps while it waits, by default at most 30 s.
+// A long wait moves a second at a time.
+bool WaitUntil(const std::function<bool()>& aDone, long aMaxSeconds = 30) {
+    const long stepUsec = aMaxSeconds > 60 ? 1000000 : 200000;
+    for (long step = 0; step < aMaxSeconds * 1000000 / stepUsec; ++step) {
+        if (threadtest::WaitUntil(aDone, std::chrono::milliseconds(20))) return true;
+        g_clock->Advance(CRtTimeValue(0, stepUsec));
+        nettest::OnNetwork([] {});
+        for (threadtest::TaskThread* thread : g_conferenceThreads) thread->Run([] {});
+    }
+    return aDone();
+}
+
+// One participant: its conference, the provider it connects through and what it was told.
+class Client {
+public:
+    Client(unsigned aUser) : user(aUser) {
+        g_conferenceThreads.push_back(&thread);
+        Run([&] {
+            provider.reset(new CRtIMConnProvider);
+            IConference* made = nullptr;
+            IConference::CreateInstance("e2e-conf", CCmUserID(aUser, 1), 100, &sink, made);
+            conf = static_cast<CConference*>(made);
+            conf->SetConnProvider(provider.get());
+        });
+    }
+    ~Client() {
+        g_conferenceThreads.erase(
+            std::find(g_conferenceThreads.begin(), g_conferenceThreads.end(), &thread));
+        Run([&] {
+            if (conf) IConference::DestoryInstance(conf);
+            conf = nullptr;
+        });
+        // Deferred deletions of the connections run on the next turns.
+        for (int i = 0; i < 2; ++i) {
+            nettest::OnNetwork([] {});
+            Run([] {});
+        }
+        Run([&] { provider.reset(); });
+        nettest::OnNetwork([] {});
+    }
+    RtResult Run(std::function<void()> aFn) { return thread.Run(std::move(aFn)); }
+    int Join(const CRtString& aController) {
+        int rv = -1;
+        Run([&] {
+            CConfDetailInfo info;
+            info.m_confID = "e2e-conf";
+            info.m_confName = "e2e";
+            CBrenRosterInfo me(CBrenSID(), CCmUserID(user, 1), "user", 0x10000000u, 0, "");
+            CRtString controllers[] = {aController};
+            rv = conf->JoinConference(info, me, 1, controllers, 0, 0, 0, CJoinInfo());
+        });
+        return rv;
+    }
+    bool Joined() {
+        return WaitUntil([&] { return !sink.Joins().empty(); });
+    }
+    CBrenSID Node() {
+        CBrenSID node;
+        Run([&] { node = conf->GetNodeID(); });
+        return node;
+    }
+    size_t Participants() {
+        size_t n = 0;
+        Run([&] { n = conf->GetParticipants().size(); });
+        return n;
+    }
+
+    unsigned user;
+    conftest::RecordingConfSink sink;
+    conftest::RecordingSessionSink sessionSink;
+    threadtest::TaskThread thread;
+    std::unique_ptr<CRtIMConnProvider> provider;  // the conference thread's
+    CConference* conf = nullptr;
+};
+
+// Audio sessions need the data connection; the others are plain.
+class DataSession : public CConfSession {
+public:
+    using CConfSession::CConfSession;
+    int NeedDatatrasp() override { return GetSessionKey().m_wType == RT_SESS_TYPE_VOIP_PC; }
+};
+CConfSession* MakeDataSession(CConference& aConference, const CSessionKey& aKey) {
+    return new DataSession(aConference, aKey);
+}
+
+class ConferenceE2E : public ::testing::Test {
+protected:
+    ConferenceE2E() { g_clock = &clock; }
+    ~ConferenceE2E() override { g_clock = nullptr; }
+
+    FakeClock clock;
+    TestConfServer server;
+};
+
+TEST_F(ConferenceE2E, TwoClientsJoinSeeEachOtherAndLeave) {
+    ASSERT_TRUE(server.IsListening());
+    LogCapture log;
+    Client a(101), b(102);
+    ASSERT_EQ(a.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(a.Joined()) << log.Info();
+    ASSERT_EQ(b.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(b.Joined());
+    conftest::JoinConfirm ja = a.sink.Joins()[0], jb = b.sink.Joins()[0];
+    EXPECT_EQ(ja.result, 0);
+    EXPECT_EQ(ja.server, server.ServerID());
+    EXPECT_EQ(ja.top, server.TopServerID());
+    EXPECT_EQ(ja.flag, 1u);
+    EXPECT_EQ(jb.result, 0);
+    EXPECT_EQ(jb.flag, 0u);
+    EXPECT_EQ(server.Count(a.Node(), TestConfServerLog::RECEIVED, 101), 1u);
+    EXPECT_EQ(server.Count(a.Node(), TestConfServerLog::RECEIVED, 106), 1u);
+    // Each has the other in its participant map.
+    EXPECT_TRUE(WaitUntil([&] { return a.Participants() == 2 && b.Participants() == 2; }));
+    EXPECT_GE(a.sink.Count("Roster(1)") + a.sink.Count("Roster(2)"), 1u);
+
+    a.Run([&] { EXPECT_EQ(a.conf->LeaveConference(40501, 0), 0); });
+    EXPECT_TRUE(WaitUntil([&] { return a.sink.Count("LeaveConfirm") == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return server.Enrolled("e2e-conf").size() == 1; }));
+    b.Run([&] { b.conf->LeaveConference(40505, 0); });
+    b.Run([&] { EXPECT_EQ(b.conf->GetConfStatus(), CONF_STATUS_IDLE); });
+    EXPECT_EQ(b.sink.Count("LeaveConfirm"), 0u);
+}
+
+TEST_F(ConferenceE2E, ChatSessionCarriesDataBetweenTwoClientsPlainAndCiphered) {
+    Client a(201), b(202);
+    ASSERT_EQ(a.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(a.Joined());
+    ASSERT_EQ(b.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(b.Joined());
+    a.Run([&] { EXPECT_EQ(a.conf->CreateSession(kChat, 0, nullptr, "chat"), 0); });
+    ASSERT_TRUE(WaitUntil([&] { return a.sink.Sessions().size() == 1; }));
+    EXPECT_EQ(a.sink.Events().back().substr(0, 18), "SessionConfirm(0,4");
+    ASSERT_TRUE(WaitUntil([&] { return !b.sink.Sessions().empty(); }));
+    ISessionClient* sa = a.sink.Sessions().back();
+    ISessionClient* sb = b.sink.Sessions().back();
+    for (Client* c : {&a, &b}) {
+        ISessionClient* s = c == &a ? sa : sb;
+        c->Run([&] {
+            s->OpenWith(&c->sessionSink);
+            EXPECT_EQ(s->Enroll(0, nullptr, CSessRosterInfo(CBrenSID(), 0, "me"), 0x11), 0);
+        });
+        ASSERT_TRUE(WaitUntil([&] { return !c->sessionSink.Events().empty(); }));
+        EXPECT_EQ(c->sessionSink.Events()[0].substr(0, 8), "Enroll(0");
+    }
+    EXPECT_TRUE(WaitUntil([&] { return b.sessionSink.RosterCalls() >= 1; }));
+    CBrenSID userB;
+    b.Run([&] { userB = static_cast<CConfSession*>(sb)->GetUserID(); });
+    std::string plain = "hello over the server";
+    std::thread sender([&] {
+        EXPECT_EQ(sa->SendData(userB, DP_NORMAL, 1, static_cast<unsigned>(plain.size()),
+                               reinterpret_cast<unsigned char*>(&plain[0])),
+                  0);
+    });
+    sender.join();
+    ASSERT_TRUE(WaitUntil([&] { return b.sessionSink.Received().size() == 1; }));
+    EXPECT_EQ(b.sessionSink.Received()[0], plain);
+
+    for (Client* c : {&a, &b})
+        c->Run([&] {
+            int one = 1;
+            c->conf->SetOption(4098, &one);
+            c->conf->SetOption(4099, const_cast<char*>("shared words"));
+            (c == &a ? sa : sb)->SetOption(4355, &one);
+        });
+    a.Run([&] {
+        sa->SendData(userB, DP_NORMAL, 1, static_cast<unsigned>(plain.size()),
+                     reinterpret_cast<unsigned char*>(&plain[0]));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return b.sessionSink.Received().size() == 2; }));
+    EXPECT_EQ(b.sessionSink.Received()[1], plain);
+    bool cipheredOnTheWire = false, plainOnTheWire = false;
+    for (const TestConfServerLog::Entry& e : server.Entries(a.Node())) {
+        if (e.type != 209) continue;
+        std::string bytes(e.bytes);
+        bool hasPlain = bytes.find(plain) != std::string::npos;
+        (hasPlain ? plainOnTheWire : cipheredOnTheWire) = true;
+    }
+    EXPECT_TRUE(plainOnTheWire);
+    EXPECT_TRUE(cipheredOnTheWire);
+}
+
+// One row per data kind the server listens on: the audio session's enrolment opens the data
+// connection, binds it and then enrols.
+class ConferenceDataE2E : public ::testing::TestWithParam<Net_Protocol_Type> {
+protected:
+    ConferenceDataE2E()
+        : previous(CConfSession::SetSessionMaker(&MakeDataSession)), server(Make(GetParam())) {
+        g_clock = &clock;
+    }
+    ~ConferenceDataE2E() override {
+        g_clock = nullptr;
+        CConfSession::SetSessionMaker(previous);
+    }
+    static TestConfServer::Options Make(Net_Protocol_Type aKind) {
+        TestConfServer::Options options;
+        options.dataKinds = {aKind};
+        return options;
+    }
+
+    CConfSession::SessionMaker previous;
+    FakeClock clock;
+    TestConfServer server;
+};
+
+TEST_P(ConferenceDataE2E, AudioSessionBindsTheDataConnectionThenEnrols) {
+    // The server leaves out a kind it cannot listen on.
+    if (server.DataListeners().empty()) GTEST_SKIP() << "no data listener of this kind";
+    Client a(301);
+    ASSERT_EQ(a.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(a.Joined());
+    const CSessionKey audio(RT_SESS_TYPE_VOIP_PC, 2);
+    a.Run([&] { a.conf->CreateSession(audio, 0, nullptr, "audio"); });
+    ASSERT_TRUE(WaitUntil([&] { return !a.sink.Sessions().empty(); }));
+    ISessionClient* session = a.sink.Sessions().back();
+    a.Run([&] {
+        session->OpenWith(&a.sessionSink);
+        EXPECT_EQ(session->Enroll(0, nullptr, CSessRosterInfo(), 0), 0);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !a.sessionSink.Events().empty(); }));
+    EXPECT_EQ(a.sessionSink.Events()[0].substr(0, 9), "Enroll(0,");
+    EXPECT_TRUE(server.IsDataBound(a.Node()));
+    a.Run([&] { EXPECT_EQ(a.conf->GetDataTransportStatus(), CConference::DATA_TRANSPORT_BOUND); });
+    EXPECT_EQ(a.sink.Count("Option(4103,1)"), GetParam() == NET_PROTOCOL_TCP ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConferenceDataE2E,
+                         ::testing::Values(NET_PROTOCOL_UDP, NET_PROTOCOL_TCP,
+                                           NET_PROTOCOL_RUDP));
+
+// How a join or a live conference ends when the server misbehaves.
+TEST_F(ConferenceE2E, ServerFailuresEndTheJoinWithTheirCodes) {
+    struct Row {
+        const char* name;
+        std::function<void(TestConfServer&)> script;
+        std::string event;
+        long seconds;
+    };
+    const std::vector<Row> rows = {
+        {"join response never comes",
+         [](TestConfServer& s) { s.SetBehaviour(101, TestConfServerScript::SILENCE); },
+         "JoinConfirm(40205)", 310},
+        {"join refused", [](TestConfServer& s) { s.SetBehaviour(101, TestConfServerScript::REFUSE, 40207); },
+         "JoinConfirm(40207)", 30},
+        {"enrolment refused",
+         [](TestConfServer& s) { s.SetBehaviour(106, TestConfServerScript::REFUSE, 40209); },
+         "JoinConfirm(40209)", 30},
+        {"cut while enrolling", [](TestConfServer& s) { s.SetBehaviour(106, TestConfServerScript::CLOSE); },
+         "JoinConfirm(40100)", 30},
+    };
+    unsigned user = 400;
+    for (const Row& row : rows) {
+        TestConfServer local;
+        row.script(local);
+        Client c(++user);
+        ASSERT_EQ(c.Join(local.ControllerAddress()), 0) << row.name;
+        EXPECT_TRUE(WaitUntil([&] { return c.sink.Count(row.event) == 1; }, row.seconds))
+            << row.name;
+        c.Run([&] { EXPECT_EQ(c.conf->GetConfStatus(), CONF_STATUS_IDLE) << row.name; });
+    }
+}
+
+TEST_F(ConferenceE2E, LiveConferenceEndsOnLossAndAnUnansweredLeaveAfterTenSeconds) {
+    Client a(501), b(502);
+    ASSERT_EQ(a.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(a.Joined());
+    ASSERT_EQ(b.Join(server.ControllerAddress()), 0);
+    ASSERT_TRUE(b.Joined());
+    EXPECT_TRUE(server.DropCommand(a.Node()));
+    EXPECT_TRUE(WaitUntil([&] { return a.sink.Count("Leave(40100,0)") == 1; }));
+    server.SetBehaviour(103, TestConfServerScript::SILENCE);
+    b.Run([&] { b.conf->LeaveConference(40501, 0); });
+    EXPECT_TRUE(WaitUntil([&] { return b.sink.Count("LeaveConfirm") == 1; }, 12));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    TestHome home;
+    return RUN_ALL_TESTS();
+}
