@@ -10,6 +10,7 @@
 #include "h/SDKInterfaces/IComponentBaseEx.h"
 #include "h/SDKInterfaces/IConfClientSink.h"
 #include "h/SDKInterfaces/IConfData.h"
+#include "util/confcli/CConference.h"
 #include "util/confcli/IConference.h"
 
 // Doubles around the conference client: a conference that records every request, a roster
@@ -169,6 +170,26 @@ public:
 
 private:
     RecordingConference& m_conference;
+};
+
+// A conference client on real conferences whose connections come from the given provider
+// (not owned; outlives the client).
+class ProviderConfClient : public CConfClient {
+public:
+    explicit ProviderConfClient(IConnProvider* aProvider) : m_provider(aProvider) {}
+    IConference* conference = nullptr;  // the last one made
+
+protected:
+    int CreateConferenceInstance(const CRtString& aConfID, const CCmUserID& aUserID,
+                                 IConference*& aConference) override {
+        int result = CConfClient::CreateConferenceInstance(aConfID, aUserID, aConference);
+        if (aConference) static_cast<CConference*>(aConference)->SetConnProvider(m_provider);
+        conference = aConference;
+        return result;
+    }
+
+private:
+    IConnProvider* m_provider;
 };
 
 // The roster store: records by node identifier (the index byte cleared).

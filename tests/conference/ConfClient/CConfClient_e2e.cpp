@@ -15,7 +15,6 @@
 #include "support/TestConfServer.h"
 #include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
-#include "util/confcli/CConference.h"
 
 namespace {
 
@@ -38,32 +37,13 @@ bool WaitUntil(const std::function<bool()>& aDone, long aMaxSeconds = 30) {
     return aDone();
 }
 
-// A conference client whose conference connects through a provider of its own.
-class ProviderConfClient : public CConfClient {
-public:
-    explicit ProviderConfClient(IConnProvider* aProvider) : m_provider(aProvider) {}
-    IConference* conference = nullptr;
-
-protected:
-    int CreateConferenceInstance(const CRtString& aConfID, const CCmUserID& aUserID,
-                                 IConference*& aConference) override {
-        int result = CConfClient::CreateConferenceInstance(aConfID, aUserID, aConference);
-        if (aConference) static_cast<CConference*>(aConference)->SetConnProvider(m_provider);
-        conference = aConference;
-        return result;
-    }
-
-private:
-    IConnProvider* m_provider;
-};
-
 class Participant {
 public:
     Participant() {
         g_clientThreads.push_back(&thread);
         Run([&] {
             provider.reset(new CRtIMConnProvider);
-            client.reset(new ProviderConfClient(provider.get()));
+            client.reset(new confclienttest::ProviderConfClient(provider.get()));
             client->SetSink(&sink);
             client->SetConfdata(&roster);
         });
@@ -114,7 +94,7 @@ public:
 
     threadtest::TaskThread thread;
     std::unique_ptr<CRtIMConnProvider> provider;  // the client thread's
-    std::unique_ptr<ProviderConfClient> client;
+    std::unique_ptr<confclienttest::ProviderConfClient> client;
     confclienttest::RecordingSink sink;
     confclienttest::FakeConfData roster;
 };
