@@ -146,6 +146,7 @@ public:
 class TestConfClient : public CConfClient {
 public:
     explicit TestConfClient(RecordingConference& aConference) : m_conference(aConference) {}
+    ~TestConfClient() override { ReleaseConference(); }
 
     int createResult = 0;
     int created = 0;

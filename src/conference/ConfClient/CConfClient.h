@@ -113,10 +113,12 @@ protected:
     virtual int CreateConferenceInstance(const CRtString& aConfID, const CCmUserID& aUserID,
                                          IConference*& aConference);
     virtual void DestroyConferenceInstance(IConference* aConference);
+    // Through DestroyConferenceInstance; a subclass that overrides it calls this from its own
+    // destructor, since the base's destructor no longer reaches the override.
+    void ReleaseConference();
 
 private:
     // Join, retry and leave.
-    void ReleaseConference();
     void InitConfFinish();
     void OnConnectTimer();
     void OnReconnectTimer();
