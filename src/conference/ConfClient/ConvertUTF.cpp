@@ -5,15 +5,12 @@
 
 namespace {
 
-const UTF32 kReplacement = 0xFFFD;
 const UTF32 kMaxBmp = 0xFFFF;
-const UTF32 kMaxUnicode = 0x10FFFF;
 const UTF32 kHighFirst = 0xD800;
 const UTF32 kHighLast = 0xDBFF;
 const UTF32 kLowFirst = 0xDC00;
 const UTF32 kLowLast = 0xDFFF;
 
-bool IsSurrogate(UTF32 aCh) { return aCh >= kHighFirst && aCh <= kLowLast; }
 bool IsHigh(UTF32 aCh) { return aCh >= kHighFirst && aCh <= kHighLast; }
 bool IsLow(UTF32 aCh) { return aCh >= kLowFirst && aCh <= kLowLast; }
 
@@ -62,7 +59,7 @@ bool isLegalUTF8(const UTF8* aSource, int aLength) {
 }
 
 ConversionResult ConvertUTF8toUTF16(const UTF8** aSource, const UTF8* aSourceEnd,
-                                    UTF16** aTarget, UTF16* aTargetEnd, ConversionFlags aFlags) {
+                                    UTF16** aTarget, UTF16* aTargetEnd, ConversionFlags) {
     const UTF8* source = *aSource;
     UTF16* target = *aTarget;
     ConversionResult result = conversionOK;
@@ -86,29 +83,14 @@ ConversionResult ConvertUTF8toUTF16(const UTF8** aSource, const UTF8* aSourceEnd
         UTF32 ch = length == 1 ? source[0] : (source[0] & (0xFF >> (length + 1)));
         for (int i = 1; i < length; ++i) ch = (ch << 6) | (source[i] & 0x3F);
 
+        // Well-formed UTF-8 holds neither surrogates nor code points above U+10FFFF, so
+        // every character fits UTF-16 and the lenient replacement never arises here.
         if (ch <= kMaxBmp) {
             if (target >= aTargetEnd) {
                 result = targetExhausted;
                 break;
             }
-            if (IsSurrogate(ch)) {
-                if (aFlags == strictConversion) {
-                    result = sourceIllegal;
-                    break;
-                }
-                ch = kReplacement;
-            }
             *target++ = static_cast<UTF16>(ch);
-        } else if (ch > kMaxUnicode) {
-            if (aFlags == strictConversion) {
-                result = sourceIllegal;
-                break;
-            }
-            if (target >= aTargetEnd) {
-                result = targetExhausted;
-                break;
-            }
-            *target++ = static_cast<UTF16>(kReplacement);
         } else {
             if (aTargetEnd - target < 2) {
                 result = targetExhausted;

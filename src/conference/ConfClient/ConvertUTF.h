@@ -18,7 +18,7 @@ enum ConversionResult {
 
 enum ConversionFlags {
     strictConversion = 0,
-    lenientConversion = 1,  // unrepresentable code points become U+FFFD, lone surrogates pass
+    lenientConversion = 1,  // lone surrogates of UTF-16 pass as their own three bytes
 };
 
 // Both advance *aSource and *aTarget past what they converted; on targetExhausted and

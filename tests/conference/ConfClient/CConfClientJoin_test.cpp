@@ -60,10 +60,10 @@ TEST_F(CConfClientJoin, AudioConnectUdpSetsTheTcpOnlyOption) {
 }
 
 struct JoinResultCase {
-    const char* name;
+    std::string name;
     int result;
     const char* role;
-    const char* sinkCall;
+    std::string sinkCall;
     bool released;
     long retryAfterUsec;  // 0: no new attempt
     int stateAfter;
@@ -93,23 +93,14 @@ TEST_P(JoinResultTable, ResultTakesTheFinalOrTheRetryPath) {
     EXPECT_EQ(c.counterAfterRetry, client->GetReconnectCount());
 }
 
-JoinResultCase Final(const char* aName, int aResult) {
-    return {aName, aResult, "attendee", "", true, 0, CConfClient::STATE_JOIN_REQUESTED, 3};
-}
-
 std::vector<JoinResultCase> JoinResultCases() {
     std::vector<JoinResultCase> cases;
     const int kFinal[] = {40200, 40201, 40202, 40203, 40204, 40206, 40207,
                           40209, 40210, 40211, 40400, 40401, 40702};
-    static std::vector<std::string> names, calls;
-    names.reserve(20);
-    calls.reserve(20);
     for (int code : kFinal) {
-        names.push_back("Final" + std::to_string(code));
-        calls.push_back("OnJoinConference " + std::to_string(code));
-        JoinResultCase c = Final(names.back().c_str(), code);
-        c.sinkCall = calls.back().c_str();
-        cases.push_back(c);
+        cases.push_back({"Final" + std::to_string(code), code, "attendee",
+                         "OnJoinConference " + std::to_string(code), true, 0,
+                         CConfClient::STATE_JOIN_REQUESTED, 3});
     }
     const int kRetry = CConfClient::STATE_RETRYING;
     cases.push_back({"ServerChoiceFailed", 40100, "attendee", "OnReconnectServer 40100", false,
@@ -127,7 +118,7 @@ std::vector<JoinResultCase> JoinResultCases() {
 
 INSTANTIATE_TEST_SUITE_P(CConfClient, JoinResultTable, ::testing::ValuesIn(JoinResultCases()),
                          [](const ::testing::TestParamInfo<JoinResultCase>& aInfo) {
-                             return std::string(aInfo.param.name);
+                             return aInfo.param.name;
                          });
 
 TEST_F(CConfClientJoin, ThreeRejoinsThenTheResultReachesOnJoinConference) {
