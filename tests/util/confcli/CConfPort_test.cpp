@@ -156,7 +156,7 @@ TEST_F(ConfPortTest, OnlyBlocksAboveTenKilobytesAreWarnedAboutAndAllAreSent) {
     EXPECT_EQ(Send(1, DP_HIGH, 10240), 0);
     EXPECT_FALSE(log.InfoHas("Send So Large Data"));
     EXPECT_EQ(Send(1, DP_HIGH, 10241), 0);
-    EXPECT_TRUE(log.InfoHas("Send So Large Data"));
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return log.InfoHas("Send So Large Data"); }));
     EXPECT_EQ(command.Sent().size(), 2u);
 }
 

@@ -278,6 +278,7 @@ TEST_F(DataConnectionTest, WithoutSharedDataServiceSessionsAreRefusedOnceLogged)
     EXPECT_EQ(sessionSink.Events().back(), "Enroll(10015,0)");
     EnrollSession(CSessionKey(RT_SESS_TYPE_PD, 3));
     EXPECT_EQ(sessionSink.Events().back(), "Enroll(10015,0)");
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return log.InfoHas("no shared-data service"); }));
     std::string info = log.Info();
     size_t first = info.find("no shared-data service");
     ASSERT_NE(first, std::string::npos);

@@ -182,8 +182,8 @@ TEST(ConferenceOptions, OptionsBehaveAsTabled) {
 // The data key is MD5(key text) followed by MD5(conference id and password): the cipher
 // with it must be what OpenSSL's AES-256-OFB makes of the bytes under the library's vector.
 TEST(ConferenceOptions, DataKeyIsTheTwoDigestsAndCiphersAsAes256Ofb) {
-    LogCapture log;
     H h;
+    LogCapture log;  // after the harness, whose clock names the log file
     h.JoinToEnrolled();
     std::string key = Md5Bytes("key words") + Md5Bytes("conf-1s3cret-pass");
     h.Run([&] {
@@ -207,7 +207,8 @@ TEST(ConferenceOptions, DataKeyIsTheTwoDigestsAndCiphersAsAes256Ofb) {
         EXPECT_EQ(std::string(reinterpret_cast<char*>(back), 64),
                   std::string(reinterpret_cast<char*>(plain), 64));
     });
-    EXPECT_TRUE(log.InfoHas("conference support security"));
+    EXPECT_TRUE(
+        threadtest::WaitUntil([&] { return log.InfoHas("conference support security"); }));
     EXPECT_EQ(log.Info().find("key words"), std::string::npos);
     // Gone with the teardown: a rejoined conference ciphers nothing until keyed again.
     h.Run([&] { h.conf->ResetConference(0); });

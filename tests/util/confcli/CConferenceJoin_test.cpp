@@ -193,6 +193,73 @@ TEST(ConferenceJoin, FailuresReportTheirCodeAndStage) {
     }
 }
 
+TEST(ConferenceJoin, PingThatRunsOutReportsThePingStageWithThePingedAddresses) {
+    H h;
+    h.sink.errorInfo = [&h](bool& aPing, std::list<TransportAddress>& aAddresses) {
+        return h.conf->GetJoinConferenceErrorInfo(aPing, aAddresses);
+    };
+    h.Join({"127.0.0.1:7001", "127.0.0.1:7002"});
+    for (int connect = 0; connect < 10 && h.sink.Joins().empty(); ++connect) {
+        size_t before = h.provider.Requests().size();
+        h.Run([&] { h.provider.Answer(nullptr, RT_ERROR_TIMEOUT); });
+        for (int s = 0; s < 15 && h.provider.Requests().size() == before &&
+                        h.sink.Joins().empty();
+             ++s)
+            h.Advance(1);
+    }
+    ASSERT_EQ(h.sink.Joins().size(), 1u);
+    EXPECT_EQ(h.sink.Joins()[0].result, 40100);
+    EXPECT_EQ(h.sink.Joins()[0].errorInfoResult, 0);
+    EXPECT_TRUE(h.sink.Joins()[0].pingStage);
+    EXPECT_EQ(h.sink.Joins()[0].errorAddresses.size(), 2u);
+    EXPECT_EQ(h.Status(), CONF_STATUS_IDLE);
+}
+
+TEST(ConferenceJoin, OrientationResultsPingOrEndTheJoin) {
+    struct Row {
+        const char* name;
+        std::function<void(CConference&)> report;
+        int joinResult;  // -1: the ping starts instead
+        const char* area;
+    };
+    const std::vector<Row> rows = {
+        {"first join found its area",
+         [](CConference& c) { c.OnFirstResult(ORIENT_SUCCESS, "1.2.3.4", "north", "ps:1"); }, -1,
+         "north"},
+        {"first join without an area",
+         [](CConference& c) { c.OnFirstResult(ORIENT_NO_SERVER, "", "", ""); }, -1, "other"},
+        {"first join pings failed",
+         [](CConference& c) { c.OnFirstResult(ORIENT_PING_FAILED, "", "", ""); }, 40100, ""},
+        {"later join, public address changed",
+         [](CConference& c) { c.OnNonFirstResult(ORIENT_PUBADDR_CHANGED); }, 40102, ""},
+        {"later join too slow", [](CConference& c) { c.OnNonFirstResult(ORIENT_TOO_SLOW); },
+         40100, ""},
+    };
+    for (const Row& row : rows) {
+        H h;
+        h.Run([&] {
+            // Stored as a join would store them.
+            CConfDetailInfo info;
+            info.m_confID = "conf-1";
+            CRtString controller = "127.0.0.1:7001";
+            h.conf->JoinConference(info, CBrenRosterInfo(), 1, &controller, 0, 0, 0,
+                                   CJoinInfo());
+            h.conf->ResetConference(0);
+            row.report(*h.conf);
+        });
+        if (row.joinResult < 0) {
+            EXPECT_EQ(h.Status(), CONF_STATUS_PINGING) << row.name;
+            EXPECT_EQ(h.Get<CRtString>([&] { return h.conf->GetRosterInfo().GetAreaCode(); }),
+                      row.area)
+                << row.name;
+        } else {
+            ASSERT_EQ(h.sink.Joins().size(), 1u) << row.name;
+            EXPECT_EQ(h.sink.Joins()[0].result, row.joinResult) << row.name;
+            EXPECT_EQ(h.Status(), CONF_STATUS_IDLE) << row.name;
+        }
+    }
+}
+
 TEST(ConferenceJoin, BillingCodeEndsTheJoinWithoutAConnect) {
     H h;
     h.Join();
@@ -288,12 +355,14 @@ TEST(ConferenceJoin, JoinResponseOutsideTheJoinRequestIsDropped) {
 }
 
 TEST(ConferenceJoin, NoLogLineHoldsTheConferencePassword) {
-    LogCapture log;
     H h;
     h.confPassword = "pw-never-logged-4711";
+    // After the harness: its clock names the log file, which a capture must not see change.
+    LogCapture log;
     h.JoinToEnrolled();
+    // The lines come from the conference's thread: wait until the file shows them.
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return log.InfoHas("ConfInfo: ID=conf-1"); }));
     EXPECT_TRUE(log.InfoHas("CConference::JoinConference"));
-    EXPECT_TRUE(log.InfoHas("ConfInfo: ID=conf-1"));
     EXPECT_EQ(log.Info().find("pw-never-logged-4711"), std::string::npos);
     EXPECT_EQ(log.Error().find("pw-never-logged-4711"), std::string::npos);
 }

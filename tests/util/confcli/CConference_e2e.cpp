@@ -112,13 +112,27 @@ CConfSession* MakeDataSession(CConference& aConference, const CSessionKey& aKey)
     return new DataSession(aConference, aKey);
 }
 
+// The network thread's deferred deletions of a server's connections, some of them on
+// timers, run before the test ends, while the framework's singletons they use still exist.
+void DrainNetwork() {
+    for (int turn = 0; turn < 3; ++turn) {
+        if (g_clock) g_clock->Advance(CRtTimeValue(60, 0));
+        nettest::OnNetwork([] {});
+    }
+}
+
 class ConferenceE2E : public ::testing::Test {
 protected:
-    ConferenceE2E() { g_clock = &clock; }
-    ~ConferenceE2E() override { g_clock = nullptr; }
+    ConferenceE2E() : serverHolder(new TestConfServer), server(*serverHolder) { g_clock = &clock; }
+    ~ConferenceE2E() override {
+        serverHolder.reset();
+        DrainNetwork();
+        g_clock = nullptr;
+    }
 
     FakeClock clock;
-    TestConfServer server;
+    std::unique_ptr<TestConfServer> serverHolder;
+    TestConfServer& server;
 };
 
 TEST_F(ConferenceE2E, TwoClientsJoinSeeEachOtherAndLeave) {
@@ -213,10 +227,14 @@ TEST_F(ConferenceE2E, ChatSessionCarriesDataBetweenTwoClientsPlainAndCiphered) {
 class ConferenceDataE2E : public ::testing::TestWithParam<Net_Protocol_Type> {
 protected:
     ConferenceDataE2E()
-        : previous(CConfSession::SetSessionMaker(&MakeDataSession)), server(Make(GetParam())) {
+        : previous(CConfSession::SetSessionMaker(&MakeDataSession)),
+          serverHolder(new TestConfServer(Make(GetParam()))),
+          server(*serverHolder) {
         g_clock = &clock;
     }
     ~ConferenceDataE2E() override {
+        serverHolder.reset();
+        DrainNetwork();
         g_clock = nullptr;
         CConfSession::SetSessionMaker(previous);
     }
@@ -228,7 +246,8 @@ protected:
 
     CConfSession::SessionMaker previous;
     FakeClock clock;
-    TestConfServer server;
+    std::unique_ptr<TestConfServer> serverHolder;
+    TestConfServer& server;
 };
 
 TEST_P(ConferenceDataE2E, AudioSessionBindsTheDataConnectionThenEnrols) {
@@ -278,13 +297,16 @@ TEST_F(ConferenceE2E, ServerFailuresEndTheJoinWithTheirCodes) {
     };
     unsigned user = 400;
     for (const Row& row : rows) {
-        TestConfServer local;
-        row.script(local);
-        Client c(++user);
-        ASSERT_EQ(c.Join(local.ControllerAddress()), 0) << row.name;
-        EXPECT_TRUE(WaitUntil([&] { return c.sink.Count(row.event) == 1; }, row.seconds))
-            << row.name;
-        c.Run([&] { EXPECT_EQ(c.conf->GetConfStatus(), CONF_STATUS_IDLE) << row.name; });
+        {
+            TestConfServer local;
+            row.script(local);
+            Client c(++user);
+            ASSERT_EQ(c.Join(local.ControllerAddress()), 0) << row.name;
+            EXPECT_TRUE(WaitUntil([&] { return c.sink.Count(row.event) == 1; }, row.seconds))
+                << row.name;
+            c.Run([&] { EXPECT_EQ(c.conf->GetConfStatus(), CONF_STATUS_IDLE) << row.name; });
+        }
+        DrainNetwork();
     }
 }
 
