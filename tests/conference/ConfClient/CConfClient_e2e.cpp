@@ -10,7 +10,6 @@
 #include "Common/connmgr/CRtIMConnProvider.h"
 #include "support/ConfClientDoubles.h"
 #include "support/FakeClock.h"
-#include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
 #include "support/TestConfServer.h"
 #include "support/TestHome.h"
@@ -101,11 +100,21 @@ public:
 
 class ConfClientE2E : public ::testing::Test {
 protected:
-    ConfClientE2E() { g_clock = &clock; }
-    ~ConfClientE2E() override { g_clock = nullptr; }
+    ConfClientE2E() : serverHolder(new TestConfServer), server(*serverHolder) { g_clock = &clock; }
+    ~ConfClientE2E() override {
+        serverHolder.reset();
+        // The network thread's deferred deletions of the server's connections, some on
+        // timers, run while the framework's singletons they use still exist.
+        for (int turn = 0; turn < 3; ++turn) {
+            clock.Advance(CRtTimeValue(60, 0));
+            nettest::OnNetwork([] {});
+        }
+        g_clock = nullptr;
+    }
 
     FakeClock clock;
-    TestConfServer server;
+    std::unique_ptr<TestConfServer> serverHolder;
+    TestConfServer& server;
 };
 
 TEST_F(ConfClientE2E, FirstJoinerJoinsCreatesTheSessionsAndPublishesItsResources) {
