@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev
+  libssl-dev libtinyxml-dev uuid-dev
   clang libclang-rt-14-dev
   nginx squid dante-server microsocks apache2-utils curl
 )
