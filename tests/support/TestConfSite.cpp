@@ -62,10 +62,19 @@ public:
         if (answer.silent) return;
         channel->SetResponseStatus(answer.status, answer.status == 200 ? "OK" : "Found");
         if (!answer.location.empty()) channel->SetOrAddResponseHeader("Location", answer.location);
+        if (answer.body.empty()) {
+            // The channel writes no length for an empty body; say it, or the client waits for
+            // the connection to close.
+            int on = 1;
+            channel->SetOption(RT_OPT_CHANNEL_HTTP_NO_CONTENT_LENGTH, &on);
+            channel->SetOrAddResponseHeader("Content-Length", "0");
+        }
         CRtMessageBlock block(static_cast<unsigned>(answer.body.size()), answer.body.data(),
                               CRtMessageBlock::EXTERNAL_DATA,
                               static_cast<unsigned>(answer.body.size()));
         channel->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 1);
+        int off = 0;
+        channel->SetOption(RT_OPT_CHANNEL_HTTP_NO_CONTENT_LENGTH, &off);
     }
     void OnSend(IRtTransport*, CRtTransportParameter*) override {}
     void OnDisconnect(int, IRtTransport*) override {}

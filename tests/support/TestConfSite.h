@@ -47,7 +47,12 @@ public:
         std::string password = "pa ss&word";
         unsigned userId = 7;
         std::string roles = "meeting.role.init.host;";
-        std::string joinReply;  // joinConf and startConf
+        // joinConf and startConf.
+        std::string joinReply =
+            "<result><return>0</return><confDownloadUrl>http://dl/conf.zip</confDownloadUrl>"
+            "<bvkloader><RootURL>http://dl/</RootURL></bvkloader><message><ps><p><n>ConfId</n>"
+            "<v>123456</v></p><p><n>$SessionLoad</n><v>1.5E-3</v></p></ps>"
+            "<WebServiceIP>127.0.0.1</WebServiceIP></message></result>";
         int scheduleReturn = 0;
     };
 
