@@ -110,7 +110,8 @@ int ParseTime(const CRtString& aText, unsigned int& aTime) {
            &fields.tm_hour, &fields.tm_min, &fields.tm_sec);
     fields.tm_year -= 1900;
     fields.tm_mon -= 1;
-    time_t local = mktime(&fields);
-    aTime = static_cast<unsigned int>(static_cast<long long>(local) - GetTimezone());
+    // Local standard time less its offset west of UTC is the fields read as UTC: timegm gives
+    // that without consulting the zone for every conference of a list.
+    aTime = static_cast<unsigned int>(static_cast<long long>(timegm(&fields)));
     return 0;
 }

@@ -176,6 +176,46 @@ TEST_F(WebBase, LoginSendsTheEncryptedPasswordKeepsTheMd5TokenAndOpensTheEntrySe
     EXPECT_EQ(std::string::npos, text.find("TGT-77"));
 }
 
+TEST_F(WebBase, TheStatusIsOneWhileTheLoginIsOutAndStaysThereWhenItsSendFails) {
+    TestConfSite site;
+    ASSERT_TRUE(site.Started());
+    WASiteInfo info;
+    ASSERT_EQ(0, base->GetSiteInfo(info, site.Url(), "1.0", RT_CK_LANGUAGE_ZH_CN, 1, false));
+    FakeClock clock(time(nullptr));
+    site.SetNext("cas/auth2", TestConfSite::NoAnswer());
+    std::atomic<int> result{-1};
+    std::thread caller([&] {
+        WAUserInfo user;
+        result = base->Login(user, "ann", "pa ss&word");
+    });
+    ASSERT_TRUE(site.WaitForRequests(2));
+    EXPECT_EQ(1u, base->GetStatus());
+    clock.Advance(CRtTimeValue(101L, 0));
+    bool ended = threadtest::WaitUntil([&] { return result.load() != -1; }, std::chrono::seconds(20));
+    caller.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(RT_ERROR_TIMEOUT, result.load());
+    EXPECT_EQ(1u, base->GetStatus());
+}
+
+TEST_F(WebBase, ASecondLoginLogsOffFirstAndCancelsEveryClientsPendingRequests) {
+    TestConfSite site;
+    ASSERT_TRUE(site.Started());
+    ASSERT_EQ(0, LogIn(site));
+    WebConfImp conf;
+    RecordingConfSink confSink;
+    conf.OpenWith(&confSink);
+    conf.SetData(site.Url(), "User One");
+    site.SetNext("getConfList", TestConfSite::NoAnswer());
+    ASSERT_EQ(0, conf.GetConferenceList(1, 302, 29, "box"));
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return conf.PendingRequests() == 1; }));
+    WAUserInfo user;
+    ASSERT_EQ(0, base->Login(user, "ann", "pa ss&word"));
+    EXPECT_EQ(0u, conf.PendingRequests());
+    EXPECT_EQ(2u, base->GetStatus());
+    EXPECT_EQ(0u, confSink.Count());
+}
+
 TEST_F(WebBase, ARefusedLoginEndsLoggedOffAndALoginWithoutAServerSendsNothing) {
     WAUserInfo user;
     EXPECT_EQ(RT_ERROR_INVALID_STATE, base->Login(user, "ann", "x"));
