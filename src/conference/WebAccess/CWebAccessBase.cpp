@@ -162,6 +162,7 @@ int CWebAccessBase::DispatchReply(unsigned long hRequest, int aResult,
         if (it != m_requests.end()) {
             request = std::move(*it);
             m_requests.erase(it);
+            m_dispatching.push_back(std::this_thread::get_id());
         }
     }
     if (!request) {
@@ -173,11 +174,24 @@ int CWebAccessBase::DispatchReply(unsigned long hRequest, int aResult,
     request->rt = aResult;
     RecordEntry(request->action, request->object, aContent);
     int rv = OnHttpResponse(request.get(), aContent);
-    if (rv == -1) {
+    {
         Guard guard(m_Mutex);
-        m_requests.push_back(std::move(request));
+        if (rv == -1) m_requests.push_back(std::move(request));
+        m_dispatching.erase(
+            std::find(m_dispatching.begin(), m_dispatching.end(), std::this_thread::get_id()));
     }
+    m_DispatchDone.notify_all();
     return rv;
+}
+
+void CWebAccessBase::WaitForDispatches() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    // A hook that destroys its own client waits for nobody but the others.
+    m_DispatchDone.wait(lock, [&] {
+        return std::all_of(m_dispatching.begin(), m_dispatching.end(),
+                           [&](std::thread::id aId) { return aId == self; });
+    });
 }
 
 CRtString CWebAccessBase::GetUrlFile(const CRtString& aUrl) {
@@ -227,6 +241,7 @@ int CWebAccessBase::ReadFromFile(int aAction, CRtString& aContent) {
 void CWebAccessBase::Destory() {
     RT_INFO_TRACE_THIS("CWebAccessBase::Destory begin");
     CloseSite();
+    WaitForDispatches();
     {
         Guard guard(m_FieldMutex);
         m_fieldLength = 0;

@@ -1,8 +1,11 @@
 #ifndef CWEB_ACCESS_BASE_H
 #define CWEB_ACCESS_BASE_H
 
+#include <condition_variable>
 #include <functional>
 #include <list>
+#include <thread>
+#include <vector>
 #include <memory>
 #include <mutex>
 
@@ -20,8 +23,9 @@
 // Threads: requests, InitSite and CloseSite run on the callers' threads (the conference manager
 // drives one client from several), replies arrive on the site client's worker. m_Mutex guards
 // the request list, the site client reference, the site URL and the path prefix; no hook, sink
-// or synchronous request runs while it is held. A subclass closes the site in its destructor,
-// before its own part is gone.
+// or synchronous request runs while it is held. A subclass calls Destory in its destructor:
+// it waits for a reply that is being handed over on another thread, so that no hook runs on a
+// part that is gone.
 class CWebAccessBase : public ISiteClientSink {
 public:
     // Redirects followed by one synchronous request before the last answer is given up on.
@@ -72,6 +76,8 @@ public:
 
 private:
     void RecordEntry(int aAction, const CRtString& aObject, const CRtString& aReply);
+    // Waits until no other thread is inside DispatchReply.
+    void WaitForDispatches();
 
     mutable std::mutex m_Mutex;
     std::list<std::unique_ptr<tagHttpRequest>> m_requests;
@@ -79,6 +85,8 @@ private:
     CRtString m_siteUrl;
     CRtString m_pathPrefix;
     const CRtString m_keyString;
+    std::vector<std::thread::id> m_dispatching;  // threads inside DispatchReply
+    std::condition_variable m_DispatchDone;
 
     std::mutex m_FieldMutex;
     unsigned char* m_pFieldBuffer;  // array new; the field encoder grows it

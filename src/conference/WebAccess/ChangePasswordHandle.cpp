@@ -4,13 +4,13 @@
 #include "conference/WebAccess/WebReplyRules.h"
 
 int ChangePasswordHandle::Parse(const CRtString& aReply) {
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     if (GetDWORD(root, "err") != 0) {
-        ::Error("Authentication failure");
+        Error("Authentication failure");
         return WA_ERROR_AUTH;
     }
     NoError();

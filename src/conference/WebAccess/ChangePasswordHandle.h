@@ -6,9 +6,12 @@
 #include "util/h/RtString.h"
 
 // Reads the password-change reply: 0, 4001 not XML, 4002 a non-zero (or missing) "err".
-class ChangePasswordHandle : public TiXmlDocument {
+class ChangePasswordHandle {
 public:
     int Parse(const CRtString& aReply);
+
+private:
+    TiXmlDocument m_doc;
 };
 
 #endif

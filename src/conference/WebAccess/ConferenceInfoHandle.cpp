@@ -7,9 +7,9 @@
 #include "util/h/RtDebug.h"
 
 int ConferenceInfoHandle::Parse(const CRtString& aReply, WAConfInfo* aInfo) {
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     int code = ParseReturn(root);

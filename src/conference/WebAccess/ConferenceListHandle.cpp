@@ -13,9 +13,9 @@ ConferenceListHandle::ConferenceListHandle(const CRtString& aSiteRoot) : m_siteR
 
 int ConferenceListHandle::Parse(const CRtString& aReply, std::vector<WAConfInfo*>& aOwn,
                                 std::vector<WAConfInfo*>& aPublic) {
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     int code = ParseReturn(root);

@@ -9,7 +9,7 @@
 
 // Reads the conference-list reply into the user's own and the public conferences. Every
 // record is made with new and belongs to the holder of the list from then on.
-class ConferenceListHandle : public TiXmlDocument {
+class ConferenceListHandle {
 public:
     // The site's root address (scheme, host, "/"): it completes each attendee join address.
     explicit ConferenceListHandle(const CRtString& aSiteRoot);
@@ -21,6 +21,7 @@ public:
 
 private:
     CRtString m_siteRoot;
+    TiXmlDocument m_doc;
 };
 
 #endif

@@ -48,9 +48,9 @@ int JoinConferenceInfoHandle::Parse(const CRtString& aReply, CRtString& aDownloa
     aLoaderSection.clear();
     aMeetingSection.clear();
     aPsFragment = CutPsBlock(aReply);
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     int code = GetDWORD(root, "return");

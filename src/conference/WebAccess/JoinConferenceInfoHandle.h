@@ -7,7 +7,7 @@
 
 // Reads the join and the start reply into the download address, the "[bvkloader]" section,
 // the "[Meeting]" section of join parameters and the raw "<ps>" block. One reply per handler.
-class JoinConferenceInfoHandle : public TiXmlDocument {
+class JoinConferenceInfoHandle {
 public:
     // The name written as "UserInfoName=", whatever the reply says.
     explicit JoinConferenceInfoHandle(const CRtString& aDisplayName);
@@ -21,6 +21,7 @@ private:
     CRtString ParameterLine(const CRtString& aName, const CRtString& aValue) const;
 
     CRtString m_displayName;
+    TiXmlDocument m_doc;
 };
 
 #endif

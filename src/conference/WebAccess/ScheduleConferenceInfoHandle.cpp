@@ -16,7 +16,7 @@ int ScheduleConferenceInfoHandle::MapScheduleReturn(int aReturn) {
 
 int ScheduleConferenceInfoHandle::Parse(const CRtString& aReply, CRtString& aConfId,
                                         CRtString& aJoinUrl) {
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) return WA_ERROR_BAD_REPLY;
     int code = MapScheduleReturn(GetDWORD(root, "return"));
     if (code) {

@@ -5,7 +5,7 @@
 
 int VersionUpdateHandle::Parse(const CRtString& aReply, CRtString& aUpdateUrl) {
     aUpdateUrl.clear();
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) return WA_ERROR_BAD_REPLY;
     int code = ParseReturn(root);
     if (code) {

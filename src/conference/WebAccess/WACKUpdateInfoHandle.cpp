@@ -4,7 +4,7 @@
 #include "conference/WebAccess/WebReplyRules.h"
 
 int WACKUpdateInfoHandle::Parse(const CRtString& aReply, WACKUpdateInfo& aInfo) {
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) return WA_ERROR_BAD_REPLY;
     int code = ParseReturn(root);
     if (code) {

@@ -6,10 +6,13 @@
 #include "conference/WebAccess/WARecords.h"
 
 // Reads the client-update reply. A reply that is not XML leaves the last error as it was.
-class WACKUpdateInfoHandle : public TiXmlDocument {
+class WACKUpdateInfoHandle {
 public:
     // 0, 4001 or the ParseReturn code.
     int Parse(const CRtString& aReply, WACKUpdateInfo& aInfo);
+
+private:
+    TiXmlDocument m_doc;
 };
 
 #endif

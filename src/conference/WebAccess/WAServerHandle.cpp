@@ -16,9 +16,9 @@ int WAServerHandle::ParseServerType(const CRtString& aText) {
 
 int WAServerHandle::Parse(const CRtString& aReply, std::vector<WAServer>& aServers) {
     aServers.clear();
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     for (const TiXmlElement* service = root->FirstChildElement("service"); service;

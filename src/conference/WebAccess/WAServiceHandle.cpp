@@ -17,9 +17,9 @@ int WAServiceHandle::Parse(const CRtString& aReply, unsigned char*& aBuffer,
     CRtString password = IHttpClient::Instance()->URLEncode(
         AES256Field(m_password, aBuffer, aLength, aKey, true));
     aServices.clear();
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     if (const TiXmlElement* services = root->FirstChildElement("services")) {

@@ -10,7 +10,7 @@
 // Reads the service-list reply. A service that is neither a client application nor the
 // default one gets a proxy login address carrying the encrypted password: that address is a
 // secret and is never logged.
-class WAServiceHandle : public TiXmlDocument {
+class WAServiceHandle {
 public:
     WAServiceHandle(const CRtString& aPassword, const WAUserInfo& aUser);
 
@@ -22,6 +22,7 @@ private:
     CRtString m_password;
     WAUserInfo m_user;
     WAServer m_loginBase;  // nothing fills it: the address starts with "cas/login?"
+    TiXmlDocument m_doc;
 };
 
 #endif

@@ -12,9 +12,9 @@ WASiteInfoHandler::WASiteInfoHandler(CRtString& aSmsUrl, CRtString& aFixMeetingC
 
 int WASiteInfoHandler::Parse(const CRtString& aReply, WASiteInfo& aInfo, WAServer& aLoginServer,
                              WAServer& aEntryServer) {
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     int code = ParseReturn(root);

@@ -7,7 +7,7 @@
 
 // Reads the site-information reply. The four references are fields of the web-service client
 // that the site record has no place for. One reply per handler, on the reply's thread.
-class WASiteInfoHandler : public TiXmlDocument {
+class WASiteInfoHandler {
 public:
     WASiteInfoHandler(CRtString& aSmsUrl, CRtString& aFixMeetingCreateUrl,
                       CRtString& aRepeatMeetingCreateUrl, int& aCanJoinBefore);
@@ -21,6 +21,7 @@ private:
     CRtString& m_fixMeetingCreateUrl;
     CRtString& m_repeatMeetingCreateUrl;
     int& m_canJoinBefore;
+    TiXmlDocument m_doc;
 };
 
 #endif

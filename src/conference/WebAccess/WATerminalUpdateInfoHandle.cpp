@@ -4,7 +4,7 @@
 #include "conference/WebAccess/WebReplyRules.h"
 
 int WATerminalUpdateInfoHandle::Parse(const CRtString& aReply, WATerminalUpdateInfo& aInfo) {
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) return WA_ERROR_BAD_REPLY;
     int code = ParseReturn(root);
     if (code) {

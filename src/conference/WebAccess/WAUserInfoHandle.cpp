@@ -5,9 +5,9 @@
 
 int WAUserInfoHandle::Parse(const CRtString& aReply, WAUserInfo& aInfo, int& aCode003) {
     aCode003 = 0;
-    TiXmlElement* root = LoadReplyRoot(*this, aReply);
+    TiXmlElement* root = LoadReplyRoot(m_doc, aReply);
     if (!root) {
-        ::Error(kInvalidReplyText);
+        Error(kInvalidReplyText);
         return WA_ERROR_BAD_REPLY;
     }
     const TiXmlElement* response =
@@ -15,7 +15,7 @@ int WAUserInfoHandle::Parse(const CRtString& aReply, WAUserInfo& aInfo, int& aCo
     const TiXmlElement* success =
         response ? response->FirstChildElement("cas:authenticationSuccess") : nullptr;
     if (!success) {
-        ::Error("Authentication failure");
+        Error("Authentication failure");
         return WA_ERROR_AUTH;
     }
     const char* code = success->Attribute("code");

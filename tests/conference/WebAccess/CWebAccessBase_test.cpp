@@ -36,12 +36,15 @@ struct Reply {
 // keepPending is set.
 class Access : public CWebAccessBase {
 public:
-    ~Access() override { CloseSite(); }
+    ~Access() override { Destory(); }
     int OnHttpResponse(tagHttpRequest* aRequest, const CRtString& aContent) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_replies.push_back({aRequest->action, aRequest->object, aRequest->rt,
-                             aRequest->UserNumber(), aContent, aRequest->handle,
-                             std::this_thread::get_id()});
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_replies.push_back({aRequest->action, aRequest->object, aRequest->rt,
+                                 aRequest->UserNumber(), aContent, aRequest->handle,
+                                 std::this_thread::get_id()});
+        }
+        if (hold) hold->Wait(std::chrono::seconds(20));
         return keepPending ? -1 : 0;
     }
     CRtString GetActionFile(int aAction) override {
@@ -64,6 +67,7 @@ public:
         return Request(site.Get(), 48, aText, nullptr, false, &aReply);
     }
     std::atomic<bool> keepPending{false};
+    threadtest::Latch* hold = nullptr;  // the hook waits for it to open
 
 private:
     mutable std::mutex m_mutex;
@@ -181,6 +185,28 @@ TEST(CWebAccessBase, AnUnansweredRequestWhoseSiteGoesAwayReachesTheHookWithAnErr
     site.reset();
     ASSERT_TRUE(access.WaitForReplies(1));
     EXPECT_NE(0, access.Replies()[0].rt);
+}
+
+TEST(CWebAccessBase, DestructionWaitsForAReplyThatIsBeingHandedOver) {
+    TestConfSite site;
+    ASSERT_TRUE(site.Started());
+    std::unique_ptr<Access> access(new Access);
+    threadtest::Latch hold;
+    access->hold = &hold;
+    ASSERT_EQ(0, access->InitSite(site.Url(), 1));
+    ASSERT_EQ(0, access->Send(31, kInfoText, 1));
+    ASSERT_TRUE(access->WaitForReplies(1));  // the hook is running and waits
+    std::atomic<bool> destroyed{false};
+    std::thread destroyer([&] {
+        access.reset();
+        destroyed = true;
+    });
+    // The destroyer is blocked while the hook runs: nothing it waits for is opened before.
+    EXPECT_FALSE(threadtest::WaitUntil([&] { return destroyed.load(); },
+                                       std::chrono::milliseconds(200)));
+    hold.Open();
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return destroyed.load(); }));
+    destroyer.join();
 }
 
 TEST(CWebAccessBase, CancelCloseAndReopenDropPendingRequestsWithoutTheHook) {

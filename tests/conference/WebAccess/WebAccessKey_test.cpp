@@ -10,7 +10,7 @@ namespace {
 
 class KeyedAccess : public CWebAccessBase {
 public:
-    ~KeyedAccess() override { CloseSite(); }
+    ~KeyedAccess() override { Destory(); }
     int OnHttpResponse(tagHttpRequest*, const CRtString&) override { return 0; }
     CRtString GetActionFile(int) override { return CRtString(); }
 };

@@ -247,21 +247,23 @@ TEST_F(Conf, OneClientDrivenFromSeveralThreadsKeepsEveryReplyWithItsRequest) {
                 EXPECT_EQ(0, conf.GetConferenceList(100 * t + i, 302, 29, "box"));
         });
     }
-    std::thread reopen([this] {
-        for (int i = 0; i < 3; ++i) {
+    std::thread records([this] {
+        for (int i = 0; i < 20; ++i) {
             WAUserInfo user = conf.GetUserInfo();
             conf.SetUserInfo(user);
-            static_cast<CWebBaseImp*>(IWebBase::Instance())->LogOff();
+            WASiteInfo site;
+            conf.SetSiteInfo(site);
         }
     });
     for (std::thread& thread : threads) thread.join();
-    reopen.join();
-    ASSERT_TRUE(threadtest::WaitUntil([&] { return conf.PendingRequests() == 0; }));
-    // A log-off may cancel some before or after they went out; every reply that came belongs to one request, once.
+    records.join();
+    ASSERT_TRUE(sink.WaitFor(kThreads * kEach));
+    // Every reply belongs to one request, once.
     std::set<std::string> numbers;
     for (const std::string& text : sink.Texts()) {
         std::string number = text.substr(17, text.find(' ', 17) - 17);
         EXPECT_TRUE(numbers.insert(number).second) << text;
     }
-    EXPECT_LE(numbers.size(), static_cast<size_t>(kThreads * kEach));
+    EXPECT_EQ(static_cast<size_t>(kThreads * kEach), numbers.size());
 }
+
