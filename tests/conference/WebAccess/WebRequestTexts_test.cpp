@@ -11,6 +11,7 @@
 #include "conference/WebAccess/CWebBaseImp.h"
 #include "conference/WebAccess/WebConfImp.h"
 #include "conference/WebAccess/WebFieldUtil.h"
+#include "support/LogCapture.h"
 #include "support/TestConfSite.h"
 #include "support/WebAccessSinks.h"
 
@@ -186,6 +187,7 @@ TEST(WebRequestTexts, EveryActionSendsItsExactObjectName) {
              "&hwVideoEncode=9&hwAudioEncode=8"},
     };
     std::set<std::string> callIds;
+    LogCapture log;
     for (const Row& row : rows) {
         size_t before = site.Requests().size();
         EXPECT_EQ(0, row.send()) << row.name;
@@ -196,6 +198,19 @@ TEST(WebRequestTexts, EveryActionSendsItsExactObjectName) {
         callIds.insert(object.substr(object.find("&rtCallID=")));
     }
     EXPECT_EQ(sizeof(rows) / sizeof(rows[0]), callIds.size()) << "a call identifier repeated";
+    // Passwords, tokens and tickets never reach a log line.
+    const std::string logged = log.Info() + log.Error();
+    for (const std::string& secret : {token, std::string("p%26w"), std::string("pa+ss"),
+                                      std::string("token=tok"), std::string("TGT-77")})
+        EXPECT_EQ(std::string::npos, logged.find(secret)) << secret;
+    // A text that would not fit is refused and nothing goes out.
+    size_t before = site.Requests().size();
+    EXPECT_EQ(RT_ERROR_INVALID_ARG, conf.JoinConference(1, "box", std::string(3000, '9'), 302, 29,
+                                                        "", RT_CK_OS_MAC));
+    user.name.userName = std::string(3000, 'n');
+    conf.SetUserInfo(user);
+    EXPECT_EQ(RT_ERROR_INVALID_ARG, conf.GetConferenceList(1, 302, 29, "box"));
+    EXPECT_EQ(before, site.Requests().size());
     EXPECT_EQ(2u, base->GetStatus());
     // The guest's record keeps the identity it was given last.
     EXPECT_EQ(3u, guest.GetUserInfo().id.siteId);
