@@ -8,6 +8,7 @@
 
 #include "support/AesReference.h"
 #include "support/Loopback.h"
+#include "support/NetworkTestUtil.h"
 #include "support/ThreadTestUtil.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
@@ -35,7 +36,8 @@ std::string Element(const std::string& aName, const std::string& aText) {
 
 }  // namespace
 
-// The listening code: lives on the site's task thread, where every channel lives.
+// The listening code: lives on the network thread with every channel, so that no transport
+// reaches it through a thread that could end before the transport has closed.
 class TestConfSite::Server : public IRtChannelServerSink, public IRtTransportSink {
 public:
     explicit Server(TestConfSite& aSite) : m_site(aSite) {}
@@ -79,7 +81,6 @@ public:
     void OnSend(IRtTransport*, CRtTransportParameter*) override {}
     void OnDisconnect(int, IRtTransport*) override {}
 
-    threadtest::TaskThread thread;
     CRtChannelHttpServerAcceptor* acceptor = nullptr;
 
 private:
@@ -118,7 +119,7 @@ TestConfSite::TestConfSite(const Config& aConfig) : m_config(aConfig), m_server(
     for (int attempt = 0; attempt < 5 && !m_started; ++attempt) {
         unsigned short port = FreeLoopbackPort();
         RtResult rv = -1;
-        m_server->thread.Run([&] {
+        nettest::OnNetwork([&] {
             if (!m_server->acceptor) {
                 m_server->acceptor = new CRtChannelHttpServerAcceptor(0);
                 m_server->acceptor->AddReference();
@@ -133,7 +134,7 @@ TestConfSite::TestConfSite(const Config& aConfig) : m_config(aConfig), m_server(
 }
 
 TestConfSite::~TestConfSite() {
-    m_server->thread.Run([this] {
+    nettest::OnNetwork([this] {
         if (m_server->acceptor) {
             m_server->acceptor->StopListen(0);
             m_server->acceptor->ReleaseReference();

@@ -9,7 +9,7 @@
 #include <vector>
 
 // A conference site's web service on 127.0.0.1, written from the reply formats: the library's
-// HTTP server channel and acceptor on a task thread of their own, answering each GET by its
+// HTTP server channel and acceptor on the network thread, answering each GET by its
 // path and funcName with the XML the site sends. It records every request line.
 //
 // Routes (the key of SetNext): "getSiteInfo" (box form), "siteInfo" (saas form, "?from=CK"),

@@ -285,11 +285,13 @@ TEST(CWebAccessBase, SynchronousRedirectsGoToTheSameSiteAtMostFiveTimes) {
 }
 
 TEST(CWebAccessBase, AnUnansweredSynchronousRequestEndsByTheFakeClock) {
+    // Behind the wall clock even after the jump: when it goes, time moves on and every timer
+    // set meanwhile (the abandoned request's teardown among them) comes due, none far ahead.
+    FakeClock clock(time(nullptr) - 300);
     TestConfSite site;
     ASSERT_TRUE(site.Started());
     Access access;
     ASSERT_EQ(0, access.InitSite(site.Url(), 1));
-    FakeClock clock(time(nullptr));
     site.SetNext("getConfInfo", TestConfSite::NoAnswer());
     std::atomic<bool> done{false};
     int result = -1;

@@ -121,9 +121,9 @@ TEST_F(WebBase, SiteInfoFailuresGiveTheParsersCodeAndKeepTheRecord) {
 }
 
 TEST_F(WebBase, AnUnansweredSiteInfoEndsOnTheFakeClockAsAnUnparseableReply) {
+    FakeClock clock(time(nullptr) - 300);  // behind the wall clock even after the jump
     TestConfSite site;
     ASSERT_TRUE(site.Started());
-    FakeClock clock(time(nullptr));
     site.SetNext("getSiteInfo", TestConfSite::NoAnswer());
     std::atomic<int> result{-1};
     std::thread caller([&] {
@@ -177,11 +177,11 @@ TEST_F(WebBase, LoginSendsTheEncryptedPasswordKeepsTheMd5TokenAndOpensTheEntrySe
 }
 
 TEST_F(WebBase, TheStatusIsOneWhileTheLoginIsOutAndStaysThereWhenItsSendFails) {
+    FakeClock clock(time(nullptr) - 300);  // behind the wall clock even after the jump
     TestConfSite site;
     ASSERT_TRUE(site.Started());
     WASiteInfo info;
     ASSERT_EQ(0, base->GetSiteInfo(info, site.Url(), "1.0", RT_CK_LANGUAGE_ZH_CN, 1, false));
-    FakeClock clock(time(nullptr));
     site.SetNext("cas/auth2", TestConfSite::NoAnswer());
     std::atomic<int> result{-1};
     std::thread caller([&] {

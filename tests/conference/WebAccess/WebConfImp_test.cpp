@@ -221,16 +221,19 @@ TEST_F(Conf, InviteeListsSkipDuplicatesCutNamesAndRefuseWhatCannotBeSentWhole) {
 }
 
 TEST_F(Conf, SetDataReopensUnderMeetingAndCancelsWhatWasPending) {
-    conf.SetData(site.Url("/conf"), "User One");
-    EXPECT_EQ(site.Url("/"), std::string(conf.GetSiteUrl()));
+    std::unique_ptr<TestConfSite> silent(new TestConfSite);
+    ASSERT_TRUE(silent->Started());
+    conf.SetData(silent->Url("/conf"), "User One");
+    EXPECT_EQ(silent->Url("/"), std::string(conf.GetSiteUrl()));
     EXPECT_EQ("conf/meeting/", std::string(conf.GetPathPrefix()));
-    site.SetNext("getConfList", TestConfSite::NoAnswer());
+    silent->SetNext("getConfList", TestConfSite::NoAnswer());
     ASSERT_EQ(0, conf.GetConferenceList(1, 302, 29, "box"));
-    ASSERT_TRUE(site.WaitForRequests(1));
+    ASSERT_TRUE(silent->WaitForRequests(1));
     EXPECT_EQ(1u, conf.PendingRequests());
     EXPECT_EQ(1, conf.SetData(site.Url(), "Other"));
     EXPECT_EQ(0u, conf.PendingRequests());
     EXPECT_EQ("meeting/", std::string(conf.GetPathPrefix()));
+    silent.reset();  // the cancelled request's connection breaks; nothing may reach the sink
     ASSERT_EQ(0, conf.GetConferenceList(2, 302, 29, "box"));
     ASSERT_TRUE(sink.WaitFor(1));
     EXPECT_EQ(0u, sink.Texts()[0].find("ConferenceList 0 2 "));
