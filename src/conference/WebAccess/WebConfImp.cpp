@@ -26,7 +26,7 @@ std::unique_ptr<unsigned int> Number(unsigned int aRequest) {
 WebConfImp::WebConfImp() : m_pSink(nullptr), m_pRegistry(nullptr) {
     Init();
     WAUserInfo empty;
-    static_cast<IWebConf*>(this)->SetUserInfo(empty);
+    WebConfImp::SetUserInfo(empty);  // the path prefix starts as "meeting/"
     m_pRegistry = static_cast<CWebBaseImp*>(IWebBase::Instance());
     if (m_pRegistry) m_pRegistry->AddWebAccess(this);
 }
