@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev libtinyxml-dev
+  libssl-dev libtinyxml-dev uuid-dev
   libx264-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   clang libclang-rt-14-dev
   nginx squid dante-server microsocks apache2-utils curl

@@ -8,7 +8,8 @@ bool IsSecretName(const CRtString& aName) {
     CRtString lower;
     for (char c : aName) lower += static_cast<char>(tolower(static_cast<unsigned char>(c)));
     return lower.find("password") != CRtString::npos || lower.find("token") != CRtString::npos ||
-           lower.find("secret") != CRtString::npos;
+           lower.find("secret") != CRtString::npos || lower.find("oldpass") != CRtString::npos ||
+           lower.find("newpass") != CRtString::npos;
 }
 
 }  // namespace

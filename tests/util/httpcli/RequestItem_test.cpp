@@ -134,6 +134,7 @@ TEST(SiteLogMask, ValuesOfSecretParametersAreMasked) {
         {"a?&&password", 0, "a?&&password"},
         {"user=u&password=p", 1, "user=u&password=***"},
         {"a?x=1&", 0, "a?x=1&"},
+        {"c?oldPass=o&newPass=n&passive=1", 0, "c?oldPass=***&newPass=***&passive=1"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.want, MaskSiteSecrets(c.text, c.queryOnly)) << c.text;
 }
