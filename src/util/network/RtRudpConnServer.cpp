@@ -5,6 +5,7 @@
 #include "util/network/BitStream.h"
 #include "util/h/RtDebug.h"
 #include "util/network/RtRudpControlPdu.h"
+#include "util/network/RtPeerLimits.h"
 #include "util/network/RtRudpFlowControl.h"
 
 int CRtRudpConnServer::s_rudpConnNum = 0;
@@ -13,9 +14,9 @@ namespace {
 const CRtTimeValue kHandshakeTimeout(30L, 0);
 const CRtTimeValue kConnectionTick(15L, 0);
 
-// Half-open connections by acceptor; network thread only.
-std::unordered_map<const void*, int>& HalfOpen() {
-    static std::unordered_map<const void*, int> s_halfOpen;
+// Half-open connections by acceptor, oldest first; network thread only.
+std::unordered_map<const void*, std::list<CRtRudpConnServer*> >& HalfOpen() {
+    static std::unordered_map<const void*, std::list<CRtRudpConnServer*> > s_halfOpen;
     return s_halfOpen;
 }
 }  // namespace
@@ -33,14 +34,33 @@ CRtRudpConnServer::~CRtRudpConnServer() {
 
 int CRtRudpConnServer::GetHalfOpenNum(const void* aAcceptor) {
     auto found = HalfOpen().find(aAcceptor);
-    return found == HalfOpen().end() ? 0 : found->second;
+    return found == HalfOpen().end() ? 0 : static_cast<int>(found->second.size());
+}
+
+void CRtRudpConnServer::EnterHalfOpen() {
+    const void* acceptor = m_pConnAcceptor.Get();
+    const int limit = static_cast<int>(RtGetPeerLimits().rudpMaxHalfOpen);
+    while (GetHalfOpenNum(acceptor) >= limit) {
+        CRtRudpConnServer* oldest = HalfOpen()[acceptor].front();
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections, closing the "
+            "oldest! num="
+            << GetHalfOpenNum(acceptor) << " oldest=" << static_cast<void*>(oldest));
+        // It leaves the list on its way out, as after its own handshake time-out.
+        oldest->OnDisconnect(RT_ERROR_NETWORK_CONNECT_TIMEOUT, oldest->GetLowerTransport());
+    }
+    std::list<CRtRudpConnServer*>& waiting = HalfOpen()[acceptor];
+    m_halfOpenAt = waiting.insert(waiting.end(), this);
+    m_bHalfOpen = true;
 }
 
 void CRtRudpConnServer::LeaveHalfOpen() {
     if (!m_bHalfOpen) return;
     m_bHalfOpen = false;
     auto found = HalfOpen().find(m_pConnAcceptor.Get());
-    if (found != HalfOpen().end() && --found->second <= 0) HalfOpen().erase(found);
+    if (found == HalfOpen().end()) return;
+    found->second.erase(m_halfOpenAt);
+    if (found->second.empty()) HalfOpen().erase(found);
 }
 
 void CRtRudpConnServer::OnConnectIndication(int, IRtTransport* aTrpt, IRtAcceptorConnectorId*) {
@@ -68,6 +88,14 @@ void CRtRudpConnServer::OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
         if (status != STATUS_CLOSED) OnDisconnect(RT_ERROR_NETWORK_CONNECTION_RESET, aTrpt);
         return;
     }
+    if (status == CS_HANDSHAKE_OK && RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
+        // Only a peer that lost this connection starts over from its address; the sync it
+        // repeats finds the address free.
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::OnReceive, sync on an open connection, replacing it!");
+        OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, aTrpt);
+        return;
+    }
     // The client repeats its sync until it hears the echo, which may have been lost.
     if (status == STATUS_SYNC_ECHOED && RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
         unsigned char sync[RtRudpControlPdu::kControlLength];
@@ -80,23 +108,12 @@ void CRtRudpConnServer::OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aT
     RtResult result = RT_ERROR_NETWORK_UNEXPECTED_DATAGRAM;
     bool sendReset = true;
     if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
-        const void* acceptor = m_pConnAcceptor.Get();
-        if (GetHalfOpenNum(acceptor) >= kMaxHalfOpen) {
-            RT_WARNING_TRACE_THIS(
-                "[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections! num="
-                << GetHalfOpenNum(acceptor));
-            SetConnStatus(STATUS_CLOSED);
-            Close_i();
-            DropSelfReference();
-            return;
-        }
         unsigned char sync[RtRudpControlPdu::kControlLength];
         memcpy(sync, RtRudpControlPdu::kSync, sizeof(sync));
         result = SendData_i(sizeof(sync), sync);
         if (RT_SUCCEEDED(result)) {
             SetConnStatus(STATUS_SYNC_ECHOED);
-            m_bHalfOpen = true;
-            ++HalfOpen()[acceptor];
+            EnterHalfOpen();
             return;
         }
         RT_WARNING_TRACE_THIS(

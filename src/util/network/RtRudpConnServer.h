@@ -1,20 +1,23 @@
 #ifndef RT_RUDP_CONN_SERVER_H
 #define RT_RUDP_CONN_SERVER_H
 
+#include <list>
+
 #include "util/network/RtCnRudp.h"
 #include "util/network/RtConnAcceptorT.h"
 
 // The accepting end of a reliable UDP connection, one per remote address. It echoes the sync,
 // checks the connect request, answers it and, once it has accepted, reports the open connection
 // to the acceptor's sink. Anything else as a first datagram is answered with a reset. A spoofed
-// sync costs a transport and a connection for the handshake time-out, so each acceptor keeps at
-// most kMaxHalfOpen connections waiting for their connect request and ignores further syncs.
+// sync costs a transport and a connection for the handshake time-out, so each acceptor keeps a
+// bounded number of connections waiting for their connect request (RtPeerLimits); a sync
+// beyond it closes the one that has waited longest, so that a flood of syncs cannot lock new
+// clients out. A sync on an open connection means the peer started over from the same address:
+// the connection closes, and the sync the peer repeats reaches a new one.
 //
 // Lives on the network thread; every call and callback happens there.
 class CRtRudpConnServer : public CRtRudpConn {
 public:
-    enum { kMaxHalfOpen = 128 };
-
     explicit CRtRudpConnServer(unsigned aType);
     ~CRtRudpConnServer() override;
 
@@ -37,11 +40,15 @@ public:
 private:
     void OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aTrpt);
     void Refuse();
-    // Leaves the count of half-open connections when the handshake ends either way.
+    // Joins the acceptor's half-open connections, closing the oldest when they are full.
+    void EnterHalfOpen();
+    // Leaves the half-open connections when the handshake ends either way.
     void LeaveHalfOpen();
 
     CRtAutoPtr<CConnAcceptorT<CRtRudpConnServer> > m_pConnAcceptor;
     bool m_bHalfOpen;
+    // This connection's place among its acceptor's half-open ones, oldest first.
+    std::list<CRtRudpConnServer*>::iterator m_halfOpenAt;
 
     static int s_rudpConnNum;
 };
