@@ -3,6 +3,13 @@
 #include "util/h/RtByteStream.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/RtPeerLimits.h"
+
+namespace {
+CRtTimeValue NoProgressTimeout() {
+    return CRtTimeValue(static_cast<long>(RtGetPeerLimits().noProgressSeconds), 0);
+}
+}  // namespace
 
 CLenPkgConn::CLenPkgConn(unsigned aType)
     : CPkgSender(aType, RT_CONNECTION_TYPE_LENGTH_PACKAGE),
@@ -108,6 +115,44 @@ void CLenPkgConn::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,
     }
     if (m_pMbRecv) m_pMbRecv = m_pMbRecv->ReclaimGarbage();
     if (m_pMbRemain) m_pMbRemain = m_pMbRemain->ReclaimGarbage();
+    HoldPartialFrame();
+}
+
+void CLenPkgConn::HoldPartialFrame() {
+    const unsigned held = m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0;
+    if (held == 0) {
+        CRtHeldBytes::Instance().Hold(this, 0);
+        m_Timer.Cancel();
+        return;
+    }
+    if (!CRtHeldBytes::Instance().Hold(this, held)) {
+        ShedHeldBytes();
+        return;
+    }
+    m_progressAt = CRtTimeValue::GetTimeOfDay();
+    if (!m_Timer.IsScheduled()) m_Timer.Schedule(this, NoProgressTimeout(), 1);
+}
+
+void CLenPkgConn::OnTimer(CRtTimerWrapper* /*aTimer*/) {
+    if (!m_pMbRemain) return;
+    const CRtTimeValue timeout = NoProgressTimeout();
+    const CRtTimeValue idle = CRtTimeValue::GetTimeOfDay() - m_progressAt;
+    if (idle < timeout) {
+        m_Timer.Schedule(this, timeout - idle, 1);
+        return;
+    }
+    RT_WARNING_TRACE_THIS("CLenPkgConn::OnTimer, partly received frame made no progress, close. have="
+                          << m_pMbRemain->GetChainedLength() << " need=" << m_dwNeedLen);
+    DropReceived();
+    CloseConnection(RT_ERROR_NETWORK_CONNECTION_LOST, RT_ERROR_NETWORK_CONNECTION_LOST);
+}
+
+void CLenPkgConn::ShedHeldBytes() {
+    RT_WARNING_TRACE_THIS("CLenPkgConn::ShedHeldBytes, partly received frame dropped, close. have="
+                          << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0)
+                          << " need=" << m_dwNeedLen);
+    DropReceived();
+    CloseConnection(RT_ERROR_OUT_OF_MEMORY, RT_ERROR_OUT_OF_MEMORY);
 }
 
 uint32_t CLenPkgConn::PeekFrameLength() const {
@@ -161,4 +206,6 @@ void CLenPkgConn::DropReceived() {
     m_pMbRecv = nullptr;
     m_pMbRemain = nullptr;
     Reset4Recv();
+    CRtHeldBytes::Instance().Hold(this, 0);
+    m_Timer.Cancel();
 }
