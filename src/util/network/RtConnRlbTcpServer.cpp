@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "util/h/RtDebug.h"
+#include "util/network/RtPeerLimits.h"
 
 namespace {
 // The servers holding themselves while they wait for their ConnReq; network thread only. Never
@@ -15,11 +17,19 @@ std::set<CRtConnRlbTcpServer*>& HalfOpenServers() {
     static std::set<CRtConnRlbTcpServer*>* s_servers = new std::set<CRtConnRlbTcpServer*>;
     return *s_servers;
 }
+
+// The listed servers waiting for their client's return, oldest first, by acceptor; network
+// thread only. Never destroyed, for the same reason.
+std::unordered_map<const void*, std::list<CRtConnRlbTcpServer*> >& WaitingServers() {
+    static auto* s_waiting = new std::unordered_map<const void*, std::list<CRtConnRlbTcpServer*> >;
+    return *s_waiting;
+}
 }  // namespace
 
-CRtConnRlbTcpServer::CRtConnRlbTcpServer(uint32_t aType) : CRtConnRlbTcp(aType) {}
+CRtConnRlbTcpServer::CRtConnRlbTcpServer(uint32_t aType)
+    : CRtConnRlbTcp(aType), m_bWaiting(false) {}
 
-CRtConnRlbTcpServer::~CRtConnRlbTcpServer() {}
+CRtConnRlbTcpServer::~CRtConnRlbTcpServer() { LeaveWaiting(); }
 
 bool CRtConnRlbTcpServer::GenerateTicket(uint32_t& aTicket) {
     ssize_t n;
@@ -165,6 +175,7 @@ void CRtConnRlbTcpServer::Retrieve(CRtConnRlbTcpServer* aNew, CRtConnRlbTcpServe
         aOld->DropLink();
         if (stale.Get()) stale->Disconnect(0);
     }
+    aOld->LeaveWaiting();
     CRtAutoPtr<IRtTransport> link(aNew->m_lowerTransport);
     aNew->m_lowerTransport = nullptr;
     aNew->m_status = CS_CLOSED;
@@ -193,6 +204,7 @@ void CRtConnRlbTcpServer::OnDisconnect(int aReason, IRtTransport* aTrpt) {
                 CancelKeepAliveAndFlush();
                 m_Timer.Schedule(this, CRtTimeValue(WAIT_TIMEOUT), 1);
                 m_status = CS_WAITING;
+                EnterWaiting();
                 break;
             }
             Close_i(aReason);
@@ -271,7 +283,34 @@ void CRtConnRlbTcpServer::OnException(int aReason) {
 
 void CRtConnRlbTcpServer::OnRecvRtt(uint32_t aTimestamp) { SendRtt(aTimestamp); }
 
+void CRtConnRlbTcpServer::EnterWaiting() {
+    const void* acceptor = m_pAcceptor.Get();
+    std::list<CRtConnRlbTcpServer*>& waiting = WaitingServers()[acceptor];
+    m_waitingAt = waiting.insert(waiting.end(), this);
+    m_bWaiting = true;
+    const size_t limit = RtGetPeerLimits().rlbTcpMaxWaiting;
+    // This one is the newest, so the list never empties here.
+    while (WaitingServers()[acceptor].size() > limit) {
+        CRtAutoPtr<CRtConnRlbTcpServer> oldest(WaitingServers()[acceptor].front());
+        RT_WARNING_TRACE_THIS(
+            "CRtConnRlbTcpServer::OnDisconnect, too many connections waiting for their client, "
+            "ending the oldest! num="
+            << WaitingServers()[acceptor].size() << " oldest=" << (const void*)oldest.Get());
+        oldest->EndOfWait();
+    }
+}
+
+void CRtConnRlbTcpServer::LeaveWaiting() {
+    if (!m_bWaiting) return;
+    m_bWaiting = false;
+    auto found = WaitingServers().find(m_pAcceptor.Get());
+    if (found == WaitingServers().end()) return;
+    found->second.erase(m_waitingAt);
+    if (found->second.empty()) WaitingServers().erase(found);
+}
+
 void CRtConnRlbTcpServer::RemoveFromList() {
+    LeaveWaiting();
     // A refused or resuming server carries the channel it asked for, which is another's.
     if (m_wChannel == 0 || !m_pAcceptor.Get()) return;
     ServerListT<CRtConnRlbTcpServer>& list = m_pAcceptor->GetServerList();
