@@ -57,7 +57,8 @@ CRtChannelHttpServer::CRtChannelHttpServer(IRtTransport* aTransport)
       m_pPreparedBody(nullptr),
       m_bOpened(0),
       m_bCloseAfterResponse(0),
-      m_bAnswerKeepAlive(0) {
+      m_bAnswerKeepAlive(0),
+      m_NoProgress(this) {
     m_pTransport = aTransport;
 }
 
@@ -158,7 +159,16 @@ RtResult CRtChannelHttpServer::GetOption(unsigned int aCommand, void* aArg) {
 
 RtResult CRtChannelHttpServer::Disconnect(int aReason) { return Close_t(aReason); }
 
-RtResult CRtChannelHttpServer::Close_t(int aReason) { return CRtChannelHttpBase::Close_t(aReason); }
+RtResult CRtChannelHttpServer::Close_t(int aReason) {
+    m_NoProgress.Stop();
+    return CRtChannelHttpBase::Close_t(aReason);
+}
+
+void CRtChannelHttpServer::OnNoProgress() {
+    RT_WARNING_TRACE_THIS(
+        "CRtChannelHttpServer::OnTimer, partly received request made no progress, close.");
+    CloseAndNotify(RT_ERROR_NETWORK_CONNECTION_LOST);
+}
 
 RtResult CRtChannelHttpServer::SetOrAddResponseHeader(const CRtString& aName,
                                                       const CRtString& aValue) {
@@ -318,7 +328,11 @@ RtResult CRtChannelHttpServer::ParserHttpProtocol_t(CRtMessageBlock& aData) {
             m_Parser.Clear();
         }
         RtResult rv = m_Parser.Analyse(aData);
-        if (rv == RT_ERROR_PARTIAL_DATA) return rv;
+        if (rv == RT_ERROR_PARTIAL_DATA) {
+            m_NoProgress.Progress();
+            return rv;
+        }
+        m_NoProgress.Stop();
         if (RT_FAILED(rv)) {
             RefuseRequest(rv);
             return rv;

@@ -3,13 +3,6 @@
 #include "util/h/RtByteStream.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
-#include "util/network/RtPeerLimits.h"
-
-namespace {
-CRtTimeValue NoProgressTimeout() {
-    return CRtTimeValue(static_cast<long>(RtGetPeerLimits().noProgressSeconds), 0);
-}
-}  // namespace
 
 CLenPkgConn::CLenPkgConn(unsigned aType)
     : CPkgSender(aType, RT_CONNECTION_TYPE_LENGTH_PACKAGE),
@@ -17,7 +10,8 @@ CLenPkgConn::CLenPkgConn(unsigned aType)
       m_pMbRemain(nullptr),
       m_dwNeedLen(kHeaderLength),
       m_dwPkgLen(0),
-      m_pLenConnector(nullptr) {}
+      m_pLenConnector(nullptr),
+      m_NoProgress(this) {}
 
 CLenPkgConn::~CLenPkgConn() { DropReceived(); }
 
@@ -122,27 +116,20 @@ void CLenPkgConn::HoldPartialFrame() {
     const unsigned held = m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0;
     if (held == 0) {
         CRtHeldBytes::Instance().Hold(this, 0);
-        m_Timer.Cancel();
+        m_NoProgress.Stop();
         return;
     }
     if (!CRtHeldBytes::Instance().Hold(this, held)) {
         ShedHeldBytes();
         return;
     }
-    m_progressAt = CRtTimeValue::GetTimeOfDay();
-    if (!m_Timer.IsScheduled()) m_Timer.Schedule(this, NoProgressTimeout(), 1);
+    m_NoProgress.Progress();
 }
 
-void CLenPkgConn::OnTimer(CRtTimerWrapper* /*aTimer*/) {
-    if (!m_pMbRemain) return;
-    const CRtTimeValue timeout = NoProgressTimeout();
-    const CRtTimeValue idle = CRtTimeValue::GetTimeOfDay() - m_progressAt;
-    if (idle < timeout) {
-        m_Timer.Schedule(this, timeout - idle, 1);
-        return;
-    }
+void CLenPkgConn::OnNoProgress() {
     RT_WARNING_TRACE_THIS("CLenPkgConn::OnTimer, partly received frame made no progress, close. have="
-                          << m_pMbRemain->GetChainedLength() << " need=" << m_dwNeedLen);
+                          << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0)
+                          << " need=" << m_dwNeedLen);
     DropReceived();
     CloseConnection(RT_ERROR_NETWORK_CONNECTION_LOST, RT_ERROR_NETWORK_CONNECTION_LOST);
 }
@@ -207,5 +194,5 @@ void CLenPkgConn::DropReceived() {
     m_pMbRemain = nullptr;
     Reset4Recv();
     CRtHeldBytes::Instance().Hold(this, 0);
-    m_Timer.Cancel();
+    m_NoProgress.Stop();
 }

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "util/h/RtTimeValue.h"
 #include "util/network/RtCnPkgSender.h"
 #include "util/network/RtHeldBytes.h"
+#include "util/network/RtNoProgressTimer.h"
 
 // Turns a byte stream into messages: each message goes out as one frame, its length as an
 // unsigned 32-bit little-endian value followed by the message, and the receiving side cuts the
@@ -17,7 +17,7 @@
 // peers cannot hold memory or sockets for ever. No handshake or keep-alive.
 //
 // Lives on the network thread (see CRtConnBase).
-class CLenPkgConn : public CPkgSender, public IRtHeldBytesHolder {
+class CLenPkgConn : public CPkgSender, public IRtHeldBytesHolder, public IRtNoProgressSink {
 public:
     static const uint32_t kMaxFrameLength = 64u * 1024 * 1024;
     enum { kHeaderLength = 4 };
@@ -44,9 +44,9 @@ public:
                    CRtTransportParameter* aPara = nullptr) override;
     void OnSend(IRtTransport* aTrpt, CRtTransportParameter* aPara = nullptr) override;
     void OnDisconnect(int aReason, IRtTransport* aTrpt) override;
-    void OnTimer(CRtTimerWrapper* aTimer) override;
 
     void ShedHeldBytes() override;
+    void OnNoProgress() override;
 
 private:
     // Tells the budget what the partly received frame holds now and watches it for progress.
@@ -65,8 +65,7 @@ private:
     uint32_t m_dwPkgLen;
     CConnConnectorT<CLenPkgConn>* m_pLenConnector;
     CRtAutoPtr<CConnAcceptorT<CLenPkgConn> > m_pLenAcceptor;
-    // When the partly received frame last grew.
-    CRtTimeValue m_progressAt;
+    CRtNoProgressTimer m_NoProgress;
 };
 
 #endif

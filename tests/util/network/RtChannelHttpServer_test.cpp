@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "support/ConnectTestUtil.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
 #include "util/network/RtChannelHttpServer.h"
 #include "util/network/RtChannelHttpServerAcceptor.h"
+#include "util/network/RtPeerLimits.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
 
@@ -239,8 +242,9 @@ TEST_P(HttpServer, PipelinedRequestsInOneSegmentAreEachAnsweredWholeAndInOrder) 
         }
         // The last request asked for the close; the others kept the connection.
         EXPECT_NE(std::string::npos, answers.back().head.find("Connection: close"));
-        if (std::string(c.name) == "http/1.0 keep-alive")
+        if (std::string(c.name) == "http/1.0 keep-alive") {
             EXPECT_NE(std::string::npos, answers[0].head.find("Connection: keep-alive"));
+        }
         if (std::string(c.name) == "fresh heads") {
             EXPECT_EQ(answers[0].head.size(), answers[1].head.size()) << answers[1].head;
             EXPECT_EQ(std::string::npos, answers[1].head.find("no-cache, no-cache"));
@@ -280,6 +284,33 @@ TEST_P(HttpServer, RequestsWithoutAnAgreedEndAreRefusedAndTheConnectionClosed) {
     ASSERT_EQ(1u, same.size());
     EXPECT_EQ("echo /s 2", same[0].body);
     for (const std::string& note : server.Notes()) EXPECT_NE("POST /d", note);
+}
+
+// A peer that sends part of a head and then nothing is closed once the no-progress time-out
+// has passed on the clock, and not before.
+TEST_P(HttpServer, PartlySentRequestIsClosedAfterTheNoProgressTimeOut) {
+    ASSERT_EQ(0, startResult);
+    FakeClock clock;
+    const long timeout = static_cast<long>(RtGetPeerLimits().noProgressSeconds);
+    int fd = conntest::ConnectTo(port);
+    ASSERT_GE(fd, 0);
+    const std::string part = "GET /slow HTTP/1.1\r\nHost: h\r\n";
+    ASSERT_EQ(static_cast<ssize_t>(part.size()), send(fd, part.data(), part.size(), MSG_NOSIGNAL));
+    long advanced = 0;
+    bool closed = false;
+    for (int step = 0; step < 40 && !closed; ++step) {
+        clock.Advance(CRtTimeValue(5L, 0));
+        advanced += 5;
+        Run([] {});
+        Run([] {});
+        pollfd watch = {fd, POLLIN, 0};
+        char byte;
+        closed = poll(&watch, 1, 50) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    close(fd);
+    EXPECT_TRUE(closed);
+    EXPECT_GE(advanced, timeout) << "closed before the time-out";
+    EXPECT_TRUE(server.Notes().empty()) << "the cut request never reached the user";
 }
 
 TEST_P(HttpServer, ServesRequestsOneAfterTheOtherOnOneConnection) {
