@@ -206,7 +206,57 @@ std::vector<Answered> SplitResponses(const std::string& aStream) {
     return out;
 }
 
+// Reads one response that carries a Content-Length from a blocking socket; empty when the
+// connection ended first. aBuffered keeps what was read beyond it.
+std::string ReadResponse(int aFd, std::string& aBuffered) {
+    char buffer[4096];
+    for (;;) {
+        size_t end = aBuffered.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            size_t field = aBuffered.find("Content-Length: ");
+            size_t length =
+                field < end ? std::stoul(aBuffered.substr(field + 16)) : 0;
+            if (aBuffered.size() >= end + 4 + length) {
+                std::string one = aBuffered.substr(0, end + 4 + length);
+                aBuffered.erase(0, one.size());
+                return one;
+            }
+        }
+        ssize_t got = recv(aFd, buffer, sizeof(buffer), 0);
+        if (got <= 0) return "";
+        aBuffered.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 }  // namespace
+
+// The way a load tester keeps its connections alive: HTTP/1.0 with keep-alive, one request
+// after the other on each connection. Every response is the same size and keeps the connection.
+TEST_P(HttpServer, ManyKeepAliveRequestsGetResponsesOfConstantSize) {
+    ASSERT_EQ(0, startResult);
+    const int kConnections = 8;
+    const int kRequests = 250;
+    const std::string request = "GET /cached HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n";
+    size_t size = 0;
+    int answered = 0;
+    for (int c = 0; c < kConnections; ++c) {
+        int fd = conntest::ConnectTo(port);
+        ASSERT_GE(fd, 0);
+        std::string buffered;
+        for (int r = 0; r < kRequests; ++r) {
+            ASSERT_EQ(static_cast<ssize_t>(request.size()),
+                      send(fd, request.data(), request.size(), MSG_NOSIGNAL));
+            std::string response = ReadResponse(fd, buffered);
+            ASSERT_FALSE(response.empty()) << "connection " << c << " request " << r;
+            if (size == 0) size = response.size();
+            ASSERT_EQ(size, response.size()) << response;
+            ASSERT_NE(std::string::npos, response.find("Connection: keep-alive"));
+            ++answered;
+        }
+        close(fd);
+    }
+    EXPECT_EQ(kConnections * kRequests, answered);
+}
 
 TEST_P(HttpServer, PipelinedRequestsInOneSegmentAreEachAnsweredWholeAndInOrder) {
     ASSERT_EQ(0, startResult);
