@@ -192,6 +192,10 @@ public:
             m_pAcceptor = nullptr;
             m_Connectors.clear();
         });
+        // The closes travel to the network thread: they are done there before the test's clock
+        // goes (its jump back to the real time makes every wait run out) and before the task
+        // thread that the connections report to.
+        Poke(m_Task);
     }
 
     // Connects aClient and has one message echoed; false when that did not happen in time.
