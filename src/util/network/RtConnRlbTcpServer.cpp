@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "util/h/RtDebug.h"
@@ -20,14 +19,13 @@ std::set<CRtConnRlbTcpServer*>& HalfOpenServers() {
 
 // The listed servers waiting for their client's return, oldest first, by acceptor; network
 // thread only. Never destroyed, for the same reason.
-std::unordered_map<const void*, std::list<CRtConnRlbTcpServer*> >& WaitingServers() {
-    static auto* s_waiting = new std::unordered_map<const void*, std::list<CRtConnRlbTcpServer*> >;
+CRtOldestFirstT<CRtConnRlbTcpServer>& WaitingServers() {
+    static auto* s_waiting = new CRtOldestFirstT<CRtConnRlbTcpServer>;
     return *s_waiting;
 }
 }  // namespace
 
-CRtConnRlbTcpServer::CRtConnRlbTcpServer(uint32_t aType)
-    : CRtConnRlbTcp(aType), m_bWaiting(false) {}
+CRtConnRlbTcpServer::CRtConnRlbTcpServer(uint32_t aType) : CRtConnRlbTcp(aType) {}
 
 CRtConnRlbTcpServer::~CRtConnRlbTcpServer() { LeaveWaiting(); }
 
@@ -285,29 +283,19 @@ void CRtConnRlbTcpServer::OnRecvRtt(uint32_t aTimestamp) { SendRtt(aTimestamp); 
 
 void CRtConnRlbTcpServer::EnterWaiting() {
     const void* acceptor = m_pAcceptor.Get();
-    std::list<CRtConnRlbTcpServer*>& waiting = WaitingServers()[acceptor];
-    m_waitingAt = waiting.insert(waiting.end(), this);
-    m_bWaiting = true;
-    const size_t limit = RtGetPeerLimits().rlbTcpMaxWaiting;
-    // This one is the newest, so the list never empties here.
-    while (WaitingServers()[acceptor].size() > limit) {
-        CRtAutoPtr<CRtConnRlbTcpServer> oldest(WaitingServers()[acceptor].front());
+    WaitingServers().Join(acceptor, this, m_waiting);
+    while (WaitingServers().Count(acceptor) > RtGetPeerLimits().rlbTcpMaxWaiting) {
+        CRtAutoPtr<CRtConnRlbTcpServer> oldest(WaitingServers().Oldest(acceptor));
         RT_WARNING_TRACE_THIS(
             "CRtConnRlbTcpServer::OnDisconnect, too many connections waiting for their client, "
             "ending the oldest! num="
-            << WaitingServers()[acceptor].size() << " oldest=" << (const void*)oldest.Get());
+            << WaitingServers().Count(acceptor) << " oldest=" << (const void*)oldest.Get());
         oldest->EndOfWait();
+        oldest->LeaveWaiting();
     }
 }
 
-void CRtConnRlbTcpServer::LeaveWaiting() {
-    if (!m_bWaiting) return;
-    m_bWaiting = false;
-    auto found = WaitingServers().find(m_pAcceptor.Get());
-    if (found == WaitingServers().end()) return;
-    found->second.erase(m_waitingAt);
-    if (found->second.empty()) WaitingServers().erase(found);
-}
+void CRtConnRlbTcpServer::LeaveWaiting() { WaitingServers().Leave(m_waiting); }
 
 void CRtConnRlbTcpServer::RemoveFromList() {
     LeaveWaiting();

@@ -2,10 +2,10 @@
 #define RT_CONN_RLB_TCP_SERVER_H
 
 #include <cstdint>
-#include <list>
 
 #include "util/network/RtConnAcceptorT.h"
 #include "util/network/RtConnRlbTcp.h"
+#include "util/network/RtOldestFirstT.h"
 
 // The accepting side of the reliable TCP connection. Its framing acceptor makes one for every
 // accepted TCP link; the client's ConnReq then either opens a new connection, reported to the
@@ -74,9 +74,7 @@ private:
 
     CRtAutoPtr<Acceptor> m_pAcceptor;
     CRtAutoPtr<CRtConnRlbTcpServer> m_pSelf;
-    bool m_bWaiting;
-    // This connection's place among its acceptor's waiting ones, oldest first.
-    std::list<CRtConnRlbTcpServer*>::iterator m_waitingAt;
+    CRtOldestFirstT<CRtConnRlbTcpServer>::Ticket m_waiting;
 };
 
 inline void OnFramingAcceptorStopped(CRtConnRlbTcpServer*, CRtConnRlbTcpServer::Acceptor* aAcceptor) {

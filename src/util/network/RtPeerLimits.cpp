@@ -15,10 +15,12 @@ unsigned ReadOr(const char* aKey, unsigned aDefault) {
 RtPeerLimits Read() {
     RtPeerLimits limits;
     limits.rudpMaxHalfOpen = ReadOr("RUDP_MAX_HALF_OPEN", 128);
+    limits.rudpMaxSilent = ReadOr("RUDP_MAX_SILENT", 1024);
     limits.partialBytes = ReadOr("PARTIAL_BYTES", 256u << 20);
     limits.noProgressSeconds = ReadOr("NO_PROGRESS_SECONDS", 60);
     limits.rlbTcpMaxWaiting = ReadOr("RLBTCP_MAX_WAITING", 1024);
     RT_INFO_TRACE("RtGetPeerLimits, half-open=" << limits.rudpMaxHalfOpen
+                  << " silent=" << limits.rudpMaxSilent
                   << " partial bytes=" << limits.partialBytes
                   << " no-progress s=" << limits.noProgressSeconds
                   << " waiting=" << limits.rlbTcpMaxWaiting);

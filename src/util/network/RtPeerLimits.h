@@ -9,6 +9,9 @@ struct RtPeerLimits {
     // RUDP_MAX_HALF_OPEN: reliable UDP connections of one acceptor waiting for their connect
     // request; a new sync beyond it closes the oldest.
     unsigned rudpMaxHalfOpen;
+    // RUDP_MAX_SILENT: open reliable UDP connections of one acceptor that have sent nothing since
+    // their handshake; a new one beyond it closes the oldest.
+    unsigned rudpMaxSilent;
     // PARTIAL_BYTES: bytes of partly received frames and HTTP messages across all connections
     // of the process; the connection that holds the most is closed to make room.
     unsigned partialBytes;

@@ -1,11 +1,9 @@
 #include "util/network/RtRudpConnServer.h"
 
-#include <unordered_map>
-
 #include "util/network/BitStream.h"
 #include "util/h/RtDebug.h"
-#include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtPeerLimits.h"
+#include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtRudpFlowControl.h"
 
 int CRtRudpConnServer::s_rudpConnNum = 0;
@@ -14,53 +12,67 @@ namespace {
 const CRtTimeValue kHandshakeTimeout(30L, 0);
 const CRtTimeValue kConnectionTick(15L, 0);
 
-// Half-open connections by acceptor, oldest first; network thread only.
-std::unordered_map<const void*, std::list<CRtRudpConnServer*> >& HalfOpen() {
-    static std::unordered_map<const void*, std::list<CRtRudpConnServer*> > s_halfOpen;
+// By acceptor, oldest first: the connections waiting for their connect request, and the open
+// ones that have not been heard from since. Network thread only.
+CRtOldestFirstT<CRtRudpConnServer>& HalfOpen() {
+    static CRtOldestFirstT<CRtRudpConnServer> s_halfOpen;
     return s_halfOpen;
+}
+CRtOldestFirstT<CRtRudpConnServer>& Silent() {
+    static CRtOldestFirstT<CRtRudpConnServer> s_silent;
+    return s_silent;
 }
 }  // namespace
 
-CRtRudpConnServer::CRtRudpConnServer(unsigned) : m_bHalfOpen(false) {
+CRtRudpConnServer::CRtRudpConnServer(unsigned) {
     ++s_rudpConnNum;
     m_Timer.Schedule(this, kHandshakeTimeout, 1);
 }
 
 CRtRudpConnServer::~CRtRudpConnServer() {
-    LeaveHalfOpen();
+    HalfOpen().Leave(m_halfOpen);
+    Silent().Leave(m_silent);
     --s_rudpConnNum;
     RT_INFO_TRACE_THIS("[RUDP] ~CRtRudpConnServer, num=" << s_rudpConnNum);
 }
 
 int CRtRudpConnServer::GetHalfOpenNum(const void* aAcceptor) {
-    auto found = HalfOpen().find(aAcceptor);
-    return found == HalfOpen().end() ? 0 : static_cast<int>(found->second.size());
+    return static_cast<int>(HalfOpen().Count(aAcceptor));
+}
+
+int CRtRudpConnServer::GetSilentNum(const void* aAcceptor) {
+    return static_cast<int>(Silent().Count(aAcceptor));
 }
 
 void CRtRudpConnServer::EnterHalfOpen() {
     const void* acceptor = m_pConnAcceptor.Get();
-    const int limit = static_cast<int>(RtGetPeerLimits().rudpMaxHalfOpen);
-    while (GetHalfOpenNum(acceptor) >= limit) {
-        CRtRudpConnServer* oldest = HalfOpen()[acceptor].front();
+    while (HalfOpen().Count(acceptor) >= RtGetPeerLimits().rudpMaxHalfOpen) {
+        CRtAutoPtr<CRtRudpConnServer> oldest(HalfOpen().Oldest(acceptor));
         RT_WARNING_TRACE_THIS(
             "[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections, closing the "
             "oldest! num="
-            << GetHalfOpenNum(acceptor) << " oldest=" << static_cast<void*>(oldest));
-        // It leaves the list on its way out, as after its own handshake time-out.
+            << HalfOpen().Count(acceptor) << " oldest=" << static_cast<void*>(oldest.Get()));
+        // As after its own handshake time-out.
         oldest->OnDisconnect(RT_ERROR_NETWORK_CONNECT_TIMEOUT, oldest->GetLowerTransport());
+        HalfOpen().Leave(oldest->m_halfOpen);
     }
-    std::list<CRtRudpConnServer*>& waiting = HalfOpen()[acceptor];
-    m_halfOpenAt = waiting.insert(waiting.end(), this);
-    m_bHalfOpen = true;
+    HalfOpen().Join(acceptor, this, m_halfOpen);
 }
 
-void CRtRudpConnServer::LeaveHalfOpen() {
-    if (!m_bHalfOpen) return;
-    m_bHalfOpen = false;
-    auto found = HalfOpen().find(m_pConnAcceptor.Get());
-    if (found == HalfOpen().end()) return;
-    found->second.erase(m_halfOpenAt);
-    if (found->second.empty()) HalfOpen().erase(found);
+void CRtRudpConnServer::EnterSilent() {
+    const void* acceptor = m_pConnAcceptor.Get();
+    while (Silent().Count(acceptor) >= RtGetPeerLimits().rudpMaxSilent) {
+        CRtAutoPtr<CRtRudpConnServer> oldest(Silent().Oldest(acceptor));
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::HandleConnReqPdu, too many silent connections, closing "
+            "the oldest! num="
+            << Silent().Count(acceptor) << " oldest=" << static_cast<void*>(oldest.Get()));
+        // As if its peer had been silent for the idle time-out; one its user closed already
+        // only leaves.
+        oldest->OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, oldest->GetLowerTransport());
+        Silent().Leave(oldest->m_silent);
+    }
+    Silent().Join(acceptor, this, m_silent);
 }
 
 void CRtRudpConnServer::OnConnectIndication(int, IRtTransport* aTrpt, IRtAcceptorConnectorId*) {
@@ -79,6 +91,7 @@ void CRtRudpConnServer::OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
         return;
     }
     if (aData.GetChainedLength() >= 3) {
+        if (status == CS_HANDSHAKE_OK) Silent().Leave(m_silent);
         OnReceive_i(aData, aTrpt, aPara);
         return;
     }
@@ -173,7 +186,8 @@ void CRtRudpConnServer::HandleConnReqPdu(CRtMessageBlock& aPayload) {
     UpdateSending(GetRtRudpTimeUS(), 1);
     if (m_pFlowControl) m_pFlowControl->InsertConn(this);
     m_Timer.Schedule(this, kConnectionTick, 0);
-    LeaveHalfOpen();
+    HalfOpen().Leave(m_halfOpen);
+    EnterSilent();
     SetConnStatus(CS_HANDSHAKE_OK);
     IRtAcceptorConnectorSink* sink =
         m_pConnAcceptor.Get() ? m_pConnAcceptor->GetAcceptorSink() : nullptr;
@@ -196,7 +210,8 @@ void CRtRudpConnServer::OnDisconnect(int aReason, IRtTransport* aTrptId) {
     if (GetStatus() == STATUS_CLOSED) return;
     const unsigned short old = GetStatus();
     SetConnStatus(STATUS_CLOSED);
-    LeaveHalfOpen();
+    HalfOpen().Leave(m_halfOpen);
+    Silent().Leave(m_silent);
     if (old == CS_HANDSHAKE_OK && m_pSink) m_pSink->OnDisconnect(aReason, this);
     Close_i();
     DropSelfReference();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -381,10 +382,10 @@ TEST(HostilePeers, ReliableUdpListenerServesAClientThroughASyncFlood) {
     conntest::TaskThread task;
     FakeClock clock;
     Client during;
-    Listener listener(task, RT_CONNECTION_TYPE_RUDP);
-    ASSERT_EQ(RT_OK, listener.listening);
+    auto listener = std::make_unique<Listener>(task, RT_CONNECTION_TYPE_RUDP);
+    ASSERT_EQ(RT_OK, listener->listening);
     std::vector<int> peers;
-    const sockaddr_in to = nettest::Loopback(listener.port);
+    const sockaddr_in to = nettest::Loopback(listener->port);
     for (unsigned i = 0; i < 4 * kMaxHalfOpen; ++i) {
         int fd = socket(AF_INET, SOCK_DGRAM, 0);
         ASSERT_GE(fd, 0);
@@ -397,7 +398,7 @@ TEST(HostilePeers, ReliableUdpListenerServesAClientThroughASyncFlood) {
         nettest::OnNetwork([&] { count = CRtRudpConnServer::GetConnNum(); });
         return count;
     };
-    EXPECT_TRUE(listener.Served(during, &clock)) << "a client connecting during the flood is served";
+    EXPECT_TRUE(listener->Served(during, &clock)) << "a client connecting during the flood is served";
     EXPECT_TRUE(threadtest::WaitUntil(
         [&] { return servers() <= static_cast<int>(kMaxHalfOpen) + 1; }, kPatience))
         << servers();
@@ -405,6 +406,11 @@ TEST(HostilePeers, ReliableUdpListenerServesAClientThroughASyncFlood) {
     PassTime(clock, task, 31);
     EXPECT_TRUE(threadtest::WaitUntil([&] { return servers() == 1; }, kPatience)) << servers();
     CloseAll(peers);
+    // Closed connections let go at their next tick, on the test's clock.
+    listener.reset();
+    PassTime(clock, task, 16);
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return servers() == 0; }, kPatience)) << servers();
+    Poke(task);
 }
 
 // Peers that complete the handshake and drop at once leave connections waiting for their

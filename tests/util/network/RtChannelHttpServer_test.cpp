@@ -253,6 +253,13 @@ TEST_P(HttpServer, ManyKeepAliveRequestsGetResponsesOfConstantSize) {
             ASSERT_NE(std::string::npos, response.find("Connection: keep-alive"));
             ++answered;
         }
+        // The server ends each connection, so that no close of ours reaches it after the test.
+        const std::string last = "GET /cached HTTP/1.0\r\n\r\n";
+        ASSERT_EQ(static_cast<ssize_t>(last.size()), send(fd, last.data(), last.size(), MSG_NOSIGNAL));
+        EXPECT_EQ(size - std::string("Connection: keep-alive\r\n").size() +
+                      std::string("Connection: close\r\n").size(),
+                  ReadResponse(fd, buffered).size());
+        EXPECT_TRUE(conntest::PeerClosed(fd));
         close(fd);
     }
     EXPECT_EQ(kConnections * kRequests, answered);

@@ -405,6 +405,38 @@ TEST(RtRudpHandshake, AFullHalfOpenTableClosesItsOldestForEachNewSync) {
     });
 }
 
+// Completed handshakes that are never followed by a datagram pile up only to the bound; a
+// connection whose peer speaks is no longer counted.
+TEST(RtRudpHandshake, OpenConnectionsNotHeardFromAreBoundedOldestFirst) {
+    Link link;
+    std::vector<CRtAutoPtr<WireTransport> > wires;
+    const int kLimit = static_cast<int>(RtGetPeerLimits().rudpMaxSilent);
+    const int kExtra = 2;
+    OnNetwork([&] {
+        for (int i = 0; i < kLimit + kExtra; ++i) {
+            CRtAutoPtr<WireTransport> wire(new WireTransport);
+            wire->peer.Set(("127.0.0.3:" + std::to_string(2000 + i)).c_str());
+            link.lowerAcceptor.sink->OnConnectIndication(0, wire.Get(), &link.lowerAcceptor);
+            Link::Feed(wire.Get(), kSync);
+            Link::Feed(wire.Get(), Reliable(1, ConnectRequest(1, "\x78\x56\x34\x12")));
+            wires.push_back(wire);
+        }
+        EXPECT_EQ(static_cast<size_t>(kLimit + kExtra), link.acceptorUser.reasons.size());
+        EXPECT_EQ(kLimit, CRtRudpConnServer::GetSilentNum(link.acceptor.Get()));
+        for (int i = 0; i < kLimit + kExtra; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(i < kExtra ? 1 : 0, wires[i]->disconnects) << "the oldest made room";
+        }
+        // A peer that sends anything after its handshake is no longer silent.
+        std::unique_ptr<RtRudpPacket> data(MakePacket(7, 4, 1, 0, "hello"));
+        Link::Feed(wires.back().Get(), Encode({data.get()}));
+        EXPECT_EQ(kLimit - 1, CRtRudpConnServer::GetSilentNum(link.acceptor.Get()));
+        for (IRtTransport* t : link.acceptorUser.transports)
+            if (t) t->Disconnect(0);
+        link.acceptorUser.Clear();
+    });
+}
+
 TEST(RtRudpHandshake, ASyncOnAnOpenConnectionClosesItWith20024AndTheRepeatedSyncIsAnswered) {
     Link link;
     Sink serverSink;
