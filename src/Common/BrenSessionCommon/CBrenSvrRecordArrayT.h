@@ -51,8 +51,8 @@ public:
     }
 
     // Makes an owned array of `aCount` empty records for the caller to fill. RT_ERROR_FAILURE when
-    // the block cannot hold the records before the last, RT_ERROR_OUT_OF_MEMORY (with the module's assertion) when
-    // memory is short.
+    // the block cannot hold the records before the last, RT_ERROR_OUT_OF_MEMORY (with the module's
+    // assertion) when memory is short.
     int Allocate(unsigned short aCount, const CRtMessageBlock& aBlock, unsigned aMinRecordLength,
                  const char* aModule, int aLine, const char* aExpression) {
         m_count = 0;

@@ -71,7 +71,6 @@ protected:
     int m_bCloseWhenSent;
 
 private:
-
     CRtChannelHttpBase(const CRtChannelHttpBase&) = delete;
     CRtChannelHttpBase& operator=(const CRtChannelHttpBase&) = delete;
 };

@@ -341,7 +341,8 @@ RtResult CRtChannelHttpServer::ParserHttpProtocol_t(CRtMessageBlock& aData) {
         rv = m_Parser.GetContent(body);
         if (RT_FAILED(rv)) return rv;
         m_bCloseAfterResponse = !RequestKeepsAlive();
-        m_bAnswerKeepAlive = !m_bCloseAfterResponse && m_RequestHead.GetVersion() == HTTP_VERSION_1_0;
+        m_bAnswerKeepAlive =
+            !m_bCloseAfterResponse && m_RequestHead.GetVersion() == HTTP_VERSION_1_0;
         CRtMessageBlock empty(0u);
         if (m_pSink) m_pSink->OnReceive(body ? *body : empty, this, nullptr);
         if (body) body->DestroyChained();
@@ -359,8 +360,8 @@ bool CRtChannelHttpServer::RequestKeepsAlive() const {
 }
 
 void CRtChannelHttpServer::RefuseRequest(RtResult aReason) {
-    RT_WARNING_TRACE_THIS("CRtChannelHttpServer::ParserHttpProtocol_t, request refused, rv="
-                          << aReason);
+    RT_WARNING_TRACE_THIS(
+        "CRtChannelHttpServer::ParserHttpProtocol_t, request refused, rv=" << aReason);
     if (!m_pTransport || aReason == RT_ERROR_OUT_OF_MEMORY) return;
     const char* answer = aReason == RT_ERROR_NOT_IMPLEMENTED ? kNotImplemented : kBadRequest;
     unsigned length = static_cast<unsigned>(strlen(answer));

@@ -127,9 +127,9 @@ void CLenPkgConn::HoldPartialFrame() {
 }
 
 void CLenPkgConn::OnNoProgress() {
-    RT_WARNING_TRACE_THIS("CLenPkgConn::OnTimer, partly received frame made no progress, close. have="
-                          << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0)
-                          << " need=" << m_dwNeedLen);
+    RT_WARNING_TRACE_THIS(
+        "CLenPkgConn::OnTimer, partly received frame made no progress, close. have="
+        << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0) << " need=" << m_dwNeedLen);
     DropReceived();
     CloseConnection(RT_ERROR_NETWORK_CONNECTION_LOST, RT_ERROR_NETWORK_CONNECTION_LOST);
 }

@@ -26,10 +26,11 @@ bool CRtHeldBytes::Hold(IRtHeldBytesHolder* aHolder, unsigned aBytes) {
         for (auto it = m_held.begin(); it != m_held.end(); ++it)
             if (it->second > largest->second) largest = it;
         IRtHeldBytesHolder* holder = largest->first;
-        RT_WARNING_TRACE("CRtHeldBytes::Hold, partly received bytes beyond the bound, closing the "
-                         "largest holder! total="
-                         << m_total << " max=" << limit << " holder=" << static_cast<void*>(holder)
-                         << " holds=" << largest->second);
+        RT_WARNING_TRACE(
+            "CRtHeldBytes::Hold, partly received bytes beyond the bound, closing the "
+            "largest holder! total="
+            << m_total << " max=" << limit << " holder=" << static_cast<void*>(holder)
+            << " holds=" << largest->second);
         Forget(holder);
         if (holder == aHolder) return false;
         holder->ShedHeldBytes();

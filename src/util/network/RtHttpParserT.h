@@ -168,8 +168,8 @@ private:
         if (coded && !kBodyMayRunToClose) {
             // A request body in a coding we cannot undo has no end we could find: reading it by
             // its Content-Length would take the coded bytes for the next request.
-            RT_ERROR_TRACE_THIS("CRtHttpParserT::HandleContent, unknown transfer coding! coding="
-                                << coding);
+            RT_ERROR_TRACE_THIS(
+                "CRtHttpParserT::HandleContent, unknown transfer coding! coding=" << coding);
             return RT_ERROR_NOT_IMPLEMENTED;
         }
 

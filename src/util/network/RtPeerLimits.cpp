@@ -20,10 +20,10 @@ RtPeerLimits Read() {
     limits.noProgressSeconds = ReadOr("NO_PROGRESS_SECONDS", 60);
     limits.rlbTcpMaxWaiting = ReadOr("RLBTCP_MAX_WAITING", 1024);
     RT_INFO_TRACE("RtGetPeerLimits, half-open=" << limits.rudpMaxHalfOpen
-                  << " silent=" << limits.rudpMaxSilent
-                  << " partial bytes=" << limits.partialBytes
-                  << " no-progress s=" << limits.noProgressSeconds
-                  << " waiting=" << limits.rlbTcpMaxWaiting);
+                                                << " silent=" << limits.rudpMaxSilent
+                                                << " partial bytes=" << limits.partialBytes
+                                                << " no-progress s=" << limits.noProgressSeconds
+                                                << " waiting=" << limits.rlbTcpMaxWaiting);
     return limits;
 }
 

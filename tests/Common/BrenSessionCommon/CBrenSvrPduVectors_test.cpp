@@ -148,7 +148,8 @@ TEST(ConferencePdus, RecordCountIsRefusedOnlyBeyondOneShortLastRecord) {
         std::string claimed = bytes;
         claimed.replace(32, 2, Le16(row.count));
         CRtAutoPtr<CBrenSvrPduBase> holder;
-        auto* pdu = dynamic_cast<CBrenSvrUpdateRosterPdu*>(DecodeOwned(claimed, holder, row.result));
+        auto* pdu =
+            dynamic_cast<CBrenSvrUpdateRosterPdu*>(DecodeOwned(claimed, holder, row.result));
         if (row.result != RT_OK) continue;
         ASSERT_NE(pdu, nullptr);
         ASSERT_EQ(pdu->GetNumRoster(), 3);

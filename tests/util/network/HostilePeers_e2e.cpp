@@ -180,7 +180,8 @@ public:
         m_Task.Run([&] {
             CRtConnectionManager::Instance()->CreateConnectionServer(aType, m_pAcceptor.ParaOut());
             for (int attempt = 0; attempt < 5 && listening != RT_OK; ++attempt) {
-                port = FreeLoopbackPort(aType == RT_CONNECTION_TYPE_RUDP ? SOCK_DGRAM : SOCK_STREAM);
+                port =
+                    FreeLoopbackPort(aType == RT_CONNECTION_TYPE_RUDP ? SOCK_DGRAM : SOCK_STREAM);
                 listening = m_pAcceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
             }
         });
@@ -299,8 +300,7 @@ public:
     }
     void OnReceive(CRtMessageBlock&, IRtTransport* aTrpt, CRtTransportParameter*) override {
         CRtMessageBlock body(2u, "ok", CRtMessageBlock::EXTERNAL_DATA, 2u);
-        static_cast<IRtChannelHttpServer*>(aTrpt)->SendData(body, 1, 0, IRtTransport::DP_MEDIUM,
-                                                            1);
+        static_cast<IRtChannelHttpServer*>(aTrpt)->SendData(body, 1, 0, IRtTransport::DP_MEDIUM, 1);
     }
     void OnSend(IRtTransport*, CRtTransportParameter*) override {}
     void OnDisconnect(int, IRtTransport*) override {}
@@ -362,8 +362,8 @@ TEST(HostilePeers, HttpListenerClosesPartlySentHeadsAtTheNoProgressTimeOut) {
     EXPECT_EQ(0u, CountClosed(peers));
 
     PassTime(clock, task, RtGetPeerLimits().noProgressSeconds + 1);
-    EXPECT_TRUE(threadtest::WaitUntil([&] { return CountClosed(peers) == peers.size(); },
-                                      kPatience))
+    EXPECT_TRUE(
+        threadtest::WaitUntil([&] { return CountClosed(peers) == peers.size(); }, kPatience))
         << CountClosed(peers) << " of " << peers.size() << " closed";
     CloseAll(peers);
     EXPECT_NE(std::string::npos, HttpGet(port).find("\r\n\r\nok")) << "served after the attack";
@@ -390,15 +390,16 @@ TEST(HostilePeers, ReliableUdpListenerServesAClientThroughASyncFlood) {
         int fd = socket(AF_INET, SOCK_DGRAM, 0);
         ASSERT_GE(fd, 0);
         peers.push_back(fd);
-        ASSERT_EQ(2, sendto(fd, "\x00\xFF", 2, 0, reinterpret_cast<const sockaddr*>(&to),
-                            sizeof(to)));
+        ASSERT_EQ(2,
+                  sendto(fd, "\x00\xFF", 2, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)));
     }
     auto servers = [] {
         int count = 0;
         nettest::OnNetwork([&] { count = CRtRudpConnServer::GetConnNum(); });
         return count;
     };
-    EXPECT_TRUE(listener->Served(during, &clock)) << "a client connecting during the flood is served";
+    EXPECT_TRUE(listener->Served(during, &clock))
+        << "a client connecting during the flood is served";
     EXPECT_TRUE(threadtest::WaitUntil(
         [&] { return servers() <= static_cast<int>(kMaxHalfOpen) + 1; }, kPatience))
         << servers();

@@ -214,8 +214,7 @@ std::string ReadResponse(int aFd, std::string& aBuffered) {
         size_t end = aBuffered.find("\r\n\r\n");
         if (end != std::string::npos) {
             size_t field = aBuffered.find("Content-Length: ");
-            size_t length =
-                field < end ? std::stoul(aBuffered.substr(field + 16)) : 0;
+            size_t length = field < end ? std::stoul(aBuffered.substr(field + 16)) : 0;
             if (aBuffered.size() >= end + 4 + length) {
                 std::string one = aBuffered.substr(0, end + 4 + length);
                 aBuffered.erase(0, one.size());
@@ -255,7 +254,8 @@ TEST_P(HttpServer, ManyKeepAliveRequestsGetResponsesOfConstantSize) {
         }
         // The server ends each connection, so that no close of ours reaches it after the test.
         const std::string last = "GET /cached HTTP/1.0\r\n\r\n";
-        ASSERT_EQ(static_cast<ssize_t>(last.size()), send(fd, last.data(), last.size(), MSG_NOSIGNAL));
+        ASSERT_EQ(static_cast<ssize_t>(last.size()),
+                  send(fd, last.data(), last.size(), MSG_NOSIGNAL));
         EXPECT_EQ(size - std::string("Connection: keep-alive\r\n").size() +
                       std::string("Connection: close\r\n").size(),
                   ReadResponse(fd, buffered).size());
@@ -335,9 +335,10 @@ TEST_P(HttpServer, RequestsWithoutAnAgreedEndAreRefusedAndTheConnectionClosed) {
         EXPECT_EQ(std::string::npos, answer.find("echo")) << "nothing behind it is served";
     }
     // Repeating the same length is harmless.
-    std::vector<Answered> same = SplitResponses(Exchange(
-        port, "POST /s HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n"
-              "Connection: close\r\n\r\nhi"));
+    std::vector<Answered> same =
+        SplitResponses(Exchange(port,
+                                "POST /s HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n"
+                                "Connection: close\r\n\r\nhi"));
     ASSERT_EQ(1u, same.size());
     EXPECT_EQ("echo /s 2", same[0].body);
     for (const std::string& note : server.Notes()) EXPECT_NE("POST /d", note);

@@ -213,8 +213,9 @@ TEST_F(RlbTcpServer, BeyondTheBoundOfWaitingConnectionsTheOldestEndsWith20006) {
         Server(i)->OnDisconnect(RT_ERROR_NETWORK_SOCKET_ERROR, firstLinks[i]);
     for (size_t i = 0; i < users.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(users[i].disconnects, i < extra ? std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT}
-                                                  : std::vector<int>{});
+        EXPECT_EQ(users[i].disconnects, i < extra
+                                            ? std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT}
+                                            : std::vector<int>{});
     }
     EXPECT_TRUE(log.InfoHas("too many connections waiting for their client, ending the oldest!"));
     // The newest client comes back and goes on; an ended one is refused.

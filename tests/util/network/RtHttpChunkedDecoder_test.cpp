@@ -38,7 +38,9 @@ protected:
             if (!aDecoder.HandleChunkedContent(piece.data(), static_cast<unsigned>(piece.size()),
                                                aContent, consumed))
                 return false;
-            if (!aDecoder.ReachedEOF()) EXPECT_EQ(piece.size(), consumed);
+            if (!aDecoder.ReachedEOF()) {
+                EXPECT_EQ(piece.size(), consumed);
+            }
             unread += piece.size() - consumed;
         }
         return true;
