@@ -10,9 +10,11 @@
 #include "util/h/RtMessageBlock.h"
 
 // The record array of a list PDU: a u16 count, then the records in their own forms. A sender's
-// array is borrowed (it must outlive the encoding); a decoded array belongs to the PDU. A count
-// that the remaining bytes cannot hold, at the records' shortest wire length, is refused before
-// anything is allocated for it.
+// array is borrowed (it must outlive the encoding); a decoded array belongs to the PDU. The data
+// may run short inside the last record (that record keeps what its own decoder left in it), but a
+// count whose records before the last cannot fit in the remaining bytes, at the records' shortest
+// wire length, is refused before anything is allocated for it: at most one record more than the
+// bytes can back.
 template <class RecordType>
 class CBrenSvrRecordArrayT {
 public:
@@ -49,15 +51,15 @@ public:
     }
 
     // Makes an owned array of `aCount` empty records for the caller to fill. RT_ERROR_FAILURE when
-    // the block cannot hold that many, RT_ERROR_OUT_OF_MEMORY (with the module's assertion) when
-    // memory is short.
+    // the block cannot hold the records before the last, RT_ERROR_OUT_OF_MEMORY (with the module's
+    // assertion) when memory is short.
     int Allocate(unsigned short aCount, const CRtMessageBlock& aBlock, unsigned aMinRecordLength,
                  const char* aModule, int aLine, const char* aExpression) {
         m_count = 0;
         m_pRecords = nullptr;
         m_pOwned.reset();
         if (aCount == 0) return RT_OK;
-        if (aCount > aBlock.GetChainedLength() / aMinRecordLength) {
+        if (aCount - 1u > aBlock.GetChainedLength() / aMinRecordLength) {
             RT_WARNING_TRACE("CBrenSvrRecordArrayT::Allocate, count beyond the data, count="
                              << aCount << ",len=" << aBlock.GetChainedLength());
             return RT_ERROR_FAILURE;

@@ -22,7 +22,8 @@ CRtChannelHttpBase::CRtChannelHttpBase(IRtTransport* aTransportFace)
       m_bNoContentLength(0),
       m_bHeadOnce(0),
       m_bResponseFinished(0),
-      m_bBlocked(0) {}
+      m_bBlocked(0),
+      m_bCloseWhenSent(0) {}
 
 CRtChannelHttpBase::~CRtChannelHttpBase() {
     if (m_pPending) m_pPending->DestroyChained();
@@ -66,6 +67,10 @@ void CRtChannelHttpBase::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParameter* 
     } else {
         m_pPending->DestroyChained();
         m_pPending = nullptr;
+        if (m_bCloseWhenSent) {
+            CloseAndNotify(RT_OK);
+            return;
+        }
     }
     if (m_bBlocked && (!m_pPending || m_pPending->GetChainedLength() < m_dwPendingLimit) &&
         m_pSink) {
@@ -97,6 +102,11 @@ void CRtChannelHttpBase::CloseAndNotify(int aReason) {
     IRtTransportSink* sink = m_pSink;
     Close_t(aReason);
     if (sink) sink->OnDisconnect(aReason, m_pTransportFace);
+}
+
+void CRtChannelHttpBase::CloseWhenSent() {
+    m_bCloseWhenSent = 1;
+    if (!m_pPending) CloseAndNotify(RT_OK);
 }
 
 RtResult CRtChannelHttpBase::Close_t(int aReason) {

@@ -62,10 +62,15 @@ protected:
     int m_bResponseFinished;
     int m_bBlocked;
 
-private:
     // The user's sink is remembered before the close forgets it, and told once.
     void CloseAndNotify(int aReason);
+    // Closes (and tells the user, reason RT_OK) once everything queued has reached the
+    // transport, so that a last response is not cut off.
+    void CloseWhenSent();
 
+    int m_bCloseWhenSent;
+
+private:
     CRtChannelHttpBase(const CRtChannelHttpBase&) = delete;
     CRtChannelHttpBase& operator=(const CRtChannelHttpBase&) = delete;
 };

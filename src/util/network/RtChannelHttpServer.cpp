@@ -2,9 +2,12 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 #include "util/h/RtDebug.h"
 #include "util/network/RtHttpAtomList.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/RtTrimString.h"
 
 namespace {
 
@@ -16,6 +19,26 @@ const char kFileNameMarker[] = "filename=\"";
 const char kPartHeadEnd[] = "\r\n\r\n";
 // CR LF and the two dashes that open the boundary line behind a part's content.
 const size_t kBoundaryLead = 4;
+
+// Answers to a request that cannot be read. Its end is not known, so nothing behind it can be
+// read either and the connection closes.
+const char kBadRequest[] =
+    "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+const char kNotImplemented[] =
+    "HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+bool HasConnectionToken(const CRtString& aValue, const char* aToken) {
+    size_t start = 0;
+    while (start <= aValue.size()) {
+        size_t comma = aValue.find(',', start);
+        if (comma == CRtString::npos) comma = aValue.size();
+        CRtString token(aValue.substr(start, comma - start));
+        TrimString(token, CRtIsSpace());
+        if (strcasecmp(token.c_str(), aToken) == 0) return true;
+        start = comma + 1;
+    }
+    return false;
+}
 
 bool IsSafeFileName(const CRtString& aName) {
     if (aName.empty() || aName == "." || aName == "..") return false;
@@ -32,7 +55,10 @@ CRtChannelHttpServer::CRtChannelHttpServer(IRtTransport* aTransport)
     : CRtChannelHttpBase(this),
       m_Parser(m_RequestHead, this),
       m_pPreparedBody(nullptr),
-      m_bOpened(0) {
+      m_bOpened(0),
+      m_bCloseAfterResponse(0),
+      m_bAnswerKeepAlive(0),
+      m_NoProgress(this) {
     m_pTransport = aTransport;
 }
 
@@ -67,6 +93,10 @@ RtResult CRtChannelHttpServer::SendData(CRtMessageBlock& aData, int, int aDestro
     RtResult rv;
     if (m_bNeedHead) {
         if (!m_bNoContentLength) SetContentLength_i(m_ResponseHead, &aData);
+        if (m_bCloseAfterResponse)
+            m_ResponseHead.SetHeader(CRtHttpAtomList::Connection, "close");
+        else if (m_bAnswerKeepAlive)
+            m_ResponseHead.SetHeader(CRtHttpAtomList::Connection, "keep-alive");
         CRtString head = m_ResponseHead.Flatten();
         head += "\r\n";
         CRtMessageBlock block(static_cast<unsigned>(head.size()), head.data(),
@@ -80,7 +110,17 @@ RtResult CRtChannelHttpServer::SendData(CRtMessageBlock& aData, int, int aDestro
                 "packet failed!");
             return rv;
         }
-        if (m_bHeadOnce) m_bNeedHead = 0;
+        if (m_bHeadOnce) {
+            m_bNeedHead = 0;
+        } else {
+            // The next response starts from a head of its own, not from this one's headers.
+            ResetResponseHead();
+            if (m_bCloseAfterResponse) {
+                if (aDestroy) aData.DestroyChained();
+                CloseWhenSent();
+                return RT_OK;
+            }
+        }
     } else {
         if (!aData.GetChainedLength()) return RT_ERROR_INVALID_ARG;
         rv = SendData_i(aData);
@@ -119,7 +159,16 @@ RtResult CRtChannelHttpServer::GetOption(unsigned int aCommand, void* aArg) {
 
 RtResult CRtChannelHttpServer::Disconnect(int aReason) { return Close_t(aReason); }
 
-RtResult CRtChannelHttpServer::Close_t(int aReason) { return CRtChannelHttpBase::Close_t(aReason); }
+RtResult CRtChannelHttpServer::Close_t(int aReason) {
+    m_NoProgress.Stop();
+    return CRtChannelHttpBase::Close_t(aReason);
+}
+
+void CRtChannelHttpServer::OnNoProgress() {
+    RT_WARNING_TRACE_THIS(
+        "CRtChannelHttpServer::OnTimer, partly received request made no progress, close.");
+    CloseAndNotify(RT_ERROR_NETWORK_CONNECTION_LOST);
+}
 
 RtResult CRtChannelHttpServer::SetOrAddResponseHeader(const CRtString& aName,
                                                       const CRtString& aValue) {
@@ -268,17 +317,61 @@ RtResult CRtChannelHttpServer::Response() {
 }
 
 RtResult CRtChannelHttpServer::ParserHttpProtocol_t(CRtMessageBlock& aData) {
-    if (m_bResponseFinished) {
-        m_bResponseFinished = 0;
-        m_Parser.Clear();
+    for (;;) {
+        if (m_bCloseAfterResponse) {
+            // The peer said its last request came; whatever it sends behind it is not read.
+            aData.AdvanceChainedReadPtr(aData.GetChainedLength());
+            return RT_OK;
+        }
+        if (m_bResponseFinished) {
+            m_bResponseFinished = 0;
+            m_Parser.Clear();
+        }
+        RtResult rv = m_Parser.Analyse(aData);
+        if (rv == RT_ERROR_PARTIAL_DATA) {
+            m_NoProgress.Progress();
+            return rv;
+        }
+        m_NoProgress.Stop();
+        if (RT_FAILED(rv)) {
+            RefuseRequest(rv);
+            return rv;
+        }
+        CRtMessageBlock* body = nullptr;
+        rv = m_Parser.GetContent(body);
+        if (RT_FAILED(rv)) return rv;
+        m_bCloseAfterResponse = !RequestKeepsAlive();
+        m_bAnswerKeepAlive =
+            !m_bCloseAfterResponse && m_RequestHead.GetVersion() == HTTP_VERSION_1_0;
+        CRtMessageBlock empty(0u);
+        if (m_pSink) m_pSink->OnReceive(body ? *body : empty, this, nullptr);
+        if (body) body->DestroyChained();
+        // The user may have closed the channel from its callback.
+        if (!m_pTransport || aData.GetChainedLength() == 0) return RT_OK;
     }
-    RtResult rv = m_Parser.Analyse(aData);
-    if (RT_FAILED(rv)) return rv;
-    CRtMessageBlock* body = nullptr;
-    rv = m_Parser.GetContent(body);
-    if (RT_FAILED(rv)) return rv;
-    CRtMessageBlock empty(0u);
-    if (m_pSink) m_pSink->OnReceive(body ? *body : empty, this, nullptr);
-    if (body) body->DestroyChained();
-    return RT_OK;
+}
+
+bool CRtChannelHttpServer::RequestKeepsAlive() const {
+    CRtString connection;
+    m_RequestHead.GetHeader(CRtHttpAtomList::Connection, connection);
+    if (HasConnectionToken(connection, "close")) return false;
+    if (m_RequestHead.GetVersion() == HTTP_VERSION_1_1) return true;
+    return HasConnectionToken(connection, "keep-alive");
+}
+
+void CRtChannelHttpServer::RefuseRequest(RtResult aReason) {
+    RT_WARNING_TRACE_THIS(
+        "CRtChannelHttpServer::ParserHttpProtocol_t, request refused, rv=" << aReason);
+    if (!m_pTransport || aReason == RT_ERROR_OUT_OF_MEMORY) return;
+    const char* answer = aReason == RT_ERROR_NOT_IMPLEMENTED ? kNotImplemented : kBadRequest;
+    unsigned length = static_cast<unsigned>(strlen(answer));
+    CRtMessageBlock block(length, answer, CRtMessageBlock::EXTERNAL_DATA, length);
+    // Best effort: the connection closes right behind it.
+    SendData_i(block);
+}
+
+void CRtChannelHttpServer::ResetResponseHead() {
+    m_ResponseHead.Clear();
+    SetResponseStatus(200, "OK");
+    m_ResponseHead.SetVerion(HTTP_VERSION_1_1);
 }

@@ -10,7 +10,8 @@ CLenPkgConn::CLenPkgConn(unsigned aType)
       m_pMbRemain(nullptr),
       m_dwNeedLen(kHeaderLength),
       m_dwPkgLen(0),
-      m_pLenConnector(nullptr) {}
+      m_pLenConnector(nullptr),
+      m_NoProgress(this) {}
 
 CLenPkgConn::~CLenPkgConn() { DropReceived(); }
 
@@ -108,6 +109,37 @@ void CLenPkgConn::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,
     }
     if (m_pMbRecv) m_pMbRecv = m_pMbRecv->ReclaimGarbage();
     if (m_pMbRemain) m_pMbRemain = m_pMbRemain->ReclaimGarbage();
+    HoldPartialFrame();
+}
+
+void CLenPkgConn::HoldPartialFrame() {
+    const unsigned held = m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0;
+    if (held == 0) {
+        CRtHeldBytes::Instance().Hold(this, 0);
+        m_NoProgress.Stop();
+        return;
+    }
+    if (!CRtHeldBytes::Instance().Hold(this, held)) {
+        ShedHeldBytes();
+        return;
+    }
+    m_NoProgress.Progress();
+}
+
+void CLenPkgConn::OnNoProgress() {
+    RT_WARNING_TRACE_THIS(
+        "CLenPkgConn::OnTimer, partly received frame made no progress, close. have="
+        << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0) << " need=" << m_dwNeedLen);
+    DropReceived();
+    CloseConnection(RT_ERROR_NETWORK_CONNECTION_LOST, RT_ERROR_NETWORK_CONNECTION_LOST);
+}
+
+void CLenPkgConn::ShedHeldBytes() {
+    RT_WARNING_TRACE_THIS("CLenPkgConn::ShedHeldBytes, partly received frame dropped, close. have="
+                          << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0)
+                          << " need=" << m_dwNeedLen);
+    DropReceived();
+    CloseConnection(RT_ERROR_OUT_OF_MEMORY, RT_ERROR_OUT_OF_MEMORY);
 }
 
 uint32_t CLenPkgConn::PeekFrameLength() const {
@@ -161,4 +193,6 @@ void CLenPkgConn::DropReceived() {
     m_pMbRecv = nullptr;
     m_pMbRemain = nullptr;
     Reset4Recv();
+    CRtHeldBytes::Instance().Hold(this, 0);
+    m_NoProgress.Stop();
 }

@@ -4,15 +4,20 @@
 #include <cstdint>
 
 #include "util/network/RtCnPkgSender.h"
+#include "util/network/RtHeldBytes.h"
+#include "util/network/RtNoProgressTimer.h"
 
 // Turns a byte stream into messages: each message goes out as one frame, its length as an
 // unsigned 32-bit little-endian value followed by the message, and the receiving side cuts the
 // incoming bytes back into exactly those messages whatever the segmentation. A frame length of 0
 // or above kMaxFrameLength is never sent and ends the connection when received, so a peer can
-// neither spin the reader nor make it buffer without bound. No handshake, keep-alive or timer.
+// neither spin the reader nor make it buffer without bound. The bytes of a partly received
+// frame count against the process's budget (CRtHeldBytes), and a partly received frame that
+// gets no byte for the no-progress time-out (RtPeerLimits) closes the connection, so that idle
+// peers cannot hold memory or sockets for ever. No handshake or keep-alive.
 //
 // Lives on the network thread (see CRtConnBase).
-class CLenPkgConn : public CPkgSender {
+class CLenPkgConn : public CPkgSender, public IRtHeldBytesHolder, public IRtNoProgressSink {
 public:
     static const uint32_t kMaxFrameLength = 64u * 1024 * 1024;
     enum { kHeaderLength = 4 };
@@ -40,7 +45,12 @@ public:
     void OnSend(IRtTransport* aTrpt, CRtTransportParameter* aPara = nullptr) override;
     void OnDisconnect(int aReason, IRtTransport* aTrpt) override;
 
+    void ShedHeldBytes() override;
+    void OnNoProgress() override;
+
 private:
+    // Tells the budget what the partly received frame holds now and watches it for progress.
+    void HoldPartialFrame();
     RtResult FlushWaiting() override { return SendData_i(); }
     RtResult SendData_i();
     // The length in the header at the head of m_pMbRecv, which holds at least its 4 bytes.
@@ -55,6 +65,7 @@ private:
     uint32_t m_dwPkgLen;
     CConnConnectorT<CLenPkgConn>* m_pLenConnector;
     CRtAutoPtr<CConnAcceptorT<CLenPkgConn> > m_pLenAcceptor;
+    CRtNoProgressTimer m_NoProgress;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "util/h/RtDebug.h"
+#include "util/network/RtPeerLimits.h"
 
 namespace {
 // The servers holding themselves while they wait for their ConnReq; network thread only. Never
@@ -15,11 +16,18 @@ std::set<CRtConnRlbTcpServer*>& HalfOpenServers() {
     static std::set<CRtConnRlbTcpServer*>* s_servers = new std::set<CRtConnRlbTcpServer*>;
     return *s_servers;
 }
+
+// The listed servers waiting for their client's return, oldest first, by acceptor; network
+// thread only. Never destroyed, for the same reason.
+CRtOldestFirstT<CRtConnRlbTcpServer>& WaitingServers() {
+    static auto* s_waiting = new CRtOldestFirstT<CRtConnRlbTcpServer>;
+    return *s_waiting;
+}
 }  // namespace
 
 CRtConnRlbTcpServer::CRtConnRlbTcpServer(uint32_t aType) : CRtConnRlbTcp(aType) {}
 
-CRtConnRlbTcpServer::~CRtConnRlbTcpServer() {}
+CRtConnRlbTcpServer::~CRtConnRlbTcpServer() { LeaveWaiting(); }
 
 bool CRtConnRlbTcpServer::GenerateTicket(uint32_t& aTicket) {
     ssize_t n;
@@ -165,6 +173,7 @@ void CRtConnRlbTcpServer::Retrieve(CRtConnRlbTcpServer* aNew, CRtConnRlbTcpServe
         aOld->DropLink();
         if (stale.Get()) stale->Disconnect(0);
     }
+    aOld->LeaveWaiting();
     CRtAutoPtr<IRtTransport> link(aNew->m_lowerTransport);
     aNew->m_lowerTransport = nullptr;
     aNew->m_status = CS_CLOSED;
@@ -193,6 +202,7 @@ void CRtConnRlbTcpServer::OnDisconnect(int aReason, IRtTransport* aTrpt) {
                 CancelKeepAliveAndFlush();
                 m_Timer.Schedule(this, CRtTimeValue(WAIT_TIMEOUT), 1);
                 m_status = CS_WAITING;
+                EnterWaiting();
                 break;
             }
             Close_i(aReason);
@@ -271,7 +281,24 @@ void CRtConnRlbTcpServer::OnException(int aReason) {
 
 void CRtConnRlbTcpServer::OnRecvRtt(uint32_t aTimestamp) { SendRtt(aTimestamp); }
 
+void CRtConnRlbTcpServer::EnterWaiting() {
+    const void* acceptor = m_pAcceptor.Get();
+    WaitingServers().Join(acceptor, this, m_waiting);
+    while (WaitingServers().Count(acceptor) > RtGetPeerLimits().rlbTcpMaxWaiting) {
+        CRtAutoPtr<CRtConnRlbTcpServer> oldest(WaitingServers().Oldest(acceptor));
+        RT_WARNING_TRACE_THIS(
+            "CRtConnRlbTcpServer::OnDisconnect, too many connections waiting for their client, "
+            "ending the oldest! num="
+            << WaitingServers().Count(acceptor) << " oldest=" << (const void*)oldest.Get());
+        oldest->EndOfWait();
+        oldest->LeaveWaiting();
+    }
+}
+
+void CRtConnRlbTcpServer::LeaveWaiting() { WaitingServers().Leave(m_waiting); }
+
 void CRtConnRlbTcpServer::RemoveFromList() {
+    LeaveWaiting();
     // A refused or resuming server carries the channel it asked for, which is another's.
     if (m_wChannel == 0 || !m_pAcceptor.Get()) return;
     ServerListT<CRtConnRlbTcpServer>& list = m_pAcceptor->GetServerList();

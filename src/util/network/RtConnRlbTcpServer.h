@@ -5,13 +5,16 @@
 
 #include "util/network/RtConnAcceptorT.h"
 #include "util/network/RtConnRlbTcp.h"
+#include "util/network/RtOldestFirstT.h"
 
 // The accepting side of the reliable TCP connection. Its framing acceptor makes one for every
 // accepted TCP link; the client's ConnReq then either opens a new connection, reported to the
 // acceptor's sink, or resumes a listed one: that connection takes the new link over and goes on
 // under the same object, without any callback, while this one goes away. A connection with the
 // reconnect attribute is listed under a channel and waits up to WAIT_TIMEOUT seconds for its
-// client to come back after a loss.
+// client to come back after a loss. The connections of one acceptor that wait so are bounded
+// (RtPeerLimits): beyond it the one that has waited longest ends as if its wait had run out, so
+// that peers that connect and drop again cannot make the server hold without end.
 //
 // A resumption must show the connection's ticket, drawn from a cryptographic random source when
 // the connection is made, and ask for the same attributes; the client only echoes the ticket.
@@ -62,11 +65,16 @@ private:
     // The wait for the ConnReq or for the client's return ran out, or the link was idle.
     void EndOfWait();
     void RemoveFromList();
+    // Joins the acceptor's connections waiting for their client, ending the oldest beyond the
+    // bound; leaves them when the wait ends either way.
+    void EnterWaiting();
+    void LeaveWaiting();
     // Lets go of the hold the server has on itself while its handshake is pending.
     void EndHandshakeHold();
 
     CRtAutoPtr<Acceptor> m_pAcceptor;
     CRtAutoPtr<CRtConnRlbTcpServer> m_pSelf;
+    CRtOldestFirstT<CRtConnRlbTcpServer>::Ticket m_waiting;
 };
 
 inline void OnFramingAcceptorStopped(CRtConnRlbTcpServer*, CRtConnRlbTcpServer::Acceptor* aAcceptor) {

@@ -33,13 +33,13 @@ public:
         m_strLine.reserve(2024);
     }
 
-    // Takes the whole input (aConsumed is always aLength) and appends decoded bytes to
-    // aContent; 0 when the input is not a chunked body or exceeds a bound.
+    // Takes the input up to the end of the body (aConsumed: how much) and appends decoded bytes
+    // to aContent; 0 when the input is not a chunked body or exceeds a bound.
     int HandleChunkedContent(const char* aBuf, unsigned aLength, CRtString& aContent,
                              unsigned& aConsumed) {
         RT_ASSERTE_RETURN(aBuf, 0);
-        aConsumed = aLength;
-        // What follows the end of the message belongs to no chunk.
+        aConsumed = 0;
+        // What follows the end of the message belongs to the next message.
         if (m_nState == STATE_END) return 1;
 
         size_t pos = 0;
@@ -62,6 +62,7 @@ public:
                 ++pos;
             }
         }
+        aConsumed = static_cast<unsigned>(pos);
         return ok;
     }
 

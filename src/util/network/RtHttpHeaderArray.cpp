@@ -1,5 +1,7 @@
 #include "util/network/RtHttpHeaderArray.h"
 
+#include <strings.h>
+
 #include <climits>
 #include <cstring>
 
@@ -50,6 +52,7 @@ CRtHttpHeaderArray::CRtHttpHeaderArray()
     : m_bHaveAllHeaders(0),
       m_bHaveFirstLine(0),
       m_bCheckContentLength(0),
+      m_bStrictFieldSyntax(0),
       m_nMaxContentLength(kDefaultMaxContentLength) {}
 
 CRtHttpHeaderArray::~CRtHttpHeaderArray() {}
@@ -158,7 +161,10 @@ int CRtHttpHeaderArray::ParseLine(const CRtString& aLine) {
     }
 
     if (!text.empty()) {
-        if (m_bHaveFirstLine) return ParseHeaderLine(text.c_str(), nullptr, nullptr);
+        if (m_bHaveFirstLine) {
+            if (!CheckFieldLine(text)) return 0;
+            return ParseHeaderLine(text.c_str(), nullptr, nullptr);
+        }
         int rv = ParseFirstLine_t(text.c_str());
         if (rv) m_bHaveFirstLine = 1;
         return rv;
@@ -182,6 +188,36 @@ int CRtHttpHeaderArray::ParseLine(const CRtString& aLine) {
     }
     m_bHaveAllHeaders = 1;
     return 1;
+}
+
+int CRtHttpHeaderArray::CheckFieldLine(const CRtString& aText) const {
+    const bool blankFirst = aText[0] == ' ' || aText[0] == '\t';
+    const size_t colon = aText.find(':');
+    if (m_bStrictFieldSyntax) {
+        if (blankFirst) {
+            RT_ERROR_TRACE_THIS("CRtHttpHeaderArray::ParseLine, folded header line refused!");
+            return 0;
+        }
+        if (colon != CRtString::npos && colon > 0 &&
+            (aText[colon - 1] == ' ' || aText[colon - 1] == '\t')) {
+            RT_ERROR_TRACE_THIS("CRtHttpHeaderArray::ParseLine, whitespace before colon refused!");
+            return 0;
+        }
+    }
+    // Two lengths that differ leave the end of the body to the reader's choice, so the message
+    // has no length at all; the same length repeated is harmless.
+    if (colon == CRtString::npos || blankFirst) return 1;
+    CRtString name(aText.substr(0, colon));
+    TrimString(name, CRtIsSpace());
+    if (strcasecmp(name.c_str(), CRtHttpAtomList::Content_Length.get()) != 0) return 1;
+    CRtString known;
+    if (!GetHeader(CRtHttpAtomList::Content_Length, known)) return 1;
+    CRtString value(aText.substr(colon + 1));
+    TrimString(value, CRtIsSpace());
+    if (value == known) return 1;
+    RT_ERROR_TRACE_THIS("CRtHttpHeaderArray::ParseLine, differing Content-Length refused! first="
+                        << known << " again=" << value);
+    return 0;
 }
 
 int CRtHttpHeaderArray::ParseHeaderLine(const char* aLine, CRtHttpAtom* aAtom, CRtString* aValue) {

@@ -67,15 +67,22 @@ public:
 protected:
     // Makes the closing blank line check Content-Length against the limit, for good.
     void SetContentLengthCheck() { m_bCheckContentLength = 1; }
+    // Makes received header lines follow the field syntax strictly, for good: a folded line or
+    // whitespace between a name and its colon fails the head. A server must refuse these, since
+    // a peer in front of it may read such a head differently and smuggle a request past it.
+    void SetStrictFieldSyntax() { m_bStrictFieldSyntax = 1; }
 
 private:
     // The entry named by the atom, or by aName when the atom is null; -1 when there is none.
     int FindEntry(const CRtHttpAtom& aAtom, const CRtString& aName) const;
     int SetEntry(const CRtHttpAtom& aAtom, const CRtString& aName, const CRtString& aValue);
+    // 0 with a log line for a header line that a strict or a length-safe head refuses.
+    int CheckFieldLine(const CRtString& aText) const;
 
     int m_bHaveAllHeaders;
     int m_bHaveFirstLine;
     int m_bCheckContentLength;
+    int m_bStrictFieldSyntax;
     int m_nMaxContentLength;
     std::vector<CEntry> m_Entries;
 };

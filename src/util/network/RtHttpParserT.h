@@ -64,8 +64,9 @@ public:
 
     // Takes what belongs to the message from aData, leaving the rest unread: RT_OK when the
     // message is complete, RT_ERROR_PARTIAL_DATA when more must come, RT_ERROR_FAILURE for a
-    // malformed or oversized message, RT_ERROR_OUT_OF_MEMORY without memory. A finished message
-    // takes nothing more.
+    // malformed or oversized message, RT_ERROR_NOT_IMPLEMENTED for a request in a transfer
+    // coding other than chunked, RT_ERROR_OUT_OF_MEMORY without memory. A finished message
+    // takes nothing more, so the bytes of a following message stay for the next one.
     RtResult Analyse(CRtMessageBlock& aData) {
         if (m_bFinished) return RT_OK;
         if (!m_Head.HaveAllHeaders()) {
@@ -156,13 +157,20 @@ private:
         if (m_bNoBody) return RT_OK;
 
         CRtString coding;
-        if (m_Head.GetHeader(CRtHttpAtomList::Transfer_Encoding, coding) &&
-            strcasecmp(coding.c_str(), "chunked") == 0) {
+        const bool coded = m_Head.GetHeader(CRtHttpAtomList::Transfer_Encoding, coding) != 0;
+        if (coded && strcasecmp(coding.c_str(), "chunked") == 0) {
             DecoderType* decoder = new (std::nothrow) DecoderType(this, m_dwMaxBodyLength);
             if (!decoder) return RT_ERROR_OUT_OF_MEMORY;
             m_pDecoder = decoder;
             m_dwContentLength = static_cast<unsigned>(-1);
             return RT_OK;
+        }
+        if (coded && !kBodyMayRunToClose) {
+            // A request body in a coding we cannot undo has no end we could find: reading it by
+            // its Content-Length would take the coded bytes for the next request.
+            RT_ERROR_TRACE_THIS(
+                "CRtHttpParserT::HandleContent, unknown transfer coding! coding=" << coding);
+            return RT_ERROR_NOT_IMPLEMENTED;
         }
 
         int length = m_Head.GetContentLength();
@@ -199,6 +207,7 @@ private:
                 if (!m_pDecoder->HandleChunkedContent(data, length, m_strContent, consumed))
                     return RT_ERROR_FAILURE;
                 mb->AdvanceTopLevelReadPtr(consumed);
+                if (m_pDecoder->ReachedEOF()) break;
             } else if (m_bUntilClose) {
                 if (m_strContent.size() + length > m_dwMaxBodyLength) {
                     RT_ERROR_TRACE_THIS("CRtHttpParserT::HandleContent, content too long! max="
@@ -214,6 +223,10 @@ private:
                 m_strContent.append(data, take);
                 m_dwContentRead += take;
                 mb->AdvanceTopLevelReadPtr(take);
+                if (m_dwContentRead == m_dwContentLength && !kBodyMayRunToClose) {
+                    // A request ends at its length: what follows is the next request.
+                    break;
+                }
                 if (length > need) {
                     // What is left belongs to whatever follows the message.
                     RT_WARNING_TRACE_THIS("CRtHttpParserT::HandleContent, m_dwContentRead="

@@ -8,7 +8,10 @@
 #include "util/network/RtHttpAtomList.h"
 #include "util/network/RtHttpText.h"
 
-CRtHttpRequestHead::CRtHttpRequestHead() : m_version(0) { Clear(); }
+CRtHttpRequestHead::CRtHttpRequestHead() : m_version(0) {
+    SetStrictFieldSyntax();
+    Clear();
+}
 
 int CRtHttpRequestHead::SetMethod(const CRtHttpAtom& aMethod) {
     if (!CRtHttpAtomList::IsMethod(aMethod)) return 0;

@@ -1,9 +1,8 @@
 #include "util/network/RtRudpConnServer.h"
 
-#include <unordered_map>
-
 #include "util/network/BitStream.h"
 #include "util/h/RtDebug.h"
+#include "util/network/RtPeerLimits.h"
 #include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtRudpFlowControl.h"
 
@@ -13,34 +12,67 @@ namespace {
 const CRtTimeValue kHandshakeTimeout(30L, 0);
 const CRtTimeValue kConnectionTick(15L, 0);
 
-// Half-open connections by acceptor; network thread only.
-std::unordered_map<const void*, int>& HalfOpen() {
-    static std::unordered_map<const void*, int> s_halfOpen;
+// By acceptor, oldest first: the connections waiting for their connect request, and the open
+// ones that have not been heard from since. Network thread only.
+CRtOldestFirstT<CRtRudpConnServer>& HalfOpen() {
+    static CRtOldestFirstT<CRtRudpConnServer> s_halfOpen;
     return s_halfOpen;
+}
+CRtOldestFirstT<CRtRudpConnServer>& Silent() {
+    static CRtOldestFirstT<CRtRudpConnServer> s_silent;
+    return s_silent;
 }
 }  // namespace
 
-CRtRudpConnServer::CRtRudpConnServer(unsigned) : m_bHalfOpen(false) {
+CRtRudpConnServer::CRtRudpConnServer(unsigned) {
     ++s_rudpConnNum;
     m_Timer.Schedule(this, kHandshakeTimeout, 1);
 }
 
 CRtRudpConnServer::~CRtRudpConnServer() {
-    LeaveHalfOpen();
+    HalfOpen().Leave(m_halfOpen);
+    Silent().Leave(m_silent);
     --s_rudpConnNum;
     RT_INFO_TRACE_THIS("[RUDP] ~CRtRudpConnServer, num=" << s_rudpConnNum);
 }
 
 int CRtRudpConnServer::GetHalfOpenNum(const void* aAcceptor) {
-    auto found = HalfOpen().find(aAcceptor);
-    return found == HalfOpen().end() ? 0 : found->second;
+    return static_cast<int>(HalfOpen().Count(aAcceptor));
 }
 
-void CRtRudpConnServer::LeaveHalfOpen() {
-    if (!m_bHalfOpen) return;
-    m_bHalfOpen = false;
-    auto found = HalfOpen().find(m_pConnAcceptor.Get());
-    if (found != HalfOpen().end() && --found->second <= 0) HalfOpen().erase(found);
+int CRtRudpConnServer::GetSilentNum(const void* aAcceptor) {
+    return static_cast<int>(Silent().Count(aAcceptor));
+}
+
+void CRtRudpConnServer::EnterHalfOpen() {
+    const void* acceptor = m_pConnAcceptor.Get();
+    while (HalfOpen().Count(acceptor) >= RtGetPeerLimits().rudpMaxHalfOpen) {
+        CRtAutoPtr<CRtRudpConnServer> oldest(HalfOpen().Oldest(acceptor));
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections, closing the "
+            "oldest! num="
+            << HalfOpen().Count(acceptor) << " oldest=" << static_cast<void*>(oldest.Get()));
+        // As after its own handshake time-out.
+        oldest->OnDisconnect(RT_ERROR_NETWORK_CONNECT_TIMEOUT, oldest->GetLowerTransport());
+        HalfOpen().Leave(oldest->m_halfOpen);
+    }
+    HalfOpen().Join(acceptor, this, m_halfOpen);
+}
+
+void CRtRudpConnServer::EnterSilent() {
+    const void* acceptor = m_pConnAcceptor.Get();
+    while (Silent().Count(acceptor) >= RtGetPeerLimits().rudpMaxSilent) {
+        CRtAutoPtr<CRtRudpConnServer> oldest(Silent().Oldest(acceptor));
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::HandleConnReqPdu, too many silent connections, closing "
+            "the oldest! num="
+            << Silent().Count(acceptor) << " oldest=" << static_cast<void*>(oldest.Get()));
+        // As if its peer had been silent for the idle time-out; one its user closed already
+        // only leaves.
+        oldest->OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, oldest->GetLowerTransport());
+        Silent().Leave(oldest->m_silent);
+    }
+    Silent().Join(acceptor, this, m_silent);
 }
 
 void CRtRudpConnServer::OnConnectIndication(int, IRtTransport* aTrpt, IRtAcceptorConnectorId*) {
@@ -59,6 +91,7 @@ void CRtRudpConnServer::OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
         return;
     }
     if (aData.GetChainedLength() >= 3) {
+        if (status == CS_HANDSHAKE_OK) Silent().Leave(m_silent);
         OnReceive_i(aData, aTrpt, aPara);
         return;
     }
@@ -66,6 +99,14 @@ void CRtRudpConnServer::OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
         RT_WARNING_TRACE_THIS(
             "[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << status);
         if (status != STATUS_CLOSED) OnDisconnect(RT_ERROR_NETWORK_CONNECTION_RESET, aTrpt);
+        return;
+    }
+    if (status == CS_HANDSHAKE_OK && RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
+        // Only a peer that lost this connection starts over from its address; the sync it
+        // repeats finds the address free.
+        RT_WARNING_TRACE_THIS(
+            "[RUDP] CRtRudpConnServer::OnReceive, sync on an open connection, replacing it!");
+        OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, aTrpt);
         return;
     }
     // The client repeats its sync until it hears the echo, which may have been lost.
@@ -80,23 +121,12 @@ void CRtRudpConnServer::OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aT
     RtResult result = RT_ERROR_NETWORK_UNEXPECTED_DATAGRAM;
     bool sendReset = true;
     if (RtRudpControlPdu::Is(aData, RtRudpControlPdu::kSync)) {
-        const void* acceptor = m_pConnAcceptor.Get();
-        if (GetHalfOpenNum(acceptor) >= kMaxHalfOpen) {
-            RT_WARNING_TRACE_THIS(
-                "[RUDP] CRtRudpConnServer::OnReceive, too many half-open connections! num="
-                << GetHalfOpenNum(acceptor));
-            SetConnStatus(STATUS_CLOSED);
-            Close_i();
-            DropSelfReference();
-            return;
-        }
         unsigned char sync[RtRudpControlPdu::kControlLength];
         memcpy(sync, RtRudpControlPdu::kSync, sizeof(sync));
         result = SendData_i(sizeof(sync), sync);
         if (RT_SUCCEEDED(result)) {
             SetConnStatus(STATUS_SYNC_ECHOED);
-            m_bHalfOpen = true;
-            ++HalfOpen()[acceptor];
+            EnterHalfOpen();
             return;
         }
         RT_WARNING_TRACE_THIS(
@@ -156,7 +186,8 @@ void CRtRudpConnServer::HandleConnReqPdu(CRtMessageBlock& aPayload) {
     UpdateSending(GetRtRudpTimeUS(), 1);
     if (m_pFlowControl) m_pFlowControl->InsertConn(this);
     m_Timer.Schedule(this, kConnectionTick, 0);
-    LeaveHalfOpen();
+    HalfOpen().Leave(m_halfOpen);
+    EnterSilent();
     SetConnStatus(CS_HANDSHAKE_OK);
     IRtAcceptorConnectorSink* sink =
         m_pConnAcceptor.Get() ? m_pConnAcceptor->GetAcceptorSink() : nullptr;
@@ -179,7 +210,8 @@ void CRtRudpConnServer::OnDisconnect(int aReason, IRtTransport* aTrptId) {
     if (GetStatus() == STATUS_CLOSED) return;
     const unsigned short old = GetStatus();
     SetConnStatus(STATUS_CLOSED);
-    LeaveHalfOpen();
+    HalfOpen().Leave(m_halfOpen);
+    Silent().Leave(m_silent);
     if (old == CS_HANDSHAKE_OK && m_pSink) m_pSink->OnDisconnect(aReason, this);
     Close_i();
     DropSelfReference();

@@ -3,18 +3,22 @@
 
 #include "util/network/RtCnRudp.h"
 #include "util/network/RtConnAcceptorT.h"
+#include "util/network/RtOldestFirstT.h"
 
 // The accepting end of a reliable UDP connection, one per remote address. It echoes the sync,
 // checks the connect request, answers it and, once it has accepted, reports the open connection
 // to the acceptor's sink. Anything else as a first datagram is answered with a reset. A spoofed
-// sync costs a transport and a connection for the handshake time-out, so each acceptor keeps at
-// most kMaxHalfOpen connections waiting for their connect request and ignores further syncs.
+// sync costs a transport and a connection for the handshake time-out, so each acceptor keeps a
+// bounded number of connections waiting for their connect request (RtPeerLimits); a sync
+// beyond it closes the one that has waited longest, so that a flood of syncs cannot lock new
+// clients out. Open connections that have not been heard from since their handshake are bounded
+// the same way, so that completed handshakes cannot pile up for the idle time-out. A sync on an
+// open connection means the peer started over from the same address: the connection closes,
+// and the sync the peer repeats reaches a new one.
 //
 // Lives on the network thread; every call and callback happens there.
 class CRtRudpConnServer : public CRtRudpConn {
 public:
-    enum { kMaxHalfOpen = 128 };
-
     explicit CRtRudpConnServer(unsigned aType);
     ~CRtRudpConnServer() override;
 
@@ -33,15 +37,20 @@ public:
     static int GetConnNum() { return s_rudpConnNum; }
     // Connections of aAcceptor waiting for their connect request.
     static int GetHalfOpenNum(const void* aAcceptor);
+    // Open connections of aAcceptor not heard from since their handshake.
+    static int GetSilentNum(const void* aAcceptor);
 
 private:
     void OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aTrpt);
     void Refuse();
-    // Leaves the count of half-open connections when the handshake ends either way.
-    void LeaveHalfOpen();
+    // Joins the acceptor's half-open (or silent) connections, closing the oldest when they are
+    // at their bound.
+    void EnterHalfOpen();
+    void EnterSilent();
 
     CRtAutoPtr<CConnAcceptorT<CRtRudpConnServer> > m_pConnAcceptor;
-    bool m_bHalfOpen;
+    CRtOldestFirstT<CRtRudpConnServer>::Ticket m_halfOpen;
+    CRtOldestFirstT<CRtRudpConnServer>::Ticket m_silent;
 
     static int s_rudpConnNum;
 };

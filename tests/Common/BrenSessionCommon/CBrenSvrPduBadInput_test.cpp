@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimRow{"ResourceListCount", Header(108) + Le16(0xFFFF) + Zeros(16), RT_ERROR_FAILURE},
         ClaimRow{"ChannelListCount", Header(109) + Le16(0xFFFF) + Zeros(44), RT_ERROR_FAILURE},
         ClaimRow{"RosterListCount", Header(110) + Le16(0xFFFF), RT_ERROR_FAILURE},
-        ClaimRow{"PrivilegeListCount", Header(111) + Le16(2) + Zeros(20), RT_ERROR_FAILURE},
+        ClaimRow{"PrivilegeListCount", Header(111) + Le16(3) + Zeros(20), RT_ERROR_FAILURE},
         ClaimRow{"SubConferenceListCount", Header(130) + Le16(0x8000) + Zeros(100),
                  RT_ERROR_FAILURE},
         ClaimRow{"SessionRosterListCount", Header(207) + Le32(0) + Le16(0xFFFF) + Zeros(19),
@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimRow{"AudioLengthBeyondTheData", Le16(0xD12C) + Sid(1) + Le16(0x7FFE) + "pcm",
                  RT_ERROR_FAILURE},
         ClaimRow{"PhoneListCount", Header(512) + Bytes({1}) + Le16(0xFFFF), RT_ERROR_FAILURE},
-        // Not reported by this PDU's rules: the identifiers that are there are kept.
+        // Not reported by these PDUs' rules: the records that are there are kept.
+        ClaimRow{"PrivilegeListShortInItsLastRecord", Header(111) + Le16(2) + Zeros(30), RT_OK},
         ClaimRow{"IdentifierListCount", Header(508) + Bytes({1}) + Le16(0xFFFF) + Sid(5), RT_OK}),
     [](const testing::TestParamInfo<ClaimRow>& info) { return info.param.name; });
 

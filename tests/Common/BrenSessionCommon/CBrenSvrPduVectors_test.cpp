@@ -132,14 +132,29 @@ TEST(ConferencePdus, RosterListShortOfItsCountDecodesWithEmptyTrailingRecords) {
     EXPECT_EQ(pdu->GetUpdateRosters()[2].m_record.GetNodeId(), CBrenSID(0));
 }
 
-TEST(ConferencePdus, RecordCountTheBytesCannotHoldIsRefused) {
-    CUpdateRoster rosters[2] = {RosterUpdate(), RosterUpdate()};
+TEST(ConferencePdus, RecordCountIsRefusedOnlyBeyondOneShortLastRecord) {
+    // Two records, shorter than three of the shortest kind: a third may run short (it is the last
+    // record), a fourth would need memory the bytes cannot back.
+    CUpdateRoster rosters[2] = {RosterUpdate(), RosterUpdate(UPDATE_TYPE_DELETE)};
     std::string bytes = Encode(CBrenSvrUpdateRosterPdu(kA, kB, 2, rosters));
-    CRtAutoPtr<CBrenSvrPduBase> holder;
-    for (unsigned count : {3u, 0x100u, 0xFFFFu}) {
+    ASSERT_LT(bytes.size() - 34u, 3u * 43u) << "the rows below assume short records";
+    struct Row {
+        unsigned count;
+        int result;
+    };
+    for (const Row& row : {Row{3u, RT_OK}, Row{4u, RT_ERROR_FAILURE}, Row{0x100u, RT_ERROR_FAILURE},
+                           Row{0xFFFFu, RT_ERROR_FAILURE}}) {
+        SCOPED_TRACE(row.count);
         std::string claimed = bytes;
-        claimed.replace(32, 2, Le16(count));
-        DecodeOwned(claimed, holder, RT_ERROR_FAILURE);
+        claimed.replace(32, 2, Le16(row.count));
+        CRtAutoPtr<CBrenSvrPduBase> holder;
+        auto* pdu =
+            dynamic_cast<CBrenSvrUpdateRosterPdu*>(DecodeOwned(claimed, holder, row.result));
+        if (row.result != RT_OK) continue;
+        ASSERT_NE(pdu, nullptr);
+        ASSERT_EQ(pdu->GetNumRoster(), 3);
+        EXPECT_EQ(pdu->GetUpdateRosters()[1].m_action, UPDATE_TYPE_DELETE) << "whole records kept";
+        EXPECT_EQ(pdu->GetUpdateRosters()[2].m_action, UPDATE_TYPE_NONE);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "support/ConnectTestUtil.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
 #include "util/network/RtChannelHttpServer.h"
 #include "util/network/RtChannelHttpServerAcceptor.h"
+#include "util/network/RtPeerLimits.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
 
@@ -70,6 +73,9 @@ public:
                 Answer(channel, 400, "refused " + std::to_string(rv));
         } else if (path == "/big") {
             SendBig(channel);
+        } else if (path == "/cached") {
+            channel->SetOrAddResponseHeader("Cache-Control", "no-cache");
+            Answer(channel, 200, "cached");
         } else {
             Answer(channel, 200, "echo " + path + " " + std::to_string(aData.GetChainedLength()));
         }
@@ -159,7 +165,211 @@ protected:
     RtResult startResult = -1;
 };
 
+// Writes aRequests in one piece and reads until the server closes (bounded by the socket's
+// time-outs and an overall deadline).
+std::string Exchange(unsigned short aPort, const std::string& aRequests) {
+    int fd = conntest::ConnectTo(aPort);
+    if (fd < 0) return "connect failed";
+    std::string answer;
+    if (send(fd, aRequests.data(), aRequests.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(aRequests.size())) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        char buffer[4096];
+        ssize_t got;
+        while (std::chrono::steady_clock::now() < deadline &&
+               (got = recv(fd, buffer, sizeof(buffer), 0)) > 0)
+            answer.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return answer;
+}
+
+struct Answered {
+    std::string head;
+    std::string body;
+};
+
+// Splits a stream of responses that each carry a Content-Length.
+std::vector<Answered> SplitResponses(const std::string& aStream) {
+    std::vector<Answered> out;
+    size_t pos = 0;
+    while (pos < aStream.size()) {
+        size_t end = aStream.find("\r\n\r\n", pos);
+        if (end == std::string::npos) break;
+        Answered one{aStream.substr(pos, end + 4 - pos), ""};
+        size_t field = one.head.find("Content-Length: ");
+        size_t length = field == std::string::npos ? 0 : std::stoul(one.head.substr(field + 16));
+        one.body = aStream.substr(end + 4, length);
+        pos = end + 4 + length;
+        out.push_back(one);
+    }
+    return out;
+}
+
+// Reads one response that carries a Content-Length from a blocking socket; empty when the
+// connection ended first. aBuffered keeps what was read beyond it.
+std::string ReadResponse(int aFd, std::string& aBuffered) {
+    char buffer[4096];
+    for (;;) {
+        size_t end = aBuffered.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            size_t field = aBuffered.find("Content-Length: ");
+            size_t length = field < end ? std::stoul(aBuffered.substr(field + 16)) : 0;
+            if (aBuffered.size() >= end + 4 + length) {
+                std::string one = aBuffered.substr(0, end + 4 + length);
+                aBuffered.erase(0, one.size());
+                return one;
+            }
+        }
+        ssize_t got = recv(aFd, buffer, sizeof(buffer), 0);
+        if (got <= 0) return "";
+        aBuffered.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 }  // namespace
+
+// The way a load tester keeps its connections alive: HTTP/1.0 with keep-alive, one request
+// after the other on each connection. Every response is the same size and keeps the connection.
+TEST_P(HttpServer, ManyKeepAliveRequestsGetResponsesOfConstantSize) {
+    ASSERT_EQ(0, startResult);
+    const int kConnections = 8;
+    const int kRequests = 250;
+    const std::string request = "GET /cached HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n";
+    size_t size = 0;
+    int answered = 0;
+    for (int c = 0; c < kConnections; ++c) {
+        int fd = conntest::ConnectTo(port);
+        ASSERT_GE(fd, 0);
+        std::string buffered;
+        for (int r = 0; r < kRequests; ++r) {
+            ASSERT_EQ(static_cast<ssize_t>(request.size()),
+                      send(fd, request.data(), request.size(), MSG_NOSIGNAL));
+            std::string response = ReadResponse(fd, buffered);
+            ASSERT_FALSE(response.empty()) << "connection " << c << " request " << r;
+            if (size == 0) size = response.size();
+            ASSERT_EQ(size, response.size()) << response;
+            ASSERT_NE(std::string::npos, response.find("Connection: keep-alive"));
+            ++answered;
+        }
+        // The server ends each connection, so that no close of ours reaches it after the test.
+        const std::string last = "GET /cached HTTP/1.0\r\n\r\n";
+        ASSERT_EQ(static_cast<ssize_t>(last.size()),
+                  send(fd, last.data(), last.size(), MSG_NOSIGNAL));
+        EXPECT_EQ(size - std::string("Connection: keep-alive\r\n").size() +
+                      std::string("Connection: close\r\n").size(),
+                  ReadResponse(fd, buffered).size());
+        EXPECT_TRUE(conntest::PeerClosed(fd));
+        close(fd);
+    }
+    EXPECT_EQ(kConnections * kRequests, answered);
+}
+
+TEST_P(HttpServer, PipelinedRequestsInOneSegmentAreEachAnsweredWholeAndInOrder) {
+    ASSERT_EQ(0, startResult);
+    const struct {
+        const char* name;
+        std::string requests;
+        std::vector<std::string> bodies;
+    } cases[] = {
+        {"lengths",
+         "GET /a HTTP/1.1\r\nHost: h\r\n\r\nPOST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello"
+         "GET /c HTTP/1.1\r\nConnection: close\r\n\r\n",
+         {"echo /a 0", "echo /p 5", "echo /c 0"}},
+        {"chunked",
+         "POST /k HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
+         "GET /z HTTP/1.1\r\nConnection: close\r\n\r\n",
+         {"echo /k 5", "echo /z 0"}},
+        {"http/1.0 keep-alive",
+         "GET /x HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\nGET /y HTTP/1.0\r\n\r\n",
+         {"echo /x 0", "echo /y 0"}},
+        // Headers set for one response do not pile up in the next one.
+        {"fresh heads",
+         "GET /cached HTTP/1.1\r\n\r\nGET /cached HTTP/1.1\r\n\r\n"
+         "GET /cached HTTP/1.1\r\nConnection: close\r\n\r\n",
+         {"cached", "cached", "cached"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Answered> answers = SplitResponses(Exchange(port, c.requests));
+        ASSERT_EQ(c.bodies.size(), answers.size());
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(c.bodies[i], answers[i].body) << i;
+            EXPECT_EQ(0u, answers[i].head.find("HTTP/1.1 200 OK\r\n")) << answers[i].head;
+        }
+        // The last request asked for the close; the others kept the connection.
+        EXPECT_NE(std::string::npos, answers.back().head.find("Connection: close"));
+        if (std::string(c.name) == "http/1.0 keep-alive") {
+            EXPECT_NE(std::string::npos, answers[0].head.find("Connection: keep-alive"));
+        }
+        if (std::string(c.name) == "fresh heads") {
+            EXPECT_EQ(answers[0].head.size(), answers[1].head.size()) << answers[1].head;
+            EXPECT_EQ(std::string::npos, answers[1].head.find("no-cache, no-cache"));
+        }
+    }
+}
+
+TEST_P(HttpServer, RequestsWithoutAnAgreedEndAreRefusedAndTheConnectionClosed) {
+    ASSERT_EQ(0, startResult);
+    const struct {
+        const char* name;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"differing lengths",
+         "POST /d HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello!",
+         "HTTP/1.1 400 Bad Request\r\n"},
+        {"blank before colon", "POST /d HTTP/1.1\r\nContent-Length : 5\r\n\r\nhello",
+         "HTTP/1.1 400 Bad Request\r\n"},
+        {"folded line", "GET /d HTTP/1.1\r\nX-A: 1\r\n Content-Length: 5\r\n\r\nhello",
+         "HTTP/1.1 400 Bad Request\r\n"},
+        {"unknown coding",
+         "POST /d HTTP/1.1\r\nTransfer-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
+         "HTTP/1.1 501 Not Implemented\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string answer = Exchange(port, c.request + "GET /after HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(0u, answer.find(c.status)) << answer;
+        EXPECT_NE(std::string::npos, answer.find("Connection: close")) << answer;
+        EXPECT_EQ(std::string::npos, answer.find("echo")) << "nothing behind it is served";
+    }
+    // Repeating the same length is harmless.
+    std::vector<Answered> same =
+        SplitResponses(Exchange(port,
+                                "POST /s HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n"
+                                "Connection: close\r\n\r\nhi"));
+    ASSERT_EQ(1u, same.size());
+    EXPECT_EQ("echo /s 2", same[0].body);
+    for (const std::string& note : server.Notes()) EXPECT_NE("POST /d", note);
+}
+
+// A peer that sends part of a head and then nothing is closed once the no-progress time-out
+// has passed on the clock, and not before.
+TEST_P(HttpServer, PartlySentRequestIsClosedAfterTheNoProgressTimeOut) {
+    ASSERT_EQ(0, startResult);
+    FakeClock clock;
+    const long timeout = static_cast<long>(RtGetPeerLimits().noProgressSeconds);
+    int fd = conntest::ConnectTo(port);
+    ASSERT_GE(fd, 0);
+    const std::string part = "GET /slow HTTP/1.1\r\nHost: h\r\n";
+    ASSERT_EQ(static_cast<ssize_t>(part.size()), send(fd, part.data(), part.size(), MSG_NOSIGNAL));
+    long advanced = 0;
+    bool closed = false;
+    for (int step = 0; step < 40 && !closed; ++step) {
+        clock.Advance(CRtTimeValue(5L, 0));
+        advanced += 5;
+        Run([] {});
+        Run([] {});
+        pollfd watch = {fd, POLLIN, 0};
+        char byte;
+        closed = poll(&watch, 1, 50) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    close(fd);
+    EXPECT_TRUE(closed);
+    EXPECT_GE(advanced, timeout) << "closed before the time-out";
+    EXPECT_TRUE(server.Notes().empty()) << "the cut request never reached the user";
+}
 
 TEST_P(HttpServer, ServesRequestsOneAfterTheOtherOnOneConnection) {
     ASSERT_EQ(0, startResult);

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "support/ConnTestDoubles.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "util/network/RtConnAcceptorT.h"
 #include "util/network/RtConnConnectorT.h"
+#include "util/network/RtPeerLimits.h"
 
 namespace {
 
@@ -167,6 +169,56 @@ TEST_F(LenPkg, FrameOfExactlyTheLimitIsAwaited) {
     Feed(header + "partial");
     EXPECT_TRUE(user.disconnects.empty());
     EXPECT_TRUE(user.messages.empty());
+}
+
+// A peer that sends the start of a frame and then nothing holds its bytes and its socket only
+// for the no-progress time-out, counted from its last byte.
+TEST_F(LenPkg, PartlyReceivedFrameWithoutProgressForTheTimeOutEndsTheConnection) {
+    FakeClock clock;
+    LogCapture log;
+    const long timeout = static_cast<long>(RtGetPeerLimits().noProgressSeconds);
+    Feed(Frame("whole") + Frame("cut short").substr(0, 7));
+    EXPECT_EQ(7u, CRtHeldBytes::Instance().GetTotal());
+    clock.Advance(CRtTimeValue(timeout - 1, 0));
+    timers.RunDue();
+    Feed("x");
+    clock.Advance(CRtTimeValue(timeout - 1, 0));
+    timers.RunDue();
+    EXPECT_TRUE(user.disconnects.empty()) << "each byte restarts the wait";
+    clock.Advance(CRtTimeValue(1L, 0));
+    timers.RunDue();
+    EXPECT_EQ(user.messages, std::vector<std::string>{"whole"});
+    EXPECT_EQ(user.disconnects, std::vector<int>{RT_ERROR_NETWORK_CONNECTION_LOST});
+    EXPECT_EQ(lower.disconnects, std::vector<int>{RT_ERROR_NETWORK_CONNECTION_LOST});
+    EXPECT_TRUE(log.InfoHas(
+        "CLenPkgConn::OnTimer, partly received frame made no progress, close. have=8 need=13"));
+    EXPECT_EQ(0u, CRtHeldBytes::Instance().GetTotal());
+}
+
+TEST_F(LenPkg, FrameCompletedInTimeIsDeliveredAndNothingIsHeldOrWatched) {
+    FakeClock clock;
+    const long timeout = static_cast<long>(RtGetPeerLimits().noProgressSeconds);
+    const std::string frame = Frame("cut short");
+    Feed(frame.substr(0, 3));
+    clock.Advance(CRtTimeValue(timeout - 1, 0));
+    timers.RunDue();
+    Feed(frame.substr(3));
+    EXPECT_EQ(0u, CRtHeldBytes::Instance().GetTotal());
+    clock.Advance(CRtTimeValue(3 * timeout, 0));
+    timers.RunDue();
+    EXPECT_EQ(user.messages, std::vector<std::string>{"cut short"});
+    EXPECT_TRUE(user.disconnects.empty());
+}
+
+// When the process's budget makes it shed, the connection closes and its bytes are gone.
+TEST_F(LenPkg, ShedPartlyReceivedFrameEndsTheConnectionWithOutOfMemory) {
+    LogCapture log;
+    Feed(Frame("cut short").substr(0, 7));
+    static_cast<CLenPkgConn*>(conn)->ShedHeldBytes();
+    EXPECT_EQ(user.disconnects, std::vector<int>{RT_ERROR_OUT_OF_MEMORY});
+    EXPECT_EQ(lower.disconnects, std::vector<int>{RT_ERROR_OUT_OF_MEMORY});
+    EXPECT_TRUE(log.InfoHas("CLenPkgConn::ShedHeldBytes, partly received frame dropped"));
+    EXPECT_EQ(0u, CRtHeldBytes::Instance().GetTotal());
 }
 
 // A peer that closes inside a frame: the user hears the transport's reason once, the lower

@@ -3,12 +3,14 @@
 // for a client's return, and resumption on the same object.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/LogCapture.h"
 #include "util/network/RtConnRlbTcpServer.h"
+#include "util/network/RtPeerLimits.h"
 #include "support/RtRlbTcpTestStacks.h"
 
 using namespace rlbtcptest;
@@ -194,6 +196,36 @@ TEST_F(RlbTcpServer, ClientAwayPastTheWaitEndsWith20006Once) {
     EXPECT_EQ(static_cast<int>(Answer(late).value), RT_ERROR_NETWORK_CONNECTION_RESET);
     Advance(60);
     EXPECT_EQ(user.disconnects.size(), 1u);
+}
+
+TEST_F(RlbTcpServer, BeyondTheBoundOfWaitingConnectionsTheOldestEndsWith20006) {
+    const size_t limit = RtGetPeerLimits().rlbTcpMaxWaiting;
+    const size_t extra = 2;
+    std::deque<RecordingTransportSink> users(limit + extra);
+    std::vector<FakeTransport*> firstLinks;
+    std::vector<WirePdu> answers;
+    for (RecordingTransportSink& one : users) {
+        firstLinks.push_back(&Open(0x1E, &one));
+        answers.push_back(Answer(*firstLinks.back()));
+    }
+    LogCapture log;
+    for (size_t i = 0; i < users.size(); ++i)
+        Server(i)->OnDisconnect(RT_ERROR_NETWORK_SOCKET_ERROR, firstLinks[i]);
+    for (size_t i = 0; i < users.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(users[i].disconnects, i < extra
+                                            ? std::vector<int>{RT_ERROR_NETWORK_CONNECT_TIMEOUT}
+                                            : std::vector<int>{});
+    }
+    EXPECT_TRUE(log.InfoHas("too many connections waiting for their client, ending the oldest!"));
+    // The newest client comes back and goes on; an ended one is refused.
+    FakeTransport& back = Accept();
+    FromClient(back, ConnReq(0x1E, answers.back().channel, 0, answers.back().ticket));
+    EXPECT_EQ(Answer(back).value, 0u);
+    EXPECT_EQ(Server(users.size() - 1)->GetStatus(), CRtConnRlbTcp::CS_HANDSHAKE_OK);
+    FakeTransport& ended = Accept();
+    FromClient(ended, ConnReq(0x1E, answers[0].channel, 0, answers[0].ticket));
+    EXPECT_EQ(static_cast<int>(Answer(ended).value), RT_ERROR_NETWORK_CONNECTION_RESET);
 }
 
 TEST_F(RlbTcpServer, WithoutTheReconnectAttributeALostLinkEndsTheConnection) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "support/HttpTimerQueueScope.h"
@@ -26,19 +27,26 @@ protected:
         return CRtAutoPtr<Decoder>(new Decoder(&parser, aLimit));
     }
 
-    // Feeds the pieces in turn; false as soon as one is refused.
+    // Feeds the pieces in turn; false as soon as one is refused. Every byte of the body is
+    // taken; what follows its end is left (counted in `unread`) for the next message.
     bool Feed(Decoder& aDecoder, const std::string& aInput, size_t aPieceLength,
               CRtString& aContent) {
+        unread = 0;
         for (size_t pos = 0; pos < aInput.size(); pos += aPieceLength) {
             std::string piece = aInput.substr(pos, aPieceLength);
             unsigned consumed = 0;
             if (!aDecoder.HandleChunkedContent(piece.data(), static_cast<unsigned>(piece.size()),
                                                aContent, consumed))
                 return false;
-            EXPECT_EQ(piece.size(), consumed);
+            if (!aDecoder.ReachedEOF()) {
+                EXPECT_EQ(piece.size(), consumed);
+            }
+            unread += piece.size() - consumed;
         }
         return true;
     }
+
+    size_t unread = 0;
 
     HttpTimerQueueScope timers;
     FakeParser parser;
@@ -100,8 +108,10 @@ TEST_F(HttpChunkedDecoder, MessageEndsAtTheBlankLineAfterTheLastChunkNotAtItsSiz
     EXPECT_EQ(1, decoder->ReachedEOF());
     EXPECT_EQ(1, parser.finished);
     EXPECT_EQ("abc", content);
+    EXPECT_EQ(strlen("bytes after the end"), unread) << "the next message's bytes stay unread";
     ASSERT_TRUE(Feed(*decoder.Get(), "more", 100, content));
     EXPECT_EQ("abc", content);
+    EXPECT_EQ(4u, unread);
 }
 
 // Chunk data is content as soon as it arrives: nothing of a large chunk waits in a copy.

@@ -273,6 +273,9 @@ TEST_F(HttpParser, MalformedOrOversizedMessagesFailWithoutTakingMore) {
                  return lines;
              }(),
          "too many headers!", 0},
+        {"differing lengths",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc",
+         "differing Content-Length refused! first=2 again=3", 0},
         {"CR inside a header line", "HTTP/1.1 200 OK\r\nX-A: a\rb\r\n\r\n",
          "CR, LF or NUL inside the line", 0},
         {"NUL inside a header line", "HTTP/1.1 200 OK\r\nX-A: a\0b\r\n\r\n"s,
@@ -295,6 +298,38 @@ TEST_F(HttpParser, MalformedOrOversizedMessagesFailWithoutTakingMore) {
             EXPECT_TRUE(log.ErrorHas(c.log)) << log.Error();
         }
     }
+}
+
+// What a peer in front of a server may read differently fails a request; a response keeps the
+// old leniency except for the length, whose doubt no reader can settle.
+TEST_F(HttpParser, RequestsWhoseFieldsOrCodingAreInDoubtFail) {
+    struct Case {
+        const char* name;
+        std::string wire;
+        RtResult result;
+        const char* log;
+    } cases[] = {
+        {"folded line", "POST / HTTP/1.1\r\nX-A: 1\r\n Content-Length: 2\r\n\r\nab",
+         RT_ERROR_FAILURE, "folded header line refused!"},
+        {"blank before colon", "POST / HTTP/1.1\r\nContent-Length : 2\r\n\r\nab", RT_ERROR_FAILURE,
+         "whitespace before colon refused!"},
+        {"tab before colon", "POST / HTTP/1.1\r\nContent-Length\t: 2\r\n\r\nab", RT_ERROR_FAILURE,
+         "whitespace before colon refused!"},
+        {"unknown coding", "POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\nab",
+         RT_ERROR_NOT_IMPLEMENTED, "unknown transfer coding! coding=gzip"},
+        {"same length twice", "POST / HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nab",
+         RT_OK, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.Clear();
+        LogCapture log;
+        EXPECT_EQ(c.result, Read(request, c.wire));
+        EXPECT_TRUE(log.ErrorHas(c.log)) << log.Error();
+    }
+    response.Clear();
+    EXPECT_EQ(RT_OK,
+              Read(response, "HTTP/1.1 200 OK\r\nX-A: 1\r\n folded\r\nContent-Length: 0\r\n\r\n"));
 }
 
 TEST_F(HttpParser, RequestWithAMethodOutsideTheTableFailsWithoutInterningIt) {

@@ -5,6 +5,7 @@
 #include "support/ConnTestDoubles.h"
 #include "support/LogCapture.h"
 #include "util/network/RtRudpConnClient.h"
+#include "util/network/RtPeerLimits.h"
 #include "util/network/RtRudpConnServer.h"
 #include "support/RtRudpTestPair.h"
 
@@ -375,23 +376,87 @@ TEST(RtRudpHandshake, WithoutAnAnswerTheClientSyncsEverySecondUntilItsConnectTim
     });
 }
 
-TEST(RtRudpHandshake, AnAcceptorKeepsAtMost128HalfOpenConnectionsAndIgnoresFurtherSyncs) {
+TEST(RtRudpHandshake, AFullHalfOpenTableClosesItsOldestForEachNewSync) {
     Link link;
     std::vector<CRtAutoPtr<WireTransport> > wires;
+    const int kLimit = static_cast<int>(RtGetPeerLimits().rudpMaxHalfOpen);
+    const int kExtra = 3;
     OnNetwork([&] {
-        for (int i = 0; i <= CRtRudpConnServer::kMaxHalfOpen; ++i) {
+        for (int i = 0; i < kLimit + kExtra; ++i) {
             CRtAutoPtr<WireTransport> wire(new WireTransport);
             wire->peer.Set(("127.0.0.2:" + std::to_string(1000 + i)).c_str());
             link.lowerAcceptor.sink->OnConnectIndication(0, wire.Get(), &link.lowerAcceptor);
             Link::Feed(wire.Get(), kSync);
             wires.push_back(wire);
         }
-        EXPECT_EQ(CRtRudpConnServer::kMaxHalfOpen,
-                  CRtRudpConnServer::GetHalfOpenNum(link.acceptor.Get()));
-        EXPECT_TRUE(wires.back()->sent.empty()) << "no echo for the one too many";
-        EXPECT_EQ(1, wires.back()->disconnects);
+        EXPECT_EQ(kLimit, CRtRudpConnServer::GetHalfOpenNum(link.acceptor.Get()));
+        for (int i = 0; i < kLimit + kExtra; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::deque<std::string>{kSync}, wires[i]->sent) << "every sync is echoed";
+            EXPECT_EQ(i < kExtra ? 1 : 0, wires[i]->disconnects) << "the oldest made room";
+        }
+        // The newest, a legitimate client among the flood, completes its handshake.
+        Link::Feed(wires.back().Get(), Reliable(1, ConnectRequest(1, "\x78\x56\x34\x12")));
+        EXPECT_EQ(std::vector<int>{0}, link.acceptorUser.reasons);
+        EXPECT_EQ(kLimit - 1, CRtRudpConnServer::GetHalfOpenNum(link.acceptor.Get()));
         for (auto& wire : wires)
-            if (wire->sink) Link::Feed(wire.Get(), kReset);
+            if (wire->sink && wire.Get() != wires.back().Get()) Link::Feed(wire.Get(), kReset);
         EXPECT_EQ(0, CRtRudpConnServer::GetHalfOpenNum(link.acceptor.Get()));
+    });
+}
+
+// Completed handshakes that are never followed by a datagram pile up only to the bound; a
+// connection whose peer speaks is no longer counted.
+TEST(RtRudpHandshake, OpenConnectionsNotHeardFromAreBoundedOldestFirst) {
+    Link link;
+    std::vector<CRtAutoPtr<WireTransport> > wires;
+    const int kLimit = static_cast<int>(RtGetPeerLimits().rudpMaxSilent);
+    const int kExtra = 2;
+    OnNetwork([&] {
+        for (int i = 0; i < kLimit + kExtra; ++i) {
+            CRtAutoPtr<WireTransport> wire(new WireTransport);
+            wire->peer.Set(("127.0.0.3:" + std::to_string(2000 + i)).c_str());
+            link.lowerAcceptor.sink->OnConnectIndication(0, wire.Get(), &link.lowerAcceptor);
+            Link::Feed(wire.Get(), kSync);
+            Link::Feed(wire.Get(), Reliable(1, ConnectRequest(1, "\x78\x56\x34\x12")));
+            wires.push_back(wire);
+        }
+        EXPECT_EQ(static_cast<size_t>(kLimit + kExtra), link.acceptorUser.reasons.size());
+        EXPECT_EQ(kLimit, CRtRudpConnServer::GetSilentNum(link.acceptor.Get()));
+        for (int i = 0; i < kLimit + kExtra; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(i < kExtra ? 1 : 0, wires[i]->disconnects) << "the oldest made room";
+        }
+        // A peer that sends anything after its handshake is no longer silent.
+        std::unique_ptr<RtRudpPacket> data(MakePacket(7, 4, 1, 0, "hello"));
+        Link::Feed(wires.back().Get(), Encode({data.get()}));
+        EXPECT_EQ(kLimit - 1, CRtRudpConnServer::GetSilentNum(link.acceptor.Get()));
+        for (IRtTransport* t : link.acceptorUser.transports)
+            if (t) t->Disconnect(0);
+        link.acceptorUser.Clear();
+    });
+}
+
+TEST(RtRudpHandshake, ASyncOnAnOpenConnectionClosesItWith20024AndTheRepeatedSyncIsAnswered) {
+    Link link;
+    Sink serverSink;
+    OnNetwork([&] {
+        link.ToServer(kSync);
+        link.ToServer(Reliable(1, ConnectRequest(1, "\x78\x56\x34\x12")));
+        ASSERT_EQ(std::vector<int>{0}, link.acceptorUser.reasons);
+        link.Server()->OpenWithSink(&serverSink);
+        link.serverWire->sent.clear();
+        // The client restarted on the same port: its first datagram is a sync again.
+        link.ToServer(kSync);
+        EXPECT_EQ(std::vector<int>{20024}, serverSink.disconnects);
+        EXPECT_EQ(1, link.serverWire->disconnects) << "the address is free for a new transport";
+        // The endpoint makes a new transport for the repeated sync.
+        CRtAutoPtr<WireTransport> fresh(new WireTransport);
+        fresh->peer.Set("127.0.0.1:6000");
+        link.lowerAcceptor.sink->OnConnectIndication(0, fresh.Get(), &link.lowerAcceptor);
+        Link::Feed(fresh.Get(), kSync);
+        EXPECT_EQ(std::deque<std::string>{kSync}, fresh->sent);
+        Link::Feed(fresh.Get(), Reliable(1, ConnectRequest(1, "\x78\x56\x34\x12")));
+        EXPECT_EQ((std::vector<int>{0, 0}), link.acceptorUser.reasons);
     });
 }
