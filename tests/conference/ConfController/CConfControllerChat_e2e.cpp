@@ -1,7 +1,7 @@
 // Two participants, each with its own component controller and components, join one
 // conference of the test conference server on 127.0.0.1 from join-parameter text and chat.
-// Both run on one task thread, as two libraries' main threads would run in turn; the test's
-// clock drives every timer.
+// Both run on one task thread, the library's main thread, through the conferences' default
+// connection provider; the test's clock drives every timer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,9 +244,9 @@ TEST_F(ChatThroughServer, WithSecurityTheRelayedPayloadIsNotThePlainTextAndBothR
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     TestHome home;
-    threadtest::TaskThread mainThread;
-    g_mainThread = &mainThread;
-    int result = RUN_ALL_TESTS();
-    g_mainThread = nullptr;
-    return result;
+    // The conferences' default connection provider is a process singleton that lives on this
+    // thread; the exit sequence releases singletons while the threads still run and then ends
+    // the threads itself, so the thread is left to it.
+    g_mainThread = new threadtest::TaskThread;
+    return RUN_ALL_TESTS();
 }
