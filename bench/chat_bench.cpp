@@ -62,7 +62,13 @@ void BM_ChatMessagesPerSecond(benchmark::State& aState) {
         aState.SetItemsProcessed(aState.iterations() * batch);
     }
 }
-BENCHMARK(BM_ChatMessagesPerSecond)->ArgName("batch")->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChatMessagesPerSecond)
+    ->ArgName("batch")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ChatMessageLatency(benchmark::State& aState) {
     UseBenchHome();

@@ -37,10 +37,14 @@ void BM_RosterAddThenUpdate(benchmark::State& aState) {
     CRtLog::Instance()->SetLogLevel(0);
     // Two operations per participant: one add and one update.
     aState.SetItemsProcessed(aState.iterations() * 2 * kParticipants);
-    aState.counters["us_per_op"] = benchmark::Counter(
-        2.0 * kParticipants * aState.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    aState.counters["us_per_op"] =
+        benchmark::Counter(2.0 * kParticipants * aState.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RosterAddThenUpdate)->ArgName("info_log")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RosterAddThenUpdate)
+    ->ArgName("info_log")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,9 +54,7 @@ public:
                           P("UserInfoName", "U" + std::to_string(aUser)) +
                           P("ControllerList", aController) + aExtra + "</ps></message></reply>";
         int result = -1;
-        Run([&] {
-            result = m_set.m_pConfClient->JoinConference(xml.c_str(), int(xml.size()));
-        });
+        Run([&] { result = m_set.m_pConfClient->JoinConference(xml.c_str(), int(xml.size())); });
         return result;
     }
     bool Joined() {

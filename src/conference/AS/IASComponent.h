@@ -2,7 +2,6 @@
 #define I_AS_COMPONENT_H
 
 #include "h/SDKInterfaces/CIdleComponentBase.h"
-
 #include "h/SDKInterfaces/tagComponetNode.h"
 
 // The application-sharing component (type 2); it takes its session and shares nothing yet.

@@ -191,8 +191,8 @@ void CChat::OnReceiveData(const CBrenSID& aSrcID, const CBrenSID&, DATA_Priority
             sender = known.GetImUserName();
     }
     // Lengths only: message texts stay out of the log.
-    RT_INFO_TRACE("Chat.CChatMgrData::OnReceiveData,strMsg=" << static_cast<void*>(m_pSink)
-                  << "||pdu.m_cSender:" << sender.size()
+    RT_INFO_TRACE("Chat.CChatMgrData::OnReceiveData,strMsg="
+                  << static_cast<void*>(m_pSink) << "||pdu.m_cSender:" << sender.size()
                   << "pdu.m_cMessage:" << pdu.m_cMessage.size());
     m_pSink->OnReceiveData(sourceNode, sender.data(), static_cast<int>(sender.size()),
                            pdu.m_cMessage.data(), static_cast<int>(pdu.m_cMessage.size()),

@@ -22,8 +22,8 @@ public:
     CChat();
     ~CChat() override;
 
-    int SendData(unsigned int aUserId, const char* aSender, int aSenderLength,
-                 const char* aMessage, int aMessageLength, bool aToAll) override;
+    int SendData(unsigned int aUserId, const char* aSender, int aSenderLength, const char* aMessage,
+                 int aMessageLength, bool aToAll) override;
     void SendChatPermission(int aPermission) override;
     virtual void SetSink(IChatSink* aSink);
     int Attach(ISessionClient* aSession) override;
@@ -59,8 +59,8 @@ private:
     CBrenSID m_allChannel;
     CBrenSID m_serverId;
     CBrenSID m_topServerId;
-    IChatSink* m_pSink;         // not owned
-    IConfData* m_pConfData;     // not owned; outlives the chat
+    IChatSink* m_pSink;                                // not owned
+    IConfData* m_pConfData;                            // not owned; outlives the chat
     std::map<unsigned int, tagChatUserInfo*> m_users;  // owns its records
     CBrenRosterInfo m_userInfo;
 

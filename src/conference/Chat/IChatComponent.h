@@ -15,8 +15,8 @@ public:
     static IChatComponent* CreateInstance(IChatComponent** aComponent);
     static IChatComponent** DestoryInstance(IChatComponent** aComponent);
 
-    int SendData(unsigned int aUserId, const char* aSender, int aSenderLength,
-                 const char* aMessage, int aMessageLength, bool aToAll) override;
+    int SendData(unsigned int aUserId, const char* aSender, int aSenderLength, const char* aMessage,
+                 int aMessageLength, bool aToAll) override;
     void SendChatPermission(int aPermission) override;
     ~IChatComponent() override;
     int Attach(ISessionClient* aSession) override;

@@ -13,10 +13,9 @@
 namespace {
 
 // The roster store first, so that it exists when the others are handed it.
-const int kCreationOrder[] = {COMPONENT_TYPE_CONFDATA, COMPONENT_TYPE_CONFCLIENT,
-                              COMPONENT_TYPE_CHAT,     COMPONENT_TYPE_DS,
-                              COMPONENT_TYPE_AS,       COMPONENT_TYPE_VIDEO,
-                              COMPONENT_TYPE_AUDIO,    COMPONENT_TYPE_FT};
+const int kCreationOrder[] = {
+    COMPONENT_TYPE_CONFDATA, COMPONENT_TYPE_CONFCLIENT, COMPONENT_TYPE_CHAT,  COMPONENT_TYPE_DS,
+    COMPONENT_TYPE_AS,       COMPONENT_TYPE_VIDEO,      COMPONENT_TYPE_AUDIO, COMPONENT_TYPE_FT};
 
 template <class Component>
 void Destroy(Component*& aComponent, const char* aName) {
@@ -52,7 +51,7 @@ void CConfController::PutNode(int aType, IComponentBase* aComponent) {
 
 void CConfController::CreateComponent(int aType) {
     if (aType < 0 || aType >= kListSize) return;
-    if (!m_ppComponents) m_ppComponents = new tagComponetNode* [kListSize]();
+    if (!m_ppComponents) m_ppComponents = new tagComponetNode*[kListSize]();
     // A second component of one type would leave the first without an owner.
     if (m_ppComponents[aType]) return;
     switch (aType) {

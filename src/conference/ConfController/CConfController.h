@@ -36,8 +36,8 @@ private:
     void PutNode(int aType, IComponentBase* aComponent);
 
     tagComponetNode** m_ppComponents;  // owned, with its nodes; null until ConfInit
-    tagComponentSet m_set;              // owns the components
-    IConfControllerSink* m_pSink;       // not owned
+    tagComponentSet m_set;             // owns the components
+    IConfControllerSink* m_pSink;      // not owned
 
     CConfController(const CConfController&) = delete;
     CConfController& operator=(const CConfController&) = delete;

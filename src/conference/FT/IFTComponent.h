@@ -2,7 +2,6 @@
 #define I_FT_COMPONENT_H
 
 #include "h/SDKInterfaces/CIdleComponentBase.h"
-
 #include "h/SDKInterfaces/tagComponetNode.h"
 
 // The file-transfer component (type 7); it takes its session and sends no file yet.

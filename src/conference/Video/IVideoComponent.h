@@ -2,7 +2,6 @@
 #define I_VIDEO_COMPONENT_H
 
 #include "h/SDKInterfaces/CIdleComponentBase.h"
-
 #include "h/SDKInterfaces/tagComponetNode.h"
 
 // The video component (type 8); it takes its session and sends no media yet.

@@ -7,6 +7,7 @@
 
 #include "conference/Chat/IChatComponent.h"
 #include "h/SDKInterfaces/tagComponetNode.h"
+#include "support/LogCapture.h"
 #include "support/RecordingSessionClient.h"
 
 namespace {
@@ -135,7 +136,8 @@ TEST_F(ChatTest, EnrolmentSetsTheOwnIdentifierAndCopiesTheConferenceSecurity) {
         }
         other.SendData(Node(20).GetBuffer(), "", 0, "", 0, false);
         ASSERT_EQ(1u, fresh.sent.size());
-        EXPECT_EQ(c.result == 0 ? kOwn.GetVirtualIP() : 0, fresh.sent[0].destination.GetVirtualIP());
+        EXPECT_EQ(c.result == 0 ? kOwn.GetVirtualIP() : 0,
+                  fresh.sent[0].destination.GetVirtualIP());
     }
 }
 
@@ -157,8 +159,8 @@ TEST_F(ChatTest, MessagesGoOutAsExactPdusToTheirDestinations) {
     const Case cases[] = {
         {"to everybody", 12345, true, kAllUsers.GetBuffer(), 1},
         {"to a participant in the map", Node(20).GetBuffer(), false, Node(20, 7).GetBuffer(), 0},
-        {"to a participant not in the map", Node(21, 4).GetBuffer(), false,
-         Node(21, 4).GetBuffer(), 0},
+        {"to a participant not in the map", Node(21, 4).GetBuffer(), false, Node(21, 4).GetBuffer(),
+         0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(0, chat.SendData(c.userId, sender.data(), 6, text.data(), 8, c.toAll));
@@ -210,14 +212,22 @@ TEST_F(ChatTest, ReceivedPdusReachTheSinkAsTheirBytesSay) {
         {"no marker", whole, true, text, true, {}},
         {"marker inside", Pdu(0, name, text + marker + Utf16(u"tail")), true, text, false, {}},
         {"marker at the start", Pdu(1, name, marker + text), true, "", true, {}},
-        {"marker cut by the end", Pdu(1, name, text + marker.substr(0, 11)), true,
-         text + marker.substr(0, 11), true, {}},
+        {"marker cut by the end",
+         Pdu(1, name, text + marker.substr(0, 11)),
+         true,
+         text + marker.substr(0, 11),
+         true,
+         {}},
         {"flag 2 is to everybody", Pdu(2, name, text), true, text, true, {}},
         {"permission before an empty message", Pdu(0, name, "", 5), true, "", false, {5}},
         {"odd byte count passes as it is", Pdu(1, name, "abc"), true, "abc", true, {}},
         {"length beyond the data", whole.substr(0, whole.size() - 4), false, "", false, {}},
-        {"message length past the end", Pdu(1, name, "") .replace(3 + name.size(), 2, Le16(900)),
-         false, "", false, {}},
+        {"message length past the end",
+         Pdu(1, name, "").replace(3 + name.size(), 2, Le16(900)),
+         false,
+         "",
+         false,
+         {}},
         {"nothing at all", "", false, "", false, {}},
     };
     for (const Case& c : cases) {
@@ -243,6 +253,18 @@ TEST_F(ChatTest, SenderNameComesFromTheRosterWhenItKnowsTheSource) {
     ASSERT_EQ(2u, sink.messages.size());
     EXPECT_EQ(Utf16(u"Real"), sink.messages[0].sender);
     EXPECT_EQ(Utf16(u"Stranger"), sink.messages[1].sender);
+}
+
+TEST_F(ChatTest, MessageTextsStayOutOfTheLog) {
+    Enrolled();
+    LogCapture log;
+    chat.SendData(Node(20).GetBuffer(), "who", 3, "outgoing-secret", 15, false);
+    Receive(Node(30, 2), Pdu(1, "who", "incoming-secret"));
+    ASSERT_EQ(1u, sink.messages.size());
+    const std::string all = log.Info() + log.Error();
+    EXPECT_NE(std::string::npos, all.find("pdu.m_cMessage:15"));
+    EXPECT_EQ(std::string::npos, all.find("outgoing-secret"));
+    EXPECT_EQ(std::string::npos, all.find("incoming-secret"));
 }
 
 TEST(ChatComponent, WrapperReachesItsChatThroughItsComponentPart) {

@@ -82,11 +82,22 @@ TEST_F(ConfControllerTest, InitMakesTheEightComponentsAndTellsTheSink) {
     ASSERT_NE(nullptr, list);
     const tagComponentSet& own = *controller.GetComponentSet();
     // Each node carries the component's own base part, which is not always its start.
-    IComponentBase* const expected[16] = {
-        nullptr, static_cast<IComponentBase*>(own.m_pConfClient), own.m_pAS, own.m_pDS,
-        static_cast<IComponentBaseEx*>(own.m_pChat), nullptr, nullptr, own.m_pFT,
-        own.m_pVideo, own.m_pAudio, nullptr, nullptr, nullptr, nullptr,
-        static_cast<IComponentBase*>(own.m_pConfData), nullptr};
+    IComponentBase* const expected[16] = {nullptr,
+                                          static_cast<IComponentBase*>(own.m_pConfClient),
+                                          own.m_pAS,
+                                          own.m_pDS,
+                                          static_cast<IComponentBaseEx*>(own.m_pChat),
+                                          nullptr,
+                                          nullptr,
+                                          own.m_pFT,
+                                          own.m_pVideo,
+                                          own.m_pAudio,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          static_cast<IComponentBase*>(own.m_pConfData),
+                                          nullptr};
     for (int slot = 0; slot < 16; ++slot) {
         if (!expected[slot]) {
             EXPECT_EQ(nullptr, list[slot]) << slot;
@@ -122,8 +133,8 @@ TEST_F(ConfControllerTest, SessionForSlotFourReachesTheChatWhichReadsTheStore) {
     // The chat was handed the store: the roster's name wins over the PDU's.
     const CBrenSID source(CBrenSID::IType(2), 5, 30, 1, 0);
     const std::string real("R\0", 2);
-    own.m_pConfData->UpdateCBrenRosterInfo(
-        CBrenRosterInfo(source, CCmUserID(1, 1), real, 0, 0, ""), UPDATE_ROSTER_ADD);
+    own.m_pConfData->UpdateCBrenRosterInfo(CBrenRosterInfo(source, CCmUserID(1, 1), real, 0, 0, ""),
+                                           UPDATE_ROSTER_ADD);
     struct Sink : IChatSink {
         void OnReceiveData(unsigned int, const char* aSender, int aLength, const char*, int,
                            bool) override {
@@ -146,9 +157,8 @@ TEST_F(ConfControllerTest, SessionForSlotFourReachesTheChatWhichReadsTheStore) {
 }
 
 TEST_F(ConfControllerTest, ExitDestroysInOrderOnceAndInitStartsAfresh) {
-    set->m_pConfData->UpdateCBrenRosterInfo(CBrenRosterInfo(CBrenSID(0x02500100u), CCmUserID(),
-                                                            "x", 0, 0, ""),
-                                            UPDATE_ROSTER_ADD);
+    set->m_pConfData->UpdateCBrenRosterInfo(
+        CBrenRosterInfo(CBrenSID(0x02500100u), CCmUserID(), "x", 0, 0, ""), UPDATE_ROSTER_ADD);
     {
         LogCapture log;
         ASSERT_EQ(0, wrapper->ConfInit(nullptr, 0));

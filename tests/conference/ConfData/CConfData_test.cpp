@@ -20,7 +20,8 @@ CRtString Utf16(const std::u16string& aText) {
     return CRtString(std::string(reinterpret_cast<const char*>(aText.data()), aText.size() * 2));
 }
 
-CBrenRosterInfo Record(const CBrenSID& aId, const std::u16string& aName, unsigned aRole = 0x10000000u) {
+CBrenRosterInfo Record(const CBrenSID& aId, const std::u16string& aName,
+                       unsigned aRole = 0x10000000u) {
     return CBrenRosterInfo(aId, CCmUserID(7, 1), Utf16(aName), aRole, 0, "");
 }
 
@@ -120,8 +121,9 @@ TEST(ConfDataXml, UserInfoDocumentsMatchTheirTexts) {
         {"empty store", {}, "<userInfo />\n"},
         {"host with a four-character name",
          {Record(Node(1, 2), u"\u5F20\u4E09\u674E\u56DB", 0x80000000u)},
-         "<userInfo>\n" + User(std::to_string(Node(1, 2).GetBuffer()),
-                               "\xE5\xBC\xA0\xE4\xB8\x89\xE6\x9D\x8E\xE5\x9B\x9B", "host") +
+         "<userInfo>\n" +
+             User(std::to_string(Node(1, 2).GetBuffer()),
+                  "\xE5\xBC\xA0\xE4\xB8\x89\xE6\x9D\x8E\xE5\x9B\x9B", "host") +
              "</userInfo>\n"},
         {"identifier above 2^31 prints negative",
          {Record(CBrenSID(0x80000001u), u"a", 0x10000000u)},
