@@ -7,6 +7,7 @@
 #include "Common/GcClientPdu/CGcClientPduConfPingRqst.h"
 #include "support/ConferenceE2E.h"
 #include "support/CuttingTcpRelay.h"
+#include "support/LogCapture.h"
 #include "support/PingTestDoubles.h"
 #include "support/TestHome.h"
 #include "support/TestPingPeers.h"
@@ -76,6 +77,30 @@ TEST_F(ServiceJoinE2E, FirstJoinWithoutPingServersJoinsWithTheDefaultArea) {
     EXPECT_EQ(a.sink.Joins()[0].result, 0);
     EXPECT_EQ(PingedArea(server.Controller()), "other");
     a.Run([&] { EXPECT_EQ(a.conf->GetRosterInfo().GetAreaCode(), "other"); });
+}
+
+// Whether the conference object of the user is gone: its destructor logs the user.
+bool ConferenceDestroyed(LogCapture& aLog, unsigned aUser) {
+    return threadtest::WaitUntil([&] {
+        return aLog.InfoHas("CConference::~CConference, confID=e2e-conf,userID=" +
+                            std::to_string(aUser));
+    });
+}
+
+// The orientation lives on after the join; the conference must not live on with it.
+TEST_F(ServiceJoinE2E, ServiceJoinedConferenceIsFreedWhenItsOwnerLetsItGo) {
+    LogCapture log;
+    server.Controller().AnswerPublicAddress(kPublicAddress);
+    server.Controller().AnswerPingServers(pingtest::Isp("ISP-A", {}));
+    {
+        Client a(604, kPatientThreshold);
+        ASSERT_EQ(a.Join({server.ControllerAddress()}, FirstServiceJoin()), 0);
+        ASSERT_TRUE(Oriented(a));
+        ASSERT_TRUE(a.Joined());
+        ASSERT_EQ(a.sink.Joins()[0].result, 0);
+        EXPECT_FALSE(log.InfoHas("CConference::~CConference"));
+    }
+    EXPECT_TRUE(ConferenceDestroyed(log, 604));
 }
 
 TEST_F(ServiceJoinE2E, LaterJoinFromAChangedPublicAddressEndsWith40102) {
