@@ -47,6 +47,7 @@ void CConfProvider::DestoryConference(IConference* aConference) {
     CRtAutoPtr<CConference> held(static_cast<CConference*>(conference));
     GetConference(held->GetConfID(), held->GetUserID(), 1);
     held->Destroy(0);
+    held->ReleaseOrientation();
     conference->ReleaseReference();
 }
 

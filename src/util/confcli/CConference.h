@@ -230,6 +230,11 @@ public:
     static int GetReleaseMainConfTime() { return m_ReleaseMainConfTime; }
     static int GetReleaseSubConfTime() { return m_ReleaseSubConfTime; }
 
+    // The owner has let the conference go. The orientation survives a teardown, so that the
+    // same object can join again, but it holds the conference: kept, it would keep the
+    // conference alive for good.
+    void ReleaseOrientation() { m_orientation = nullptr; }
+
     // Connections come from the process's provider unless a test gives another; the pings
     // get the same.
     void SetConnProvider(IConnProvider* aProvider) { m_provider = aProvider; }

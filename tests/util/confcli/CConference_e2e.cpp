@@ -7,133 +7,14 @@
 #include <memory>
 #include <thread>
 
-#include "Common/connmgr/CRtIMConnProvider.h"
-#include "support/ConfTestDoubles.h"
-#include "support/FakeClock.h"
+#include "support/ConferenceE2E.h"
 #include "support/LogCapture.h"
-#include "support/NetworkTestUtil.h"
-#include "support/TestConfServer.h"
 #include "support/TestHome.h"
-#include "support/ThreadTestUtil.h"
-#include "util/confcli/CConfSession.h"
-#include "util/confcli/CConference.h"
 
 namespace {
 
 const CSessionKey kChat(RT_SESS_TYPE_CHAT, 1);
-FakeClock* g_clock = nullptr;
-// The conference threads of the live clients, whose timers also wait for the clock.
-std::vector<threadtest::TaskThread*> g_conferenceThreads;
-
-// The command connection's transport holds what it sends for a 0.2 s flush, on the test's
-// clock: a wait moves the clock on in those steps while it waits, by default at most 30 s.
-// A long wait moves a second at a time.
-bool WaitUntil(const std::function<bool()>& aDone, long aMaxSeconds = 30) {
-    const long stepUsec = aMaxSeconds > 60 ? 1000000 : 200000;
-    for (long step = 0; step < aMaxSeconds * 1000000 / stepUsec; ++step) {
-        if (threadtest::WaitUntil(aDone, std::chrono::milliseconds(20))) return true;
-        g_clock->Advance(CRtTimeValue(0, stepUsec));
-        nettest::OnNetwork([] {});
-        for (threadtest::TaskThread* thread : g_conferenceThreads) thread->Run([] {});
-    }
-    return aDone();
-}
-
-// One participant: its conference, the provider it connects through and what it was told.
-class Client {
-public:
-    Client(unsigned aUser) : user(aUser) {
-        g_conferenceThreads.push_back(&thread);
-        Run([&] {
-            provider.reset(new CRtIMConnProvider);
-            IConference* made = nullptr;
-            IConference::CreateInstance("e2e-conf", CCmUserID(aUser, 1), 100, &sink, made);
-            conf = static_cast<CConference*>(made);
-            conf->SetConnProvider(provider.get());
-        });
-    }
-    ~Client() {
-        g_conferenceThreads.erase(
-            std::find(g_conferenceThreads.begin(), g_conferenceThreads.end(), &thread));
-        Run([&] {
-            if (conf) IConference::DestoryInstance(conf);
-            conf = nullptr;
-        });
-        // Deferred deletions of the connections run on the next turns.
-        for (int i = 0; i < 2; ++i) {
-            nettest::OnNetwork([] {});
-            Run([] {});
-        }
-        Run([&] { provider.reset(); });
-        nettest::OnNetwork([] {});
-    }
-    RtResult Run(std::function<void()> aFn) { return thread.Run(std::move(aFn)); }
-    int Join(const CRtString& aController) {
-        int rv = -1;
-        Run([&] {
-            CConfDetailInfo info;
-            info.m_confID = "e2e-conf";
-            info.m_confName = "e2e";
-            CBrenRosterInfo me(CBrenSID(), CCmUserID(user, 1), "user", 0x10000000u, 0, "");
-            CRtString controllers[] = {aController};
-            rv = conf->JoinConference(info, me, 1, controllers, 0, 0, 0, CJoinInfo());
-        });
-        return rv;
-    }
-    bool Joined() {
-        return WaitUntil([&] { return !sink.Joins().empty(); });
-    }
-    CBrenSID Node() {
-        CBrenSID node;
-        Run([&] { node = conf->GetNodeID(); });
-        return node;
-    }
-    size_t Participants() {
-        size_t n = 0;
-        Run([&] { n = conf->GetParticipants().size(); });
-        return n;
-    }
-
-    unsigned user;
-    conftest::RecordingConfSink sink;
-    conftest::RecordingSessionSink sessionSink;
-    threadtest::TaskThread thread;
-    std::unique_ptr<CRtIMConnProvider> provider;  // the conference thread's
-    CConference* conf = nullptr;
-};
-
-// Audio sessions need the data connection; the others are plain.
-class DataSession : public CConfSession {
-public:
-    using CConfSession::CConfSession;
-    int NeedDatatrasp() override { return GetSessionKey().m_wType == RT_SESS_TYPE_VOIP_PC; }
-};
-CConfSession* MakeDataSession(CConference& aConference, const CSessionKey& aKey) {
-    return new DataSession(aConference, aKey);
-}
-
-// The network thread's deferred deletions of a server's connections, some of them on
-// timers, run before the test ends, while the framework's singletons they use still exist.
-void DrainNetwork() {
-    for (int turn = 0; turn < 3; ++turn) {
-        if (g_clock) g_clock->Advance(CRtTimeValue(60, 0));
-        nettest::OnNetwork([] {});
-    }
-}
-
-class ConferenceE2E : public ::testing::Test {
-protected:
-    ConferenceE2E() : serverHolder(new TestConfServer), server(*serverHolder) { g_clock = &clock; }
-    ~ConferenceE2E() override {
-        serverHolder.reset();
-        DrainNetwork();
-        g_clock = nullptr;
-    }
-
-    FakeClock clock;
-    std::unique_ptr<TestConfServer> serverHolder;
-    TestConfServer& server;
-};
+using namespace confe2e;
 
 TEST_F(ConferenceE2E, TwoClientsJoinSeeEachOtherAndLeave) {
     ASSERT_TRUE(server.IsListening());
@@ -230,12 +111,12 @@ protected:
         : previous(CConfSession::SetSessionMaker(&MakeDataSession)),
           serverHolder(new TestConfServer(Make(GetParam()))),
           server(*serverHolder) {
-        g_clock = &clock;
+        Clock() = &clock;
     }
     ~ConferenceDataE2E() override {
         serverHolder.reset();
         DrainNetwork();
-        g_clock = nullptr;
+        Clock() = nullptr;
         CConfSession::SetSessionMaker(previous);
     }
     static TestConfServer::Options Make(Net_Protocol_Type aKind) {
