@@ -2,6 +2,7 @@
 // 127.0.0.1: two conferences, each on a task thread of its own as on the library's main
 // thread, their connections from a real provider, and the test's clock behind every timer.
 #include <gtest/gtest.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <memory>
@@ -321,6 +322,9 @@ TEST_F(TelephoneE2E, TelephoneServerPhonesAndSessionDataGoThroughTheServer) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // The cipher library sets itself up once, keeping state of the thread that does it; that
+    // is this thread, which ends, rather than the network thread, which never does.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
     TestHome home;
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "util/confcli/CConfAudioSession.h"
 
 #include <gtest/gtest.h>
+#include <openssl/crypto.h>
 
 #include <atomic>
 #include <cstring>
@@ -49,6 +50,9 @@ CRtString Bytes(size_t aLength, char aFirst = 'a') {
 class AudioSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The cipher library sets itself up once, keeping state of the thread that does it;
+        // that is this thread, which ends, rather than the network thread, which never does.
+        OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
         h.JoinToEnrolled({kTcpData});
         h.Deliver(TestConfServerPdu::Encode(CBrenSvrSessionCreateIndicatePdu(
             H::Server(), H::Node(), H::TopServer(), H::Node(11), kAudio, "", CBrenSID(),
