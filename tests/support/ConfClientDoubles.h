@@ -24,6 +24,17 @@ inline std::string Hex(unsigned long aValue) {
     return text;
 }
 
+// Names may hold zero bytes (UTF-16): shown as hex, two digits a byte.
+inline std::string HexBytes(const std::string& aBytes) {
+    std::string text;
+    char digits[4];
+    for (unsigned char c : aBytes) {
+        snprintf(digits, sizeof(digits), "%02X", c);
+        text += digits;
+    }
+    return text;
+}
+
 using Lines = std::vector<std::string>;
 
 // A conference that answers every request with its scripted result and records it. The
@@ -123,6 +134,31 @@ public:
     void BeginRecord(bool aIsBegin) override {
         calls.push_back(std::string("BeginRecord ") + (aIsBegin ? "1" : "0"));
     }
+    int InviteH323User(const CRtString& aGatewayIP, const CRtString& aMcuIP,
+                       const CRtString& aUserName, InviteType aType) override {
+        calls.push_back("InviteH323 gw=" + aGatewayIP + " mcu=" + aMcuIP + " name=" +
+                        HexBytes(aUserName) + " type=" +
+                        std::to_string(static_cast<unsigned>(aType)));
+        return h323Result;
+    }
+    int InvitePhones(const std::list<CPhoneInfo>& aPhones) override {
+        for (const CPhoneInfo& phone : aPhones)
+            calls.push_back("InvitePhone no=" + phone.m_phoneNumber + " name=" + HexBytes(phone.m_name) +
+                            " id=" + Hex(phone.m_phoneId.GetBuffer()) + " role=" +
+                            Hex(phone.m_value) + " status=" + std::to_string(phone.m_status));
+        return 0;
+    }
+    int CancelInvitePhone(const CRtString& aPhoneNo) override {
+        calls.push_back("CancelPhone no=" + aPhoneNo);
+        return 0;
+    }
+    int EjectPhone(const CPhoneInfo& aPhone) override {
+        calls.push_back("EjectPhone id=" + Hex(aPhone.m_phoneId.GetBuffer()) + " no=" +
+                        aPhone.m_phoneNumber + " name=" + HexBytes(aPhone.m_name) + " role=" +
+                        Hex(aPhone.m_value));
+        return 0;
+    }
+    int Send2TCSData(unsigned, unsigned char*) override { return 0; }
 
     // Only the lines that start with aPrefix.
     Lines Only(const std::string& aPrefix) const {
@@ -138,6 +174,7 @@ public:
     int joinResult = 0;
     int resourceResult = 0;
     int priviledgeResult = 0;
+    int h323Result = 0;
     int sessionResult = 0;
 };
 

@@ -349,9 +349,17 @@ public:
     void OnRecordNotify(bool aBegin) override {
         Add(std::string("RecordNotify(") + (aBegin ? "true" : "false") + ")");
     }
-    void OnInvitePhoneConfirm(int, const CRtString&) override { Add("PhoneConfirm"); }
-    void OnConferencePhone(CUpdateType, const std::list<CPhoneInfo>&) override { Add("Phone"); }
-    void OnReceiveTCSData(unsigned, unsigned char*) override { Add("TCSData"); }
+    void OnInvitePhoneConfirm(int aResult, const CRtString& aPhone) override {
+        Add("PhoneConfirm(" + std::to_string(aResult) + "," + aPhone + ")");
+    }
+    void OnConferencePhone(CUpdateType aKind, const std::list<CPhoneInfo>& aPhones) override {
+        std::string numbers;
+        for (const CPhoneInfo& phone : aPhones) numbers += "," + phone.m_phoneNumber;
+        Add("Phone(" + std::to_string(aKind) + numbers + ")");
+    }
+    void OnReceiveTCSData(unsigned aLength, unsigned char* aData) override {
+        Add("TCSData(" + std::string(reinterpret_cast<char*>(aData), aLength) + ")");
+    }
     void OnOptionUpdate(unsigned aOption, void* aValue) override {
         Add("Option(" + std::to_string(aOption) + "," +
             std::to_string(aValue ? *static_cast<int*>(aValue) : -1) + ")");

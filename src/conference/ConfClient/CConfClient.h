@@ -58,6 +58,9 @@ public:
     virtual void SetComponents(tagComponetNode** aComponents, int aCount);
     // Not owned; outlives the client.
     virtual void SetConfdata(IConfData* aConfData);
+    // The user name is UTF-16 up to its zero unit; -1 without a conference.
+    virtual int InviteH323User(const char* aGatewayIP, const char* aMcuIP,
+                               const unsigned short* aUserName, int aType);
 
     // IConferenceSink
     void OnBeginRecordFailed(bool aBegin) override;

@@ -1,4 +1,7 @@
 #include "conference/ConfClient/CConfClient.h"
+
+#include <cstring>
+#include <list>
 #include "util/h/RtDebug.h"
 
 namespace {
@@ -12,6 +15,10 @@ const unsigned int kStatusInvitedPhone = 0x08000000u;
 const unsigned int kStatusJoined = 0x40000000u;
 const unsigned char kMsgCallingResponse = 11;
 
+CRtString Bytes(const char* aData, int aLength) {
+    return aData && aLength > 0 ? CRtString(aData, static_cast<size_t>(aLength)) : CRtString();
+}
+
 }  // namespace
 
 void CConfClient::KickUser(unsigned int aUserId) {
@@ -20,8 +27,13 @@ void CConfClient::KickUser(unsigned int aUserId) {
     m_pConfData->GetRosterInfo(aUserId, record);
     if (!m_pConference) return;
     if (record.GetRole() & kRoleTelephone) {
-        RT_WARNING_TRACE_THIS("CConfClient::KickUser, telephone participants cannot be removed "
-                              "by this conference");
+        // A telephone participant's user data holds its number.
+        CPhoneInfo phone;
+        phone.m_phoneId = record.GetNodeId();
+        phone.m_phoneNumber = record.GetUserData();
+        phone.m_name = record.GetImUserName();
+        phone.m_value = record.GetRole();
+        m_pConference->EjectPhone(phone);
         return;
     }
     m_pConference->EjectUser(record.GetNodeId());
@@ -88,14 +100,45 @@ void CConfClient::BeginRecord(bool aStart) {
     if (m_pConference) m_pConference->BeginRecord(aStart);
 }
 
-void CConfClient::InvitePhones(char*, int, char*, int) {
+void CConfClient::InvitePhones(char* aNumber, int aNumberLength, char* aName, int aNameLength) {
     RT_INFO_TRACE_THIS("CConfClient::InvitePhones ");
-    RT_WARNING_TRACE_THIS("CConfClient::InvitePhones, not offered by this conference");
+    CPhoneInfo phone;
+    phone.m_phoneNumber = Bytes(aNumber, aNumberLength);
+    phone.m_name = Bytes(aName, aNameLength);
+    phone.m_value = kRolePresenter | kStatusInvitedPhone | kRoleTelephone;
+    phone.m_status = 0;
+    if (m_pConference) m_pConference->InvitePhones(std::list<CPhoneInfo>(1, phone));
 }
 
-void CConfClient::CancelInvitePhone(char*, int) {
+void CConfClient::CancelInvitePhone(char* aNumber, int aLength) {
     RT_INFO_TRACE_THIS("CConfClient::CancelInvitePhone");
-    RT_WARNING_TRACE_THIS("CConfClient::CancelInvitePhone, not offered by this conference");
+    if (!m_pConference || !aNumber) return;
+    // The number ends at its zero byte, but never past the length the caller gave.
+    size_t length = aLength > 0 ? strnlen(aNumber, static_cast<size_t>(aLength)) : 0;
+    m_pConference->CancelInvitePhone(CRtString(aNumber, length));
+}
+
+int CConfClient::InviteH323User(const char* aGatewayIP, const char* aMcuIP,
+                                const unsigned short* aUserName, int aType) {
+    RT_INFO_TRACE_THIS("CConfClient::InviteH323User "
+                       << " h322GatewayIP:" << (aGatewayIP ? aGatewayIP : "")
+                       << " h323MCUIP:" << (aMcuIP ? aMcuIP : "")
+                       << " h323UserName:" << (void*)aUserName << " type:" << aType);
+    int result = -1;
+    if (m_pConference) {
+        // The gateway takes the name as UTF-16 units with their terminating zero unit.
+        size_t units = 0;
+        if (aUserName) {
+            while (aUserName[units]) ++units;
+            ++units;
+        }
+        CRtString name(reinterpret_cast<const char*>(aUserName), units * 2);
+        result = m_pConference->InviteH323User(aGatewayIP ? aGatewayIP : "",
+                                               aMcuIP ? aMcuIP : "", name,
+                                               static_cast<IConference::InviteType>(aType));
+    }
+    RT_INFO_TRACE_THIS("CConfClient::InviteH323User rt:" << result);
+    return result;
 }
 
 int CConfClient::CallRespose(bool, int, unsigned long aUserId) {

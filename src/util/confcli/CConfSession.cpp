@@ -12,6 +12,7 @@
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessUserStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUserDetachRqstPdu.h"
+#include "util/confcli/CConfAudioSession.h"
 #include "util/confcli/CConference.h"
 #include "util/confcli/ConfAssert.h"
 #include "util/framework/RtThreadManager.h"
@@ -30,8 +31,13 @@ CConfSession::SessionMaker CConfSession::SetSessionMaker(SessionMaker aMaker) {
 int CConfSession::CreateSession(CConference& aConference, const CSessionKey& aKey,
                                 CConfSession*& aSession) {
     SessionMaker maker = s_sessionMaker.load();
-    CConfSession* outSession =
-        maker ? maker(aConference, aKey) : new (std::nothrow) CConfSession(aConference, aKey);
+    CConfSession* outSession = nullptr;
+    if (maker)
+        outSession = maker(aConference, aKey);
+    else if (aKey.m_wType == RT_SESS_TYPE_VOIP_PC)
+        outSession = new (std::nothrow) CConfAudioSession(aConference, aKey);
+    else
+        outSession = new (std::nothrow) CConfSession(aConference, aKey);
     CONF_ASSERT_RETURN(CONF_MODULE_SESSION, outSession, RT_ERROR_OUT_OF_MEMORY);
     outSession->AddReference();
     aSession = outSession;

@@ -56,6 +56,9 @@ class CBrenSvrUpdateSessResourceIndicationPdu;
 class CBrenSvrUpdateSessChannelIndicationPdu;
 class CBrenSvrAudioDataPdu;
 class CBrenSvrAudioCombineData;
+class CInviteTelUserResponsePdu;
+class CTelUserUpdateIndication;
+class CAppDataBetweenClientAndTCS;
 
 // Join states; the value 2 is not used.
 enum ConfStatus {
@@ -152,6 +155,12 @@ public:
     int DecryptData(unsigned char* aIn, unsigned aLength, unsigned char* aOut,
                     unsigned& aOutLength) override;
     void BeginRecord(bool aIsBegin) override;
+    int InviteH323User(const CRtString& aGatewayIP, const CRtString& aMcuIP,
+                       const CRtString& aUserName, InviteType aType) override;
+    int InvitePhones(const std::list<CPhoneInfo>& aPhones) override;
+    int CancelInvitePhone(const CRtString& aPhoneNo) override;
+    int EjectPhone(const CPhoneInfo& aPhone) override;
+    int Send2TCSData(unsigned aLength, unsigned char* aData) override;
 
     // IConfPingSink: the pings and the orientation.
     const CConfDetailInfo& GetConferenceInfo() const override { return m_conf_info; }
@@ -217,6 +226,7 @@ public:
     bool IsSupportSecurity() const { return m_support_security != 0; }
     CConference* GetMainConference() const;
     void SetTCSPortID(const CBrenSID& aId) { m_tcs_serverID = aId; }
+    const CBrenSID& GetTCSPortID() const { return m_tcs_serverID; }
     int GetConfStatus() const { return m_conf_status; }
     int GetDataTransportStatus() const { return m_data_transport_status; }
     unsigned GetFlags() const { return m_flags; }
@@ -272,6 +282,9 @@ protected:
     int HandleUserEndRecordRspn(CBrenSvrPduBase* aPdu);
     int HandleAudioCombineData(CBrenSvrAudioCombineData* aPdu);
     int HandleAudioData(CBrenSvrAudioDataPdu* aPdu);
+    int HandlePhoneInviteResponse(CInviteTelUserResponsePdu* aPdu);
+    int HandlePhoneUpdateIndication(CTelUserUpdateIndication* aPdu);
+    int HandlePhoneAppData(CAppDataBetweenClientAndTCS* aPdu);
 
 private:
     void CancelBindTimer();

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "Common/BrenSessionCommon/CAppDataBetweenClientAndTCS.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioCombineData.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrConfApplicationData.h"
@@ -34,6 +35,8 @@
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSubConferenceIndicationPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUserBindDataChannelRspnPdu.h"
+#include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
+#include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
 #include "util/confcli/CConfSession.h"
 #include "util/confcli/CConference.h"
 #include "util/confcli/ConfAssert.h"
@@ -114,6 +117,13 @@ void CConference::OnReceiveData(CRtMessageBlock& aBlock) {
             break;
         case 216: HandleUserBeginRecordRspn(p); break;
         case 218: HandleUserEndRecordRspn(p); break;
+        case 510:
+            HandlePhoneInviteResponse(static_cast<CInviteTelUserResponsePdu*>(p));
+            break;
+        case 512:
+            HandlePhoneUpdateIndication(static_cast<CTelUserUpdateIndication*>(p));
+            break;
+        case 514: HandlePhoneAppData(static_cast<CAppDataBetweenClientAndTCS*>(p)); break;
         case 0xC12E: HandleAudioCombineData(static_cast<CBrenSvrAudioCombineData*>(p)); break;
         case 0xD12C: HandleAudioData(static_cast<CBrenSvrAudioDataPdu*>(p)); break;
         default:

@@ -8,6 +8,7 @@
 #include "Common/BrenSessionCommon/CBrenRosterInfo.h"
 #include "Common/BrenSessionCommon/CBrenSubConference.h"
 #include "Common/BrenSessionCommon/CCmUserID.h"
+#include "Common/BrenSessionCommon/CPhoneInfo.h"
 #include "Common/BrenSessionCommon/CConfDetailInfo.h"
 #include "Common/BrenSessionCommon/CSessionKey.h"
 #include "Common/BrenSessionCommon/CUpdateChannel.h"
@@ -37,6 +38,10 @@ public:
         OPT_SD_GROUP_AT_PING = 4104,
         OPT_4353 = 4353,
     };
+
+    // How the gateway is to call the H.323 user; one byte in the description's user data,
+    // passed through unchanged.
+    enum InviteType : unsigned char {};
 
     // 0 for a new conference, 10012 for the one already made for the same id and user, 10008
     // for an empty id, a zero user number or a null sink (aConference untouched).
@@ -81,6 +86,12 @@ public:
     virtual int DecryptData(unsigned char* aIn, unsigned aLength, unsigned char* aOut,
                             unsigned& aOutLength) = 0;
     virtual void BeginRecord(bool aIsBegin) = 0;
+    virtual int InviteH323User(const CRtString& aGatewayIP, const CRtString& aMcuIP,
+                               const CRtString& aUserName, InviteType aType) = 0;
+    virtual int InvitePhones(const std::list<CPhoneInfo>& aPhones) = 0;
+    virtual int CancelInvitePhone(const CRtString& aPhoneNo) = 0;
+    virtual int EjectPhone(const CPhoneInfo& aPhone) = 0;
+    virtual int Send2TCSData(unsigned aLength, unsigned char* aData) = 0;
 };
 
 #endif

@@ -80,6 +80,33 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"Roster node=0x5201501 name=Bo"},
                     {"Update 2 node=0x5201500 role=0x10000100 pri=0x0 status=0x0"}},
+        CommandCase{"KickUserOfATelephoneParticipantEjectsThePhone",
+                    [](CConfClient& c) { c.KickUser(0x5201600u); },
+                    {"EjectPhone id=0x5201600 no=5550100 name=4E00 role=0x8"},
+                    {}},
+        CommandCase{"InvitePhonesSendsOneInvitedTelephoneRecord",
+                    [](CConfClient& c) {
+                        char number[] = "01234567890";
+                        c.InvitePhones(number, 11, nullptr, 0);
+                    },
+                    {"InvitePhone no=01234567890 name= id=0x0 role=0x48000008 status=0"},
+                    {}},
+        CommandCase{"CancelInvitePhoneStopsAtTheZeroByteWithinTheLength",
+                    [](CConfClient& c) {
+                        char number[] = "5550100\0junk";
+                        char unterminated[] = {'5', '5', '5', '0', '1', '9', '9'};
+                        c.CancelInvitePhone(number, 12);
+                        c.CancelInvitePhone(unterminated, 5);
+                    },
+                    {"CancelPhone no=5550100", "CancelPhone no=55501"},
+                    {}},
+        CommandCase{"InviteH323UserSendsTheNameWithItsZeroUnit",
+                    [](CConfClient& c) {
+                        const unsigned short name[] = {'A', 0x4E2D, 0};
+                        EXPECT_EQ(0, c.InviteH323User("10.1.1.1", "10.1.1.2", name, 2));
+                    },
+                    {"InviteH323 gw=10.1.1.1 mcu=10.1.1.2 name=41002D4E0000 type=2"},
+                    {}},
         CommandCase{"BeginRecord", [](CConfClient& c) { c.BeginRecord(true); },
                     {"BeginRecord 1"},
                     {}},
@@ -104,6 +131,15 @@ TEST_F(CConfClientCommands, UserRole2HostWithoutAHostSendsOneChange) {
     EXPECT_EQ(Lines{"Role 0x10000100->0x90000100 node=0x5201501 flag=0"}, conference.calls);
 }
 
+TEST_F(CConfClientCommands, InviteH323UserReturnsTheConferencesResult) {
+    conference.h323Result = 10015;
+    const unsigned short name[] = {0};
+    int result = 0;
+    Run([&] { result = client->InviteH323User("gw", "mcu", name, 1); });
+    EXPECT_EQ(10015, result);
+    EXPECT_EQ(Lines{"InviteH323 gw=gw mcu=mcu name=0000 type=1"}, conference.calls);
+}
+
 TEST_F(CConfClientCommands, CommandsWithoutAConferenceDoNothing) {
     Run([&] {
         client->LeaveConference(1);
@@ -119,6 +155,11 @@ TEST_F(CConfClientCommands, CommandsWithoutAConferenceDoNothing) {
         client->SetUserPriviledge(0, 1);
         client->SetUserName(Id(Attendee()), name, 2);
         client->BeginRecord(true);
+        char number[] = "5550100";
+        const unsigned short user[] = {'A', 0};
+        client->InvitePhones(number, 7, number, 7);
+        client->CancelInvitePhone(number, 7);
+        EXPECT_EQ(-1, client->InviteH323User("gw", "mcu", user, 1));
         EXPECT_EQ(-1, client->CallRespose(true, 0, Id(Host())));
     });
     EXPECT_TRUE(conference.calls.empty());
