@@ -25,7 +25,8 @@ public:
     // Null only while the process exits.
     static CRtHttpAuthInfoGetterByUpperLayer* Instance();
 
-    // Sets, replaces or, with null, clears the observer that is told of prompts.
+    // Sets, replaces or, with null, clears the observer that is told of prompts. Waits for a
+    // notification in flight on another thread, so the observer it replaces may go at once.
     void RegisterNotifaction(IRtObserver* aObserver);
     // Stores the pair and wakes a waiting request; 0, or the signal's failure.
     RtResult SetUserNameAndPassword(const CRtString& aUserName, const CRtString& aPasswd);
@@ -34,8 +35,9 @@ public:
                            CRtString& aPasswd, IRtObserver* aObserver) override;
     void InterruptGetAuthInfoBlocked(IRtObserver* aObserver) override;
 
-    // The registered observer, for the notification events on the main thread.
     IRtObserver* GetNotification();
+    // Main thread, from the notification events: tells the observer registered now, if any.
+    void Notify(const char* aTopic, const CRtString& aText);
 
 private:
     friend class CRtSingletonT<CRtHttpAuthInfoGetterByUpperLayer>;
@@ -51,6 +53,9 @@ private:
     bool BelongsTo_l(const CRtString& aPeer, bool aOwnProxy) const;
     static RtResult PostToMainThread(const char* aTopic, const CRtString& aText);
 
+    // Held around each call of the observer, and by whoever replaces it; recursive, as the
+    // observer may replace itself from inside the call. Taken before m_Mutex.
+    CRtMutexThreadRecursive m_CallingMutex;
     CRtMutexThread m_Mutex;
     CRtString m_strUserName;
     CRtString m_strPasswd;
