@@ -32,8 +32,8 @@ private:
     CRtLogFileMgr();
     ~CRtLogFileMgr() = delete;
 
-    CRtLogFile* m_pHead;
     CRtMutexThreadRecursive m_Mutex;
+    CRtLogFile* m_pHead RT_GUARDED_BY(m_Mutex);
 
     CRtLogFileMgr(const CRtLogFileMgr&) = delete;
     CRtLogFileMgr& operator=(const CRtLogFileMgr&) = delete;

@@ -50,25 +50,25 @@ private:
     void WaitForAnswer(const CRtString& aPeer, unsigned aAnswersBefore);
     static bool IsOwnProxy(const CRtString& aPeer);
     // With m_Mutex held; aOwnProxy tells whether aPeer is one of the upper layer's proxies.
-    bool BelongsTo_l(const CRtString& aPeer, bool aOwnProxy) const;
+    bool BelongsTo_l(const CRtString& aPeer, bool aOwnProxy) const RT_REQUIRES(m_Mutex);
     static RtResult PostToMainThread(const char* aTopic, const CRtString& aText);
 
     // Held around each call of the observer, and by whoever replaces it; recursive, as the
     // observer may replace itself from inside the call. Taken before m_Mutex.
     CRtMutexThreadRecursive m_CallingMutex;
     CRtMutexThread m_Mutex;
-    CRtString m_strUserName;
-    CRtString m_strPasswd;
+    CRtString m_strUserName RT_GUARDED_BY(m_Mutex);
+    CRtString m_strPasswd RT_GUARDED_BY(m_Mutex);
     // "host:port" of the peer the pair belongs to; empty: the program's own proxies.
-    CRtString m_strPeer;
-    IRtObserver* m_pObserver;
+    CRtString m_strPeer RT_GUARDED_BY(m_Mutex);
+    IRtObserver* m_pObserver RT_GUARDED_BY(m_Mutex);
     // The peer and the observer of the request that waits, while m_bWaiting is set.
-    CRtString m_strWaitingPeer;
-    IRtObserver* m_pWaitingObserver;
-    int m_bWaiting;
-    int m_bInterrupted;
+    CRtString m_strWaitingPeer RT_GUARDED_BY(m_Mutex);
+    IRtObserver* m_pWaitingObserver RT_GUARDED_BY(m_Mutex);
+    int m_bWaiting RT_GUARDED_BY(m_Mutex);
+    int m_bInterrupted RT_GUARDED_BY(m_Mutex);
     // Counts the pairs stored, so that a wait can tell an answer from an older signal.
-    unsigned m_dwAnswers;
+    unsigned m_dwAnswers RT_GUARDED_BY(m_Mutex);
     CRtEventThread m_Event;
 };
 
