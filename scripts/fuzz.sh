@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds the fuzz targets with clang and runs each for SECONDS (default 60).
+# fuzz.sh [SECONDS]: builds the fuzz targets with clang and runs each for SECONDS (default 60),
+# as many side by side as there are cores, so the wall time stays about SECONDS as targets are
+# added.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -11,12 +13,30 @@ home="$dir/home"
 mkdir -p "$home/conf"
 printf '[LOG]\nLOG_ENABLE=FALSE\n' > "$home/conf/brvk.ini"
 chmod 600 "$home/conf/brvk.ini"
+# fuzz_one NAME: runs one target; its output goes to its log, its result to NAME.rc.
+fuzz_one() {
+  local name=$1 corpus="$dir/corpus/$1" rc=0
+  mkdir -p "$corpus"
+  (cd "$dir" && BRVK_RT_HOME="$home" "$dir/fuzz/$name" -max_total_time="$seconds" \
+      -print_final_stats=0 -error_exitcode=1 "$corpus" >"$dir/$name.log" 2>&1) || rc=$?
+  echo "$rc" >"$dir/$name.rc"
+}
+
 shopt -s nullglob
+names=()
 for target in "$root"/fuzz/*_fuzz.cpp; do
   name=$(basename "$target" .cpp)
-  corpus="$dir/corpus/$name"
-  mkdir -p "$corpus"
+  names+=("$name")
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
   echo "fuzzing $name for ${seconds}s"
-  (cd "$dir" && BRVK_RT_HOME="$home" "$dir/fuzz/$name" -max_total_time="$seconds" -print_final_stats=0 \
-      -error_exitcode=1 "$corpus" 2>&1 | tail -n 3)
+  fuzz_one "$name" &
 done
+wait
+status=0
+for name in "${names[@]}"; do
+  rc=$(cat "$dir/$name.rc")
+  echo "$name: exit $rc"
+  tail -n 3 "$dir/$name.log"
+  [ "$rc" = 0 ] || status=1
+done
+exit $status

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, then a short run of each fuzz target.
+# UndefinedBehaviorSanitizer build, a ThreadSanitizer build, then a short run of the fuzz
+# targets side by side.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -33,6 +34,14 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash "$root/scripts/build.sh" "$root/build-asan" -DCONFKIT_SANITIZE=ON -DCONFKIT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 run_ctest "$root/build-asan" || status=1
+
+# Any report fails its test. No suppressions: add one only for a report inside a system
+# library, with the reason beside it.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+bash "$root/scripts/build.sh" "$root/build-tsan" -DCONFKIT_TSAN=ON -DCONFKIT_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_ctest "$root/build-tsan" || status=1
+unset TSAN_OPTIONS
 
 bash "$root/scripts/fuzz.sh" 60 || status=1
 

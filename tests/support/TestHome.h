@@ -3,12 +3,12 @@
 
 #include <string>
 
-// A fresh, private library home directory (BRVK_RT_HOME) for one test process,
-// removed again when the process ends.
+// A fresh, private library home directory (BRVK_RT_HOME) for one test process, removed when
+// the process exits: after the library's own exit handlers and its logger are done, so that no
+// late line makes its folders again.
 class TestHome {
 public:
     TestHome();
-    ~TestHome();
     const std::string& Path() const { return m_path; }
 
 private:

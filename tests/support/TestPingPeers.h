@@ -61,7 +61,6 @@ private:
     void Queue(Output aOutput);
 
     int m_fd;
-    bool m_closed = false;
     std::list<Output> m_outputs;
 };
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "util/h/RtDebug.h"
+#include "util/h/RtThreadAnnotations.h"
 #include "util/h/RtTimeValue.h"
 
 namespace {
@@ -106,7 +107,7 @@ bool CRtEventThread::IsReleased_l(unsigned long aGeneration) const {
 
 // A waiter leaves only once it was released: a spurious wake-up of the condition variable goes
 // back to waiting for what is left of the time limit.
-RtResult CRtEventThread::Wait(CRtTimeValue* aTimeout) {
+RtResult CRtEventThread::Wait(CRtTimeValue* aTimeout) RT_NO_THREAD_SAFETY_ANALYSIS {
     RtResult rv = m_Mutex.Lock();
     RT_ASSERTE_RETURN(RT_SUCCEEDED(rv), rv);
 
@@ -139,7 +140,7 @@ RtResult CRtEventThread::Wait(CRtTimeValue* aTimeout) {
     return rv;
 }
 
-RtResult CRtEventThread::Signal() {
+RtResult CRtEventThread::Signal() RT_NO_THREAD_SAFETY_ANALYSIS {
     RtResult rv = m_Mutex.Lock();
     RT_ASSERTE_RETURN(RT_SUCCEEDED(rv), rv);
 
@@ -157,7 +158,7 @@ RtResult CRtEventThread::Signal() {
     return rv;
 }
 
-RtResult CRtEventThread::Pulse() {
+RtResult CRtEventThread::Pulse() RT_NO_THREAD_SAFETY_ANALYSIS {
     RtResult rv = m_Mutex.Lock();
     RT_ASSERTE_RETURN(RT_SUCCEEDED(rv), rv);
 

@@ -1,3 +1,4 @@
+#include "util/h/RtOwnerThread.h"
 #include "util/framework/RtDnsManager.h"
 
 #include <unistd.h>
@@ -35,6 +36,15 @@ CRtDnsManager* CRtDnsManager::Instance() { return CRtSingletonT<CRtDnsManager>::
 
 void CRtDnsManager::SetResolverForTest(HostResolver aResolver) { s_pResolverForTest = aResolver; }
 
+namespace {
+// The expiry timer's thread, for the debug checks of its calls.
+[[maybe_unused]] pthread_t NetworkThreadId() {
+    CRtThreadManager* manager = CRtThreadManager::Instance();
+    CRtThread* network = manager ? manager->GetThread(CRtThreadManager::TT_NETWORK) : nullptr;
+    return network ? network->GetThreadId() : pthread_self();
+}
+}  // namespace
+
 CRtDnsManager::CRtDnsManager()
     : m_pThreadDNS(nullptr), m_bShutdown(false), m_pTimerThread(nullptr) {
     RT_INFO_TRACE_THIS("CRtDnsManager::CRtDnsManager");
@@ -51,10 +61,14 @@ CRtDnsManager::CRtDnsManager()
 CRtDnsManager::~CRtDnsManager() { Shutdown(); }
 
 void CRtDnsManager::ScheduleExpiry_i() {
+    RT_ASSERTE_OWNER_THREAD(NetworkThreadId());
     m_TimerExpired.Schedule(this, CRtTimeValue(kCacheLifeSec), 0);
 }
 
-void CRtDnsManager::CancelExpiry_i() { m_TimerExpired.Cancel(); }
+void CRtDnsManager::CancelExpiry_i() {
+    RT_ASSERTE_OWNER_THREAD(NetworkThreadId());
+    m_TimerExpired.Cancel();
+}
 
 int CRtDnsManager::Shutdown() {
     CRtThread* dnsThread = nullptr;
@@ -319,6 +333,7 @@ int CRtDnsManager::GetLocalIps(CRtDnsRecord*& aRecord) {
 }
 
 void CRtDnsManager::OnTimer(CRtTimerWrapper* /*aId*/) {
+    RT_ASSERTE_OWNER_THREAD(NetworkThreadId());
     CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
     if (m_CacheRecords.empty()) return;
     CRtTimeValue oldest = CRtTimeValue::GetTimeOfDay() - CRtTimeValue(kCacheLifeSec);

@@ -89,27 +89,27 @@ protected:
 private:
     typedef CRtAutoPtr<CRtDnsRecord> RecordPtr;
 
-    int FindInCache_l(const CRtString& aHostName, CRtDnsRecord*& aRecord);
-    int BeginResolve_l(CRtDnsRecord* aRecord);
-    int SpawnDnsThread_l();
+    int FindInCache_l(const CRtString& aHostName, CRtDnsRecord*& aRecord) RT_REQUIRES(m_Mutex);
+    int BeginResolve_l(CRtDnsRecord* aRecord) RT_REQUIRES(m_Mutex);
+    int SpawnDnsThread_l() RT_REQUIRES(m_Mutex);
     void TryAddObserver_l(IRtObserver* aObserver, CRtThread* aThreadListener,
-                          const CRtString& aHostName);
+                          const CRtString& aHostName) RT_REQUIRES(m_Mutex);
     // Looks the record up with the lock released; 0 or the resolver's h_errno.
-    int DoGetHostByName_l(CRtDnsRecord* aRecord);
-    void Resolved_l(CRtDnsRecord* aRecord, int aError);
-    void ErasePending_l(CRtDnsRecord* aRecord);
-    void NotifyObservers_l(const CRtString& aHostName, int aError);
+    int DoGetHostByName_l(CRtDnsRecord* aRecord) RT_REQUIRES(m_Mutex);
+    void Resolved_l(CRtDnsRecord* aRecord, int aError) RT_REQUIRES(m_Mutex);
+    void ErasePending_l(CRtDnsRecord* aRecord) RT_REQUIRES(m_Mutex);
+    void NotifyObservers_l(const CRtString& aHostName, int aError) RT_REQUIRES(m_Mutex);
     // Finishes a record that could not be queued: cached as failed, nobody told.
-    int QueueOrFail_l(CRtDnsRecord* aRecord);
+    int QueueOrFail_l(CRtDnsRecord* aRecord) RT_REQUIRES(m_Mutex);
 
     // On the thread whose timer queue holds the expiry timer.
     void ScheduleExpiry_i();
     void CancelExpiry_i();
 
-    std::map<CRtString, RecordPtr> m_CacheRecords;
-    std::list<RecordPtr> m_PendingRecords;
-    std::vector<CObserverAndListener> m_Observers;
     CRtMutexThread m_Mutex;
+    std::map<CRtString, RecordPtr> m_CacheRecords RT_GUARDED_BY(m_Mutex);
+    std::list<RecordPtr> m_PendingRecords RT_GUARDED_BY(m_Mutex);
+    std::vector<CObserverAndListener> m_Observers RT_GUARDED_BY(m_Mutex);
     CRtThread* m_pThreadDNS;
     bool m_bShutdown;
     // Runs on the network thread, which outlives every singleton: the thread that happened to

@@ -42,6 +42,8 @@ std::atomic<CRtLog*> s_pLog{nullptr};
 // Statically initialised: it must work before any constructor has run.
 pthread_mutex_t s_createMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 CreationState s_state = kNotCreated;
+// The destroyed logger, kept reachable: it is retired, not leaked.
+CRtLog* s_pRetired = nullptr;
 
 // Creates each missing directory along dir, owner-only. Failures are not reported: they show
 // as files that cannot be opened.
@@ -79,6 +81,9 @@ CRtLog* CRtLog::Instance() {
     // goes to the inert logger.
     if (!log && s_state == kNotCreated) {
         s_state = kCreating;
+        // The file registry is made first, so that its exit handler (which closes the files)
+        // runs after this logger's, whatever the logger's settings.
+        CRtLogFileMgr::Instance();
         log = new CRtLog();
         s_pLog.store(log, std::memory_order_release);
         s_state = kLive;
@@ -92,13 +97,24 @@ CRtLog* CRtLog::Instance() {
 
 void CRtLog::Destroy() {
     CRtLog* log = s_pLog.load(std::memory_order_acquire);
-    if (!log) return;
-    RT_INFO_TRACE("CRtLog::Destroy s_rtLog=" << static_cast<const void*>(log));
+    if (log) RT_INFO_TRACE("CRtLog::Destroy s_rtLog=" << static_cast<const void*>(log));
     pthread_mutex_lock(&s_createMutex);
+    // Also before any logger was made: a line at exit must not make one, with its folders.
+    if (s_state == kCreating || !log) {
+        if (s_state == kNotCreated) s_state = kDestroyed;
+        pthread_mutex_unlock(&s_createMutex);
+        return;
+    }
     s_pLog.store(nullptr, std::memory_order_release);
     s_state = kDestroyed;
+    s_pRetired = log;
     pthread_mutex_unlock(&s_createMutex);
-    delete log;
+    log->StopWriting();
+}
+
+void CRtLog::StopWriting() {
+    Guard guard(*m_pMutex);
+    m_bEnable = false;
 }
 
 CRtLog::CRtLog(InertTag)

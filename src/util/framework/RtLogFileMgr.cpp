@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "util/framework/RtLogFile.h"
@@ -20,17 +21,25 @@ void WaitForLateLines() {
     }
 }
 
+void CloseAllAtExit() { CRtLogFileMgr::Instance()->CloseAll(); }
+
 }  // namespace
 
 CRtLogFileMgr* CRtLogFileMgr::Instance() {
-    // Made on first use, so it exists before the logger and is destroyed after it.
-    static CRtLogFileMgr s_mgr;
-    return &s_mgr;
+    // Never destroyed, so that a line of any late destructor finds a live registry. The files
+    // are closed by an exit handler registered here, before the logger (which makes the
+    // registry first) registers its own: so they close after the logger has stopped.
+    static CRtLogFileMgr* const s_pMgr = [] {
+        CRtLogFileMgr* mgr = new CRtLogFileMgr;
+        atexit(CloseAllAtExit);
+        return mgr;
+    }();
+    return s_pMgr;
 }
 
 CRtLogFileMgr::CRtLogFileMgr() : m_pHead(nullptr) {}
 
-CRtLogFileMgr::~CRtLogFileMgr() {
+void CRtLogFileMgr::CloseAll() {
     WaitForLateLines();
     Guard guard(m_Mutex);
     while (m_pHead) Close(m_pHead);

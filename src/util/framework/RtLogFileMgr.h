@@ -7,8 +7,8 @@
 
 class CRtLogFile;
 
-// The process-wide registry of open log files, newest first. Files stay listed until they are
-// closed or the process exits; at exit every file writes what it has buffered.
+// The process-wide registry of open log files, newest first, never destroyed. Files stay listed
+// until they are closed or the process exits; at exit every file writes what it has buffered.
 // Any thread; every call runs under the registry's recursive mutex, which a caller holding the
 // logger's mutex takes second.
 class CRtLogFileMgr {
@@ -24,13 +24,16 @@ public:
     bool IsFull(CRtLogFile* file);
     // Gives the limits to every listed file that has not had them yet.
     void RefreshSettings(uint64_t sizeLimit, unsigned lines);
+    // The exit: after a short grace for late lines of other threads, every file writes what
+    // it has buffered and is closed.
+    void CloseAll();
 
 private:
     CRtLogFileMgr();
-    ~CRtLogFileMgr();
+    ~CRtLogFileMgr() = delete;
 
-    CRtLogFile* m_pHead;
     CRtMutexThreadRecursive m_Mutex;
+    CRtLogFile* m_pHead RT_GUARDED_BY(m_Mutex);
 
     CRtLogFileMgr(const CRtLogFileMgr&) = delete;
     CRtLogFileMgr& operator=(const CRtLogFileMgr&) = delete;

@@ -13,7 +13,11 @@
 #include "util/h/RtUtilClasses.h"
 
 namespace {
+// Set by the constructor, for the thread that builds the manager and what it calls.
 std::atomic<CRtThreadManager*> s_pThreadManagerOnlyOne(nullptr);
+// Set once the manager is built: what every other thread sees.
+std::atomic<CRtThreadManager*> s_pThreadManagerReady(nullptr);
+thread_local bool t_bBuildingManager = false;
 int s_bThreadManagerOnlyOneByNew = 0;
 // Set once the exit handler has run: the threads are gone and must not be created again.
 std::atomic<bool> s_bCleanedUp(false);
@@ -40,16 +44,28 @@ CRtThreadManager::~CRtThreadManager() {
     s_pThreadManagerOnlyOne.compare_exchange_strong(self, nullptr);
 }
 
-// Unguarded: the first call is made before any other library thread exists.
+// The first calls may come from several threads at once: one builds the manager under the lock
+// while the others wait for it. The builder itself reaches the manager while building it (its
+// threads register), and the threads it starts meanwhile do not look it up before it is built.
 CRtThreadManager* CRtThreadManager::Instance() {
-    CRtThreadManager* pManager = s_pThreadManagerOnlyOne.load(std::memory_order_acquire);
+    CRtThreadManager* pManager = s_pThreadManagerReady.load(std::memory_order_acquire);
+    if (pManager) return pManager;
+    if (t_bBuildingManager) return s_pThreadManagerOnlyOne.load(std::memory_order_acquire);
+
+    // Never destroyed: late threads and exit handlers may still ask.
+    static CRtMutexThread* const s_pBuildMutex = new CRtMutexThread;
+    CRtMutexGuardT<CRtMutexThread> guard(*s_pBuildMutex);
+    pManager = s_pThreadManagerReady.load(std::memory_order_acquire);
     if (pManager) return pManager;
     if (s_bCleanedUp.load()) return nullptr;
 
     RT_INFO_TRACE("CRtThreadManager::Instance, new CRtThreadManager.");
+    t_bBuildingManager = true;
     pManager = new CRtThreadManager();
     s_bThreadManagerOnlyOneByNew = 1;
-    if (RT_FAILED(pManager->InitMainThread(0, nullptr))) {
+    RtResult rv = pManager->InitMainThread(0, nullptr);
+    t_bBuildingManager = false;
+    if (RT_FAILED(rv)) {
         delete pManager;
         s_pThreadManagerOnlyOne.store(nullptr);
         return nullptr;
@@ -57,6 +73,7 @@ CRtThreadManager* CRtThreadManager::Instance() {
     if (atexit(CleanupOnlyOne) != 0) {
         RT_ERROR_TRACE("CRtThreadManager::Instance, atexit() failed. err=" << errno);
     }
+    s_pThreadManagerReady.store(pManager, std::memory_order_release);
     return pManager;
 }
 
@@ -68,6 +85,7 @@ void CRtThreadManager::CleanupOnlyOne() {
         delete pManager;
     }
     s_bCleanedUp.store(true);
+    s_pThreadManagerReady.store(nullptr);
     s_pThreadManagerOnlyOne.store(nullptr);
     RT_INFO_TRACE("CRtThreadManager::CleanupOnlyOne, end");
 }
@@ -77,11 +95,12 @@ void CRtThreadManager::CleanupOnlyOne() {
 // joined before any is destroyed, and the registry stays filled meanwhile: the last events of a
 // thread may still look threads up (a deferred delete needs its own) or post to a thread that
 // has already ended, which then refuses the event instead of being freed memory.
+// StopAllThreads and JoinAllThreads are not used here: the process exits on the thread that
+// was adopted, whose loop has moved to a thread of its own, so both would only refuse (and log
+// their assertion on every exit); the loop below stops and joins the main thread too.
 void CRtThreadManager::RunExitSequence() {
     RT_INFO_TRACE_THIS("CRtThreadManager::~CRtThreadManager");
     CRtCleanUpBase::CleanupAll();
-    StopAllThreads(nullptr);
-    JoinAllThreads();
 
     std::vector<CRtThread*> threads = CopyRegistry();
     for (CRtThread* pThread : threads) {

@@ -95,11 +95,11 @@ private:
 
     void RunExitSequence();
     std::vector<CRtThread*> CopyRegistry();
-    CRtThread* FindThread_l(int aType) const;
+    CRtThread* FindThread_l(int aType) const RT_REQUIRES(m_RegistryMutex);
 
-    std::vector<CRtThread*> m_Threads;  // in registration order
-    CRtMutexThread m_RegistryMutex;
-    int m_nUserType;
+    mutable CRtMutexThread m_RegistryMutex;
+    std::vector<CRtThread*> m_Threads RT_GUARDED_BY(m_RegistryMutex);  // in registration order
+    int m_nUserType RT_GUARDED_BY(m_RegistryMutex);
     CRtThread* m_pNetworkThread;
 
     CRtThreadManager(const CRtThreadManager&) = delete;

@@ -74,6 +74,9 @@ public:
     // an inert logger that writes nothing is returned, so late lines at exit are dropped
     // rather than reopening (and emptying) today's files.
     static CRtLog* Instance();
+    // The exit handler. The logger stops writing, once a line in progress on another thread is
+    // done, but is never freed: a thread may still hold it. Its files are closed with the file
+    // registry, after this. Called before any logger was made, it keeps one from being made.
     static void Destroy();
 
     void TraceString(unsigned level, unsigned module, const char* text);
@@ -106,6 +109,7 @@ private:
     // the inert logger itself.
     struct InertTag {};
     explicit CRtLog(InertTag);
+    void StopWriting();
 
     void ReadSettings();
     void ReadSwitches(const char* prefix, int maximum, bool all, std::vector<Name>& names,

@@ -4,14 +4,15 @@
 #include <pthread.h>
 
 #include "util/h/RtDefines.h"
+#include "util/h/RtThreadAnnotations.h"
 #include "util/h/RtUtilClasses.h"
 
 // The locks of the framework: thin wrappers over POSIX mutexes that report failures as result
 // codes. Any thread may use them; nesting orders are stated where two are nested.
-class CRtMutexBase {
+class RT_CAPABILITY("mutex") CRtMutexBase {
 public:
-    RtResult Lock();
-    RtResult UnLock();
+    RtResult Lock() RT_ACQUIRE();
+    RtResult UnLock() RT_RELEASE();
     RtResult TryLock();
     pthread_mutex_t& GetMutexType() { return m_Lock; }
 
@@ -39,13 +40,13 @@ public:
 };
 
 // The lock policy of objects confined to one thread: no lock at all.
-class CRtMutexNullSingleThread {
+class RT_CAPABILITY("mutex") CRtMutexNullSingleThread {
 public:
-    RtResult Lock() {
+    RtResult Lock() RT_ACQUIRE() {
         m_Est.EnsureSingleThread();
         return RT_OK;
     }
-    RtResult UnLock() {
+    RtResult UnLock() RT_RELEASE() {
         m_Est.EnsureSingleThread();
         return RT_OK;
     }
@@ -56,18 +57,22 @@ private:
 
 // Holds the mutex for its scope; a lock that failed is never unlocked.
 template <class MutexType>
-class CRtMutexGuardT {
+class RT_SCOPED_CAPABILITY CRtMutexGuardT {
 public:
-    explicit CRtMutexGuardT(MutexType& aMutex) : m_Mutex(aMutex), m_bLocked(false) { Lock(); }
-    ~CRtMutexGuardT() { UnLock(); }
+    explicit CRtMutexGuardT(MutexType& aMutex) RT_ACQUIRE(aMutex) RT_NO_THREAD_SAFETY_ANALYSIS
+        : m_Mutex(aMutex), m_bLocked(false) {
+        Lock();
+    }
+    ~CRtMutexGuardT() RT_RELEASE() RT_NO_THREAD_SAFETY_ANALYSIS { UnLock(); }
 
-    RtResult Lock() {
+    // The analysis takes the scope for the lock; the flag tells whether it really holds.
+    RtResult Lock() RT_ACQUIRE() RT_NO_THREAD_SAFETY_ANALYSIS {
         RtResult rv = m_Mutex.Lock();
         m_bLocked = RT_SUCCEEDED(rv);
         return rv;
     }
 
-    RtResult UnLock() {
+    RtResult UnLock() RT_RELEASE() RT_NO_THREAD_SAFETY_ANALYSIS {
         if (!m_bLocked) return RT_OK;
         m_bLocked = false;
         return m_Mutex.UnLock();

@@ -2,6 +2,7 @@
 
 #include "util/network/RtConnectionManager.h"
 #include "util/h/RtDebug.h"
+#include "util/h/RtOwnerThread.h"
 #include "util/framework/RtThread.h"
 
 namespace {
@@ -56,6 +57,7 @@ RtResult CRtAcceptorThreadProxy::StartListen(IRtAcceptorConnectorSink* aSink,
     RT_ASSERTE_RETURN(aSink, RT_ERROR_INVALID_ARG);
     // Without a framework thread of its own the caller could not be told.
     RT_ASSERTE_RETURN(m_pThreadUser, RT_ERROR_NOT_INITIALIZED);
+    RT_ASSERTE_OWNER_THREAD(m_pThreadUser->GetThreadId());
     IRtEventQueue* queue = m_pThreadNetwork ? m_pThreadNetwork->GetEventQueue() : nullptr;
     RT_ASSERTE_RETURN(queue, RT_ERROR_NOT_INITIALIZED);
 
@@ -75,6 +77,7 @@ RtResult CRtAcceptorThreadProxy::StartListen(IRtAcceptorConnectorSink* aSink,
 }
 
 RtResult CRtAcceptorThreadProxy::StopListen(int aReason) {
+    if (m_pThreadUser) RT_ASSERTE_OWNER_THREAD(m_pThreadUser->GetThreadId());
     if (CRtStopFlag::IsFlagStopped()) return RT_OK;
     CRtStopFlag::SetStopFlag();
     ResetSink(nullptr);
@@ -87,6 +90,7 @@ RtResult CRtAcceptorThreadProxy::StopListen(int aReason) {
 }
 
 RtResult CRtAcceptorThreadProxy::StartListen_n(unsigned aAttempt, const CRtInetAddr& aAddrListen) {
+    RT_ASSERTE_OWNER_THREAD(m_pThreadNetwork->GetThreadId());
     SetAttempt_n(aAttempt);
     RtResult rv = CRtConnectionManager::Instance()->CreateConnectionServer(
         m_dwType, m_pAcceptorActual.ParaOut());
@@ -102,6 +106,7 @@ RtResult CRtAcceptorThreadProxy::StartListen_n(unsigned aAttempt, const CRtInetA
 }
 
 RtResult CRtAcceptorThreadProxy::StopListen_n(int aReason) {
+    RT_ASSERTE_OWNER_THREAD(m_pThreadNetwork->GetThreadId());
     if (!m_pAcceptorActual.Get()) return RT_ERROR_NULL_POINTER;
     RtResult rv = m_pAcceptorActual->StopListen(aReason);
     m_pAcceptorActual = nullptr;

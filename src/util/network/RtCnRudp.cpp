@@ -1,3 +1,4 @@
+#include "util/h/RtOwnerThread.h"
 #include "util/network/RtCnRudp.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ CRtRudpConn::CRtRudpConn()
     : m_pFlowControl(CRtRudpFlowControl::Instance()),
       m_pPool(m_pFlowControl ? m_pFlowControl->AttachPoolUser(this) : nullptr),
       m_pThreadNetwork(nullptr),
+      m_OwnerThread(pthread_self()),
       m_nMaxDatagramSize(kDefaultMaxDatagramSize),
       m_pObserver(nullptr),
       m_Coder(this),
@@ -702,6 +704,7 @@ void CRtRudpConn::HandleConnRespPdu(CRtMessageBlock&) {}
 void CRtRudpConn::CacheReceivedData(CRtMessageBlock&) {}
 
 RtResult CRtRudpConn::SetOption(unsigned int aCommand, void* aArg) {
+    RT_ASSERTE_OWNER_THREAD(m_OwnerThread);
     switch (aCommand) {
         case RT_OPT_TRANSPORT_MAX_DATAGRAM_SIZE: {
             RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
@@ -733,6 +736,7 @@ RtResult CRtRudpConn::SetOption(unsigned int aCommand, void* aArg) {
 }
 
 RtResult CRtRudpConn::GetOption(unsigned int aCommand, void* aArg) {
+    RT_ASSERTE_OWNER_THREAD(m_OwnerThread);
     switch (aCommand) {
         case RT_OPT_TRANSPORT_TYPE:
             RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
@@ -753,6 +757,7 @@ RtResult CRtRudpConn::GetOption(unsigned int aCommand, void* aArg) {
 }
 
 RtResult CRtRudpConn::Disconnect(int aReason) {
+    RT_ASSERTE_OWNER_THREAD(m_OwnerThread);
     if (GetStatus() == STATUS_CLOSED) return RT_OK;
     RT_INFO_TRACE_THIS("[RUDP] CRtRudpConn::Disconnect, aReason=" << aReason
                                                                   << " state=" << GetStatus());
@@ -780,6 +785,7 @@ void CRtRudpConn::Close_i() {
 }
 
 void CRtRudpConn::OnTimer(CRtTimerWrapper*) {
+    RT_ASSERTE_OWNER_THREAD(m_OwnerThread);
     if (GetStatus() == STATUS_CLOSED) {
         UpdateSending(GetRtRudpTimeUS(), 1);
         Release();

@@ -177,6 +177,8 @@ private:
 
     CRtRudpPacketPool* m_pPool;
     CRtThread* m_pThreadNetwork;
+    // The thread it was made on, which every call but SendData must come from.
+    const pthread_t m_OwnerThread;
     int m_nMaxDatagramSize;
     IRtObserver* m_pObserver;
     CRtRudpPacketCoder m_Coder;

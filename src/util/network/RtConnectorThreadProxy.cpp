@@ -2,6 +2,7 @@
 
 #include "util/network/RtConnectionManager.h"
 #include "util/h/RtDebug.h"
+#include "util/h/RtOwnerThread.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtThread.h"
 #include "util/h/RtTimeValue.h"
@@ -78,6 +79,7 @@ void CRtConnectorThreadProxy::AsycConnect(IRtAcceptorConnectorSink* aSink,
     RT_ASSERTE_RETURN_VOID(aSink);
     // Without a framework thread of its own the caller could not be told.
     RT_ASSERTE_RETURN_VOID(m_pThreadUser);
+    RT_ASSERTE_OWNER_THREAD(m_pThreadUser->GetThreadId());
     ResetSink(aSink);
     unsigned attempt = m_pGate->Open();
     if (PostTo(m_pThreadNetwork,
@@ -88,6 +90,7 @@ void CRtConnectorThreadProxy::AsycConnect(IRtAcceptorConnectorSink* aSink,
 }
 
 RtResult CRtConnectorThreadProxy::CancelConnect() {
+    if (m_pThreadUser) RT_ASSERTE_OWNER_THREAD(m_pThreadUser->GetThreadId());
     if (IsFlagStopped()) return RT_OK;
     SetStopFlag();
     // At once, not with the posted cancel: a connect that completes before the cancel runs
@@ -103,6 +106,7 @@ void CRtConnectorThreadProxy::SetStopFlag() {
 
 RtResult CRtConnectorThreadProxy::AsycConnect_n(unsigned aAttempt, const CRtInetAddr& aAddrPeer,
                                                 CRtTimeValue* aTimeout, CRtInetAddr* aAddrLocal) {
+    RT_ASSERTE_OWNER_THREAD(m_pThreadNetwork->GetThreadId());
     SetAttempt_n(aAttempt);
     RtResult rv = CRtConnectionManager::Instance()->CreateConnectionClient(
         m_dwType, m_pConnectorActual.ParaOut());
@@ -120,6 +124,7 @@ RtResult CRtConnectorThreadProxy::AsycConnect_n(unsigned aAttempt, const CRtInet
 }
 
 RtResult CRtConnectorThreadProxy::CancelConnect_n() {
+    RT_ASSERTE_OWNER_THREAD(m_pThreadNetwork->GetThreadId());
     if (!m_pConnectorActual.Get()) return RT_ERROR_NULL_POINTER;
     m_pConnectorActual->CancelConnect();
     m_pConnectorActual = nullptr;

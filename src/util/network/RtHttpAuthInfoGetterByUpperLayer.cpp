@@ -17,8 +17,7 @@ const char* const CRtHttpAuthInfoGetterByUpperLayer::s_pszInterruptTopic =
     "HttpAuthInfoGetterByUpperLayer_i";
 
 namespace {
-// Tells the upper layer's observer on the main thread. The observer is looked up when the
-// event runs, so that one unregistered meanwhile is not called.
+// Tells the upper layer's observer on the main thread.
 class CAuthInfoGetterEvent : public IRtEvent {
 public:
     CAuthInfoGetterEvent(const char* aTopic, const CRtString& aText)
@@ -26,8 +25,7 @@ public:
 
     RtResult OnEventFire() override {
         CRtHttpAuthInfoGetterByUpperLayer* getter = CRtHttpAuthInfoGetterByUpperLayer::Instance();
-        IRtObserver* observer = getter ? getter->GetNotification() : nullptr;
-        if (observer) observer->OnObserve(m_pTopic, const_cast<char*>(m_strText.c_str()));
+        if (getter) getter->Notify(m_pTopic, m_strText);
         return RT_OK;
     }
 
@@ -63,8 +61,15 @@ CRtHttpAuthInfoGetterByUpperLayer::CRtHttpAuthInfoGetterByUpperLayer()
 CRtHttpAuthInfoGetterByUpperLayer::~CRtHttpAuthInfoGetterByUpperLayer() {}
 
 void CRtHttpAuthInfoGetterByUpperLayer::RegisterNotifaction(IRtObserver* aObserver) {
+    CRtMutexGuardT<CRtMutexThreadRecursive> calling(m_CallingMutex);
     CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
     m_pObserver = aObserver;
+}
+
+void CRtHttpAuthInfoGetterByUpperLayer::Notify(const char* aTopic, const CRtString& aText) {
+    CRtMutexGuardT<CRtMutexThreadRecursive> calling(m_CallingMutex);
+    IRtObserver* observer = GetNotification();
+    if (observer) observer->OnObserve(aTopic, const_cast<char*>(aText.c_str()));
 }
 
 IRtObserver* CRtHttpAuthInfoGetterByUpperLayer::GetNotification() {

@@ -25,7 +25,8 @@ public:
     // Null only while the process exits.
     static CRtHttpAuthInfoGetterByUpperLayer* Instance();
 
-    // Sets, replaces or, with null, clears the observer that is told of prompts.
+    // Sets, replaces or, with null, clears the observer that is told of prompts. Waits for a
+    // notification in flight on another thread, so the observer it replaces may go at once.
     void RegisterNotifaction(IRtObserver* aObserver);
     // Stores the pair and wakes a waiting request; RT_OK, or the signal's failure.
     RtResult SetUserNameAndPassword(const CRtString& aUserName, const CRtString& aPasswd);
@@ -34,8 +35,9 @@ public:
                            CRtString& aPasswd, IRtObserver* aObserver) override;
     void InterruptGetAuthInfoBlocked(IRtObserver* aObserver) override;
 
-    // The registered observer, for the notification events on the main thread.
     IRtObserver* GetNotification();
+    // Main thread, from the notification events: tells the observer registered now, if any.
+    void Notify(const char* aTopic, const CRtString& aText);
 
 private:
     friend class CRtSingletonT<CRtHttpAuthInfoGetterByUpperLayer>;
@@ -48,22 +50,25 @@ private:
     void WaitForAnswer(const CRtString& aPeer, unsigned aAnswersBefore);
     static bool IsOwnProxy(const CRtString& aPeer);
     // With m_Mutex held; aOwnProxy tells whether aPeer is one of the upper layer's proxies.
-    bool BelongsTo_l(const CRtString& aPeer, bool aOwnProxy) const;
+    bool BelongsTo_l(const CRtString& aPeer, bool aOwnProxy) const RT_REQUIRES(m_Mutex);
     static RtResult PostToMainThread(const char* aTopic, const CRtString& aText);
 
+    // Held around each call of the observer, and by whoever replaces it; recursive, as the
+    // observer may replace itself from inside the call. Taken before m_Mutex.
+    CRtMutexThreadRecursive m_CallingMutex;
     CRtMutexThread m_Mutex;
-    CRtString m_strUserName;
-    CRtString m_strPasswd;
+    CRtString m_strUserName RT_GUARDED_BY(m_Mutex);
+    CRtString m_strPasswd RT_GUARDED_BY(m_Mutex);
     // "host:port" of the peer the pair belongs to; empty: the program's own proxies.
-    CRtString m_strPeer;
-    IRtObserver* m_pObserver;
+    CRtString m_strPeer RT_GUARDED_BY(m_Mutex);
+    IRtObserver* m_pObserver RT_GUARDED_BY(m_Mutex);
     // The peer and the observer of the request that waits, while m_bWaiting is set.
-    CRtString m_strWaitingPeer;
-    IRtObserver* m_pWaitingObserver;
-    int m_bWaiting;
-    int m_bInterrupted;
+    CRtString m_strWaitingPeer RT_GUARDED_BY(m_Mutex);
+    IRtObserver* m_pWaitingObserver RT_GUARDED_BY(m_Mutex);
+    int m_bWaiting RT_GUARDED_BY(m_Mutex);
+    int m_bInterrupted RT_GUARDED_BY(m_Mutex);
     // Counts the pairs stored, so that a wait can tell an answer from an older signal.
-    unsigned m_dwAnswers;
+    unsigned m_dwAnswers RT_GUARDED_BY(m_Mutex);
     CRtEventThread m_Event;
 };
 

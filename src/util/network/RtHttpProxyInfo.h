@@ -47,13 +47,13 @@ protected:
     ~CRtHttpProxyInfo() override;
 
 private:
-    CRtString m_strUserName;
-    CRtString m_strPasswd;
-    CRtString m_strAuthScheme;
+    mutable CRtMutexThread m_CredentialsMutex;
+    CRtString m_strUserName RT_GUARDED_BY(m_CredentialsMutex);
+    CRtString m_strPasswd RT_GUARDED_BY(m_CredentialsMutex);
+    CRtString m_strAuthScheme RT_GUARDED_BY(m_CredentialsMutex);
     CRtString m_strHostName;
     uint16_t m_wPort;
     PROXY_TYPE m_Type;
-    mutable CRtMutexThread m_CredentialsMutex;
 };
 
 #endif

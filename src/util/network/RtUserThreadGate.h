@@ -37,9 +37,9 @@ public:
 private:
     CRtMutexThreadRecursive m_Mutex;
     CRtThread* const m_pUserThread;
-    unsigned m_nOpen;  // the attempt open, 0 when closed
-    unsigned m_nLast;
-    bool m_bEnded;
+    unsigned m_nOpen RT_GUARDED_BY(m_Mutex);  // the attempt open, 0 when closed
+    unsigned m_nLast RT_GUARDED_BY(m_Mutex);
+    bool m_bEnded RT_GUARDED_BY(m_Mutex);
 };
 
 #endif

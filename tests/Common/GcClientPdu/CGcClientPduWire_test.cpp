@@ -30,7 +30,9 @@ TEST_P(GcClientPduWire, DecodesIntoItsOwnClassAndEncodesTheSameBytesAgain) {
     EXPECT_EQ(unread, 0u) << "the decoder consumes the whole message";
     EXPECT_EQ(decoded->GetReference(), 1u) << "one reference, the caller's";
     EXPECT_EQ(decoded->GetType(), GetParam().type);
-    EXPECT_EQ(typeid(*decoded.Get()), typeid(*original));
+    const CGcPduBase& decodedPdu = *decoded.Get();
+    const CGcPduBase& originalPdu = *original;
+    EXPECT_EQ(typeid(decodedPdu), typeid(originalPdu));
     EXPECT_EQ(Hex(Encode(*decoded.Get())), Hex(GetParam().bytes));
 }
 
@@ -102,7 +104,8 @@ TEST(GcClientPduWire, Type10110DecodesAsTheMultiAddressReplyAndKeepsItsTypeWord)
     std::string bytes = Le16(10110) + RowBytes(10108).substr(2);
     CRtAutoPtr<CGcPduBase> holder;
     ASSERT_EQ(Decode(bytes, holder), RT_OK);
-    EXPECT_EQ(typeid(*holder.Get()), typeid(CGcClientPduCpRspn_MultiAddress));
+    const CGcPduBase& held = *holder.Get();
+    EXPECT_EQ(typeid(held), typeid(CGcClientPduCpRspn_MultiAddress));
     const auto& reply = As<CGcClientPduCpRspn_MultiAddress>(holder);
     EXPECT_EQ(reply.GetType(), 10110);
     EXPECT_EQ(reply.GetJoinResult(), 40208);

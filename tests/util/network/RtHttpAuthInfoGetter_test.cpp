@@ -25,9 +25,14 @@ const char* const kProxy = "proxy.test:3128";
 const char* const kProxyPrompt = "proxy.test:3128\nrealm-a";
 
 // Stands for the program embedding the library: records the notifications it gets, on which
-// thread, and may answer from inside them.
+// thread, and may answer from inside them. It unregisters before it goes, which waits for a
+// notification in flight; one not begun yet then finds no observer.
 class UpperLayer : public IRtObserver {
 public:
+    ~UpperLayer() override {
+        CRtHttpAuthInfoGetterByUpperLayer* getter = CRtHttpAuthInfoGetterByUpperLayer::Instance();
+        if (getter && getter->GetNotification() == this) getter->RegisterNotifaction(nullptr);
+    }
     int OnObserve(const char* aTopic, void* aData) override {
         {
             std::lock_guard<std::mutex> lock(m_Mutex);

@@ -97,6 +97,13 @@ protected:
 
     static CRtUdpEndpointManager* Manager() { return CRtUdpEndpointManager::Instance(); }
 
+    // The transports' sinks belong to the fixture: they outlive the transports, which stay
+    // open, and may still receive, until TearDown has closed them.
+    RecordingSink& NewSink() {
+        sinks.push_back(std::make_unique<RecordingSink>());
+        return *sinks.back();
+    }
+
     // A transport to aPeer from aLocal (or a new socket), opened with aSink and kept.
     CRtTransportUdp* Connect(const CRtInetAddr& aPeer, const CRtInetAddr* aLocal,
                              IRtTransportSink* aSink, int* aResult = nullptr) {
@@ -135,13 +142,15 @@ protected:
     std::vector<CRtAutoPtr<CRtTransportUdp>> opened;
     FakeAcceptor acceptor;
     AcceptSink accept;
+    std::vector<std::unique_ptr<RecordingSink>> sinks;
     CRtInetAddr listenAddr;
     bool listening = false;
 };
 
 TEST_F(UdpEndpointTest, TransportsOfOneLocalAddressShareTheSocketAndSeeOnlyTheirPeer) {
     UdpPeer a, b;
-    RecordingSink sinkA, sinkB;
+    RecordingSink& sinkA = NewSink();
+    RecordingSink& sinkB = NewSink();
     CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sinkA);
     ASSERT_TRUE(ta);
     CRtInetAddr local = Get<CRtInetAddr>(ta, RT_OPT_TRANSPORT_LOCAL_ADDR);
@@ -165,7 +174,8 @@ TEST_F(UdpEndpointTest, TransportsOfOneLocalAddressShareTheSocketAndSeeOnlyTheir
 
 TEST_F(UdpEndpointTest, SecondTransportToOnePeerIsRefusedOnTheSameLocalAddressOnly) {
     UdpPeer a;
-    RecordingSink sink, other;
+    RecordingSink& sink = NewSink();
+    RecordingSink& other = NewSink();
     CRtTransportUdp* first = Connect(a.Addr(), nullptr, &sink);
     ASSERT_TRUE(first);
     CRtInetAddr local = Get<CRtInetAddr>(first, RT_OPT_TRANSPORT_LOCAL_ADDR);
@@ -221,7 +231,7 @@ TEST_F(UdpEndpointTest, ReliableUdpListenerOpensOnlyForTheTwoByteOpener) {
 
 TEST_F(UdpEndpointTest, EndpointThatDoesNotListenDropsUnknownPeers) {
     UdpPeer a, stranger;
-    RecordingSink sink;
+    RecordingSink& sink = NewSink();
     CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sink);
     ASSERT_TRUE(ta);
     unsigned short port = Get<CRtInetAddr>(ta, RT_OPT_TRANSPORT_LOCAL_ADDR).GetPort();
@@ -233,7 +243,7 @@ TEST_F(UdpEndpointTest, EndpointThatDoesNotListenDropsUnknownPeers) {
 
 TEST_F(UdpEndpointTest, LongDatagramIsCutAndEmptyOneIsNotDelivered) {
     UdpPeer a;
-    RecordingSink sink;
+    RecordingSink& sink = NewSink();
     CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sink);
     ASSERT_TRUE(ta);
     unsigned short port = Get<CRtInetAddr>(ta, RT_OPT_TRANSPORT_LOCAL_ADDR).GetPort();
@@ -249,7 +259,7 @@ TEST_F(UdpEndpointTest, LongDatagramIsCutAndEmptyOneIsNotDelivered) {
 
 TEST_F(UdpEndpointTest, SendResultsTable) {
     UdpPeer a;
-    RecordingSink sink;
+    RecordingSink& sink = NewSink();
     CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sink);
     ASSERT_TRUE(ta);
 
@@ -283,7 +293,7 @@ TEST_F(UdpEndpointTest, SendResultsTable) {
 
 TEST_F(UdpEndpointTest, OptionsTableAndSharedSocketOptions) {
     UdpPeer a, b;
-    RecordingSink sink;
+    RecordingSink& sink = NewSink();
     CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sink);
     ASSERT_TRUE(ta);
     CRtInetAddr local = Get<CRtInetAddr>(ta, RT_OPT_TRANSPORT_LOCAL_ADDR);
@@ -329,7 +339,7 @@ TEST_F(UdpEndpointTest, StopListenClosesOnlyAcceptedTransportsWithoutCallbacks) 
     UdpPeer a, b;
     a.SendTo(listenAddr.GetPort(), "in");
     ASSERT_TRUE(WaitUntil([&] { return accept.Count() == 1; }));
-    RecordingSink outSink;
+    RecordingSink& outSink = NewSink();
     CRtTransportUdp* out =
         Connect(b.Addr(), &listenAddr, &outSink);  // shares the listener's socket
     ASSERT_TRUE(out);
@@ -364,7 +374,7 @@ TEST_F(UdpEndpointTest, ListenTwiceOrWithoutSinkIsRefused) {
 
 TEST_F(UdpEndpointTest, ListenOnAnAddressAConnectOpenedUsesItsSocket) {
     UdpPeer a, b;
-    RecordingSink sink;
+    RecordingSink& sink = NewSink();
     CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sink);
     ASSERT_TRUE(ta);
     listenAddr = Get<CRtInetAddr>(ta, RT_OPT_TRANSPORT_LOCAL_ADDR);
