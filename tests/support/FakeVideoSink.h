@@ -33,6 +33,7 @@ public:
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_open; });
         --m_blocked;
+        m_changed.notify_all();
     }
     void OnChangeResolution(unsigned long channel, int width, int height) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -62,6 +63,12 @@ public:
     bool WaitUntilBlocked(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, patience, [this] { return m_blocked > 0; });
+    }
+
+    // Once it holds, no thread is inside OnVideoData any more, and the sink may go.
+    bool WaitUntilReleased(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, patience, [this] { return m_blocked == 0; });
     }
 
     std::vector<Call> Calls() const {

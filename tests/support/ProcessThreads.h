@@ -10,7 +10,18 @@
 // a count: a thread that signalled its end may take a moment to leave the system's list.
 namespace processthreads {
 
+// A sanitizer's runtime starts a helper thread of its own at the first thread creation; have
+// that happen before the first count, so that every count holds it.
+inline void StartRuntimeThreads() {
+    static const bool started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)started;
+}
+
 inline int Count() {
+    StartRuntimeThreads();
     int n = 0;
     if (DIR* dir = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';

@@ -1,6 +1,8 @@
 #ifndef C_CONF_SESSION_H
 #define C_CONF_SESSION_H
 
+#include <atomic>
+
 #include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 #include "Common/BrenSessionCommon/CSessRosterInfo.h"
 #include "Common/BrenSessionCommon/CSessionKey.h"
@@ -147,11 +149,12 @@ protected:
     mutable CRtMutexThread m_linkMutex;
     ISessionClientSink* m_sessSink;
     CSessionKey m_key;
-    int m_status;
+    // Written on the conference thread, read by audio sends on the network thread too.
+    std::atomic<int> m_status;
     CSessRosterInfo m_rosterInfo;
     CBrenSID m_serverID;
     CBrenSID m_topServerID;
-    int m_encrypt;
+    std::atomic<int> m_encrypt;
     unsigned int m_sendBufCapacity;
     unsigned char* m_sendBuf;
     unsigned int m_recvBufCapacity;

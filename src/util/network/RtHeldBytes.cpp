@@ -3,9 +3,11 @@
 #include "util/h/RtDebug.h"
 #include "util/network/RtPeerLimits.h"
 
+// Never destroyed: connections on the network thread still give their bytes back while the
+// process's static destructors run.
 CRtHeldBytes& CRtHeldBytes::Instance() {
-    static CRtHeldBytes s_instance;
-    return s_instance;
+    static CRtHeldBytes* s_pInstance = new CRtHeldBytes;
+    return *s_pInstance;
 }
 
 void CRtHeldBytes::Forget(IRtHeldBytesHolder* aHolder) {

@@ -172,6 +172,7 @@ TEST_F(CVideoThreadManagerTest, KillAllThreadDoesNotWaitForeverForAThreadHeldInT
     manager.KillAllThread();
     EXPECT_EQ(nullptr, manager.FindThread(kChannel));
     sink.OpenGate();
+    EXPECT_TRUE(sink.WaitUntilReleased());
     EXPECT_TRUE(processthreads::WaitForAtMost(threadsBefore));
 }
 
