@@ -10,8 +10,8 @@
 
 #include "support/FunctionEvent.h"
 #include "support/Loopback.h"
-#include "util/h/RtThreadInterface.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtThreadInterface.h"
 
 // What the network benchmarks share: running code on the network thread, where every socket
 // lives; free loopback ports come from Loopback.h.

@@ -17,13 +17,13 @@
 #include "BenchHome.h"
 #include "support/FunctionEvent.h"
 #include "support/NginxPeer.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtChannelManager.h"
 #include "util/network/RtHttpUrl.h"
-#include "util/h/RtMessageBlock.h"
-#include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
-#include "util/framework/RtThreadManager.h"
-#include "util/h/RtUtilTemplates.h"
 
 extern char** environ;
 

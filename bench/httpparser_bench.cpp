@@ -7,11 +7,11 @@
 #include <string>
 
 #include "BenchHome.h"
-#include "util/network/RtHttpParserT.h"
-#include "util/network/RtHttpResponseHead.h"
-#include "util/h/RtMessageBlock.h"
 #include "util/framework/RtThreadManager.h"
 #include "util/framework/RtTimerQueueOrderedList.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/network/RtHttpParserT.h"
+#include "util/network/RtHttpResponseHead.h"
 
 namespace {
 

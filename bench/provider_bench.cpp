@@ -19,9 +19,9 @@
 #include "BenchHome.h"
 #include "BenchNetwork.h"
 #include "Common/connmgr/CRtIMConnProvider.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtThreadInterface.h"
-#include "util/framework/RtThreadManager.h"
 
 using benchnet::OnNetwork;
 

@@ -19,12 +19,12 @@
 #include "BenchHome.h"
 #include "BenchNetwork.h"
 #include "support/LossyUdpRelay.h"
-#include "util/network/RtConnectionManager.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtThreadInterface.h"
-#include "util/framework/RtThreadManager.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnectionManager.h"
 
 using benchnet::OnNetwork;
 

@@ -16,11 +16,11 @@
 
 #include "BenchHome.h"
 #include "BenchNetwork.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtReactor.h"
-#include "util/framework/RtThread.h"
 #include "util/h/RtThreadInterface.h"
-#include "util/framework/RtThreadManager.h"
 #include "util/network/RtTransportTcp.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "BenchHome.h"
-#include "util/h/Bind.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/Bind.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "util/framework/RtThreadManager.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
+#include "util/h/RtMessageBlock.h"
 #include "util/network/RtHttpChunkedDecoder.h"
 #include "util/network/RtHttpParserT.h"
 #include "util/network/RtHttpRequestHead.h"
 #include "util/network/RtHttpResponseHead.h"
-#include "util/h/RtMessageBlock.h"
-#include "util/framework/RtThreadManager.h"
-#include "util/framework/RtTimerQueueOrderedList.h"
 
 namespace {
 

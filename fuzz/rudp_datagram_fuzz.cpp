@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "util/network/BitStream.h"
-#include "util/network/RangeList.h"
 #include "util/h/RtLog.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/BitStream.h"
+#include "util/network/RangeList.h"
 #include "util/network/RtRudpPacket.h"
 #include "util/network/RtRudpPacketCoder.h"
 

@@ -6,8 +6,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "support/BrenSamples.h"
-#include "support/BrenWire.h"
 #include "Common/BrenSessionCommon/CAppDataBetweenClientAndTCS.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioCombineData.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
@@ -75,6 +73,8 @@
 #include "Common/BrenSessionCommon/CTelMeetingAttachConferencePdu.h"
 #include "Common/BrenSessionCommon/CTelMeetingAttachConferenceRespPdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
+#include "support/BrenSamples.h"
+#include "support/BrenWire.h"
 
 // One sample of every conference-server PDU class, built as a sender builds it: the 63 types
 // the factory knows and the three it leaves to the sender alone.

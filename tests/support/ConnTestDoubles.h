@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
-#include "util/h/RtMessageBlock.h"
-#include "util/h/RtReferenceControl.h"
 #include "util/framework/RtThreadManager.h"
 #include "util/framework/RtTimerQueueOrderedList.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtReferenceControl.h"
 
 // Test doubles for the layers above and below a connection, used on the test's own thread. A
 // test gives that thread a timer queue (ThreadTimerQueue) so that deferred deletes can run.

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <string>
 
-#include "util/h/RtObserver.h"
 #include "support/ThreadTestUtil.h"
+#include "util/h/RtObserver.h"
 
 // Counts the notifications it gets and remembers the outcome and the thread it was told on.
 class RecordingObserver : public IRtObserver {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/BrenWire.h"
 #include "Common/GcClientPdu/CGcClientPduConfPingRqst.h"
 #include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
 #include "Common/GcClientPdu/CGcClientPduCpRqst.h"
@@ -28,6 +27,7 @@
 #include "Common/GcClientPdu/CGcClientPduSDGroupPingRspn.h"
 #include "Common/GcClientPdu/CGcClientPduWtPingRqst.h"
 #include "Common/GcClientPdu/CGcClientPduWtPingRspn.h"
+#include "support/BrenWire.h"
 
 namespace gcrows {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ThreadTestUtil.h"
 #include "support/Loopback.h"
+#include "support/ThreadTestUtil.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtReactor.h"
-#include "util/framework/RtThread.h"
-#include "util/framework/RtThreadManager.h"
 
 // Helpers for transport tests on real loopback sockets. Transports live on the network thread:
 // tests create, drive and release them there with OnNetwork and watch from the test thread.

@@ -10,15 +10,15 @@
 
 #include "Common/GcClientPdu/CGcClientPduDecoder.h"
 #include "Common/GcClientPdu/CGcPduBase.h"
-#include "util/confcli/IConfPingSink.h"
+#include "Common/GcClientPdu/IspPingServersInfo.h"
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
-#include "Common/GcClientPdu/IspPingServersInfo.h"
+#include "util/confcli/IConfPingSink.h"
 #include "util/framework/RtInetAddr.h"
-#include "util/h/RtMessageBlock.h"
 #include "util/framework/RtThreadManager.h"
-#include "util/h/RtTimeValue.h"
 #include "util/framework/RtTimerQueueOrderedList.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtTimeValue.h"
 
 // Test doubles of the connection side and of the conference, for driving the pings on the
 // test's own thread under a fake clock.

@@ -6,8 +6,8 @@
 
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
-#include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtConnectionInterface.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtUtilTemplates.h"
 

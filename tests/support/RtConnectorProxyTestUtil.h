@@ -15,16 +15,16 @@
 
 #include "support/ConnectTestUtil.h"
 #include "support/NetworkTestUtil.h"
+#include "util/framework/RtInetAddr.h"
 #include "util/h/RtConnectionInterface.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtConnectionManager.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/network/RtHttpProxyInfoGetter.h"
 #include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 #include "util/network/RtHttpProxyManager.h"
-#include "util/framework/RtInetAddr.h"
-#include "util/h/RtMessageBlock.h"
-#include "util/h/RtTimeValue.h"
-#include "util/h/RtUtilTemplates.h"
 
 // Peers and helpers for the proxy tests: a scripted TCP server on 127.0.0.1 that plays a proxy
 // or a web server byte by byte, a proxy source the test controls, and a length-packaged echo

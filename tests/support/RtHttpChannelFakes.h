@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "support/NetworkTestUtil.h"
+#include "support/TinyHttpServer.h"
 #include "util/network/RtChannelHttpClient.h"
 #include "util/network/RtChannelHttpClientAuth.h"
 #include "util/network/RtChannelHttpClientWithBrowerProxy.h"
 #include "util/network/RtHttpAtomList.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/network/RtHttpProxySource.h"
-#include "support/TinyHttpServer.h"
 
 // Stand-ins for what the client channels call beside the network: an authorization whose
 // decisions the test scripts, and a proxy source with a list of proxies. Both count what they

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "support/ConnectTestUtil.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtChannelInterface.h"
 #include "util/network/RtChannelManager.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/network/RtHttpUrl.h"
-#include "util/h/RtMessageBlock.h"
-#include "util/h/RtUtilTemplates.h"
 
 // Client channels on a user task thread, the way the site client uses them, watched from the
 // test thread. Every wait is bounded.

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "util/network/BitStream.h"
 #include "support/ConnTestDoubles.h"
 #include "support/FakeClock.h"
 #include "support/NetworkTestUtil.h"
-#include "util/network/RtCnRudp.h"
-#include "util/network/RtCnRudpPacketPool.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/BitStream.h"
+#include "util/network/RtCnRudp.h"
+#include "util/network/RtCnRudpPacketPool.h"
 #include "util/network/RtRudpFlowControl.h"
 #include "util/network/RtRudpPacket.h"
 #include "util/network/RtRudpPacketCoder.h"

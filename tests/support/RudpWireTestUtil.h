@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "util/network/BitStream.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/BitStream.h"
 
 // Helpers shared by the tests of the bit stream and the reliable UDP wire format.
 namespace rudpwire {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/NetworkTestUtil.h"
-#include "util/confcli/IPingServerSpeedSink.h"
 #include "support/Loopback.h"
+#include "support/NetworkTestUtil.h"
 #include "support/TestPingPeers.h"
+#include "util/confcli/IPingServerSpeedSink.h"
 
 // Speed pings against test ping servers on 127.0.0.1, driven on the network thread, where
 // the connection factory hands out plain connectors whose callbacks stay on that thread.

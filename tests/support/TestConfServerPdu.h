@@ -8,9 +8,9 @@
 #include "Common/BrenSessionCommon/CConfDetailInfo.h"
 #include "Common/BrenSessionCommon/CSessRosterInfo.h"
 #include "Common/BrenSessionCommon/CSessionKey.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 #include "util/h/RtString.h"
 #include "util/h/RtUtilTemplates.h"
-#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // The conference-server side of the conference PDUs, for test servers: each Build function
 // returns the bytes a server sends for one PDU, each Parse function reads what a client sent.

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
 #include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
 #include "Common/GcClientPdu/CGcClientPduDecoder.h"
 #include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
 #include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRspn.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
 #include "Common/PingSvrClientPdu/CPingServerPduDecoder.h"
 #include "support/Loopback.h"
 

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "Common/BrenSessionCommon/TransportAddress.h"
 #include "Common/GcClientPdu/CGcPduBase.h"
 #include "Common/GcClientPdu/IspPingServersInfo.h"
 #include "util/h/RtString.h"
 #include "util/h/RtUtilTemplates.h"
-#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // Test peers of the server selection, written from the protocol, on 127.0.0.1 only:
 //

@@ -7,10 +7,10 @@
 #include "Common/connmgr/CRtIMConnProvider.h"
 #include "support/FunctionEvent.h"
 #include "support/Loopback.h"
-#include "util/h/RtMessageBlock.h"
 #include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtThreadInterface.h"
 
 namespace {
 

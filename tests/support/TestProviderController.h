@@ -7,8 +7,8 @@
 
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
-#include "util/h/RtUtilTemplates.h"
 #include "support/TestPingPeers.h"
+#include "util/h/RtUtilTemplates.h"
 
 class CRtIMConnProvider;
 

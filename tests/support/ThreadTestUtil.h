@@ -15,8 +15,8 @@
 
 #include "support/FunctionEvent.h"
 #include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtThreadInterface.h"
 
 // Small helpers shared by the threading tests. Every wait is bounded, so a broken queue makes a
 // test fail instead of hang.

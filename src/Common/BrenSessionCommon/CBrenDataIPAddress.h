@@ -1,8 +1,8 @@
 #ifndef CBREN_DATA_IP_ADDRESS_H
 #define CBREN_DATA_IP_ADDRESS_H
 
-#include "util/h/RtMessageBlock.h"
 #include "Common/BrenSessionCommon/TransportAddress.h"
+#include "util/h/RtMessageBlock.h"
 
 // A pair of data addresses. Its byte form carries none of them: one placeholder byte. No PDU
 // of the system carries it.

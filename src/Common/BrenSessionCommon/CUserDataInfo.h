@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "util/h/RtString.h"
 #include "Common/BrenSessionCommon/tagUserInfoPair.h"
+#include "util/h/RtString.h"
 
 // The key and value pairs packed into the user-data string of a conference description or a
 // roster entry: a u16 count, then per pair a u16 value length, a u8 key and the value. An empty

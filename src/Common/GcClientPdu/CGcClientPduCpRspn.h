@@ -1,9 +1,9 @@
 #ifndef CGC_CLIENT_PDU_CP_RSPN_H
 #define CGC_CLIENT_PDU_CP_RSPN_H
 
+#include "Common/BrenSessionCommon/TransportAddress.h"
 #include "Common/GcClientPdu/CGcPduBase.h"
 #include "util/h/RtString.h"
-#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // A controller reply that this client never builds or reads: two texts, two full addresses and
 // a number, carried as typed values named by their position.

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "Common/BrenSessionCommon/TransportAddress.h"
 #include "Common/GcClientPdu/CGcPduBase.h"
 #include "util/h/RtString.h"
-#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // A controller's answer that names servers: two texts, the server list, the root server and
 // the join result. Read by the pings through the replies derived from it; a message of type

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Common/BrenSessionCommon/PduHandOut.h"
 #include "Common/GcClientPdu/CGcClientPduConfPingRqst.h"
 #include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
 #include "Common/GcClientPdu/CGcClientPduCpRqst.h"
@@ -19,7 +20,6 @@
 #include "Common/GcClientPdu/CGcClientPduSDGroupPingRspn.h"
 #include "Common/GcClientPdu/CGcClientPduWtPingRqst.h"
 #include "Common/GcClientPdu/CGcClientPduWtPingRspn.h"
-#include "Common/BrenSessionCommon/PduHandOut.h"
 #include "util/h/RtDebug.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #define CGC_CLIENT_PDU_IM_PING_RSPN_H
 
 #include "Common/BrenSessionCommon/CCmUserID.h"
-#include "Common/GcClientPdu/CGcPduBase.h"
 #include "Common/BrenSessionCommon/TransportAddress.h"
+#include "Common/GcClientPdu/CGcPduBase.h"
 
 // A controller reply that this client never builds or reads: a number, a user id and two short
 // addresses, whose kind does not travel.

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "util/h/RtByteStream.h"
 #include "Common/BrenSessionCommon/TransportAddress.h"
+#include "util/h/RtByteStream.h"
 
 // The three forms in which the controller PDUs carry addresses: the full address (u16 port,
 // host string, u32 kind: the port comes first), the short address without the kind, and the

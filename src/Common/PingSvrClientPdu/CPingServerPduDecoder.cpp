@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
 #include "Common/BrenSessionCommon/PduHandOut.h"
+#include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
 #include "util/h/RtDebug.h"
 
 int CPingServerPduDecoder::DecodePdu(CRtMessageBlock& aBlock, CPingSvrPduBase*& aPdu) {

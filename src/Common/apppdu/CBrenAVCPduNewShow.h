@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_NEW_SHOW_H
 #define CBREN_AVCPDU_NEW_SHOW_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 21: a participant shown, or no longer shown.
 class CBrenAVCPduNewShow : public CBrenAVCPduBase {

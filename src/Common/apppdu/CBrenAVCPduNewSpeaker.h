@@ -1,8 +1,8 @@
 #ifndef CBREN_AVC_PDU_NEW_SPEAKER_H
 #define CBREN_AVC_PDU_NEW_SPEAKER_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 19: the speakers that started or stopped. A sender's PDU borrows its array (which must
 // outlive Encode); a decoded PDU owns the array it read.

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_PASS_OR_BACK_MICRO_H
 #define CBREN_AVCPDU_PASS_OR_BACK_MICRO_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 18: the microphone requested, granted or taken back.
 class CBrenAVCPduPassOrBackMicro : public CBrenAVCPduBase {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "Common/BrenSessionCommon/CBrenSID.h"
 #include "Common/apppdu/CActiveUserInfo.h"
 #include "Common/apppdu/CBrenAVCPduBase.h"
-#include "Common/BrenSessionCommon/CBrenSID.h"
 #include "Common/apppdu/MICROPHONE_PRIVILEGE_INFO.h"
 
 // Type 11: the active speakers, each a user value and a flag. A sender's PDU borrows its list

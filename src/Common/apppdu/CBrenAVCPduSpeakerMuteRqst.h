@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_SPEAKER_MUTE_RQST_H
 #define CBREN_AVCPDU_SPEAKER_MUTE_RQST_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 12: a request to mute or unmute a speaker.
 class CBrenAVCPduSpeakerMuteRqst : public CBrenAVCPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_SUB_SCRIBE_H
 #define CBREN_AVCPDU_SUB_SCRIBE_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 17: a subscription to a source, or its end.
 class CBrenAVCPduSubScribe : public CBrenAVCPduBase {

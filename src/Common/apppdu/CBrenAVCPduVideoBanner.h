@@ -1,8 +1,8 @@
 #ifndef CBREN_AVC_PDU_VIDEO_BANNER_H
 #define CBREN_AVC_PDU_VIDEO_BANNER_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 33: a video banner, two blocks each sent after a u16 length. The PDU owns duplicates of
 // both. Encode appends the length blocks and duplicates of the two blocks behind the output

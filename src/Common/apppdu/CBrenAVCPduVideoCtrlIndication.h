@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_VIDEO_CTRL_INDICATION_H
 #define CBREN_AVCPDU_VIDEO_CTRL_INDICATION_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 30: a video control indication.
 class CBrenAVCPduVideoCtrlIndication : public CBrenAVCPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVC_PDU_VIDEO_DATA_H
 #define CBREN_AVC_PDU_VIDEO_DATA_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 14: one video RTP packet, every byte after the type. The PDU owns its payload chain:
 // a duplicate of the sender's block, or the bytes split off a received block. Encode links

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_VIDEO_FILTER_PARAM_H
 #define CBREN_AVCPDU_VIDEO_FILTER_PARAM_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 26: video filter parameters; built get before set, sent set first.
 class CBrenAVCPduVideoFilterParam : public CBrenAVCPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_VIDEO_H323_INDICATION_H
 #define CBREN_AVCPDU_VIDEO_H323_INDICATION_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 27: a video indication for an H.323 participant.
 class CBrenAVCPduVideoH323Indication : public CBrenAVCPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_VIDEO_PARAM_H
 #define CBREN_AVCPDU_VIDEO_PARAM_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 25: video parameters set or asked for, such as a resolution change.
 class CBrenAVCPduVideoParam : public CBrenAVCPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_VIDEO_PARAM_INIT_H
 #define CBREN_AVCPDU_VIDEO_PARAM_INIT_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 32: the initial parameters of a subscribed video channel; the size type (argument 3) goes
 // out after argument 4.

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_VIDEO_SYNC_INDICATION_H
 #define CBREN_AVCPDU_VIDEO_SYNC_INDICATION_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 28: a video synchronisation indication; argument 5 goes out before argument 4.
 class CBrenAVCPduVideoSyncIndication : public CBrenAVCPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_AVCPDU_VOIP_PARAM_H
 #define CBREN_AVCPDU_VOIP_PARAM_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 29: voice parameters; argument 4 goes out before argument 3.
 class CBrenAVCPduVoipParam : public CBrenAVCPduBase {

@@ -1,8 +1,8 @@
 #ifndef CBREN_AV_CLOSE_VIDEO_H
 #define CBREN_AV_CLOSE_VIDEO_H
 
-#include "Common/apppdu/CBrenAVCPduBase.h"
 #include "Common/BrenSessionCommon/CBrenSID.h"
+#include "Common/apppdu/CBrenAVCPduBase.h"
 
 // Type 61: a video channel opened or closed; identifiers travel unchecked.
 class CBrenAvCloseVideo : public CBrenAVCPduBase {

@@ -1,9 +1,9 @@
 #ifndef CBREN_SVR_SESS_RTCP_REPORT_T_H
 #define CBREN_SVR_SESS_RTCP_REPORT_T_H
 
+#include "Common/BrenSessionCommon/CBrenSID.h"
 #include "Common/apppdu/CAppPduCodec.h"
 #include "Common/apppdu/CBrenAVCPduBase.h"
-#include "Common/BrenSessionCommon/CBrenSID.h"
 #include "util/h/RtString.h"
 
 // An RTCP report relayed by the server: the sender's identifier, then the report as a string.

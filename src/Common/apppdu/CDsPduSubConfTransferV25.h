@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "Common/apppdu/CDsPduBase.h"
 #include "Common/BrenSessionCommon/CSessionKey.h"
+#include "Common/apppdu/CDsPduBase.h"
 #include "util/h/RtString.h"
 
 // Type 42: a transfer between sub-conferences. Built with defaults only; its fields are read.

@@ -4,13 +4,13 @@
 
 #include "Common/connmgr/CRtIMConnPreface.h"
 #include "Common/connmgr/CStatisticsData.h"
-#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
-#include "util/framework/RtThread.h"
 #include "util/h/RtThreadInterface.h"
-#include "util/framework/RtThreadManager.h"
 #include "util/h/RtUtilities.h"
+#include "util/network/RtConnectionManager.h"
 
 namespace {
 const unsigned short kCommandPort443 = 443;

@@ -1,7 +1,7 @@
 #include "Common/connmgr/CRtIMConnection.h"
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtUtilities.h"
 
 namespace {

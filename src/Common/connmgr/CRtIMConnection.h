@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "Common/BrenSessionCommon/TransportAddress.h"
 #include "Common/connmgr/IConnection.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtUtilTemplates.h"
-#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // The provider's connection over one transport, whose lower transport can be swapped while the
 // user keeps the same object. The addresses are read once, at construction.

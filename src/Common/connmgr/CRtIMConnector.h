@@ -3,8 +3,8 @@
 
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IRtIMConnectorSink.h"
-#include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtConnectionInterface.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"

@@ -1,8 +1,8 @@
 #ifndef I_CONN_PROVIDER_H
 #define I_CONN_PROVIDER_H
 
-#include "util/h/RtDefines.h"
 #include "Common/BrenSessionCommon/TransportAddress.h"
+#include "util/h/RtDefines.h"
 
 class CRtInetAddr;
 class CRtTimeValue;

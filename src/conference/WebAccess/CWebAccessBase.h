@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
-#include <thread>
-#include <vector>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "conference/WebAccess/CWARespRecord.h"
 #include "conference/WebAccess/tagHttpRequest.h"

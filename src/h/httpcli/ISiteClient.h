@@ -2,9 +2,9 @@
 #define I_SITE_CLIENT_H
 
 #include "h/httpcli/ISiteClientSink.h"
-#include "util/network/RtHttpProxyInfo.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtString.h"
+#include "util/network/RtHttpProxyInfo.h"
 
 enum SiteOption {
     SITE_OPTION_RESERVED = 0,

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "util/framework/RtInetAddr.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtDefines.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtTimeValue.h"
 

@@ -4,6 +4,7 @@
 #include <list>
 #include <vector>
 
+#include "Common/BrenSessionCommon/TransportAddress.h"
 #include "Common/GcClientPdu/CGcPduBase.h"
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
@@ -11,7 +12,6 @@
 #include "util/h/RtString.h"
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"
-#include "Common/BrenSessionCommon/TransportAddress.h"
 
 enum PingStatus {
     PING_STATUS_IDLE = 0,

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "Common/PingSvrClientPdu/CClientNetSpeedRecordToPingSvr.h"
-#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtDefines.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtUtilities.h"
+#include "util/network/RtConnectionManager.h"
 
 CSpeedPing::CSpeedPing(IPingResultSink& aSink, const CRtString& aServerAddress,
                        CRtString aPublicAddress, CRtString aTag, unsigned aRecordFlag,

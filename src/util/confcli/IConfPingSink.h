@@ -3,9 +3,9 @@
 
 #include "Common/BrenSessionCommon/CBrenRosterInfo.h"
 #include "Common/BrenSessionCommon/CConfDetailInfo.h"
+#include "Common/BrenSessionCommon/TransportAddress.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtString.h"
-#include "Common/BrenSessionCommon/TransportAddress.h"
 
 // How a server orientation ended.
 enum OrientResult {

@@ -1,4 +1,3 @@
-#include "util/h/RtOwnerThread.h"
 #include "util/framework/RtDnsManager.h"
 
 #include <unistd.h>
@@ -7,10 +6,11 @@
 #include <cerrno>
 #include <vector>
 
-#include "util/h/Bind.h"
-#include "util/h/RtDebug.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/Bind.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtOwnerThread.h"
 
 namespace {
 const char kDnsTopic[] = "DnsManager";

@@ -1,7 +1,7 @@
 #include "util/h/RtEventQueueBase.h"
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtEventSync.h"
+#include "util/h/RtDebug.h"
 
 CRtEventQueueBase::CRtEventQueueBase() : m_dwSize(0), m_Tid(pthread_self()), m_bStopped(0) {}
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtDnsManager.h"
 #include "util/framework/RtDnsRecord.h"
+#include "util/h/RtDebug.h"
 
 const CRtInetAddr CRtInetAddr::s_rtInetAddrNull;
 

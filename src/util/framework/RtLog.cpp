@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "util/h/RtConfig.h"
-#include "util/h/RtDebug.h"
 #include "util/framework/RtLogFile.h"
 #include "util/framework/RtLogFileMgr.h"
 #include "util/framework/RtLogTime.h"
+#include "util/h/RtConfig.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtString.h"
 

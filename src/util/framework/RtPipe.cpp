@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtErrnoGuard.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const unsigned kMaxBufferSize = 0xffff;

@@ -4,9 +4,9 @@
 #include <atomic>
 
 #include "util/framework/RtEventHandlerRepository.h"
+#include "util/framework/RtTimerQueueOrderedList.h"
 #include "util/h/RtEventQueueUsingMutex.h"
 #include "util/h/RtReactor.h"
-#include "util/framework/RtTimerQueueOrderedList.h"
 #include "util/h/RtUtilClasses.h"
 
 // What a reactor keeps whatever it waits with: the handle table, the event queue and the

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtReactorBase.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 const unsigned kPipeBufferSize = 0xffff;

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "util/framework/RtPipe.h"
 #include "util/h/RtEventHandler.h"
 #include "util/h/RtMutex.h"
-#include "util/framework/RtPipe.h"
 
 class CRtReactorBase;
 

@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-#include "util/h/RtDefines.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtDefines.h"
 
 class CRtTimeValue;
 class CRtEventThread;

@@ -1,8 +1,8 @@
 #ifndef RT_THREAD_HEART_BEAT_H
 #define RT_THREAD_HEART_BEAT_H
 
-#include "util/h/RtEventQueueUsingMutex.h"
 #include "util/framework/RtThread.h"
+#include "util/h/RtEventQueueUsingMutex.h"
 
 class CRtTimerQueueOrderedList;
 

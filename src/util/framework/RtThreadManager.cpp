@@ -7,9 +7,9 @@
 
 #include <atomic>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadTask.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtUtilClasses.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtReactorSelect.h"
+#include "util/h/RtDebug.h"
 
 CRtThreadReactor::~CRtThreadReactor() { delete m_pReactor; }
 

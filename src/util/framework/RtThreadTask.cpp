@@ -1,7 +1,7 @@
 #include "util/framework/RtThreadTask.h"
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtTimerQueueOrderedList.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 // Timers are checked between batches, so neither a busy queue nor many timers starve the other.

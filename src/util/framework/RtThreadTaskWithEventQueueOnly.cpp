@@ -2,8 +2,8 @@
 
 #include <limits.h>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtEventStopT.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtTimerQueueBase.h"
 

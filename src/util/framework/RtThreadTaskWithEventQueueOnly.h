@@ -1,8 +1,8 @@
 #ifndef RT_THREAD_TASK_WITH_EVENT_QUEUE_ONLY_H
 #define RT_THREAD_TASK_WITH_EVENT_QUEUE_ONLY_H
 
-#include "util/h/RtEventQueueUsingConditionVariable.h"
 #include "util/framework/RtThread.h"
+#include "util/h/RtEventQueueUsingConditionVariable.h"
 #include "util/h/RtUtilClasses.h"
 
 class CRtTimerQueueBase;

@@ -1,7 +1,7 @@
 #include "util/h/RtTimerWrapper.h"
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtDebug.h"
 
 CRtTimerWrapper::CRtTimerWrapper() : m_bScheduled(0), m_pTimerQueue(nullptr), m_dwCount(0) {}
 

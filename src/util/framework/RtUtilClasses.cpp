@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtDebug.h"
 
 CRtDataBlockNoMalloc::CRtDataBlockNoMalloc(const char* aData, unsigned aLength)
     : m_pBegin(const_cast<char*>(aData)),

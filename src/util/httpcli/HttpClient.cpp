@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cctype>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtDebug.h"
 #include "util/httpcli/SiteRTTP.h"
 
 namespace {

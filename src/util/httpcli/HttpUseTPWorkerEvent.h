@@ -1,9 +1,9 @@
 #ifndef HTTP_USE_TP_WORKER_EVENT_H
 #define HTTP_USE_TP_WORKER_EVENT_H
 
-#include "util/httpcli/RTTPItem.h"
 #include "util/h/RtThreadInterface.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/httpcli/RTTPItem.h"
 #include "util/httpcli/SiteRTTP.h"
 
 // Carries one site request from the caller's thread to the worker thread, holding the site

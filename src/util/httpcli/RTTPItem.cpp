@@ -1,12 +1,12 @@
 #include "util/httpcli/RTTPItem.h"
 
-#include "util/httpcli/HttpClientWorker.h"
-#include "util/httpcli/RTTPItemDeleteEvent.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
-#include "util/network/RtTrimString.h"
+#include "util/httpcli/HttpClientWorker.h"
+#include "util/httpcli/RTTPItemDeleteEvent.h"
 #include "util/httpcli/SiteClient.h"
 #include "util/httpcli/httpdefs.h"
+#include "util/network/RtTrimString.h"
 
 namespace {
 

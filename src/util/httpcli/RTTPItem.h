@@ -1,10 +1,10 @@
 #ifndef RTTP_ITEM_H
 #define RTTP_ITEM_H
 
-#include "util/httpcli/RequestItem.h"
-#include "util/network/RtChannelInterface.h"
 #include "util/h/RtConditionVariable.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/httpcli/RequestItem.h"
+#include "util/network/RtChannelInterface.h"
 
 // A site request carried over its own HTTP client channel. The channel and every callback live
 // on the site client's worker thread; the caller's thread only makes the item and, for a

@@ -5,8 +5,8 @@
 
 #include "util/h/RtDebug.h"
 #include "util/h/RtTimeValue.h"
-#include "util/network/RtTrimString.h"
 #include "util/httpcli/SiteLogMask.h"
+#include "util/network/RtTrimString.h"
 
 std::atomic<uint32_t> CRequestItem::s_key(0);
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "util/h/Bind.h"
-#include "util/httpcli/HttpClientWorker.h"
 #include "util/h/RtBindAutoPtrWrapper.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtEventDeleteT.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/httpcli/HttpClientWorker.h"
 
 typedef CRtMutexGuardT<CRtMutexThread> CSiteGuard;
 

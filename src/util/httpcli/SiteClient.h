@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "h/httpcli/ISiteClient.h"
-#include "util/httpcli/HttpClientWorker.h"
-#include "util/httpcli/RequestItem.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtTimerWrapper.h"
+#include "util/httpcli/HttpClientWorker.h"
+#include "util/httpcli/RequestItem.h"
 
 // What every site client has in common: settings, the pending asynchronous requests with their
 // time-out, cancellation and the report to the sink. The request list is shared by the caller's

@@ -1,13 +1,13 @@
 #include "util/httpcli/SiteRTTP.h"
 
+#include "util/h/RtDebug.h"
 #include "util/httpcli/HttpClientWorker.h"
 #include "util/httpcli/HttpUseTPWorkerEvent.h"
-#include "util/network/RtChannelManager.h"
-#include "util/h/RtDebug.h"
-#include "util/network/RtHttpProxyInfo.h"
-#include "util/network/RtHttpUrl.h"
 #include "util/httpcli/SiteLogMask.h"
 #include "util/httpcli/httpdefs.h"
+#include "util/network/RtChannelManager.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpUrl.h"
 
 CSiteRTTP::CSiteRTTP(const CRtString& aUrl) : m_strSiteUrl(aUrl) {
     RT_INFO_TRACE_THIS("CSiteRTTP::CSiteRTTP, aUrl=" << MaskSiteSecrets(aUrl));

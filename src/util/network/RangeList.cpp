@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "util/network/BitStream.h"
 #include "util/h/RtDebug.h"
+#include "util/network/BitStream.h"
 
 namespace {
 // The compressed count takes at most 17 bits.

@@ -5,13 +5,13 @@
 
 #include <cerrno>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtErrnoGuard.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtReactor.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtSystemErrorInfo.h"
 #include "util/network/RtTransportTcp.h"
-#include "util/h/RtUtilTemplates.h"
 
 CRtAcceptorTcp::~CRtAcceptorTcp() { StopListen(RT_OK); }
 

@@ -1,9 +1,9 @@
 #ifndef RT_ACCEPTOR_TCP_H
 #define RT_ACCEPTOR_TCP_H
 
-#include "util/network/RtAcceptorBase.h"
-#include "util/h/RtEventHandler.h"
 #include "util/framework/RtSocketStream.h"
+#include "util/h/RtEventHandler.h"
+#include "util/network/RtAcceptorBase.h"
 
 // Owns a listening TCP socket registered with the network thread's reactor and turns every
 // accepted socket into a TCP transport for its sink. A transport the sink does not keep is

@@ -1,9 +1,9 @@
 #include "util/network/RtAcceptorThreadProxy.h"
 
-#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtThread.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtOwnerThread.h"
-#include "util/framework/RtThread.h"
+#include "util/network/RtConnectionManager.h"
 
 namespace {
 class CEventStartListen : public IRtEvent {

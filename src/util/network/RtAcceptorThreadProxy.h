@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "util/network/RtAcceptorConnectorSinkThreadProxyT.h"
-#include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtConnectionInterface.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtUtilClasses.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtAcceptorConnectorSinkThreadProxyT.h"
 
 class CRtThread;
 

@@ -1,9 +1,9 @@
 #ifndef RT_ACCEPTOR_UDP_H
 #define RT_ACCEPTOR_UDP_H
 
-#include "util/network/RtAcceptorBase.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtUtilClasses.h"
+#include "util/network/RtAcceptorBase.h"
 
 class CRtUdpEndpointManager;
 

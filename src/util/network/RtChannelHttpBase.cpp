@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "util/network/RtChannelInterface.h"
 #include "util/h/RtDebug.h"
-#include "util/network/RtHttpAtomList.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/RtChannelInterface.h"
+#include "util/network/RtHttpAtomList.h"
 
 namespace {
 RtResult SendToTransport(IRtTransport* aTransport, CRtMessageBlock& aData) {

@@ -2,10 +2,10 @@
 #define RT_CHANNEL_HTTP_BASE_H
 
 #include "util/h/RtConnectionInterface.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtHttpHeaderArray.h"
 #include "util/network/RtHttpRequestHead.h"
 #include "util/network/RtHttpResponseHead.h"
-#include "util/h/RtUtilTemplates.h"
 
 class CRtMessageBlock;
 

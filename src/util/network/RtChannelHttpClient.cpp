@@ -3,14 +3,14 @@
 #include <atomic>
 #include <cstring>
 
-#include "util/network/RtConnectionManager.h"
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtTimeValue.h"
+#include "util/network/RtConnectionManager.h"
 #include "util/network/RtEventHttpClientAsyncOpen.h"
 #include "util/network/RtHttpAtomList.h"
-#include "util/framework/RtInetAddr.h"
-#include "util/h/RtMessageBlock.h"
-#include "util/framework/RtThreadManager.h"
-#include "util/h/RtTimeValue.h"
 
 namespace {
 std::atomic<IRtChannelHttpClientAuth::Factory> s_AuthFactory{nullptr};

@@ -3,14 +3,14 @@
 
 #include <memory>
 
+#include "util/h/RtObserver.h"
+#include "util/h/RtReferenceControl.h"
 #include "util/network/RtChannelHttpBase.h"
 #include "util/network/RtChannelHttpClientAuth.h"
 #include "util/network/RtChannelInterface.h"
 #include "util/network/RtHttpParserT.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/network/RtHttpUrl.h"
-#include "util/h/RtObserver.h"
-#include "util/h/RtReferenceControl.h"
 
 class CRtInetAddr;
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "util/h/RtDebug.h"
-#include "util/network/RtHttpAtomList.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/RtHttpAtomList.h"
 #include "util/network/RtTrimString.h"
 
 namespace {

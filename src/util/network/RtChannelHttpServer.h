@@ -1,11 +1,11 @@
 #ifndef RT_CHANNEL_HTTP_SERVER_H
 #define RT_CHANNEL_HTTP_SERVER_H
 
+#include "util/h/RtReferenceControl.h"
 #include "util/network/RtChannelHttpBase.h"
 #include "util/network/RtChannelHttpServerInterface.h"
 #include "util/network/RtHttpParserT.h"
 #include "util/network/RtNoProgressTimer.h"
-#include "util/h/RtReferenceControl.h"
 
 // The server end of one accepted HTTP connection: reads requests one after the other out of
 // the same byte stream (so pipelined requests reach the user whole and in order), hands each

@@ -1,8 +1,8 @@
 #include "util/network/RtChannelHttpServerAcceptor.h"
 
+#include "util/h/RtDebug.h"
 #include "util/network/RtChannelHttpServer.h"
 #include "util/network/RtConnectionManager.h"
-#include "util/h/RtDebug.h"
 
 namespace {
 const uint32_t kPackageSenderLayer = 0x10000000;

@@ -1,9 +1,9 @@
 #ifndef RT_CHANNEL_HTTP_SERVER_ACCEPTOR_H
 #define RT_CHANNEL_HTTP_SERVER_ACCEPTOR_H
 
-#include "util/network/RtChannelHttpServerInterface.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtChannelHttpServerInterface.h"
 
 // Listens on a TCP port and wraps every accepted connection in an HTTP server channel for the
 // listening sink. Lives on the listening thread: StartListen, StopListen, the release and every

@@ -1,9 +1,9 @@
 #ifndef RT_CHANNEL_HTTP_SERVER_INTERFACE_H
 #define RT_CHANNEL_HTTP_SERVER_INTERFACE_H
 
-#include "util/network/RtChannelInterface.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtString.h"
+#include "util/network/RtChannelInterface.h"
 
 class CRtInetAddr;
 

@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "util/h/RtDebug.h"
 #include "util/network/RtChannelHttpClient.h"
 #include "util/network/RtChannelHttpClientWithBrowerProxy.h"
 #include "util/network/RtChannelHttpServerAcceptor.h"
-#include "util/h/RtDebug.h"
 #include "util/network/RtHttpUrl.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "util/h/RtMutex.h"
 #include "util/network/RtConnAcceptorT.h"
 #include "util/network/RtConnBase.h"
 #include "util/network/RtConnConnectorT.h"
-#include "util/h/RtMutex.h"
 
 class CRtMessageBlock;
 

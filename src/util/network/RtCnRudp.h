@@ -6,10 +6,10 @@
 #include <deque>
 #include <map>
 
+#include "util/framework/RtInetAddr.h"
 #include "util/network/BitStream.h"
 #include "util/network/RangeList.h"
 #include "util/network/RtConnBase.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/network/RtRudpPacketCoder.h"
 #include "util/network/RtRudpPdu.h"
 #include "util/network/RtRudpReceiveWindow.h"

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "util/network/RtConnAcceptorSinkT.h"
+#include "util/framework/RtInetAddr.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtDebug.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/h/RtReferenceControl.h"
-#include "util/network/RtServerListT.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnAcceptorSinkT.h"
+#include "util/network/RtServerListT.h"
 
 // The acceptor of a layered stack: listens through its lower acceptor and lets its sink part turn
 // every accepted transport into an upper connection of type ServerType, which reports to the

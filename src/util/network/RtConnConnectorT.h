@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "util/framework/RtInetAddr.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtDebug.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtUtilTemplates.h"

@@ -1,7 +1,7 @@
 #include "util/network/RtConnRlbTcp.h"
 
-#include "util/network/RtConnRlbTcpPduDisconn.h"
 #include "util/h/RtDebug.h"
+#include "util/network/RtConnRlbTcpPduDisconn.h"
 
 CRtConnRlbTcp::CRtConnRlbTcp(uint32_t aType)
     : m_dwType(aType),

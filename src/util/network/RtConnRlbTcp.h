@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "util/h/RtTimeValue.h"
 #include "util/network/RtConnBase.h"
 #include "util/network/RtConnRlbTcpPduConnReq.h"
 #include "util/network/RtConnRlbTcpPduConnResp.h"
 #include "util/network/RtConnRlbTcpPduParser.h"
 #include "util/network/RtConnRlbTcpSendBuffer.h"
 #include "util/network/RtConnRlbTcpSendBufferOwner.h"
-#include "util/h/RtTimeValue.h"
 
 // A message transport over one TCP link at a time: each SendData leaves as one data PDU and
 // reaches the peer's user as one OnReceive of exactly those bytes. On top of the PDU stream it

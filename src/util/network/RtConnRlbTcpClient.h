@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <deque>
 
+#include "util/framework/RtInetAddr.h"
 #include "util/network/RtConnConnectorT.h"
 #include "util/network/RtConnRlbTcp.h"
-#include "util/framework/RtInetAddr.h"
 
 // The calling side of the reliable TCP connection. Its framing connector makes one per connect
 // and lets the TCP connector report to it; it then runs the handshake and reports the outcome to

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "util/h/RtMessageBlock.h"
 #include "util/network/RtConnRlbTcpPduConnReq.h"
 #include "util/network/RtConnRlbTcpPduConnResp.h"
 #include "util/network/RtConnRlbTcpPduData.h"
 #include "util/network/RtConnRlbTcpPduKeepalive.h"
 #include "util/network/RtConnRlbTcpPduRtt.h"
-#include "util/h/RtMessageBlock.h"
 
 // Cuts the byte stream of one reliable TCP link back into PDUs, however the deliveries cut it:
 // a PDU split at any byte, the type byte alone included, comes out as when delivered whole.

@@ -1,8 +1,8 @@
 #include "util/network/RtConnRlbTcpSendBuffer.h"
 
+#include "util/h/RtDebug.h"
 #include "util/network/RtConnRlbTcpPduKeepalive.h"
 #include "util/network/RtConnRlbTcpPduRtt.h"
-#include "util/h/RtDebug.h"
 
 CRtConnRlbTcpSendBuffer::RlbTcpPduDataPoolType CRtConnRlbTcpSendBuffer::s_pduDataPool;
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <deque>
 
-#include "util/network/RtConnRlbTcpPduData.h"
-#include "util/network/RtConnRlbTcpSendBufferOwner.h"
 #include "util/h/RtMemoryPoolT.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/RtConnRlbTcpPduData.h"
+#include "util/network/RtConnRlbTcpSendBufferOwner.h"
 
 // The send side of one reliable TCP connection. Data handed in waits in the send queue until
 // it is encoded; everything encoded goes through one pending block, so PDUs leave in the order

@@ -1,5 +1,10 @@
 #include "util/network/RtConnectionManager.h"
 
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtAcceptorTcp.h"
 #include "util/network/RtAcceptorThreadProxy.h"
 #include "util/network/RtAcceptorUdp.h"
@@ -10,14 +15,9 @@
 #include "util/network/RtConnRlbTcpServer.h"
 #include "util/network/RtConnectorThreadProxy.h"
 #include "util/network/RtConnectorWrapper.h"
-#include "util/h/RtDebug.h"
 #include "util/network/RtDetectionConnector.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/network/RtRudpConnClient.h"
 #include "util/network/RtRudpConnServer.h"
-#include "util/framework/RtThread.h"
-#include "util/framework/RtThreadManager.h"
-#include "util/h/RtUtilTemplates.h"
 
 namespace {
 // Made when the library is loaded, gone at process exit; it has no state.

@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <new>
 
-#include "util/network/RtChannelHttpClient.h"
-#include "util/network/RtChannelInterface.h"
-#include "util/network/RtChannelManager.h"
-#include "util/h/RtConnectionInterface.h"
-#include "util/network/RtConnectorInternal.h"
-#include "util/h/RtDebug.h"
-#include "util/network/RtHttpProxyInfo.h"
-#include "util/network/RtHttpUrl.h"
 #include "util/framework/RtInetAddr.h"
-#include "util/network/RtLogSafeText.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtReactor.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtTimerQueueBase.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/network/RtChannelInterface.h"
+#include "util/network/RtChannelManager.h"
+#include "util/network/RtConnectorInternal.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpUrl.h"
+#include "util/network/RtLogSafeText.h"
 
 // Opens a tunnel through an HTTP proxy with a CONNECT request, written and read by an HTTP
 // client channel, which also answers the proxy's 407 challenges. On 200 the channel's TCP

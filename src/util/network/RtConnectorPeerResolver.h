@@ -1,9 +1,9 @@
 #ifndef RT_CONNECTOR_PEER_RESOLVER_H
 #define RT_CONNECTOR_PEER_RESOLVER_H
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtDnsManager.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtObserver.h"
 
 // The host-name step of the direct connectors: a peer given by name is looked up in the

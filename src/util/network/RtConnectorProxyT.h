@@ -6,20 +6,20 @@
 #include <cerrno>
 #include <new>
 
+#include "util/framework/RtInetAddr.h"
 #include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtReactor.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtConnectorHttpProxyT.h"
 #include "util/network/RtConnectorInternal.h"
 #include "util/network/RtConnectorSocksProxyT.h"
-#include "util/h/RtDebug.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/network/RtHttpProxyInfoGetter.h"
 #include "util/network/RtHttpProxyManager.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/network/RtProxyManagerObserver.h"
-#include "util/h/RtReactor.h"
 #include "util/network/RtSystemErrorInfo.h"
 #include "util/network/RtTunnelTransportT.h"
-#include "util/h/RtUtilTemplates.h"
 
 // The connector of TCP through a proxy: asks the proxy manager which proxy serves the target,
 // opens a tunnel through it with the HTTP CONNECT or the SOCKS sub-connector, and hands its

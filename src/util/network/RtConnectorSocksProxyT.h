@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "util/h/RtConnectionInterface.h"
-#include "util/network/RtConnectorInternal.h"
-#include "util/network/RtConnectorPeerResolver.h"
-#include "util/network/RtConnectorTcpT.h"
-#include "util/h/RtDebug.h"
-#include "util/network/RtHttpProxyInfo.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtObserver.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnectorInternal.h"
+#include "util/network/RtConnectorPeerResolver.h"
+#include "util/network/RtConnectorTcpT.h"
+#include "util/network/RtHttpProxyInfo.h"
 
 // Opens a tunnel through a SOCKS proxy: a TCP connection to the proxy, then the CONNECT request
 // of SOCKS version 4 (proxy type 3) or, after the method selection without authentication,

@@ -6,16 +6,16 @@
 
 #include <cerrno>
 
-#include "util/h/RtConnectionInterface.h"
-#include "util/network/RtConnectorInternal.h"
-#include "util/network/RtConnectorPeerResolver.h"
-#include "util/h/RtDebug.h"
 #include "util/framework/RtErrnoGuard.h"
-#include "util/h/RtEventHandler.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtIpcSap.h"
+#include "util/h/RtConnectionInterface.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtEventHandler.h"
 #include "util/h/RtObserver.h"
 #include "util/h/RtReactor.h"
+#include "util/network/RtConnectorInternal.h"
+#include "util/network/RtConnectorPeerResolver.h"
 #include "util/network/RtSystemErrorInfo.h"
 
 // A non-blocking TCP connect watched by the reactor, for the owner that receives the connected

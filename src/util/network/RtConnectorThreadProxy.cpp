@@ -1,11 +1,11 @@
 #include "util/network/RtConnectorThreadProxy.h"
 
-#include "util/network/RtConnectionManager.h"
-#include "util/h/RtDebug.h"
-#include "util/h/RtOwnerThread.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtThread.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtOwnerThread.h"
 #include "util/h/RtTimeValue.h"
+#include "util/network/RtConnectionManager.h"
 
 namespace {
 class CEventAsycConnect : public IRtEvent {

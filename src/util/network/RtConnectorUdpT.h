@@ -1,14 +1,14 @@
 #ifndef RT_CONNECTOR_UDP_T_H
 #define RT_CONNECTOR_UDP_T_H
 
-#include "util/h/RtConnectionInterface.h"
-#include "util/network/RtConnectorInternal.h"
-#include "util/network/RtConnectorPeerResolver.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtConnectionInterface.h"
 #include "util/h/RtObserver.h"
 #include "util/h/RtReactor.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtTimerQueueBase.h"
+#include "util/network/RtConnectorInternal.h"
+#include "util/network/RtConnectorPeerResolver.h"
 #include "util/network/RtUdpEndpointManager.h"
 
 // A UDP "connect": the endpoint manager gives a transport to the peer on the endpoint of the

@@ -3,19 +3,19 @@
 #include <cerrno>
 #include <new>
 
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtSocketDgram.h"
+#include "util/framework/RtSocketStream.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtReactor.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtConnectorProxyT.h"
 #include "util/network/RtConnectorTcpT.h"
 #include "util/network/RtConnectorUdpT.h"
-#include "util/h/RtDebug.h"
-#include "util/framework/RtInetAddr.h"
-#include "util/h/RtReactor.h"
-#include "util/framework/RtSocketDgram.h"
-#include "util/framework/RtSocketStream.h"
 #include "util/network/RtSystemErrorInfo.h"
-#include "util/framework/RtThreadManager.h"
 #include "util/network/RtTransportTcp.h"
 #include "util/network/RtTransportUdp.h"
-#include "util/h/RtUtilTemplates.h"
 
 namespace {
 typedef CRtConnectorTcpT<CRtConnectorWrapper, CRtTransportTcp, CRtSocketStream> CTcpConnector;

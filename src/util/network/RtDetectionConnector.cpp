@@ -1,7 +1,7 @@
 #include "util/network/RtDetectionConnector.h"
 
-#include "util/network/RtConnectionManager.h"
 #include "util/h/RtDebug.h"
+#include "util/network/RtConnectionManager.h"
 
 CRtDetectionConnector::CConnectorItem::CConnectorItem(IRtConnector* aConnector, uint32_t aType,
                                                       uint16_t aSequence,

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/h/RtConnectionInterface.h"
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtTimerWrapper.h"

@@ -1,7 +1,7 @@
 #include "util/network/RtEventHttpClientAsyncOpen.h"
 
-#include "util/network/RtChannelHttpClient.h"
 #include "util/h/RtDebug.h"
+#include "util/network/RtChannelHttpClient.h"
 
 CRtEventHttpClientAsyncOpen::CRtEventHttpClientAsyncOpen(CRtChannelHttpClient* aChannel,
                                                          IRtChannelSink* aSink)

@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "util/network/RtHttpAtom.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtString.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtHttpAtom.h"
 
 // The predefined atoms as (member, text): the header names first, then the methods, in the
 // order in which they enter the table.

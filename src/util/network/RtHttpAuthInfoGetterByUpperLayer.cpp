@@ -2,14 +2,14 @@
 
 #include <new>
 
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtDebug.h"
+#include "util/h/RtObserver.h"
+#include "util/h/RtThreadInterface.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 #include "util/network/RtLogSafeText.h"
-#include "util/h/RtObserver.h"
-#include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
-#include "util/framework/RtThreadManager.h"
-#include "util/h/RtUtilTemplates.h"
 
 const char* const CRtHttpAuthInfoGetterByUpperLayer::s_pszPromptTopic =
     "HttpAuthInfoGetterByUpperLayer_g";

@@ -2,9 +2,9 @@
 #define RT_HTTP_AUTH_INFO_GETTER_BY_UPPER_LAYER_H
 
 #include "util/h/RtConditionVariable.h"
-#include "util/network/RtHttpAuthInfoGetter.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtString.h"
+#include "util/network/RtHttpAuthInfoGetter.h"
 
 template <class Type>
 class CRtSingletonT;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "util/network/RtChannelHttpClient.h"
 #include "util/h/RtDebug.h"
+#include "util/network/RtChannelHttpClient.h"
 #include "util/network/RtHttpAtomList.h"
 #include "util/network/RtHttpAuthInfoGetter.h"
 #include "util/network/RtHttpProxyInfo.h"

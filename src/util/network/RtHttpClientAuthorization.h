@@ -1,11 +1,11 @@
 #ifndef RT_HTTP_CLIENT_AUTHORIZATION_H
 #define RT_HTTP_CLIENT_AUTHORIZATION_H
 
+#include "util/h/RtString.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtChannelHttpClientAuth.h"
 #include "util/network/RtHttpAtom.h"
 #include "util/network/RtHttpAuthenticator.h"
-#include "util/h/RtString.h"
-#include "util/h/RtUtilTemplates.h"
 
 class CRtChannelHttpClient;
 class CRtHttpProxyInfo;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "util/network/RtHttpAtom.h"
 #include "util/h/RtString.h"
+#include "util/network/RtHttpAtom.h"
 
 // The ordered headers of one HTTP head, at most one entry per header, with the line parser that
 // fills them from a received head and the text form that a sent head carries. Headers are

@@ -8,13 +8,13 @@
 #include <type_traits>
 
 #include "util/h/RtDebug.h"
+#include "util/h/RtMessageBlock.h"
+#include "util/h/RtString.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtHttpAtomList.h"
 #include "util/network/RtHttpChunkedDecoder.h"
 #include "util/network/RtHttpHeaderArray.h"
 #include "util/network/RtHttpResponseHead.h"
-#include "util/h/RtMessageBlock.h"
-#include "util/h/RtString.h"
-#include "util/h/RtUtilTemplates.h"
 
 // Reads one HTTP message, head and body, out of the blocks a channel receives, however the
 // bytes are cut: head lines go to the head, the body is collected whole, and the channel is

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "util/h/RtDebug.h"
-#include "util/network/RtHttpProxyManager.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtHttpProxyManager.h"
 
 CRtHttpProxyInfoGetterByUpperLayer* CRtHttpProxyInfoGetterByUpperLayer::Instance() {
     return CRtSingletonT<CRtHttpProxyInfoGetterByUpperLayer>::Instance();

@@ -1,10 +1,10 @@
 #ifndef RT_HTTP_PROXY_INFO_GETTER_BY_UPPER_LAYER_H
 #define RT_HTTP_PROXY_INFO_GETTER_BY_UPPER_LAYER_H
 
-#include "util/network/RtHttpProxyInfo.h"
-#include "util/network/RtHttpProxyInfoGetter.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtString.h"
+#include "util/network/RtHttpProxyInfo.h"
+#include "util/network/RtHttpProxyInfoGetter.h"
 
 class IRtObserver;
 template <class Type>

@@ -8,13 +8,13 @@
 #include <new>
 
 #include "util/h/RtDebug.h"
+#include "util/h/RtUtilTemplates.h"
+#include "util/h/RtUtilities.h"
 #include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
 #include "util/network/RtHttpAuthenticator.h"
 #include "util/network/RtHttpBasicAuth.h"
 #include "util/network/RtHttpDigestAuth.h"
 #include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
-#include "util/h/RtUtilTemplates.h"
-#include "util/h/RtUtilities.h"
 
 const char* const CRtHttpProxyManager::s_pszObserverTopic = "HttpProxyManager";
 

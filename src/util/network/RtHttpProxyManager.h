@@ -4,10 +4,10 @@
 #include <atomic>
 #include <vector>
 
-#include "util/network/RtHttpProxyInfo.h"
 #include "util/h/RtMutex.h"
 #include "util/h/RtObserver.h"
 #include "util/h/RtString.h"
+#include "util/network/RtHttpProxyInfo.h"
 
 class IRtHttpAuthInfoGetter;
 class IRtHttpProxyInfoGetter;

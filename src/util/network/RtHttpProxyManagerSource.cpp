@@ -1,7 +1,7 @@
 #include "util/network/RtHttpProxyManagerSource.h"
 
-#include "util/network/RtChannelHttpClientWithBrowerProxy.h"
 #include "util/h/RtDefines.h"
+#include "util/network/RtChannelHttpClientWithBrowerProxy.h"
 #include "util/network/RtHttpProxyInfoGetter.h"
 #include "util/network/RtHttpProxyManager.h"
 

@@ -1,10 +1,10 @@
 #ifndef RT_HTTP_REQUEST_HEAD_H
 #define RT_HTTP_REQUEST_HEAD_H
 
+#include "util/h/RtString.h"
 #include "util/network/RtHttpAtom.h"
 #include "util/network/RtHttpHeaderArray.h"
 #include "util/network/RtHttpVersion.h"
-#include "util/h/RtString.h"
 
 // The request line and headers of an HTTP/1.0 or HTTP/1.1 request: built and flattened by the
 // client, parsed line by line by the server. Owned by value by its channel or parser.

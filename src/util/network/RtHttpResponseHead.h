@@ -1,9 +1,9 @@
 #ifndef RT_HTTP_RESPONSE_HEAD_H
 #define RT_HTTP_RESPONSE_HEAD_H
 
+#include "util/h/RtString.h"
 #include "util/network/RtHttpHeaderArray.h"
 #include "util/network/RtHttpVersion.h"
-#include "util/h/RtString.h"
 
 // The status line and headers of an HTTP/1.0 or HTTP/1.1 response: parsed line by line by the
 // client, built and flattened by the server. Owned by value by its channel or parser.

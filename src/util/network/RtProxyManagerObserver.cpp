@@ -3,10 +3,10 @@
 #include <new>
 
 #include "util/h/RtDefines.h"
-#include "util/network/RtHttpProxyManager.h"
 #include "util/h/RtReactor.h"
 #include "util/h/RtThreadInterface.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtHttpProxyManager.h"
 
 namespace {
 class CDeliverEvent : public IRtEvent {

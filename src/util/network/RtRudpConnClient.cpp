@@ -1,9 +1,9 @@
 #include "util/network/RtRudpConnClient.h"
 
 #include "util/h/RtDebug.h"
+#include "util/h/RtUtilities.h"
 #include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtRudpFlowControl.h"
-#include "util/h/RtUtilities.h"
 
 namespace {
 const CRtTimeValue kSyncInterval(1L, 0);

@@ -3,9 +3,9 @@
 
 #include <list>
 
+#include "util/h/RtTimerWrapper.h"
 #include "util/network/RtCnRudp.h"
 #include "util/network/RtConnConnectorT.h"
-#include "util/h/RtTimerWrapper.h"
 
 // The connecting end of a reliable UDP connection. Once its UDP transport is connected it sends
 // the sync 00 FF every second until the server echoes it, then a connect request; an accepting

@@ -1,7 +1,7 @@
 #include "util/network/RtRudpConnServer.h"
 
-#include "util/network/BitStream.h"
 #include "util/h/RtDebug.h"
+#include "util/network/BitStream.h"
 #include "util/network/RtPeerLimits.h"
 #include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtRudpFlowControl.h"

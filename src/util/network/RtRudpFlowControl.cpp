@@ -1,12 +1,12 @@
 #include "util/network/RtRudpFlowControl.h"
 
-#include "util/network/RtCnRudp.h"
-#include "util/network/RtCnRudpPacketPool.h"
+#include "util/framework/RtThread.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtReactor.h"
-#include "util/network/RtRudpFlowControlReleaseEvent.h"
-#include "util/framework/RtThread.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtCnRudp.h"
+#include "util/network/RtCnRudpPacketPool.h"
+#include "util/network/RtRudpFlowControlReleaseEvent.h"
 
 CRtRudpFlowControl* CRtRudpFlowControl::Instance() {
     return CRtSingletonT<CRtRudpFlowControl>::Instance();

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "util/network/RtPairInetAddr.h"
 #include "util/h/RtTimerQueueBase.h"
+#include "util/network/RtPairInetAddr.h"
 
 class CRtRudpConn;
 class CRtRudpPacketPool;

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "util/network/BitStream.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
-#include "util/network/RtRudpPacket.h"
 #include "util/h/RtString.h"
+#include "util/network/BitStream.h"
+#include "util/network/RtRudpPacket.h"
 
 namespace {
 const int kChannelCount = 32;

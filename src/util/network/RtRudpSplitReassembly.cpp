@@ -1,8 +1,8 @@
 #include "util/network/RtRudpSplitReassembly.h"
 
-#include "util/network/RtCnRudpPacketPool.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/RtCnRudpPacketPool.h"
 #include "util/network/RtRudpPacket.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtSocketBase.h"
+#include "util/h/RtDebug.h"
 #include "util/network/RtSystemErrorInfo.h"
 
 CRtTransportBase::CRtTransportBase(IRtReactor* aReactor) : m_pSink(nullptr), m_pReactor(aReactor) {}

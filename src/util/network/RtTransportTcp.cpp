@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtErrnoGuard.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtReactor.h"
 #include "util/network/RtSystemErrorInfo.h"

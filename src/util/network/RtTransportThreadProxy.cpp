@@ -2,13 +2,13 @@
 
 #include <functional>
 
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/Bind.h"
 #include "util/h/RtBindAutoPtrWrapper.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtEventDeleteT.h"
 #include "util/h/RtMessageBlock.h"
-#include "util/framework/RtThread.h"
-#include "util/framework/RtThreadManager.h"
 
 namespace {
 // A call run synchronously on another thread, whose result its sender gets back.

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <vector>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtErrnoGuard.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/RtDebug.h"
 #include "util/h/RtReactor.h"
 #include "util/network/RtSystemErrorInfo.h"
-#include "util/framework/RtThreadManager.h"
 #include "util/network/RtTransportUdp.h"
 #include "util/network/RtUdpEndpointManager.h"
 

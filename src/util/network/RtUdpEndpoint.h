@@ -3,14 +3,14 @@
 
 #include <unordered_map>
 
+#include "util/framework/RtInetAddr.h"
+#include "util/framework/RtSocketDgram.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtEventHandler.h"
-#include "util/framework/RtInetAddr.h"
 #include "util/h/RtMutex.h"
-#include "util/network/RtPairIpPort.h"
 #include "util/h/RtReferenceControl.h"
-#include "util/framework/RtSocketDgram.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtPairIpPort.h"
 
 class CRtTransportUdp;
 class CRtUdpEndpointManager;

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "util/h/RtDebug.h"
 #include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtDebug.h"
+#include "util/h/RtThreadInterface.h"
 #include "util/network/RtTransportUdp.h"
 #include "util/network/RtUdpEndpoint.h"
 

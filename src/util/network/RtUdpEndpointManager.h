@@ -3,10 +3,10 @@
 
 #include <unordered_map>
 
-#include "util/h/RtConnectionInterface.h"
 #include "util/framework/RtInetAddr.h"
-#include "util/network/RtPairIpPort.h"
+#include "util/h/RtConnectionInterface.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtPairIpPort.h"
 
 class CRtTransportUdp;
 class CRtUdpEndpoint;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "util/security/RtAesIv.h"
 #include "util/h/RtDebug.h"
+#include "util/security/RtAesIv.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "support/BrenWire.h"
 #include "Common/BrenSessionCommon/CBrenChannel.h"
 #include "Common/BrenSessionCommon/CBrenDataIPAddress.h"
 #include "Common/BrenSessionCommon/CBrenResource.h"
@@ -19,6 +18,7 @@
 #include "Common/BrenSessionCommon/CUpdateSessRoster.h"
 #include "Common/BrenSessionCommon/CUpdateSubConference.h"
 #include "Common/BrenSessionCommon/TransportAddress.h"
+#include "support/BrenWire.h"
 
 using namespace wire;
 

@@ -4,12 +4,12 @@
 
 #include <map>
 
-#include "support/BrenWire.h"
 #include "Common/BrenSessionCommon/CCmUserID.h"
 #include "Common/BrenSessionCommon/CCmUserName.h"
 #include "Common/BrenSessionCommon/CSessionKey.h"
-#include "support/LogCapture.h"
 #include "Common/BrenSessionCommon/VirtualIPParser.h"
+#include "support/BrenWire.h"
+#include "support/LogCapture.h"
 
 using namespace wire;
 

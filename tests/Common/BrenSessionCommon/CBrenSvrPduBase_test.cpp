@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BrenWire.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrEnrollConfRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrLeaveConfRspnPdu.h"
+#include "support/BrenWire.h"
 #include "support/LogCapture.h"
 
 using namespace wire;

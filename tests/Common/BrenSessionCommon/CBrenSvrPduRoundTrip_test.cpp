@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "Common/BrenSessionCommon/CBrenSvrSessionApplicationData.h"
 #include "support/BrenPduTable.h"
 #include "support/BrenWire.h"
-#include "Common/BrenSessionCommon/CBrenSvrSessionApplicationData.h"
 
 using namespace pdutable;
 using namespace wire;

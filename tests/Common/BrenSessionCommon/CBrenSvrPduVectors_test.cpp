@@ -1,8 +1,6 @@
 // Byte-exact forms of the conference-server PDU bodies, written from their field lists.
 #include <gtest/gtest.h>
 
-#include "support/BrenSamples.h"
-#include "support/BrenWire.h"
 #include "Common/BrenSessionCommon/CAppDataBetweenClientAndTCS.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioCombineData.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
@@ -29,6 +27,8 @@
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 #include "Common/BrenSessionCommon/CNetworkUserUpdateNotifyPdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
+#include "support/BrenSamples.h"
+#include "support/BrenWire.h"
 
 using namespace samples;
 using namespace wire;

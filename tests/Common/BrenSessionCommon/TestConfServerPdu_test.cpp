@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BrenSamples.h"
 #include "Common/BrenSessionCommon/CBrenSvrAudioDataPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrEnrollConfRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRspnPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
+#include "support/BrenSamples.h"
 
 using namespace samples;
 

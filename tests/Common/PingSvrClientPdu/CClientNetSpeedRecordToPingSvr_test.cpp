@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BrenWire.h"
 #include "Common/GcClientPdu/CGcClientPduCpRqst.h"
 #include "Common/GcClientPdu/CGcClientPduDecoder.h"
 #include "Common/PingSvrClientPdu/CPingServerPduDecoder.h"
+#include "support/BrenWire.h"
 #include "support/LogCapture.h"
 
 using namespace wire;

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <memory>
 
-#include "support/ConnTestDoubles.h"
 #include "Common/connmgr/CRtIMConnection.h"
 #include "Common/connmgr/CStatisticsData.h"
+#include "support/ConnTestDoubles.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/ProviderTestDoubles.h"

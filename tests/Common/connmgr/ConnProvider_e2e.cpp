@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "Common/connmgr/CRtIMConnProvider.h"
 #include "support/ConnectTestUtil.h"
 #include "support/NetworkTestUtil.h"
-#include "Common/connmgr/CRtIMConnProvider.h"
 #include "support/ProviderTestDoubles.h"
 #include "support/TestHome.h"
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "conference/Video/CVideoEncoderThread.h"
 
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "conference/Video/CVideoEncoderThread.h"
 #include "support/ProcessThreads.h"
 #include "support/RecordingCaptureSink.h"
 

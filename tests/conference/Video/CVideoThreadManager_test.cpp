@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "conference/Video/CVideoThreadManager.h"
 
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 
 #include "conference/H264Encode/CaptureChannel.h"
 #include "conference/Video/CVideoDecoderThread.h"
-#include "conference/Video/CVideoThreadManager.h"
 #include "support/FakeVideoSink.h"
 #include "support/LogCapture.h"
 #include "support/ProcessThreads.h"

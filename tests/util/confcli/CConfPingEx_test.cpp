@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "util/confcli/CConfPingFirst.h"
-#include "util/confcli/CConfPingNonFirst.h"
 #include "Common/GcClientPdu/CGcClientPduConfPingRspn.h"
 #include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRqst.h"
 #include "Common/GcClientPdu/CGcClientPduGetClientPublicAddressRspn.h"
@@ -9,6 +7,8 @@
 #include "Common/GcClientPdu/CGcClientPduGetPingServerAddressRspn.h"
 #include "support/FakeClock.h"
 #include "support/PingTestDoubles.h"
+#include "util/confcli/CConfPingFirst.h"
+#include "util/confcli/CConfPingNonFirst.h"
 
 using namespace pingtest;
 

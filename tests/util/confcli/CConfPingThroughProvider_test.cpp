@@ -11,15 +11,15 @@
 
 #include <memory>
 
-#include "support/ConnectTestUtil.h"
-#include "util/confcli/CConfPing.h"
-#include "util/confcli/COrientationFirst.h"
 #include "Common/connmgr/CRtIMConnProvider.h"
+#include "support/ConnectTestUtil.h"
 #include "support/FakeClock.h"
 #include "support/PingTestDoubles.h"
 #include "support/SpeedPingLoopback.h"
 #include "support/TestPingPeers.h"
 #include "support/TestProviderController.h"
+#include "util/confcli/CConfPing.h"
+#include "util/confcli/COrientationFirst.h"
 
 using namespace pingtest;
 using namespace speedtest;

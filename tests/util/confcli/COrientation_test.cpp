@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "util/confcli/COrientationFirst.h"
-#include "util/confcli/COrientationNonFirst.h"
 #include "support/PingTestDoubles.h"
 #include "support/SpeedPingLoopback.h"
 #include "support/TestPingPeers.h"
+#include "util/confcli/COrientationFirst.h"
+#include "util/confcli/COrientationNonFirst.h"
 
 using namespace pingtest;
 using namespace speedtest;

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/TestHome.h"
+#include "support/ThreadTestUtil.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/Bind.h"
 #include "util/h/RtBindAutoPtrWrapper.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtReferenceControl.h"
-#include "util/framework/RtThread.h"
-#include "util/framework/RtThreadManager.h"
-#include "support/TestHome.h"
-#include "support/ThreadTestUtil.h"
 
 using threadtest::WaitUntil;
 

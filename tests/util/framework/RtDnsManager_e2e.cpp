@@ -9,9 +9,9 @@
 #include <mutex>
 
 #include "support/DnsTestUtil.h"
+#include "support/TestHome.h"
 #include "util/framework/RtDnsManager.h"
 #include "util/framework/RtInetAddr.h"
-#include "support/TestHome.h"
 
 namespace {
 std::mutex s_Mutex;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
+#include "support/ThreadTestUtil.h"
 #include "util/h/RtEventQueueUsingConditionVariable.h"
 #include "util/h/RtEventQueueUsingMutex.h"
-#include "support/ThreadTestUtil.h"
 
 using threadtest::LambdaEvent;
 using threadtest::WaitUntil;

@@ -13,11 +13,11 @@
 
 #include "support/DnsTestUtil.h"
 #include "support/ReactorTestUtil.h"
+#include "support/TestHome.h"
 #include "util/framework/RtInetAddr.h"
-#include "util/h/RtReactor.h"
 #include "util/framework/RtSocketStream.h"
 #include "util/framework/RtThreadManager.h"
-#include "support/TestHome.h"
+#include "util/h/RtReactor.h"
 
 namespace {
 const size_t kPayload = 256 * 1024;

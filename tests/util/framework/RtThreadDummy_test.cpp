@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
-#include "util/framework/RtThreadManager.h"
 #include "support/ThreadTestUtil.h"
+#include "util/framework/RtThreadManager.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "util/h/Bind.h"
 #include "support/FakeClock.h"
+#include "support/TestHome.h"
+#include "support/ThreadTestUtil.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/Bind.h"
 #include "util/h/RtTimerQueueBase.h"
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"
-#include "support/TestHome.h"
-#include "support/ThreadTestUtil.h"
 
 using threadtest::Latch;
 using threadtest::MakeEvent;

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "support/LogCapture.h"
+#include "support/ThreadTestUtil.h"
 #include "util/framework/RtSignalStop.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadTask.h"
 #include "util/h/RtTimerWrapper.h"
-#include "support/ThreadTestUtil.h"
 
 using threadtest::Latch;
 using threadtest::RunOn;

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <thread>
 
+#include "support/ThreadTestUtil.h"
 #include "util/framework/RtEventStopT.h"
 #include "util/framework/RtThreadHeartBeat.h"
 #include "util/framework/RtThreadManager.h"
 #include "util/framework/RtTimerQueueOrderedList.h"
 #include "util/h/RtTimerWrapper.h"
-#include "support/ThreadTestUtil.h"
 
 using threadtest::LambdaEvent;
 using threadtest::Latch;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "util/h/Bind.h"
-#include "util/h/RtReferenceControl.h"
-#include "util/framework/RtThread.h"
-#include "util/framework/RtThreadManager.h"
-#include "util/h/RtTimerWrapper.h"
 #include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/Bind.h"
+#include "util/h/RtReferenceControl.h"
+#include "util/h/RtTimerWrapper.h"
 
 using threadtest::RunOn;
 using threadtest::WaitUntil;

@@ -6,8 +6,8 @@
 
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
-#include "util/httpcli/SiteLogMask.h"
 #include "support/TestSite.h"
+#include "util/httpcli/SiteLogMask.h"
 
 namespace {
 

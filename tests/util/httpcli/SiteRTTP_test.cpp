@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "support/FakeClock.h"
-#include "util/httpcli/HttpClient.h"
 #include "support/LogCapture.h"
 #include "support/Loopback.h"
 #include "support/NginxPeer.h"
 #include "support/TinyHttpServer.h"
 #include "support/WorkerTimers.h"
+#include "util/httpcli/HttpClient.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "support/ConnectTestUtil.h"
-#include "util/network/RtConnectionManager.h"
+#include "support/TestHome.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtThread.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtUtilTemplates.h"
-#include "support/TestHome.h"
+#include "util/network/RtConnectionManager.h"
 
 namespace {
 

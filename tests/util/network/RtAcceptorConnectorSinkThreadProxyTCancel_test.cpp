@@ -2,8 +2,8 @@
 // the network thread is reporting: each case is run thousands of times, with the user thread
 // ended at once after the cancel, so that an indication still reaching it would touch a freed
 // thread (which AddressSanitizer reports) or arrive where nobody waits for it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -11,9 +11,9 @@
 #include "support/NetworkHold.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtThread.h"
-#include "util/network/RtConnectionManager.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnectionManager.h"
 
 using conntest::ConnectRecorder;
 using conntest::TaskThread;

@@ -6,11 +6,11 @@
 
 #include "support/ConnectTestUtil.h"
 #include "support/LogCapture.h"
-#include "util/network/RtConnectionManager.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtThread.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnectionManager.h"
 
 using conntest::ConnectRecorder;
 

@@ -5,10 +5,10 @@
 
 #include "support/ConnectTestUtil.h"
 #include "support/LogCapture.h"
-#include "util/network/RtAcceptorTcp.h"
-#include "util/network/RtAcceptorUdp.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtAcceptorTcp.h"
+#include "util/network/RtAcceptorUdp.h"
 
 using conntest::ConnectRecorder;
 using nettest::OnNetwork;

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "util/network/RtChannelHttpClient.h"
-#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
 #include "support/RtHttpAuthTestUtil.h"
 #include "support/RtHttpChannelTestUtil.h"
+#include "support/TinyHttpServer.h"
+#include "util/network/RtChannelHttpClient.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
 #include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 #include "util/network/RtHttpProxyManager.h"
-#include "support/TinyHttpServer.h"
 
 namespace {
 

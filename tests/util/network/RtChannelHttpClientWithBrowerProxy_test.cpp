@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
-#include "util/network/RtChannelHttpClient.h"
 #include "support/RtHttpChannelFakes.h"
 #include "support/RtHttpChannelTestUtil.h"
 #include "support/TinyHttpServer.h"
+#include "util/network/RtChannelHttpClient.h"
 
 using httptest::FakeProxySource;
 using httptest::TaskChannel;

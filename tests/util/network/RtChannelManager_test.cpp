@@ -1,6 +1,5 @@
 // The channel factory: which channel a URL and flags give, what is refused, and that every
 // object comes with exactly one reference for the caller.
-#include "util/network/RtChannelHttpServerInterface.h"
 #include "util/network/RtChannelManager.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "util/network/RtChannelHttpClient.h"
 #include "util/network/RtChannelHttpClientWithBrowerProxy.h"
+#include "util/network/RtChannelHttpServerInterface.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/network/RtHttpUrl.h"
 

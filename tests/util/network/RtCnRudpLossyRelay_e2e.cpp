@@ -15,14 +15,14 @@
 
 #include "support/ConnectTestUtil.h"
 #include "support/LossyUdpRelay.h"
-#include "util/network/RtConnectionManager.h"
-#include "util/framework/RtInetAddr.h"
-#include "util/network/RtRudpConnServer.h"
-#include "util/network/RtRudpFlowControl.h"
 #include "support/RtRudpTraffic.h"
+#include "support/TestHome.h"
+#include "util/framework/RtInetAddr.h"
 #include "util/h/RtTimeValue.h"
 #include "util/h/RtUtilTemplates.h"
-#include "support/TestHome.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/network/RtRudpConnServer.h"
+#include "util/network/RtRudpFlowControl.h"
 
 using rudptest::Traffic;
 using rudptest::TrafficMessage;

@@ -18,9 +18,9 @@
 #include "support/CuttingTcpRelay.h"
 #include "support/FakeClock.h"
 #include "support/NetworkTestUtil.h"
+#include "util/framework/RtInetAddr.h"
 #include "util/network/RtConnRlbTcpClient.h"
 #include "util/network/RtConnectionManager.h"
-#include "util/framework/RtInetAddr.h"
 
 using namespace nettest;
 

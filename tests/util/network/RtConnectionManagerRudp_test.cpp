@@ -2,8 +2,8 @@
 
 #include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
-#include "util/network/RtConnectionManager.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnectionManager.h"
 
 using nettest::OnNetwork;
 

@@ -11,8 +11,8 @@
 #include "support/LogCapture.h"
 #include "support/NetworkHold.h"
 #include "support/RtConnectorProxyTestUtil.h"
-#include "util/network/RtHttpProxyInfo.h"
 #include "util/framework/RtInetAddr.h"
+#include "util/network/RtHttpProxyInfo.h"
 
 namespace {
 

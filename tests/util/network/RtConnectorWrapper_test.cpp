@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeResolver.h"
 #include "support/ConnectTestUtil.h"
+#include "support/FakeResolver.h"
 #include "support/LogCapture.h"
-#include "util/network/RtConnectionManager.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtTimeValue.h"
-#include "util/network/RtTransportTcp.h"
 #include "util/h/RtUtilTemplates.h"
+#include "util/network/RtConnectionManager.h"
+#include "util/network/RtTransportTcp.h"
 
 using conntest::ConnectRecorder;
 using nettest::OnNetwork;

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "support/ThreadTestUtil.h"
-#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
-#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
-#include "util/h/RtObserver.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtObserver.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "support/LogCapture.h"
 #include "support/ProxyPeers.h"
-#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
 #include "support/RtHttpChannelTestUtil.h"
-#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 #include "support/TinyHttpServer.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 
 namespace {
 

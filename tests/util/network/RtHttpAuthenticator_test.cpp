@@ -9,12 +9,12 @@
 #include <string>
 
 #include "support/LogCapture.h"
-#include "util/network/RtHttpAtomList.h"
 #include "support/RtHttpAuthTestUtil.h"
+#include "util/h/RtUtilTemplates.h"
+#include "util/network/RtHttpAtomList.h"
 #include "util/network/RtHttpBasicAuth.h"
 #include "util/network/RtHttpDigestAuth.h"
 #include "util/network/RtHttpRequestHead.h"
-#include "util/h/RtUtilTemplates.h"
 
 namespace {
 

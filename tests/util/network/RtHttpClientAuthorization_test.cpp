@@ -9,11 +9,11 @@
 #include <string>
 
 #include "support/LogCapture.h"
-#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
 #include "support/RtHttpAuthTestUtil.h"
 #include "support/RtHttpChannelTestUtil.h"
-#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 #include "support/TinyHttpServer.h"
+#include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
+#include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ThreadTestUtil.h"
 #include "support/LogCapture.h"
+#include "support/ThreadTestUtil.h"
+#include "util/h/RtObserver.h"
+#include "util/h/RtUtilTemplates.h"
 #include "util/network/RtHttpAuthInfoGetterByUpperLayer.h"
 #include "util/network/RtHttpProxyInfo.h"
 #include "util/network/RtHttpProxyInfoGetterByUpperLayer.h"
-#include "util/h/RtObserver.h"
-#include "util/h/RtUtilTemplates.h"
 
 namespace {
 

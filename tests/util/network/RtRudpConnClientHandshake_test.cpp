@@ -4,10 +4,10 @@
 
 #include "support/ConnTestDoubles.h"
 #include "support/LogCapture.h"
-#include "util/network/RtRudpConnClient.h"
-#include "util/network/RtPeerLimits.h"
-#include "util/network/RtRudpConnServer.h"
 #include "support/RtRudpTestPair.h"
+#include "util/network/RtPeerLimits.h"
+#include "util/network/RtRudpConnClient.h"
+#include "util/network/RtRudpConnServer.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;

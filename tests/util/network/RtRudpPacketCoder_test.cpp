@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "util/network/BitStream.h"
 #include "support/LogCapture.h"
+#include "support/RudpWireTestUtil.h"
+#include "util/network/BitStream.h"
 #include "util/network/RangeList.h"
 #include "util/network/RtRudpPacket.h"
-#include "support/RudpWireTestUtil.h"
 
 using rudpwire::Hex;
 using rudpwire::Payload;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
-#include "util/h/RtMessageBlock.h"
 #include "support/RudpWireTestUtil.h"
+#include "util/h/RtMessageBlock.h"
 
 TEST(RtRudpPacket, ReleaseClearsEveryNumberAndFreesThePayload) {
     RtRudpPacket packet;

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "support/LogCapture.h"
-#include "util/network/RtCnRudpPacketPool.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/network/RtCnRudpPacketPool.h"
 #include "util/network/RtRudpPdu.h"
 #include "util/network/RtRudpReceiveWindow.h"
 #include "util/network/SingleProducerConsumer.h"
