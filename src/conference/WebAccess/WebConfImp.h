@@ -75,6 +75,15 @@ private:
     enum ScheduleForm { SCHEDULE_PLAIN, SCHEDULE_H323, SCHEDULE_RESERVED };
     struct ScheduleArgs;
 
+    // What the three schedule forms share.
+    static ScheduleArgs CommonScheduleArgs(ScheduleForm aForm, unsigned int aRequest,
+                                           const CRtString& aName, const CRtString& aPassword,
+                                           int aHidden, unsigned int aConfType,
+                                           unsigned int aServiceType,
+                                           std::vector<WAInvitedUser> aInvitees,
+                                           unsigned int aDuration, unsigned int aStartTime,
+                                           unsigned int aIgnoreCheckOptions,
+                                           unsigned int aJoinBeforeTime, unsigned int aMaxAmount);
     int SendSchedule(const ScheduleArgs& aArgs);
     int OnJoinOrStart(tagHttpRequest& aRequest, const CRtString& aReply, bool aStart);
     int OnGetConferenceList(tagHttpRequest& aRequest, const CRtString& aReply);

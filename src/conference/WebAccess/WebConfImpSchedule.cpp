@@ -61,14 +61,13 @@ CRtString StartTimeText(unsigned int aStart, bool aMinusZone) {
 
 }  // namespace
 
-int WebConfImp::ScheduleConference(unsigned int aRequest, const CRtString& aName,
-                                   const CRtString& aPassword, int aHidden, unsigned int aConfType,
-                                   unsigned int aServiceType, std::vector<WAInvitedUser> aInvitees,
-                                   unsigned int aDuration, unsigned int aStartTime,
-                                   unsigned int aIgnoreCheckOptions, unsigned int aJoinBeforeTime,
-                                   unsigned int aMaxAmount) {
+WebConfImp::ScheduleArgs WebConfImp::CommonScheduleArgs(
+    ScheduleForm aForm, unsigned int aRequest, const CRtString& aName, const CRtString& aPassword,
+    int aHidden, unsigned int aConfType, unsigned int aServiceType,
+    std::vector<WAInvitedUser> aInvitees, unsigned int aDuration, unsigned int aStartTime,
+    unsigned int aIgnoreCheckOptions, unsigned int aJoinBeforeTime, unsigned int aMaxAmount) {
     ScheduleArgs args;
-    args.form = SCHEDULE_PLAIN;
+    args.form = aForm;
     args.request = aRequest;
     args.name = aName;
     args.password = aPassword;
@@ -81,7 +80,19 @@ int WebConfImp::ScheduleConference(unsigned int aRequest, const CRtString& aName
     args.ignoreCheckOptions = aIgnoreCheckOptions;
     args.joinBeforeTime = aJoinBeforeTime;
     args.maxAmount = aMaxAmount;
-    return SendSchedule(args);
+    return args;
+}
+
+int WebConfImp::ScheduleConference(unsigned int aRequest, const CRtString& aName,
+                                   const CRtString& aPassword, int aHidden, unsigned int aConfType,
+                                   unsigned int aServiceType, std::vector<WAInvitedUser> aInvitees,
+                                   unsigned int aDuration, unsigned int aStartTime,
+                                   unsigned int aIgnoreCheckOptions, unsigned int aJoinBeforeTime,
+                                   unsigned int aMaxAmount) {
+    return SendSchedule(CommonScheduleArgs(SCHEDULE_PLAIN, aRequest, aName, aPassword, aHidden,
+                                           aConfType, aServiceType, std::move(aInvitees),
+                                           aDuration, aStartTime, aIgnoreCheckOptions,
+                                           aJoinBeforeTime, aMaxAmount));
 }
 
 int WebConfImp::ScheduleH323Conference(
@@ -90,20 +101,10 @@ int WebConfImp::ScheduleH323Conference(
     unsigned int aDuration, unsigned int aStartTime, unsigned int aIgnoreCheckOptions,
     unsigned int aJoinBeforeTime, unsigned int aMaxAmount, int aH323, unsigned int aResolution,
     unsigned int aBandwidth, unsigned int aAudioEncode, unsigned int aVideoEncode) {
-    ScheduleArgs args;
-    args.form = SCHEDULE_H323;
-    args.request = aRequest;
-    args.name = aName;
-    args.password = aPassword;
-    args.hidden = aHidden;
-    args.confType = aConfType;
-    args.serviceType = aServiceType;
-    args.invitees = std::move(aInvitees);
-    args.duration = aDuration;
-    args.startTime = aStartTime;
-    args.ignoreCheckOptions = aIgnoreCheckOptions;
-    args.joinBeforeTime = aJoinBeforeTime;
-    args.maxAmount = aMaxAmount;
+    ScheduleArgs args = CommonScheduleArgs(SCHEDULE_H323, aRequest, aName, aPassword, aHidden,
+                                           aConfType, aServiceType, std::move(aInvitees),
+                                           aDuration, aStartTime, aIgnoreCheckOptions,
+                                           aJoinBeforeTime, aMaxAmount);
     args.h323 = aH323;
     args.resolution = aResolution;
     args.h323Bandwidth = aBandwidth;
@@ -120,21 +121,11 @@ int WebConfImp::ScheduleReservedConf(
     unsigned int aBandwidth, unsigned int aVideoType, unsigned int aAudioType,
     const CRtString& aAudioTransmission, int aH323, unsigned int aResolution,
     unsigned int aH323Bandwidth, unsigned int aVideoEncode, unsigned int aAudioEncode) {
-    ScheduleArgs args;
-    args.form = SCHEDULE_RESERVED;
-    args.request = aRequest;
-    args.name = aName;
-    args.password = aPassword;
-    args.hidden = aHidden;
-    args.confType = aConfType;
+    ScheduleArgs args = CommonScheduleArgs(SCHEDULE_RESERVED, aRequest, aName, aPassword, aHidden,
+                                           aConfType, aServiceType, std::move(aInvitees),
+                                           aDuration, aStartTime, aIgnoreCheckOptions,
+                                           aJoinBeforeTime, aMaxAmount);
     args.pattern = aPattern;
-    args.serviceType = aServiceType;
-    args.invitees = std::move(aInvitees);
-    args.duration = aDuration;
-    args.startTime = aStartTime;
-    args.joinBeforeTime = aJoinBeforeTime;
-    args.ignoreCheckOptions = aIgnoreCheckOptions;
-    args.maxAmount = aMaxAmount;
     args.bandwidth = aBandwidth;
     args.videoType = aVideoType;
     args.audioType = aAudioType;

@@ -431,42 +431,34 @@ int CConfSession::SecurityBuffer(unsigned int aLength, unsigned char*& aBuffer,
 int CConfSession::EncryptData_i(unsigned char* aIn, unsigned int aLength, unsigned char*& aOut,
                                 unsigned int& aOutLength, unsigned char*& aBuffer,
                                 unsigned int& aCapacity) {
-    aOut = nullptr;
-    aOutLength = 0;
-    int rv = SecurityBuffer(aLength, aBuffer, aCapacity);
-    if (RT_FAILED(rv)) {
-        RT_WARNING_TRACE_THIS("CConfSession::EncryptData_i, SecurityBuffer fail. SESS="
-                              << m_key.m_wType << ",RET=" << rv);
-        return rv;
-    }
-    unsigned length = aCapacity;
-    rv = EncryptData(aIn, aLength, aBuffer, length);
-    if (RT_FAILED(rv)) {
-        RT_WARNING_TRACE_THIS("CConfSession::EncryptData_i, EncryptData fail. SESS="
-                              << m_key.m_wType << ",RET=" << rv);
-        return rv;
-    }
-    aOut = aBuffer;
-    aOutLength = length;
-    return RT_OK;
+    return CipherInto(&CConfSession::EncryptData, "CConfSession::EncryptData_i", "EncryptData",
+                      aIn, aLength, aOut, aOutLength, aBuffer, aCapacity);
 }
 
 int CConfSession::DecryptData_i(unsigned char* aIn, unsigned int aLength, unsigned char*& aOut,
                                 unsigned int& aOutLength, unsigned char*& aBuffer,
                                 unsigned int& aCapacity) {
+    return CipherInto(&CConfSession::DecryptData, "CConfSession::DecryptData_i", "DecryptData",
+                      aIn, aLength, aOut, aOutLength, aBuffer, aCapacity);
+}
+
+int CConfSession::CipherInto(Cipher aCipher, const char* aWho, const char* aCipherName,
+                             unsigned char* aIn, unsigned int aLength, unsigned char*& aOut,
+                             unsigned int& aOutLength, unsigned char*& aBuffer,
+                             unsigned int& aCapacity) {
     aOut = nullptr;
     aOutLength = 0;
     int rv = SecurityBuffer(aLength, aBuffer, aCapacity);
     if (RT_FAILED(rv)) {
-        RT_WARNING_TRACE_THIS("CConfSession::DecryptData_i, SecurityBuffer fail. SESS="
-                              << m_key.m_wType << ",RET=" << rv);
+        RT_WARNING_TRACE_THIS(aWho << ", SecurityBuffer fail. SESS=" << m_key.m_wType
+                                   << ",RET=" << rv);
         return rv;
     }
     unsigned length = aCapacity;
-    rv = DecryptData(aIn, aLength, aBuffer, length);
+    rv = (this->*aCipher)(aIn, aLength, aBuffer, length);
     if (RT_FAILED(rv)) {
-        RT_WARNING_TRACE_THIS("CConfSession::DecryptData_i, DecryptData fail. SESS="
-                              << m_key.m_wType << ",RET=" << rv);
+        RT_WARNING_TRACE_THIS(aWho << ", " << aCipherName << " fail. SESS=" << m_key.m_wType
+                                   << ",RET=" << rv);
         return rv;
     }
     aOut = aBuffer;

@@ -137,6 +137,12 @@ protected:
                       unsigned int& aOutLength, unsigned char*& aBuffer, unsigned int& aCapacity);
     int DecryptData_i(unsigned char* aIn, unsigned int aLength, unsigned char*& aOut,
                       unsigned int& aOutLength, unsigned char*& aBuffer, unsigned int& aCapacity);
+    typedef int (CConfSession::*Cipher)(unsigned char*, unsigned int, unsigned char*,
+                                        unsigned int&);
+    // Ciphers aIn into the growing aBuffer; aWho and aCipherName name the caller in log lines.
+    int CipherInto(Cipher aCipher, const char* aWho, const char* aCipherName, unsigned char* aIn,
+                   unsigned int aLength, unsigned char*& aOut, unsigned int& aOutLength,
+                   unsigned char*& aBuffer, unsigned int& aCapacity);
     int SecurityBuffer(unsigned int aLength, unsigned char*& aBuffer, unsigned int& aCapacity);
     int SendEnrollPdu(int aResult);
     int SendRequest(CBrenSvrPduBase& aPdu);
