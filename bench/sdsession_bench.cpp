@@ -71,9 +71,9 @@ void BM_SendShareData32K(benchmark::State& aState) {
         for (int i = 0; i < kCallsPerRound; ++i) {
             auto start = std::chrono::steady_clock::now();
             docs.session->SendShareData(1, ++blockHandle, kBlock, block.data(), 0);
-            micros.push_back(std::chrono::duration<double, std::micro>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count());
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
     };
     for (auto _ : aState) {

@@ -65,8 +65,7 @@ public:
         const CRtString& GetGroupID() const override { return id; }
         const CCmUserID& GetUserID() const override { return user; }
         int JoinGroup(const CSDGroupInfo& aInfo, const CBrenRosterInfo& aUser,
-                      unsigned short aCount, const CRtString* aControllers,
-                      int aSingle) override {
+                      unsigned short aCount, const CRtString* aControllers, int aSingle) override {
             joins.push_back({aInfo, aUser,
                              std::vector<CRtString>(aControllers, aControllers + aCount), aSingle});
             if (service.answerWithinCall) AnswerJoin();
@@ -152,8 +151,7 @@ public:
             call.flag = aRemoveCache;
             Record(call);
         }
-        void CancelRetrieve(const CBrenSID& aUser, unsigned int aFile,
-                            int aRemoveCache) override {
+        void CancelRetrieve(const CBrenSID& aUser, unsigned int aFile, int aRemoveCache) override {
             FileCall call("CancelRetrieveFile", aUser, aFile);
             call.flag = aRemoveCache;
             Record(call);
@@ -189,8 +187,8 @@ public:
                 waitingRetrieves.erase(waitingRetrieves.begin() + static_cast<long>(aWaiting));
             }
             if (ISDFileServiceSink* listener = fileSink)
-                listener->OnRetrieveBlockConfirm(this, call.user, call.file, call.block,
-                                                 aLength, aData);
+                listener->OnRetrieveBlockConfirm(this, call.user, call.file, call.block, aLength,
+                                                 aData);
         }
         void ConfirmRetrieve(size_t aWaiting, CRtString aBytes) {
             ConfirmRetrieve(aWaiting, reinterpret_cast<unsigned char*>(&aBytes[0]),

@@ -32,10 +32,10 @@ public:
         Add(Confirm("Share(" + std::to_string(aFile) + "," + std::to_string(aBlock) + "," +
                     std::to_string(aResult) + ")"));
     }
-    void OnRetrieveShareDataConfirm(unsigned int aFile, unsigned int aBlock,
-                                    unsigned int aLength, unsigned char* aData) override {
-        Confirm confirm("Retrieve(" + std::to_string(aFile) + "," + std::to_string(aBlock) +
-                        "," + std::to_string(aLength) + ")");
+    void OnRetrieveShareDataConfirm(unsigned int aFile, unsigned int aBlock, unsigned int aLength,
+                                    unsigned char* aData) override {
+        Confirm confirm("Retrieve(" + std::to_string(aFile) + "," + std::to_string(aBlock) + "," +
+                        std::to_string(aLength) + ")");
         confirm.data = aData ? std::string(reinterpret_cast<char*>(aData), aLength) : "<null>";
         confirm.pointer = aData;
         Add(confirm);
@@ -74,8 +74,8 @@ inline ISessionClient* Announce(ConferenceHarness& aH, const CSessionKey& aKey) 
 }
 
 // Opens the session with both sinks and asks it to enrol; the group answers as scripted.
-inline void AskToEnroll(ConferenceHarness& aH, ISessionClient* aSession,
-                        ISessionClientSink* aSink, IShareDataSink* aShareSink) {
+inline void AskToEnroll(ConferenceHarness& aH, ISessionClient* aSession, ISessionClientSink* aSink,
+                        IShareDataSink* aShareSink) {
     aH.Run([&] {
         aSession->OpenWith(aSink);
         aSession->OpenWithShareSink(aShareSink);

@@ -34,8 +34,8 @@ void CConfMPSession::SessClearData() {
 void CConfMPSession::OnChannelUpdate(unsigned int aCount, const CUpdateChannel* aUpdates) {
     for (unsigned int i = 0; aUpdates && i < aCount; ++i) {
         const CUpdateChannel& update = aUpdates[i];
-        bool gone = update.m_action == UPDATE_TYPE_DELETE ||
-                    update.m_action == UPDATE_TYPE_UNSUBSCRIBE;
+        bool gone =
+            update.m_action == UPDATE_TYPE_DELETE || update.m_action == UPDATE_TYPE_UNSUBSCRIBE;
         if (gone && update.m_channel.m_channelId == m_mediaDestID) ClearStream();
     }
     CConfSession::OnChannelUpdate(aCount, aUpdates);

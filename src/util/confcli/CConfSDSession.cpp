@@ -20,7 +20,7 @@ const unsigned int kMaxBlockDataLength = 33554432;
 CConfSDSession::CConfSDSession(CConference& aConference, const CSessionKey& aKey)
     : CConfSession(aConference, aKey), m_dataSink(nullptr), m_shareEncrypt(0) {
     RT_INFO_TRACE_THIS("CConfSDSession::CConfSDSession, sess type=" << aKey.m_wType
-                       << ",id=" << aKey.m_wID);
+                                                                    << ",id=" << aKey.m_wID);
 }
 
 CConfSDSession::~CConfSDSession() { RT_INFO_TRACE_THIS("CConfSDSession::~CConfSDSession, "); }
@@ -33,8 +33,8 @@ void CConfSDSession::SessClearData() {
 }
 
 int CConfSDSession::SetOption(unsigned int aOptType, void* aValue) {
-    RT_INFO_TRACE_THIS("CConfSDSession::SetOpt, sess type=" << m_key.m_wType << ",status="
-                       << m_status << ": optType=" << aOptType);
+    RT_INFO_TRACE_THIS("CConfSDSession::SetOpt, sess type="
+                       << m_key.m_wType << ",status=" << m_status << ": optType=" << aOptType);
     if (aOptType != OPT_SHARE_DATA_ENCRYPT) return CConfSession::SetOption(aOptType, aValue);
     CONF_ASSERT_RETURN(CONF_MODULE_SD_SESSION, aValue, RT_ERROR_INVALID_ARG);
     m_shareEncrypt = *static_cast<int*>(aValue);
@@ -79,8 +79,8 @@ int CConfSDSession::Post(Function::Functor* aCall) {
 
 int CConfSDSession::OpenWithShareSink(IShareDataSink* aSink) {
     RT_INFO_TRACE_THIS("CConfSDSession::OpenWithShareSink, sess type="
-                       << m_key.m_wType << ",status=" << m_status << ": m_dataSink="
-                       << (void*)m_dataSink << ",pSink=" << (void*)aSink);
+                       << m_key.m_wType << ",status=" << m_status
+                       << ": m_dataSink=" << (void*)m_dataSink << ",pSink=" << (void*)aSink);
     m_dataSink = aSink;
     return RT_OK;
 }
@@ -113,25 +113,19 @@ int CConfSDSession::AllocFileHandle(unsigned int& aFileHandle, const CRtString& 
 }
 
 int CConfSDSession::SendShareData(unsigned int aFileHandle, unsigned int aBlockHandle,
-                                  unsigned int aLength, unsigned char* aData,
-                                  int aForce2Server) {
+                                  unsigned int aLength, unsigned char* aData, int aForce2Server) {
     int rv = RT_OK;
     Entry entry = CheckEntry(rv);
     if (entry == ENTRY_REFUSED) return rv;
     // A length without bytes would share whatever memory the pointer does not name.
     CONF_ASSERT_RETURN(CONF_MODULE_SD_SESSION, aData || !aLength, RT_ERROR_INVALID_ARG);
-    switch (entry) {
-        case ENTRY_REFUSED:
-            return rv;
-        case ENTRY_HERE:
-            RT_INFO_TRACE_THIS("CConfSDSession::SendShareData, sess type="
-                               << m_key.m_wType << ",status=" << m_status
-                               << ": fileHandle=" << aFileHandle << ",blockHandle="
-                               << aBlockHandle << ",lpData=" << (void*)aData
-                               << ",length=" << aLength << ",force2Server=" << aForce2Server);
-            return SendShareData_i(aFileHandle, aBlockHandle, aLength, aData, aForce2Server);
-        case ENTRY_POST:
-            break;
+    if (entry == ENTRY_HERE) {
+        RT_INFO_TRACE_THIS("CConfSDSession::SendShareData, sess type="
+                           << m_key.m_wType << ",status=" << m_status
+                           << ": fileHandle=" << aFileHandle << ",blockHandle=" << aBlockHandle
+                           << ",lpData=" << (void*)aData << ",length=" << aLength
+                           << ",force2Server=" << aForce2Server);
+        return SendShareData_i(aFileHandle, aBlockHandle, aLength, aData, aForce2Server);
     }
     // Binding duplicates the wrapped bytes, so the caller may reuse its buffer at once.
     CRtMessageBlock block(aLength, reinterpret_cast<const char*>(aData), 0, aLength);
@@ -150,8 +144,7 @@ int CConfSDSession::SendShareData_Async(unsigned int aFileHandle, unsigned int a
 }
 
 int CConfSDSession::SendShareData_i(unsigned int aFileHandle, unsigned int aBlockHandle,
-                                    unsigned int aLength, unsigned char* aData,
-                                    int aForce2Server) {
+                                    unsigned int aLength, unsigned char* aData, int aForce2Server) {
     if (m_shareEncrypt) {
         unsigned char* out = nullptr;
         unsigned int outLength = 0;
@@ -169,8 +162,8 @@ int CConfSDSession::SendShareData_i(unsigned int aFileHandle, unsigned int aBloc
 
 int CConfSDSession::ResendShareData(unsigned int aFileHandle, unsigned int aBlockHandle) {
     RT_INFO_TRACE_THIS("CConfSDSession::ResendShareData, sess type="
-                       << m_key.m_wType << ",status=" << m_status << ": fileHandle="
-                       << aFileHandle << ",blockHandle=" << aBlockHandle);
+                       << m_key.m_wType << ",status=" << m_status << ": fileHandle=" << aFileHandle
+                       << ",blockHandle=" << aBlockHandle);
     CONF_ASSERT_RETURN(CONF_MODULE_SD_SESSION, m_status == SESSION_STATUS_ENROLLED,
                        RT_ERROR_INVALID_STATE);
     return RT_ERROR_NOT_IMPLEMENTED;
@@ -183,14 +176,13 @@ int CConfSDSession::SetFirstShareData(unsigned int aFileHandle, unsigned int aBl
             return rv;
         case ENTRY_POST:
             return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::SetFirstShareData, aFileHandle,
-                                   aBlockHandle));
+                                   &CConfSDSession::SetFirstShareData, aFileHandle, aBlockHandle));
         case ENTRY_HERE:
             break;
     }
     RT_INFO_TRACE_THIS("CConfSDSession::SetFirstShareData, sess type="
-                       << m_key.m_wType << ",status=" << m_status << ": fileHandle="
-                       << aFileHandle << ",blockHandle=" << aBlockHandle);
+                       << m_key.m_wType << ",status=" << m_status << ": fileHandle=" << aFileHandle
+                       << ",blockHandle=" << aBlockHandle);
     CRtAutoPtr<ISDFileService> service = FileService();
     if (!service.Get()) return RT_ERROR_INVALID_STATE;
     return service->ShareBlockFirst(aFileHandle, aBlockHandle);
@@ -204,8 +196,8 @@ int CConfSDSession::CancelShareData(unsigned int aFileHandle, unsigned int aStar
             return rv;
         case ENTRY_POST:
             return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::CancelShareData, aFileHandle,
-                                   aStartBlockHandle, aNumberBlock));
+                                   &CConfSDSession::CancelShareData, aFileHandle, aStartBlockHandle,
+                                   aNumberBlock));
         case ENTRY_HERE:
             break;
     }
@@ -261,9 +253,9 @@ int CConfSDSession::RetrieveShareData(unsigned int aFileHandle, unsigned int aSt
             break;
     }
     RT_INFO_TRACE_THIS("CConfSDSession::RetrieveShareData, sess type="
-                       << m_key.m_wType << ",status=" << m_status << ": startBlockHandle="
-                       << aStartBlockHandle << ",numberBlock=" << aNumberBlock
-                       << ",m_userID=" << GetUserID());
+                       << m_key.m_wType << ",status=" << m_status
+                       << ": startBlockHandle=" << aStartBlockHandle
+                       << ",numberBlock=" << aNumberBlock << ",m_userID=" << GetUserID());
     if (aNumberBlock > kMaxBlockRange) {
         RT_WARNING_TRACE_THIS(
             "CConfSDSession::RetrieveShareData, so large block number: numberBlock="
@@ -325,8 +317,8 @@ int CConfSDSession::CancelAllRetriveData(unsigned int aFileHandle, int aRemoveCa
             break;
     }
     RT_INFO_TRACE_THIS("CConfSDSession::CancelAllRetriveData, sess type="
-                       << m_key.m_wType << ",status=" << m_status << ": fileHandle="
-                       << aFileHandle << ", removeCache=" << aRemoveCache);
+                       << m_key.m_wType << ",status=" << m_status << ": fileHandle=" << aFileHandle
+                       << ", removeCache=" << aRemoveCache);
     CRtAutoPtr<ISDFileService> service = FileService();
     if (!service.Get()) return RT_ERROR_INVALID_STATE;
     service->CancelRetrieve(GetUserID(), aFileHandle, aRemoveCache);
@@ -336,20 +328,18 @@ int CConfSDSession::CancelAllRetriveData(unsigned int aFileHandle, int aRemoveCa
 void CConfSDSession::OnSendShareDataConfirm(unsigned int aFileHandle, unsigned int aBlockHandle,
                                             int aResult) {
     RT_INFO_TRACE_THIS("CConfSDSession::OnSendShareDataConfirm, sess type="
-                       << m_key.m_wType << ",status=" << m_status << ": fileHandle="
-                       << aFileHandle << ",blockHandle=" << aBlockHandle
-                       << ",aResult=" << aResult);
+                       << m_key.m_wType << ",status=" << m_status << ": fileHandle=" << aFileHandle
+                       << ",blockHandle=" << aBlockHandle << ",aResult=" << aResult);
     CONF_ASSERT_RETURN_VOID(CONF_MODULE_SD_SESSION, m_dataSink);
     m_dataSink->OnSendShareDataConfirm(aFileHandle, aBlockHandle, aResult);
 }
 
-void CConfSDSession::OnRetrieveShareDataConfirm(unsigned int aFileHandle,
-                                                unsigned int aBlockHandle, unsigned int aLength,
-                                                unsigned char* aData) {
+void CConfSDSession::OnRetrieveShareDataConfirm(unsigned int aFileHandle, unsigned int aBlockHandle,
+                                                unsigned int aLength, unsigned char* aData) {
     RT_INFO_TRACE_THIS("CConfSDSession::OnRetrieveShareDataConfirm, sess type="
-                       << m_key.m_wType << ",status=" << m_status << ": fileHandle="
-                       << aFileHandle << ",blockHandle=" << aBlockHandle << ",lpData="
-                       << (void*)aData << ",length=" << aLength);
+                       << m_key.m_wType << ",status=" << m_status << ": fileHandle=" << aFileHandle
+                       << ",blockHandle=" << aBlockHandle << ",lpData=" << (void*)aData
+                       << ",length=" << aLength);
     CONF_ASSERT_RETURN_VOID(CONF_MODULE_SD_SESSION, m_dataSink);
     if (aData && aLength > 0 && m_shareEncrypt) {
         unsigned char* out = nullptr;

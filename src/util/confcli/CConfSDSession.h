@@ -60,10 +60,10 @@ private:
     // The checks every posted operation starts with; aResult holds the refusal's code.
     Entry CheckEntry(int& aResult);
     int Post(Function::Functor* aCall);
-    int SendShareData_Async(unsigned int aFileHandle, unsigned int aBlockHandle,
-                            int aForce2Server, CRtMessageBlock* aData);
-    int SendShareData_i(unsigned int aFileHandle, unsigned int aBlockHandle,
-                        unsigned int aLength, unsigned char* aData, int aForce2Server);
+    int SendShareData_Async(unsigned int aFileHandle, unsigned int aBlockHandle, int aForce2Server,
+                            CRtMessageBlock* aData);
+    int SendShareData_i(unsigned int aFileHandle, unsigned int aBlockHandle, unsigned int aLength,
+                        unsigned char* aData, int aForce2Server);
     // Null while the session has no conference or the conference no group.
     CRtAutoPtr<ISDFileService> FileService() const;
 

@@ -42,7 +42,9 @@ protected:
         group = sdtest::GroupOf(service, h);
         ASSERT_NE(group, nullptr);
     }
-    pthread_t ConferenceThread() { return h.Get<pthread_t>([&] { return h.conf->GetThreadID(); }); }
+    pthread_t ConferenceThread() {
+        return h.Get<pthread_t>([&] { return h.conf->GetThreadID(); });
+    }
     // Only the calls of the blocks, without the group's own setup.
     std::vector<Call> BlockCalls() {
         std::vector<Call> chosen;
@@ -226,8 +228,7 @@ TEST_F(SDSessionTest, BlocksFromTheCachesLimitOnAreRefusedAsBadArguments) {
         EXPECT_EQ(session->SendShareData(kFile, 1, FakeSDService::kMaxBlockLength, big.data(), 0),
                   RT_ERROR_INVALID_ARG);
         EXPECT_EQ(
-            session->SendShareData(kFile, 2, FakeSDService::kMaxBlockLength - 1, big.data(), 0),
-            0);
+            session->SendShareData(kFile, 2, FakeSDService::kMaxBlockLength - 1, big.data(), 0), 0);
         EXPECT_EQ(session->SendShareData(kFile, 3, 5, nullptr, 0), RT_ERROR_INVALID_ARG);
     });
     EXPECT_EQ(shareSink.Whats(), std::vector<std::string>{"Share(100,2,0)"});
@@ -275,8 +276,7 @@ TEST_F(SDSessionTest, CipheredBlocksAreHeldAsCiphertextAndRetrievedAsPlaintext) 
     h.Run([&] {
         int zero = 0;
         h.conf->SetOption(IConference::OPT_SECURITY, &zero);
-        EXPECT_EQ(session->RetrieveShareData(kFile, 9, 1, IShareData::RETRIVE_PRIVILEDGE_NORMAL,
-                                             0),
+        EXPECT_EQ(session->RetrieveShareData(kFile, 9, 1, IShareData::RETRIVE_PRIVILEDGE_NORMAL, 0),
                   0);
         group->ConfirmRetrieve(0, held);
     });
@@ -285,9 +285,7 @@ TEST_F(SDSessionTest, CipheredBlocksAreHeldAsCiphertextAndRetrievedAsPlaintext) 
     EXPECT_EQ(confirms[4].what, "Retrieve(100,9,0)");
     EXPECT_EQ(confirms[4].data, "<null>");
     // Nor is a block shared in clear when it cannot be ciphered.
-    h.Run([&] {
-        EXPECT_NE(session->SendShareData(kFile, 2, Length(plain), Bytes(plain), 0), 0);
-    });
+    h.Run([&] { EXPECT_NE(session->SendShareData(kFile, 2, Length(plain), Bytes(plain), 0), 0); });
     EXPECT_EQ(group->CountOf("ShareBlock"), 1u);
 }
 
@@ -318,8 +316,7 @@ TEST_F(SDSessionTest, BlockRangesAreBoundedAndCountedAcrossTheEndOfTheHandles) {
         {"cancel retrieve the most", 2, 5, 65536, 0, "CancelRetrieveBlock", 65536, nullptr},
         {"cancel retrieve too many", 2, 5, 65537, 0, "CancelRetrieveBlock", 0,
          "CancelRetrieveFile"},
-        {"cancel retrieve across 2^32", 2, 0xFFFFFFF0u, 32, 0, "CancelRetrieveBlock", 32,
-         nullptr},
+        {"cancel retrieve across 2^32", 2, 0xFFFFFFF0u, 32, 0, "CancelRetrieveBlock", 32, nullptr},
     };
     for (const RangeRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -341,8 +338,7 @@ TEST_F(SDSessionTest, BlockRangesAreBoundedAndCountedAcrossTheEndOfTheHandles) {
         for (const Call& call : made) {
             bool fits = call.file == kFile && (row.op == 1 || call.user == kUser) &&
                         (row.op != 2 || call.flag == 1);
-            if (call.op == row.perBlock &&
-                call.block == static_cast<unsigned>(row.start + blocks))
+            if (call.op == row.perBlock && call.block == static_cast<unsigned>(row.start + blocks))
                 ++blocks;
             else if (row.wholeFile && call.op == row.wholeFile)
                 ++files;
@@ -367,9 +363,8 @@ TEST_F(SDSessionTest, RetrievePriorityOneBecomesTwoAndOthersPassUnchanged) {
     } rows[] = {{0, 0}, {1, 2}, {2, 2}, {3, 3}};
     for (const auto& row : rows) {
         h.Run([&] {
-            session->RetrieveShareData(kFile, 1, 1,
-                                       static_cast<IShareData::RetrivePriviledge>(row.priviledge),
-                                       0);
+            session->RetrieveShareData(
+                kFile, 1, 1, static_cast<IShareData::RetrivePriviledge>(row.priviledge), 0);
         });
         EXPECT_EQ(group->Calls("RetrieveBlock").back().priority, row.priority)
             << "priviledge " << row.priviledge;
