@@ -25,8 +25,8 @@ const CBrenSID kPeer(CBrenSID::IType(2), 5, 11, 3, 0);
 
 class CountingSink : public conftest::RecordingSessionSink {
 public:
-    void OnReceiveData(const CBrenSID&, const CBrenSID&, DATA_Priority, unsigned int,
-                       unsigned int, unsigned char*) override {
+    void OnReceiveData(const CBrenSID&, const CBrenSID&, DATA_Priority, unsigned int, unsigned int,
+                       unsigned char*) override {
         ++count;
     }
     std::atomic<unsigned long> count{0};
@@ -102,16 +102,16 @@ void SendBatches(benchmark::State& state, const CSessionKey& aKey, unsigned aFla
                                                 static_cast<unsigned>(p.size()),
                                                 reinterpret_cast<unsigned char*>(&p[0])) != 0;
             }
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                          .count();
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });
         if (failed) state.SkipWithError("a send failed");
         state.SetIterationTime(seconds);
     }
     // Time per package, from the manual time of whole batches.
-    state.counters["per_package"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBatch,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_package"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SharingSession_SendOnePackage(benchmark::State& state) {

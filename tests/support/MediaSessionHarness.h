@@ -34,9 +34,8 @@ public:
             session->OpenWith(&sink);
             session->Enroll(0, nullptr, CSessRosterInfo(), 0);
         });
-        h.Deliver(TestConfServerPdu::BuildSessionEnrollResponse(ConferenceHarness::Server(),
-                                                                ConferenceHarness::Node(), key,
-                                                                MediaUser(), 0));
+        h.Deliver(TestConfServerPdu::BuildSessionEnrollResponse(
+            ConferenceHarness::Server(), ConferenceHarness::Node(), key, MediaUser(), 0));
     }
     ~MediaSessionHarness() {
         h.Run([&] { hold = nullptr; });

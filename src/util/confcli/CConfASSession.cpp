@@ -16,9 +16,7 @@ CConfASSession::CConfASSession(CConference& aConference, const CSessionKey& aKey
     RT_INFO_TRACE_THIS("CConfASSession::CConfASSession, ");
 }
 
-CConfASSession::~CConfASSession() {
-    RT_INFO_TRACE_THIS("CConfASSession::~CConfASSession, ");
-}
+CConfASSession::~CConfASSession() { RT_INFO_TRACE_THIS("CConfASSession::~CConfASSession, "); }
 
 void CConfASSession::SessClearData() {
     CConfSession::SessClearData();

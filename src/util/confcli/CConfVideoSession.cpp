@@ -122,8 +122,8 @@ void CConfVideoSession::DumpVideoPackage_l(CDataPackage* aPackage, const CBrenSI
                 "CConfVideoSession::DumpVideoPackage, reorder sequence from zero! pre="
                 << previous.GetSequence() << " channel=" << aChannelID.GetBuffer() << ", "
                 << direction);
-            RT_INFO_TRACE_THIS("CConfVideoSession::DumpVideoPackage, video: "
-                               << m_videoBuffers.DumpInfo());
+            RT_INFO_TRACE_THIS(
+                "CConfVideoSession::DumpVideoPackage, video: " << m_videoBuffers.DumpInfo());
         }
     }
     previous = *package;

@@ -30,8 +30,7 @@ public:
     int SetOption(unsigned int aOptType, void* aValue) override;
     void OnChannelUpdate(unsigned int aCount, const CUpdateChannel* aUpdates) override;
     void OnReceiveData(const CBrenSID& aSrcID, const CBrenSID& aDstID, DATA_Priority aPriority,
-                       unsigned int aDataFlag, unsigned int aLength,
-                       unsigned char* aData) override;
+                       unsigned int aDataFlag, unsigned int aLength, unsigned char* aData) override;
 
     // The loss log of one package on a channel; aIsSend 1 for a sent package, 0 for a
     // received one. A null package does nothing.
@@ -52,7 +51,7 @@ private:
 
     CRtMutexThreadRecursive m_streamMutex;
     std::map<CBrenSID, CVideoPackage> m_lastPackages;  // guarded by m_streamMutex
-    CVideoBufferMgt m_videoBuffers;                     // guarded by m_streamMutex
+    CVideoBufferMgt m_videoBuffers;                    // guarded by m_streamMutex
 };
 
 #endif

@@ -60,16 +60,16 @@ public:
         });
     }
     size_t SharingQueued() {
-        return client.Get<size_t>([&] {
-            return static_cast<CConfASSession*>(sharing)->Buffer().GetPackages().size();
-        });
+        return client.Get<size_t>(
+            [&] { return static_cast<CConfASSession*>(sharing)->Buffer().GetPackages().size(); });
     }
     // The packages the video buffers hold, from their dump.
     size_t VideoQueued() {
         std::string dump = client.Get<std::string>(
             [&] { return std::string(static_cast<CConfVideoSession*>(video)->DumpBuffers()); });
         size_t total = 0;
-        for (size_t at = dump.find(" pkg="); at != std::string::npos; at = dump.find(" pkg=", at + 1))
+        for (size_t at = dump.find(" pkg="); at != std::string::npos;
+             at = dump.find(" pkg=", at + 1))
             total += std::stoul(dump.substr(at + 5));
         return total;
     }
@@ -217,8 +217,9 @@ TEST_F(MediaE2E, VideoDroppedWhileThePathIsPausedShowsInTheReceiversLossLog) {
         payload.insert(payload.size() - 4, std::string(aPadding, 'v'));
         EXPECT_EQ(a.Send(a.video, channel, aFlag, payload), 0);
     };
-    const std::string lost = "CConfVideoSession::DumpVideoPackage, recv channel=" +
-                             std::to_string(channel.GetBuffer()) + " lost data";
+    const std::string lost =
+        "CConfVideoSession::DumpVideoPackage, recv channel=" + std::to_string(channel.GetBuffer()) +
+        " lost data";
     LogCapture log;
     sendFrame(7, 100);
     for (int f = 0; f < 4; ++f) sendFrame(10, 100);

@@ -46,8 +46,7 @@ protected:
     }
     static size_t Count(const std::string& aText, const std::string& aPart) {
         size_t n = 0;
-        for (size_t at = aText.find(aPart); at != std::string::npos;
-             at = aText.find(aPart, at + 1))
+        for (size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1))
             ++n;
         return n;
     }
@@ -107,9 +106,9 @@ TEST_P(VideoLossLog, GapsRepeatsAndRestartsAreLoggedOnce) {
         EXPECT_EQ(Count(info, prefix), 0u) << info;
     } else if (!row.reorder) {
         EXPECT_EQ(Count(info, prefix), 1u) << info;
-        EXPECT_EQ(Count(info, prefix + (row.send ? "send" : "recv") + " channel=" + channel +
-                                  row.line),
-                  1u)
+        EXPECT_EQ(
+            Count(info, prefix + (row.send ? "send" : "recv") + " channel=" + channel + row.line),
+            1u)
             << info;
     } else {
         EXPECT_EQ(Count(info, prefix), 2u) << info;
@@ -225,20 +224,20 @@ TEST_P(VideoDropOption, TheDropSwitchDecidesWhetherCongestionDropsFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, VideoDropOption,
     ::testing::Values(DropRow{"DropsByDefault", 0, false, true},
-                      DropRow{"OptionOffStopsDrops", CConfVideoSession::OPT_VIDEO_DROP_FRAME,
-                              true, false},
+                      DropRow{"OptionOffStopsDrops", CConfVideoSession::OPT_VIDEO_DROP_FRAME, true,
+                              false},
                       DropRow{"BaseOptionIsNotTakenOver", CConfSession::OPT_ENCRYPT, true, true}),
     [](const ::testing::TestParamInfo<DropRow>& aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(VideoSessionTest, TheDropOptionNeedsAValueAndCannotBeReadBack) {
     EXPECT_EQ(m.h.Get<int>([&] {
-                  return Video().SetOption(CConfVideoSession::OPT_VIDEO_DROP_FRAME, nullptr);
-              }),
+        return Video().SetOption(CConfVideoSession::OPT_VIDEO_DROP_FRAME, nullptr);
+    }),
               RT_ERROR_INVALID_ARG);
     int value = 7;
     EXPECT_EQ(m.h.Get<int>([&] {
-                  return Video().GetOption(CConfVideoSession::OPT_VIDEO_DROP_FRAME, &value);
-              }),
+        return Video().GetOption(CConfVideoSession::OPT_VIDEO_DROP_FRAME, &value);
+    }),
               RT_ERROR_NOT_IMPLEMENTED);
     EXPECT_EQ(m.h.Get<int>([&] { return Video().SetOption(9999, &value); }),
               RT_ERROR_NOT_IMPLEMENTED);
