@@ -63,10 +63,14 @@ public:
         return client.Get<size_t>(
             [&] { return static_cast<CConfASSession*>(sharing)->Buffer().GetPackages().size(); });
     }
+    std::string VideoDump() {
+        return client.Get<std::string>(
+            [&] { return std::string(static_cast<CConfVideoSession*>(video)->DumpBuffers()); });
+    }
+    bool VideoCongested() { return VideoDump().find("congestion=1") != std::string::npos; }
     // The packages the video buffers hold, from their dump.
     size_t VideoQueued() {
-        std::string dump = client.Get<std::string>(
-            [&] { return std::string(static_cast<CConfVideoSession*>(video)->DumpBuffers()); });
+        std::string dump = VideoDump();
         size_t total = 0;
         for (size_t at = dump.find(" pkg="); at != std::string::npos;
              at = dump.find(" pkg=", at + 1))
@@ -155,17 +159,16 @@ TEST_F(MediaE2E, SharingFramesArriveWholeAndInOrderAcrossAPausedPath) {
     for (uint32_t o = 0; o < ordinal; ++o)
         EXPECT_EQ(M::OrdinalOf(b.sharingSink.Received()[o]), o + 1);
 
-    // Paused path: A sends on until its connection refuses, then a little more, then a key
-    // frame, which makes the buffer drop the whole frames before it.
+    // Paused path: A sends on until its connection refuses and more than two frames wait
+    // (acks still on their way may let a few more out first); then a key frame, which makes
+    // the buffer drop the whole frames before it.
     Pause();
-    unsigned framesToRefusal = 0;
-    while (a.SharingQueued() == 0 && framesToRefusal < 150) {
+    unsigned framesSent = 0;
+    while (a.SharingQueued() < 7 && framesSent < 150) {
         sendFrame(14, 1000);
-        ++framesToRefusal;
+        ++framesSent;
     }
-    ASSERT_GT(a.SharingQueued(), 0u) << "the paused path never refused";
-    sendFrame(14, 1000);
-    sendFrame(14, 1000);
+    ASSERT_GE(a.SharingQueued(), 7u) << "the paused path never refused";
     const unsigned keyFrame = frame + 1;
     sendFrame(13, 1000);
     Resume();
@@ -226,15 +229,15 @@ TEST_F(MediaE2E, VideoDroppedWhileThePathIsPausedShowsInTheReceiversLossLog) {
     ASSERT_TRUE(WaitUntil([&] { return b.videoSink.Received().size() == sequence; }));
     EXPECT_FALSE(log.InfoHas(lost)) << "nothing lost on the open path";
 
+    // Past 30 queued frames the buffer is congested and gives up P0/P1 frames.
     Pause();
-    unsigned framesToRefusal = 0;
-    while (a.VideoQueued() == 0 && framesToRefusal < 500) {
-        sendFrame(10, 1000);
-        ++framesToRefusal;
+    unsigned framesSent = 0;
+    while (!a.VideoCongested() && framesSent < 400) {
+        sendFrame(6, 1000);
+        ++framesSent;
     }
-    ASSERT_GT(a.VideoQueued(), 0u) << "the paused path never refused";
-    // Past 30 queued frames the buffer gives up P0/P1 frames.
-    for (int f = 0; f < 40; ++f) sendFrame(6, 1000);
+    ASSERT_TRUE(a.VideoCongested()) << "the paused path never refused";
+    for (int f = 0; f < 5; ++f) sendFrame(6, 1000);
     sendFrame(7, 1000);
     Resume();
     unsigned after = 0;
