@@ -1,8 +1,9 @@
 #include "util/confcli/CConfMPSession.h"
 
-#include "Common/BrenSessionCommon/CBrenSvrSessApplicationData.h"
 #include "Common/BrenSessionCommon/videobuffer/CMPPackage.h"
 #include "util/confcli/CConference.h"
+#include "util/confcli/CEncodedSessionData.h"
+#include "util/confcli/MediaBufferDrain.h"
 #include "util/confcli/ConfAssert.h"
 #include "util/h/RtDebug.h"
 
@@ -41,34 +42,23 @@ void CConfMPSession::OnChannelUpdate(unsigned int aCount, const CUpdateChannel* 
     CConfSession::OnChannelUpdate(aCount, aUpdates);
 }
 
-void CConfMPSession::DrainBuffer(CConference& aConference, CDropBuffer& aBuffer) {
-    while (CDataPackage* package = aBuffer.Get()) {
-        int rv = aConference.SendData(*package->GetData(), package->GetPriority(),
-                                      package->GetDataFlag());
-        if (RT_FAILED(rv)) return;
-        aBuffer.Erase(package);
-    }
-}
-
 int CConfMPSession::SessSenddData(const CBrenSID& aDestID, DATA_Priority aPriority,
                                   unsigned int aDataFlag, unsigned int aLength,
                                   unsigned char* aData) {
     CRtAutoPtr<CConference> conference = Conference();
     if (!conference.Get()) return RT_ERROR_INVALID_STATE;
-    CRtMessageBlock data(aLength, reinterpret_cast<const char*>(aData), 0, aLength);
-    CBrenSvrSessApplicationData pdu(GetUserID(), aDestID, aPriority, aDataFlag, data);
-    CRtMessageBlock encoded(pdu.GetLength());
-    pdu.Encode(encoded);
+    CEncodedSessionData packet(GetUserID(), aDestID, aPriority, aDataFlag, aLength, aData);
+    if (!packet.IsWhole()) return packet.EncodeResult();
     if (aDataFlag != DATA_FLAG_MP_IFRAME && aDataFlag != DATA_FLAG_MP_PFRAME)
-        return conference->SendData(encoded, aPriority, aDataFlag);
+        return conference->SendData(packet.Block(), aPriority, aDataFlag);
     if (!m_mediaDestID.IsValid()) {
         m_mediaDestID = aDestID;
         m_mpBuffer.Clear();
     }
-    CMPPackage* package = CMPPackage::CreatePackage(aPriority, aDataFlag, encoded);
+    CMPPackage* package = CMPPackage::CreatePackage(aPriority, aDataFlag, packet.Block());
     CONF_ASSERT_RETURN(CONF_MODULE_MP_SESSION, package, RT_ERROR_INVALID_ARG);
     m_mpBuffer.Push(package);
-    DrainBuffer(*conference.Get(), m_mpBuffer);
+    DrainMediaBuffer(m_mpBuffer, *conference.Get());
     // A refused packet waits at the front of the buffer: for the caller the send is done.
     return RT_OK;
 }

@@ -21,10 +21,6 @@ public:
 
     void OnChannelUpdate(unsigned int aCount, const CUpdateChannel* aUpdates) override;
 
-    // Sends from the front of a media buffer until the conference refuses one, which stays at
-    // the front for the stream's next send. Shared by the media sessions.
-    static void DrainBuffer(CConference& aConference, CDropBuffer& aBuffer);
-
 protected:
     void SessClearData() override;
     int SessSenddData(const CBrenSID& aDestID, DATA_Priority aPriority, unsigned int aDataFlag,
