@@ -50,7 +50,7 @@ int CConfSDSession::GetOption(unsigned int aOptType, void* aValue) {
 
 CRtAutoPtr<ISDFileService> CConfSDSession::FileService() const {
     CRtAutoPtr<CConference> conference = Conference();
-    return CRtAutoPtr<ISDFileService>(conference.Get() ? conference->GetFileService() : nullptr);
+    return conference.Get() ? conference->GetFileService() : CRtAutoPtr<ISDFileService>();
 }
 
 CConfSDSession::Entry CConfSDSession::CheckEntry(int& aResult) {
@@ -60,7 +60,7 @@ CConfSDSession::Entry CConfSDSession::CheckEntry(int& aResult) {
         return ENTRY_REFUSED;
     }
     CRtAutoPtr<CConference> conference = Conference();
-    if (!conference.Get() || !conference->GetFileService()) {
+    if (!conference.Get() || !conference->GetFileService().Get()) {
         CONF_ASSERT_LOG(CONF_MODULE_SD_SESSION, "m_conference.GetFileService()");
         return ENTRY_REFUSED;
     }
@@ -93,7 +93,8 @@ int CConfSDSession::AllocFileHandle(unsigned int& aFileHandle, const CRtString& 
     CRtAutoPtr<ISDFileService> own = FileService();
     if (!conference.Get() || !own.Get()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConference> main(conference->GetMainConference());
-    CRtAutoPtr<ISDFileService> mainService(main.Get() ? main->GetFileService() : nullptr);
+    CRtAutoPtr<ISDFileService> mainService =
+        main.Get() ? main->GetFileService() : CRtAutoPtr<ISDFileService>();
     if (mainService.Get()) {
         // The sub-conference's group learns the file under the main conference's handle,
         // backed by the same cached data.

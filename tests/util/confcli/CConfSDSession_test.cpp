@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -204,6 +205,32 @@ TEST_F(SDSessionTest, ShareFromAWorkerReturnsAtOnceAndReachesTheServiceOnTheConf
     sendFromWorker(4, "second page");
     EXPECT_EQ(group->CountOf("ShareBlock"), 2u);
     EXPECT_EQ(shareSink.Confirms().size(), 1u);
+}
+
+// A component shares from its own thread while the group loses and regains its link on the
+// conference thread: the entry check reads the file service as the conference replaces it.
+TEST_F(SDSessionTest, ShareFromAWorkerWhileTheGroupLinkDropsAndReturnsIsSafe) {
+    EnrolledDocs();
+    std::atomic<bool> done{false};
+    std::atomic<int> accepted{0};
+    std::thread worker([&] {
+        std::string text = "page";
+        for (unsigned block = 0; !done.load() && block < 100000; ++block) {
+            if (session->SendShareData(kFile, block, Length(text), Bytes(text), 0) == 0)
+                ++accepted;
+            // Keeps the conference thread's queue short, so the drops interleave with the shares.
+            if (block % 32 == 31)
+                threadtest::WaitUntil(
+                    [&] { return group->CountOf("ShareBlock") + 32 >= size_t(accepted); });
+        }
+    });
+    for (int drop = 0; drop < 200; ++drop)
+        h.Run([&] { h.conf->OnJoinSDGroup(group->id, RT_ERROR_NOT_AVAILABLE); });
+    done = true;
+    worker.join();
+    h.Poke();
+    EXPECT_GT(accepted.load(), 0);
+    EXPECT_EQ(group->CountOf("ShareBlock"), static_cast<size_t>(accepted.load()));
 }
 
 TEST_F(SDSessionTest, ConfirmationWithinShareBlockReachesTheSinkInsideTheComponentsCall) {
