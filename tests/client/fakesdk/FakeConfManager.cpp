@@ -150,12 +150,12 @@ int FakeConfManager::ScheduleImmediatelyConf(const char*, const char*, int, unsi
     return 0;
 }
 
-IAudio* FakeConfManager::GetAudio(BrenNotifySink*) { return nullptr; }
+void* FakeConfManager::GetAudio(BrenNotifySink*) { return nullptr; }
 void* FakeConfManager::GetConfCtrl(BrenNotifySink*) { return nullptr; }
-IChat* FakeConfManager::GetChat(BrenNotifySink*) { return nullptr; }
-IVideo* FakeConfManager::GetVideo(BrenNotifySink*) { return nullptr; }
+void* FakeConfManager::GetChat(BrenNotifySink*) { return nullptr; }
+void* FakeConfManager::GetVideo(BrenNotifySink*) { return nullptr; }
 void* FakeConfManager::GetAs(BrenNotifySink*) { return nullptr; }
-IDs* FakeConfManager::GetDs(BrenNotifySink*) { return nullptr; }
-IFt* FakeConfManager::GetFt(BrenNotifySink*) { return nullptr; }
+void* FakeConfManager::GetDs(BrenNotifySink*) { return nullptr; }
+void* FakeConfManager::GetFt(BrenNotifySink*) { return nullptr; }
 void* FakeConfManager::GetMp(BrenNotifySink*) { return nullptr; }
 void* FakeConfManager::GetRecord(BrenNotifySink*) { return nullptr; }

@@ -47,13 +47,13 @@ public:
                              BREN_H323_Resolution, BREN_H323_BandWidth, BREN_H323_VideoEncode,
                              BREN_H323_AudioEncode) override;
     int ScheduleImmediatelyConf(const char*, const char*, int, unsigned int, int) override;
-    IAudio* GetAudio(BrenNotifySink*) override;
+    void* GetAudio(BrenNotifySink*) override;
     void* GetConfCtrl(BrenNotifySink*) override;
-    IChat* GetChat(BrenNotifySink*) override;
-    IVideo* GetVideo(BrenNotifySink*) override;
+    void* GetChat(BrenNotifySink*) override;
+    void* GetVideo(BrenNotifySink*) override;
     void* GetAs(BrenNotifySink*) override;
-    IDs* GetDs(BrenNotifySink*) override;
-    IFt* GetFt(BrenNotifySink*) override;
+    void* GetDs(BrenNotifySink*) override;
+    void* GetFt(BrenNotifySink*) override;
     void* GetMp(BrenNotifySink*) override;
     void* GetRecord(BrenNotifySink*) override;
 

@@ -161,4 +161,4 @@ IAudio* ConfComponents::getAudio() { return state().audio; }
 IVideo* ConfComponents::getVideo() { return state().video; }
 IDs* ConfComponents::getDs() { return state().ds; }
 IFt* ConfComponents::getFt() { return nullptr; }
-void* ConfComponents::getAs() { return nullptr; }
+IAS* ConfComponents::getAs() { return nullptr; }
