@@ -5,7 +5,7 @@
 
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/AsSinkimpl.h"
-#include "support/DesktopFrames.h"
+#include "client/support/DesktopFrames.h"
 
 // Measures the viewer at 1280 x 720: frames per second from a sink called on another thread,
 // and the GUI thread's time per frame (adopting the copy and painting it scaled). The producer

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "client/mainwindow/AsDlg.h"
-#include "support/DesktopFrames.h"
+#include "client/support/DesktopFrames.h"
 
 namespace {
 

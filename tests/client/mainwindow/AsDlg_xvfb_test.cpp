@@ -5,8 +5,8 @@
 
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/AsSinkimpl.h"
-#include "support/DesktopFrames.h"
-#include "support/TestArtifacts.h"
+#include "client/support/DesktopFrames.h"
+#include "client/support/Screenshot.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ private slots:
             (screen = dlg.screen()->grabWindow(0).toImage().copy(dlg.geometry()),
              near(screen.pixelColor(500, y), QColor(240, 140, 20))),
             10000);
-        screen.save(TestArtifacts::path("desktop_viewer.png"));
+        screen.save(ScreenshotPath("desktop_viewer"));
         struct Probe {
             int x;
             QColor colour;

@@ -4,7 +4,7 @@
 
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/AsSinkimpl.h"
-#include "support/DesktopFrames.h"
+#include "client/support/DesktopFrames.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "client/toolbar/BubbleButton.h"
-#include "support/SolidImageFiles.h"
+#include "client/support/SolidImageFiles.h"
 
 // The button is painted at (0, 0) into an 82 x 60 picture; the bubble sits from x = 54, y = 8.
 class BubbleButtonTest : public QObject {

@@ -3,7 +3,7 @@
 
 #include "client/toolbar/MyButton.h"
 #include "client/toolbar/ToolBarWidget.h"
-#include "support/SolidImageFiles.h"
+#include "client/support/SolidImageFiles.h"
 
 namespace {
 
