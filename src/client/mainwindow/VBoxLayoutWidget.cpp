@@ -7,6 +7,7 @@
 VBoxLayoutWidget::VBoxLayoutWidget(QWidget* parent)
     : QWidget(parent), toolBar(new ToolBarWidget(this)) {
     setFixedHeight(toolbarHeight);
+    toolBar->m_background = ":/src/skin/lessvideo/Notransp.png";
     toolBar->setSize(QSize(toolbarWidth, toolbarHeight));
     connect(toolBar, &ToolBarWidget::buttonClicked, this, &VBoxLayoutWidget::onButtonClicked);
 }

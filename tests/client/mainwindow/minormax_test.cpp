@@ -4,6 +4,7 @@
 
 #include "client/mainwindow/minormax.h"
 #include "client/toolbar/MyButton.h"
+#include "client/support/Screenshot.h"
 #include "client/toolbar/ToolBarWidget.h"
 
 namespace {
@@ -98,8 +99,11 @@ private slots:
         minormax bar(nullptr);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.resize(96, 33);  // a little larger than built, to show the dark frame around the buttons
+        QVERIFY(SaveScreenshot(&bar, "minimised_bar"));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&bar, &leave);
+        QVERIFY(SaveScreenshot(&bar, "minimised_bar_away"));
         QCOMPARE(bar.windowOpacity(), 0.4);
         QCOMPARE(bar.restoreButton()->m_normalImage, QString(":/src/skin/lessvideo/huanyuan3.png"));
         QCOMPARE(bar.maxButton()->m_normalImage, QString(":/src/skin/lessvideo/max3.png"));

@@ -3,6 +3,7 @@
 
 #include "client/toolbar/MyButton.h"
 #include "client/toolbar/ToolBarWidget.h"
+#include "client/support/Screenshot.h"
 #include "client/support/SolidImageFiles.h"
 
 namespace {
@@ -183,6 +184,35 @@ private slots:
         QCOMPARE(paintedAt(toolbar, QPoint(25, 20)), afterLeave);
         button->ChanggeSelectState(false);
         QCOMPARE(paintedAt(toolbar, QPoint(25, 20)), kNormal);
+    }
+
+    void aToolbarShowsItsTitleAndItsThreeGroups() {
+        ToolBarWidget toolbar(nullptr);
+        toolbar.m_background = m_images.make("bar", QColor(46, 46, 46), 3, 3);
+        toolbar.setSize(QSize(600, 52));
+        QFont font("Noto Sans CJK SC");
+        font.setPointSize(14);
+        toolbar.setTitle("网络视频会议", font);
+        const QColor looks[] = {QColor(80, 161, 255), QColor(120, 200, 120), QColor(230, 120, 60)};
+        const ToolBarWidget::Align aligns[] = {ToolBarWidget::AlignLeft, ToolBarWidget::AlignCenter,
+                                               ToolBarWidget::AlignRight};
+        for (int i = 0; i < 3; ++i) {
+            auto* button = new MyButton;
+            button->m_normalImage = m_images.make(QString("look%1").arg(i), looks[i], 80, 52);
+            // the left group starts at 0, under the title: keep it empty there
+            toolbar.addButton(button, aligns[i == 0 ? 1 : i], 80);
+        }
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        QVERIFY(SaveScreenshot(&toolbar, "toolbar"));
+        const QImage painted = toolbar.grab().toImage();
+        QCOMPARE(painted.pixelColor(230, 26), looks[0]);  // centre pair from (600 - 160) / 2
+        QCOMPARE(painted.pixelColor(310, 26), looks[1]);
+        QCOMPARE(painted.pixelColor(560, 26), looks[2]);
+        bool titleDrawn = false;
+        for (int x = 18; x < 120 && !titleDrawn; ++x)
+            for (int y = 10; y < 45 && !titleDrawn; ++y) titleDrawn = painted.pixelColor(x, y).lightness() > 200;
+        QVERIFY(titleDrawn);
     }
 
     void theBackgroundIsStretchedOverTheWholeWidget() {
