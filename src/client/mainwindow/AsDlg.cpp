@@ -20,7 +20,9 @@ const char* const kFullScreenIcon = ":/src/skin/as/qp.png";
 }  // namespace
 
 AsDlg::AsDlg(QWidget* parent)
-    : QWidget(parent), m_bar(new QWidget(this)), m_button(new QPushButton(m_bar)),
+    : QWidget(parent),
+      m_bar(new QWidget(this)),
+      m_button(new QPushButton(m_bar)),
       m_barTimer(new QTimer(this)) {
     m_ui.setupUi(this);
     setMouseTracking(true);

@@ -13,7 +13,9 @@ template <typename Call>
 void AsSinkimpl::toViewer(Call call) {
     AsDlg* viewer = m_viewer;
     // Queued with the viewer as context: dropped if the viewer is gone before it runs.
-    if (viewer) QMetaObject::invokeMethod(viewer, [viewer, call] { call(viewer); }, Qt::QueuedConnection);
+    if (viewer)
+        QMetaObject::invokeMethod(
+            viewer, [viewer, call] { call(viewer); }, Qt::QueuedConnection);
 }
 
 void AsSinkimpl::OnStartDeskTop_Browser() {

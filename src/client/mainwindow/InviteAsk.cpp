@@ -17,7 +17,9 @@ QString setting(const char* key) {
     return g_pAppConfig ? g_pAppConfig->configMap.value(key) : QString();
 }
 
-QString queryValue(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString queryValue(const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 }  // namespace
 

@@ -44,7 +44,8 @@ public:
         pushButton->setFlat(true);
         pushButton->setText("取消");
         pushButton->setStyleSheet(
-            "QPushButton{background-color: white; color: #50a1ff; border-radius: 5px; border: 0px;}");
+            "QPushButton{background-color: white; color: #50a1ff; border-radius: 5px; border: "
+            "0px;}");
 
         pushButton_2 = new QPushButton(InviteAsk);
         pushButton_2->setObjectName("pushButton_2");
@@ -63,8 +64,9 @@ public:
 
         QFont font("PingFang SC", 14);
         font.setWeight(12);
-        for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(askInvi),
-                                static_cast<QWidget*>(pushButton), static_cast<QWidget*>(pushButton_2)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(label), static_cast<QWidget*>(askInvi),
+              static_cast<QWidget*>(pushButton), static_cast<QWidget*>(pushButton_2)})
             widget->setFont(font);
 
         QMetaObject::connectSlotsByName(InviteAsk);

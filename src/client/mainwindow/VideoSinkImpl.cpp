@@ -8,7 +8,9 @@ void VideoSinkImpl::OnVideoData(const unsigned char* frame, int length, int chan
 
 void VideoSinkImpl::OnOpenVideo(int open) { emit openVideo(open); }
 
-void VideoSinkImpl::OnNewVideo(unsigned long user, unsigned long channel) { emit newVideo(user, channel); }
+void VideoSinkImpl::OnNewVideo(unsigned long user, unsigned long channel) {
+    emit newVideo(user, channel);
+}
 
 void VideoSinkImpl::OnVideoClose(unsigned long channel) { emit closeVideo(channel); }
 

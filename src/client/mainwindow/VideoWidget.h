@@ -28,8 +28,16 @@ signals:
 
 public slots:
     void onOpenVideo(int open) { Q_UNUSED(open) }
-    void onDeviceUpdate(ulong user, ulong channel, int state) { Q_UNUSED(user) Q_UNUSED(channel) Q_UNUSED(state) }
-    void myResolutionChanged(ulong channel, int width, int height) { Q_UNUSED(channel) Q_UNUSED(width) Q_UNUSED(height) }
+    void onDeviceUpdate(ulong user, ulong channel, int state) {
+        Q_UNUSED(user)
+        Q_UNUSED(channel)
+        Q_UNUSED(state)
+    }
+    void myResolutionChanged(ulong channel, int width, int height) {
+        Q_UNUSED(channel)
+        Q_UNUSED(width)
+        Q_UNUSED(height)
+    }
     void onMouseLeave() {}
     void onMouseEnter() {}
     void slot_WindwosStateChangeByMainForm(int state) { Q_UNUSED(state) }

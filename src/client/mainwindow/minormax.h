@@ -10,7 +10,8 @@ class Ui_minormax;
 
 // The small floating bar that stands in for the little-video window while it is minimised: a
 // restore and a maximise button on a dark background, dimmed while the mouse is away, dragged by
-// its left and right bands. A click tells the conference window and closes the bar. GUI thread only.
+// its left and right bands. A click tells the conference window and closes the bar. GUI thread
+// only.
 class minormax : public QWidget {
     Q_OBJECT
 

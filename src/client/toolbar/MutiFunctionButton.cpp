@@ -1,8 +1,7 @@
 #include "client/toolbar/MutiFunctionButton.h"
 
 MutiFunctionButton::MutiFunctionButton(int count, const QStringList& names,
-                                       const QStringList& normalImages,
-                                       const QStringList& onImages,
+                                       const QStringList& normalImages, const QStringList& onImages,
                                        const QStringList& downImages, const QString& caption)
     : m_count(count) {
     // Shorter image lists would be read past their ends.

@@ -15,7 +15,8 @@ void PopupMenuItem::setMenu(PopupMenu* menu) {
 }
 
 void PopupMenuItem::resize(const QSize& size) {
-    if (m_widget) m_widget->setGeometry(m_widget->x(), m_widget->y(), size.width(), m_widget->height());
+    if (m_widget)
+        m_widget->setGeometry(m_widget->x(), m_widget->y(), size.width(), m_widget->height());
 }
 
 int PopupMenuItem::height() const { return m_widget ? m_widget->height() : 0; }

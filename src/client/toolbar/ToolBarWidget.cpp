@@ -24,9 +24,12 @@ ToolBarWidget::ToolBarWidget(QWidget* parent)
 
 ToolBar* ToolBarWidget::group(Align align) const {
     switch (align) {
-        case AlignLeft: return m_left;
-        case AlignRight: return m_right;
-        case AlignCenter: return m_center;
+        case AlignLeft:
+            return m_left;
+        case AlignRight:
+            return m_right;
+        case AlignCenter:
+            return m_center;
     }
     return nullptr;
 }
@@ -52,8 +55,8 @@ int ToolBarWidget::titleLength() const {
 QSize ToolBarWidget::size() const { return QWidget::size(); }
 
 void ToolBarWidget::setSize(const QSize& size) {
-    const int needed = m_left->size().width() + m_right->size().width() +
-                       m_center->size().width() + titleLength();
+    const int needed =
+        m_left->size().width() + m_right->size().width() + m_center->size().width() + titleLength();
     if (size.width() < needed) return;
     setGeometry(QRect(pos(), size));
     alignTo(0);

@@ -63,8 +63,9 @@ private slots:
         viewerThread.join();
 
         const QString figures =
-            QString("desktop viewer, 1280x720 frames into %1x%2 offscreen: %3 frames/s; "
-                    "GUI thread %4 ms/frame; sink copy %5 ms/frame")
+            QString(
+                "desktop viewer, 1280x720 frames into %1x%2 offscreen: %3 frames/s; "
+                "GUI thread %4 ms/frame; sink copy %5 ms/frame")
                 .arg(viewer.width())
                 .arg(viewer.height())
                 .arg(kFrames / seconds, 0, 'f', 1)

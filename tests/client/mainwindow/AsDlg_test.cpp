@@ -1,10 +1,11 @@
+#include "client/mainwindow/AsDlg.h"
+
 #include <QCursor>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
-#include "client/mainwindow/AsDlg.h"
 #include "client/support/DesktopFrames.h"
 
 namespace {
@@ -31,10 +32,13 @@ private slots:
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<QRect>("picture");
         // 1280 x 720 into 1000 x 400: width 1280 * 400 / 720 = 711, bars of (1000 - 711) / 2.
-        QTest::newRow("wider viewer") << QSize(1000, 400) << QSize(1280, 720) << QRect(144, 0, 711, 400);
+        QTest::newRow("wider viewer")
+            << QSize(1000, 400) << QSize(1280, 720) << QRect(144, 0, 711, 400);
         // into 400 x 1000: height 720 * 400 / 1280 = 225, bars of (1000 - 225) / 2.
-        QTest::newRow("taller viewer") << QSize(400, 1000) << QSize(1280, 720) << QRect(0, 387, 400, 225);
-        QTest::newRow("same aspect") << QSize(640, 360) << QSize(1280, 720) << QRect(0, 0, 640, 360);
+        QTest::newRow("taller viewer")
+            << QSize(400, 1000) << QSize(1280, 720) << QRect(0, 387, 400, 225);
+        QTest::newRow("same aspect")
+            << QSize(640, 360) << QSize(1280, 720) << QRect(0, 0, 640, 360);
     }
 
     void theViewerLetterboxesTheFrame() {
@@ -44,7 +48,8 @@ private slots:
         AsDlg dlg(nullptr);
         dlg.resize(viewer);
         dlg.controlBar()->hide();
-        dlg.OnRecieveData_Browser(frameOf(frame.width(), frame.height(), frame.width() * frame.height() * 3));
+        dlg.OnRecieveData_Browser(
+            frameOf(frame.width(), frame.height(), frame.width() * frame.height() * 3));
         const QImage painted = dlg.grab().toImage();
         const QPoint inside = picture.center();
         QCOMPARE(painted.pixelColor(inside), kPicture);
@@ -121,7 +126,8 @@ private slots:
         QCOMPARE(modes.count(), 2);
         QCOMPARE(modes.at(0).at(0).toInt(), 0);
         QCOMPARE(modes.at(1).at(0).toInt(), 1);
-        const QList<QPair<int, bool>> states{{0, false}, {2, false}, {1, true}, {0, false}, {3, true}, {7, true}};
+        const QList<QPair<int, bool>> states{{0, false}, {2, false}, {1, true},
+                                             {0, false}, {3, true},  {7, true}};
         for (const auto& state : states) {
             dlg.onWindowStateChange(state.first);
             QCOMPARE(dlg.isFullScreenFlag(), state.second);

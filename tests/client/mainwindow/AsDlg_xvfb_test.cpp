@@ -17,7 +17,8 @@ const QColor kBackground(30, 30, 30);
 QByteArray halvesDesktop() {
     QByteArray bytes = DesktopFrames::solid(1280, 720, QColor(40, 90, 220));
     const QByteArray orange = DesktopFrames::solid(640, 1, QColor(240, 140, 20));
-    for (int row = 0; row < 720; ++row) bytes.replace((row * 1280 + 640) * 3, orange.size(), orange);
+    for (int row = 0; row < 720; ++row)
+        bytes.replace((row * 1280 + 640) * 3, orange.size(), orange);
     return bytes;
 }
 
@@ -64,13 +65,15 @@ private slots:
             QColor colour;
         };
         const Probe probes[] = {
-            {0, kBackground},          {143, kBackground},        {146, QColor(40, 90, 220)},
+            {0, kBackground},           {143, kBackground},          {146, QColor(40, 90, 220)},
             {495, QColor(40, 90, 220)}, {505, QColor(240, 140, 20)}, {852, QColor(240, 140, 20)},
-            {856, kBackground},        {999, kBackground},
+            {856, kBackground},         {999, kBackground},
         };
         for (const Probe& probe : probes) {
             QVERIFY2(near(screen.pixelColor(probe.x, y), probe.colour),
-                     qPrintable(QString("x=%1 holds %2").arg(probe.x).arg(screen.pixelColor(probe.x, y).name())));
+                     qPrintable(QString("x=%1 holds %2")
+                                    .arg(probe.x)
+                                    .arg(screen.pixelColor(probe.x, y).name())));
         }
         QVERIFY(near(screen.pixelColor(300, 399), QColor(40, 90, 220)));
     }

@@ -1,9 +1,10 @@
+#include "client/mainwindow/AsSinkimpl.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 #include <thread>
 
 #include "client/mainwindow/AsDlg.h"
-#include "client/mainwindow/AsSinkimpl.h"
 #include "client/support/DesktopFrames.h"
 
 namespace {
@@ -46,7 +47,8 @@ private:
         Fixture() {
             dlg.resize(640, 360);
             sink.setAsDlg(&dlg);
-            QObject::connect(&sink, &AsSinkimpl::sgl_OnRecieveData, &dlg, &AsDlg::OnRecieveData_Browser);
+            QObject::connect(&sink, &AsSinkimpl::sgl_OnRecieveData, &dlg,
+                             &AsDlg::OnRecieveData_Browser);
         }
     };
 
@@ -93,7 +95,8 @@ private slots:
         QFETCH(QSize, delivered);
         QFETCH(bool, painted);
         Fixture f;
-        onLibraryThread([&] { f.sink.OnInitialize_Browser(announced.width(), announced.height()); });
+        onLibraryThread(
+            [&] { f.sink.OnInitialize_Browser(announced.width(), announced.height()); });
         onLibraryThread([&] {
             sendFrame(f.sink, delivered.width(), delivered.height(),
                       delivered.width() * delivered.height() * 3);

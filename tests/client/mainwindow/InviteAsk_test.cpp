@@ -15,9 +15,12 @@ Q_DECLARE_METATYPE(Settings)
 
 namespace {
 
-const Settings kConference{{"username", "张三"},       {"confName", "周会"},
-                           {"startTime", "2026-12-31 09:00"}, {"endTime", "2026-12-31 10:00"},
-                           {"site", "meet.example.com"},  {"confId", "12345678"},
+const Settings kConference{{"username", "张三"},
+                           {"confName", "周会"},
+                           {"startTime", "2026-12-31 09:00"},
+                           {"endTime", "2026-12-31 10:00"},
+                           {"site", "meet.example.com"},
+                           {"confId", "12345678"},
                            {"confPwd", "8888"}};
 
 // The settings of the moment, and the library with the site it knows.
@@ -76,10 +79,14 @@ private slots:
     void theSiteGetsASchemeOnlyWhenItHasNone_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("none") << "meet.example.com" << "http://meet.example.com";
-        QTest::newRow("upper case") << "HTTP://meet.example.com" << "HTTP://meet.example.com";
-        QTest::newRow("https") << "https://meet.example.com" << "https://meet.example.com";
-        QTest::newRow("mixed case") << "Http://meet.example.com" << "Http://meet.example.com";
+        QTest::newRow("none") << "meet.example.com"
+                              << "http://meet.example.com";
+        QTest::newRow("upper case") << "HTTP://meet.example.com"
+                                    << "HTTP://meet.example.com";
+        QTest::newRow("https") << "https://meet.example.com"
+                               << "https://meet.example.com";
+        QTest::newRow("mixed case") << "Http://meet.example.com"
+                                    << "Http://meet.example.com";
     }
 
     void theSiteGetsASchemeOnlyWhenItHasNone() {
@@ -90,19 +97,26 @@ private slots:
         Fixture f(settings);
         InviteAsk dialog(nullptr);
         QCOMPARE(line(dialog, 3), "站点名: " + shown);
-        QVERIFY(dialog.joinLink().startsWith(shown + "/meeting/app/attendeeJoin/index.action?confKey="));
+        QVERIFY(dialog.joinLink().startsWith(shown +
+                                             "/meeting/app/attendeeJoin/index.action?confKey="));
     }
 
     void theLinkEncodesTheNumberAndTheSiteName_data() {
         QTest::addColumn<QString>("confId");
         QTest::addColumn<QString>("siteName");
         QTest::addColumn<QString>("query");
-        QTest::newRow("plain") << "12345678" << "demo" << "confKey=12345678&site=demo";
-        QTest::newRow("parameters smuggled in the number")
-            << "1&site=evil" << "demo" << "confKey=1%26site%3Devil&site=demo";
-        QTest::newRow("spaces and a hash in the site name")
-            << "1" << "a b#c" << "confKey=1&site=a%20b%23c";
-        QTest::newRow("no site known") << "1" << "" << "confKey=1&site=";
+        QTest::newRow("plain") << "12345678"
+                               << "demo"
+                               << "confKey=12345678&site=demo";
+        QTest::newRow("parameters smuggled in the number") << "1&site=evil"
+                                                           << "demo"
+                                                           << "confKey=1%26site%3Devil&site=demo";
+        QTest::newRow("spaces and a hash in the site name") << "1"
+                                                            << "a b#c"
+                                                            << "confKey=1&site=a%20b%23c";
+        QTest::newRow("no site known") << "1"
+                                       << ""
+                                       << "confKey=1&site=";
     }
 
     void theLinkEncodesTheNumberAndTheSiteName() {

@@ -25,17 +25,21 @@ private slots:
         QTest::newRow("open") << SinkCall([](IVideoSink& s) { s.OnOpenVideo(1); })
                               << QByteArray(SIGNAL(openVideo(int))) << QVariantList{1};
         QTest::newRow("new") << SinkCall([](IVideoSink& s) { s.OnNewVideo(7, 9); })
-                             << QByteArray(SIGNAL(newVideo(ulong, ulong))) << QVariantList{u(7), u(9)};
+                             << QByteArray(SIGNAL(newVideo(ulong, ulong)))
+                             << QVariantList{u(7), u(9)};
         QTest::newRow("close") << SinkCall([](IVideoSink& s) { s.OnVideoClose(9); })
                                << QByteArray(SIGNAL(closeVideo(ulong))) << QVariantList{u(9)};
         QTest::newRow("device") << SinkCall([](IVideoSink& s) { s.OnDeviceUpdate(7, 9, 1); })
-                                << QByteArray(SIGNAL(deviceUpdate(ulong, ulong, int))) << QVariantList{u(7), u(9), 1};
-        QTest::newRow("local size") << SinkCall([](IVideoSink& s) { s.OnResolutionChanged(1, 640, 360); })
-                                    << QByteArray(SIGNAL(onMyResolutionChanged(ulong, int, int)))
-                                    << QVariantList{u(1), 640, 360};
-        QTest::newRow("received size") << SinkCall([](IVideoSink& s) { s.OnChangeResolution(9, 320, 180); })
-                                       << QByteArray(SIGNAL(changeResolution(ulong, int, int)))
-                                       << QVariantList{u(9), 320, 180};
+                                << QByteArray(SIGNAL(deviceUpdate(ulong, ulong, int)))
+                                << QVariantList{u(7), u(9), 1};
+        QTest::newRow("local size")
+            << SinkCall([](IVideoSink& s) { s.OnResolutionChanged(1, 640, 360); })
+            << QByteArray(SIGNAL(onMyResolutionChanged(ulong, int, int)))
+            << QVariantList{u(1), 640, 360};
+        QTest::newRow("received size")
+            << SinkCall([](IVideoSink& s) { s.OnChangeResolution(9, 320, 180); })
+            << QByteArray(SIGNAL(changeResolution(ulong, int, int)))
+            << QVariantList{u(9), 320, 180};
         QTest::newRow("enrolled") << SinkCall([](IVideoSink& s) { s.OnEnrollCompleted(); })
                                   << QByteArray(SIGNAL(enrollCompleted())) << QVariantList{};
     }
@@ -55,12 +59,16 @@ private slots:
     void aPictureReachesItsReceiverBeforeTheCallReturns() {
         VideoSinkImpl sink;
         QByteArray seen;
-        connect(&sink, &VideoSinkImpl::receiveVideData, this,
-                [&](const uchar* frame, int length, int) { seen = QByteArray(reinterpret_cast<const char*>(frame), length); },
-                Qt::BlockingQueuedConnection);
+        connect(
+            &sink, &VideoSinkImpl::receiveVideData, this,
+            [&](const uchar* frame, int length, int) {
+                seen = QByteArray(reinterpret_cast<const char*>(frame), length);
+            },
+            Qt::BlockingQueuedConnection);
         std::thread library([&] {
             QByteArray picture(12, 'x');
-            sink.OnVideoData(reinterpret_cast<const unsigned char*>(picture.constData()), picture.size(), 3);
+            sink.OnVideoData(reinterpret_cast<const unsigned char*>(picture.constData()),
+                             picture.size(), 3);
             picture.fill('\0');
         });
         QTRY_COMPARE(seen, QByteArray(12, 'x'));

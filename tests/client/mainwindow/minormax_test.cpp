@@ -1,10 +1,11 @@
+#include "client/mainwindow/minormax.h"
+
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "client/mainwindow/minormax.h"
-#include "client/toolbar/MyButton.h"
 #include "client/support/Screenshot.h"
+#include "client/toolbar/MyButton.h"
 #include "client/toolbar/ToolBarWidget.h"
 
 namespace {
@@ -35,7 +36,8 @@ private slots:
         QTest::newRow("middle, bottom") << QPoint(39, 25) << int(Qt::LeftButton) << 32 << false;
         QTest::newRow("right band, top") << QPoint(40, 2) << int(Qt::LeftButton) << 13 << true;
         QTest::newRow("right band, bottom") << QPoint(58, 21) << int(Qt::LeftButton) << 33 << true;
-        QTest::newRow("right button in the left band") << QPoint(5, 5) << int(Qt::RightButton) << 0 << false;
+        QTest::newRow("right button in the left band")
+            << QPoint(5, 5) << int(Qt::RightButton) << 0 << false;
     }
 
     void pressesFallIntoZonesAndOnlySideColumnsDrag() {
@@ -99,7 +101,8 @@ private slots:
         minormax bar(nullptr);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        bar.resize(96, 33);  // a little larger than built, to show the dark frame around the buttons
+        bar.resize(96,
+                   33);  // a little larger than built, to show the dark frame around the buttons
         QVERIFY(SaveScreenshot(&bar, "minimised_bar"));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&bar, &leave);

@@ -1,7 +1,8 @@
+#include "client/toolbar/BubbleButton.h"
+
 #include <QPainter>
 #include <QtTest>
 
-#include "client/toolbar/BubbleButton.h"
 #include "client/support/SolidImageFiles.h"
 
 // The button is painted at (0, 0) into an 82 x 60 picture; the bubble sits from x = 54, y = 8.
@@ -43,7 +44,8 @@ private slots:
         QCOMPARE(picture.pixelColor(70, 17), big ? bigColour : empty);
         bool anyWhite = false;
         for (int x = 56; x < 74; ++x)
-            for (int y = 8; y < 18; ++y) anyWhite |= qRed(picture.pixel(x, y)) > 200 && qGreen(picture.pixel(x, y)) > 200;
+            for (int y = 8; y < 18; ++y)
+                anyWhite |= qRed(picture.pixel(x, y)) > 200 && qGreen(picture.pixel(x, y)) > 200;
         QCOMPARE(anyWhite, textDrawn);
     }
 };

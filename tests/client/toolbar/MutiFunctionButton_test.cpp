@@ -1,7 +1,8 @@
+#include "client/toolbar/MutiFunctionButton.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "client/toolbar/MutiFunctionButton.h"
 #include "client/toolbar/ToolBarWidget.h"
 
 namespace {

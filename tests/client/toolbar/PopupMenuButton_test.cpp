@@ -1,9 +1,10 @@
+#include "client/toolbar/PopupMenuButton.h"
+
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "client/toolbar/PopupMenu.h"
-#include "client/toolbar/PopupMenuButton.h"
 #include "client/toolbar/PopupMenuItem.h"
 #include "client/toolbar/PopupMenuQWidget.h"
 #include "client/toolbar/ToolBarWidget.h"
@@ -34,7 +35,9 @@ private:
             };
             toolbar.show();
         }
-        void press() { QTest::mousePress(&toolbar, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); }
+        void press() {
+            QTest::mousePress(&toolbar, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        }
     };
 
 private slots:
@@ -74,7 +77,8 @@ private slots:
         Fixture f({"邀请"});
         QSignalSpy actives(&f.toolbar, &ToolBarWidget::active);
         f.press();
-        QMouseEvent move(QEvent::MouseMove, QPoint(30, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPoint(30, 10), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(f.row, &move);
         QCOMPARE(actives.count(), 1);
     }

@@ -1,7 +1,8 @@
+#include "client/toolbar/ToolBarHolder.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "client/toolbar/ToolBarHolder.h"
 #include "client/toolbar/ToolBarWidget.h"
 
 // The holder's check timer ticks every 500 ms; the tests stand in for the ticks and the clock.
@@ -21,7 +22,8 @@ private:
             holder.setClock([this] { return now; });
             holder.start();
         }
-        // Ticks at 500 ms steps until the toolbar hides; gives the hiding tick's time after the kick.
+        // Ticks at 500 ms steps until the toolbar hides; gives the hiding tick's time after the
+        // kick.
         qint64 ticksUntilHidden(qint64 kickedAt, qint64 limit) {
             for (qint64 t = kickedAt + 500; t <= kickedAt + limit; t += 500) {
                 now = t;
@@ -46,7 +48,8 @@ private slots:
         f.holder.kick();  // the delay counts from here
         const qint64 kickedAt = f.now;
         const qint64 hiddenAfter = f.ticksUntilHidden(kickedAt, 8000);
-        QVERIFY2(hiddenAfter > 5000 && hiddenAfter <= 5500, qPrintable(QString::number(hiddenAfter)));
+        QVERIFY2(hiddenAfter > 5000 && hiddenAfter <= 5500,
+                 qPrintable(QString::number(hiddenAfter)));
         QCOMPARE(f.hides(), 1);
         QCOMPARE(f.events.first().at(0).toBool(), true);
     }

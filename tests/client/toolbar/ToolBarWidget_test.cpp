@@ -1,10 +1,11 @@
+#include "client/toolbar/ToolBarWidget.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "client/toolbar/MyButton.h"
-#include "client/toolbar/ToolBarWidget.h"
 #include "client/support/Screenshot.h"
 #include "client/support/SolidImageFiles.h"
+#include "client/toolbar/MyButton.h"
 
 namespace {
 
@@ -44,10 +45,12 @@ private slots:
         QTest::addColumn<int>("align");
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("lefts");
-        QTest::newRow("two in the centre") << int(ToolBarWidget::AlignCenter) << 2 << QList<int>{418, 500};
+        QTest::newRow("two in the centre")
+            << int(ToolBarWidget::AlignCenter) << 2 << QList<int>{418, 500};
         QTest::newRow("one at the right") << int(ToolBarWidget::AlignRight) << 1 << QList<int>{918};
         QTest::newRow("two at the left") << int(ToolBarWidget::AlignLeft) << 2 << QList<int>{0, 82};
-        QTest::newRow("three in the centre") << int(ToolBarWidget::AlignCenter) << 3 << QList<int>{377, 459, 541};
+        QTest::newRow("three in the centre")
+            << int(ToolBarWidget::AlignCenter) << 3 << QList<int>{377, 459, 541};
     }
 
     void groupsPlaceTheirButtonsWithinTheWidth() {
@@ -123,8 +126,8 @@ private slots:
         moveTo(toolbar, QPoint(10, 10));
         moveTo(toolbar, QPoint(20, 10));
         QCOMPARE(left->look(), int(MyButton::LookOn));
-        QCOMPARE(leftPaints.count(), 2);  // every move over it
-        QCOMPARE(rightPaints.count(), 0); // never entered: nothing to undo
+        QCOMPARE(leftPaints.count(), 2);   // every move over it
+        QCOMPARE(rightPaints.count(), 0);  // never entered: nothing to undo
         QCOMPARE(actives.count(), 2);
 
         moveTo(toolbar, QPoint(200, 10));
@@ -211,7 +214,8 @@ private slots:
         QCOMPARE(painted.pixelColor(560, 26), looks[2]);
         bool titleDrawn = false;
         for (int x = 18; x < 120 && !titleDrawn; ++x)
-            for (int y = 10; y < 45 && !titleDrawn; ++y) titleDrawn = painted.pixelColor(x, y).lightness() > 200;
+            for (int y = 10; y < 45 && !titleDrawn; ++y)
+                titleDrawn = painted.pixelColor(x, y).lightness() > 200;
         QVERIFY(titleDrawn);
     }
 
