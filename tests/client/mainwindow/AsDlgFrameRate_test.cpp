@@ -22,6 +22,12 @@ private slots:
     }
 
     void framesPerSecondAt1280By720() {
+#if defined(__SANITIZE_THREAD__)
+        // Timings under the thread sanitizer say nothing, and the producer runs beside the GUI's
+        // event queue, whose hand-over of each frame lives in Qt, built without the sanitizer,
+        // where it cannot see the order.
+        QSKIP("no frame-rate figures under the thread sanitizer");
+#endif
         QFETCH(QSize, viewer);
         const int kFrames = 240;
         AsDlg dlg(nullptr);

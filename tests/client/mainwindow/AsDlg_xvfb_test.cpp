@@ -22,6 +22,12 @@ QByteArray halvesDesktop() {
     return bytes;
 }
 
+// What the display shows where the viewer is.
+QImage grabScreen(const QWidget& widget) {
+    const QRect area = widget.geometry();
+    return widget.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
 bool near(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 &&
            qAbs(a.blue() - b.blue()) <= 8;
@@ -56,7 +62,7 @@ private slots:
         const int y = 250;
         QImage screen;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (screen = dlg.screen()->grabWindow(0).toImage().copy(dlg.geometry()),
+            (screen = grabScreen(dlg),
              near(screen.pixelColor(500, y), QColor(240, 140, 20))),
             10000);
         screen.save(ScreenshotPath("desktop_viewer"));
@@ -79,5 +85,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(AsDlgXvfbTest)
+int main(int argc, char** argv) {
+    // The viewer paints without GL: with no GL integration the X platform loads no GL driver,
+    // which would leave its allocations behind at exit.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    AsDlgXvfbTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "AsDlg_xvfb_test.moc"

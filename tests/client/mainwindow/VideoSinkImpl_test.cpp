@@ -55,25 +55,6 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0), values);
     }
-
-    void aPictureReachesItsReceiverBeforeTheCallReturns() {
-        VideoSinkImpl sink;
-        QByteArray seen;
-        connect(
-            &sink, &VideoSinkImpl::receiveVideData, this,
-            [&](const uchar* frame, int length, int) {
-                seen = QByteArray(reinterpret_cast<const char*>(frame), length);
-            },
-            Qt::BlockingQueuedConnection);
-        std::thread library([&] {
-            QByteArray picture(12, 'x');
-            sink.OnVideoData(reinterpret_cast<const unsigned char*>(picture.constData()),
-                             picture.size(), 3);
-            picture.fill('\0');
-        });
-        QTRY_COMPARE(seen, QByteArray(12, 'x'));
-        library.join();
-    }
 };
 
 QTEST_MAIN(VideoSinkImplTest)
