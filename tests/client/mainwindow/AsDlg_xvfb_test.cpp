@@ -25,7 +25,9 @@ QByteArray halvesDesktop() {
 // What the display shows where the viewer is.
 QImage grabScreen(const QWidget& widget) {
     const QRect area = widget.geometry();
-    return widget.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    return widget.screen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
 }
 
 bool near(const QColor& a, const QColor& b) {
@@ -62,8 +64,7 @@ private slots:
         const int y = 250;
         QImage screen;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (screen = grabScreen(dlg),
-             near(screen.pixelColor(500, y), QColor(240, 140, 20))),
+            (screen = grabScreen(dlg), near(screen.pixelColor(500, y), QColor(240, 140, 20))),
             10000);
         screen.save(ScreenshotPath("desktop_viewer"));
         struct Probe {
