@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -469,17 +470,19 @@ const std::vector<Row>& Table() {
 
 bool Moved(Path p) { return p == Path::Posted || p == Path::PostedAnswersZero || p == Path::Sent; }
 
-// Keeps a thread's queue busy until released, so that posted calls wait behind it.
+// Keeps a thread's queue busy until released, so that posted calls wait behind it. The latch is
+// shared with the holding event, which may still be leaving it when the hold is gone.
 class Hold {
 public:
-    explicit Hold(CRtThread* aThread) {
-        aThread->GetEventQueue()->PostEvent(threadtest::MakeEvent([this] { m_release.Wait(); }));
+    explicit Hold(CRtThread* aThread) : m_release(std::make_shared<Latch>()) {
+        std::shared_ptr<Latch> release = m_release;
+        aThread->GetEventQueue()->PostEvent(threadtest::MakeEvent([release] { release->Wait(); }));
     }
     ~Hold() { Release(); }
-    void Release() { m_release.Open(); }
+    void Release() { m_release->Open(); }
 
 private:
-    Latch m_release;
+    std::shared_ptr<Latch> m_release;
 };
 
 class CAdapterSwitch : public ::testing::Test {
