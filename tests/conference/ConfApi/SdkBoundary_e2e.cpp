@@ -68,7 +68,9 @@ private:
     pthread_t m_thread{};
 };
 
-// Every log line of this process so far that contains the text.
+// Every whole log line of this process so far that contains the text. The logger rewrites its
+// end marker in place with each new line, so a read that overlaps a write can join the old
+// marker's bytes to the new line's: only lines that start as the logger starts them count.
 std::vector<std::string> LogLinesWith(const std::string& aText) {
     std::vector<std::string> lines;
     std::error_code ignored;
@@ -77,7 +79,8 @@ std::vector<std::string> LogLinesWith(const std::string& aText) {
         if (!entry.is_regular_file()) continue;
         std::ifstream file(entry.path());
         for (std::string line; std::getline(file, line);)
-            if (line.find(aText) != std::string::npos) lines.push_back(line);
+            if (line.rfind("$2", 0) == 0 && line.find(aText) != std::string::npos)
+                lines.push_back(line);
     }
     return lines;
 }
