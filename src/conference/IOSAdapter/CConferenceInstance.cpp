@@ -15,6 +15,10 @@
 #include "conference/IOSAdapter/CAdapterVideo.h"
 #include "conference/IOSAdapter/CIOSAdapter.h"
 #include "conference/Video/IVideoComponent.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/Bind.h"
+#include "util/h/RtThreadInterface.h"
 
 CConferenceInstance* CConferenceInstance::GetConferenceInstance() {
     static CConferenceInstance s_instance;
@@ -30,8 +34,23 @@ int CConferenceInstance::ConfExit(char* aName, int aLength) {
 }
 
 void CConferenceInstance::SetSinks(tagConfComponentSinks& aSinks) {
+    CIOSAdapter* adapter = CIOSAdapter::GetInstance();
+    if (!adapter->GetControllerComponent()) return;
+    // An initialised component reads its sink on the main thread at any time: writing it from
+    // another thread would race with the callbacks.
+    CRtThread* main = adapter->GetMainThread();
+    IRtEventQueue* queue = main && adapter->GetConfClient() ? main->GetEventQueue() : nullptr;
+    if (queue && !CRtThreadManager::IsEqualCurrentThread(main->GetThreadId()) &&
+        queue->SendEvent(Bind::bind(this, &CConferenceInstance::HandSinksToComponents, aSinks)) ==
+            RT_OK) {
+        return;
+    }
+    // On the main thread, or with none running: nobody else reads the sinks now.
+    HandSinksToComponents(aSinks);
+}
+
+void CConferenceInstance::HandSinksToComponents(tagConfComponentSinks aSinks) {
     IConfControllerComponent* controller = CIOSAdapter::GetInstance()->GetControllerComponent();
-    if (!controller) return;
     const tagComponentSet* set = controller->GetComponentSet();
     if (set->m_pConfClient) set->m_pConfClient->SetSink(aSinks.m_pConfClientSink);
     if (set->m_pChat) set->m_pChat->SetSink(aSinks.m_pChatSink);

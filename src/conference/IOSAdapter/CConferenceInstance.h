@@ -14,7 +14,8 @@ public:
     int ConfInit(char* aName, int aLength);
     int ConfExit(char* aName, int aLength);
     // Hands each sink of the record to its component (a null one as null); the conference
-    // data component gets none.
+    // data component gets none. The components call their sinks on the library's main thread,
+    // so the hand-over runs there too and this returns once it is done.
     void SetSinks(tagConfComponentSinks& aSinks);
     // The facades; null before ConfInit and after ConfExit.
     IConfClient* GetClient() const;
@@ -27,6 +28,8 @@ public:
 
 private:
     CConferenceInstance() = default;
+
+    void HandSinksToComponents(tagConfComponentSinks aSinks);
 };
 
 #endif

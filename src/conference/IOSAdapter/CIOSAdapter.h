@@ -34,6 +34,8 @@ public:
 
     // Null when the controller could not be made.
     IConfControllerComponent* GetControllerComponent() const { return m_pController; }
+    // Null before the first ConfInit and without a thread manager.
+    CRtThread* GetMainThread() const { return m_pMainThread; }
     CAdapterConfClient* GetConfClient() const { return m_pConfClient; }
     CAdapterChat* GetChat() const { return m_pChat; }
     CAdapterDs* GetDs() const { return m_pDs; }

@@ -21,8 +21,10 @@
 #include "conference/WebAccess/WebLastError.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/LogCapture.h"
+#include "support/ThreadTestUtil.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/RtThreadInterface.h"
 
 namespace {
 
@@ -236,6 +238,27 @@ TEST_F(ConfComponentsTest, SinkSetWhileReleasedReachesTheNextInitialisationsComp
     c.setVideoSink(&s.video);
     HeldSinks expected{&s.client, nullptr, &s.video, nullptr, nullptr, nullptr};
     EXPECT_EQ(expected, Held());
+}
+
+TEST_F(ConfComponentsTest, SinksChangeHandsWithoutRacingTheMainThreadsCallbacks) {
+    ASSERT_EQ(0, initSDK());
+    Sinks first, second;
+    ConfComponents c;
+    c.setConfClient(&first.client);
+    IRtEventQueue* main = MainThread()->GetEventQueue();
+    // The main thread reads the sink as a callback would, while this thread replaces it.
+    std::atomic<int> reads{0}, foreign{0};
+    for (int i = 0; i < 200; ++i) {
+        main->PostEvent(threadtest::MakeEvent([&] {
+            IConfClientSink* sink = Components()->m_pConfClient->GetSink();
+            if (sink != &first.client && sink != &second.client) ++foreign;
+            ++reads;
+        }));
+        c.setConfClient(i % 2 ? &first.client : &second.client);
+    }
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return reads == 200; }));
+    EXPECT_EQ(0, foreign.load());
+    EXPECT_EQ(&first.client, Components()->m_pConfClient->GetSink());
 }
 
 TEST_F(ConfComponentsTest, HardDecodingFlagReachesTheSharingComponent) {
