@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "h/SDKInterfaces/interfaces.h"
+#include "conference/ConfApi/CConfManagerCore.h"
 #include "conference/ConfClient/IConfClientComponent.h"
 #include "support/ThreadTestUtil.h"
 
@@ -147,6 +147,15 @@ public:
 private:
     std::mutex m_sinkMutex;
     IConfClientSink* m_pSink = nullptr;
+};
+
+// The manager core with the test's conference client; it gives the component its sink back
+// as the library's manager does before it goes.
+class TestManager : public CConfManagerCore {
+public:
+    ~TestManager() override { RestoreConfClientSink(); }
+    IConfClient* GetConfClientInstance() override { return client; }
+    IConfClient* client = nullptr;
 };
 
 }  // namespace confmanagertest

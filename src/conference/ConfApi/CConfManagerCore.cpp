@@ -29,9 +29,8 @@ CRtString LocalTimeText(time_t aTime, const char* aFormat) {
     return CRtString(text);
 }
 
-ConfStatus StatusOf(const WAConfInfo& aInfo) {
-    return static_cast<ConfStatus>(aInfo.status >= 0 && aInfo.status <= 2 ? aInfo.status + 1 : 0);
-}
+// The record holds the status already as the manager reports it.
+ConfStatus StatusOf(const WAConfInfo& aInfo) { return static_cast<ConfStatus>(aInfo.status); }
 
 CRtString Text(const char* aText) { return CRtString(aText ? aText : ""); }
 

@@ -121,6 +121,7 @@ int CConfWebAccess::Web_Login(const CRtString& aUser, const CRtString& aPassword
     Guard guard(m_Mutex);
     // A refused login leaves nobody logged in, not the user of an earlier login.
     m_userInfo = rv == 0 ? user : WAUserInfo();
+    m_loggedIn = rv == 0;
     return rv;
 }
 
@@ -131,6 +132,7 @@ int CConfWebAccess::Web_LogOff() {
         m_displayName.clear();
         m_password.clear();
         m_userInfo = WAUserInfo();
+        m_loggedIn = false;
     }
     if (m_pWebConf) {
         WAUserInfo nobody;
@@ -139,12 +141,20 @@ int CConfWebAccess::Web_LogOff() {
     return m_pWebBase ? m_pWebBase->LogOff() : -5;
 }
 
+// The site client keeps the roles of a user who logged off: nobody logged in has none.
 int CConfWebAccess::Web_GetLoginUserRole() {
+    if (!LoggedIn()) return 0;
     return m_pWebBase ? m_pWebBase->GetLoginUserRole() : 0;
 }
 
 int CConfWebAccess::Web_GetLoginUserMonitor() {
+    if (!LoggedIn()) return 0;
     return m_pWebBase ? m_pWebBase->GetLoginUserMonitor() : 0;
+}
+
+bool CConfWebAccess::LoggedIn() const {
+    Guard guard(m_Mutex);
+    return m_loggedIn;
 }
 
 void CConfWebAccess::PrepareConfRequest() {
@@ -350,6 +360,10 @@ void CConfWebAccess::OnGetConferenceList(int aResult, unsigned int,
     }
     DeliverList(aResult, ownOnly);
     DeliverList(aResult, aPublic);
+    // Every delivery ends in a call with no record: failures and an empty last list have made
+    // it already.
+    if (aResult == 0 && !aPublic.empty())
+        m_pManager->OnGetConfList(aResult, 0, nullptr);
 }
 
 void CConfWebAccess::DeliverList(int aResult, const std::vector<WAConfInfo*>& aList) {

@@ -101,6 +101,7 @@ private:
                         const CRtString& aPassword, bool aForceStart);
     // Replaces the conference map with aList, whose records it takes over, and reports each.
     void DeliverList(int aResult, const std::vector<WAConfInfo*>& aList);
+    bool LoggedIn() const;
     // Counts a callback from the web-service singleton in; false once shut down.
     bool EnterCallback();
     void LeaveCallback();
@@ -116,6 +117,7 @@ private:
     CRtString m_siteName;
     CRtString m_siteUrl;
     CRtString m_joinXml;
+    bool m_loggedIn = false;
     IWebConf* m_pWebConf;  // owned; null after Shutdown
     IWebBase* m_pWebBase;  // the process-wide client; not owned, outlives this
     CConfManagerCore* m_pManager;  // the owner; not owned, outlives this
