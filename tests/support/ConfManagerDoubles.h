@@ -149,6 +149,15 @@ private:
     IConfClientSink* m_pSink = nullptr;
 };
 
+// A synchronous lookup runs on the HTTP client's worker after the replies it is still
+// delivering: once it returns, deleting the manager cancels no request that is finishing.
+inline void LetRepliesSettle(IConfManager& aManager) {
+    int none = 0;
+    ConfStatus status;
+    aManager.GetConfInfo("settle", nullptr, none, nullptr, none, nullptr, none, nullptr, none,
+                         nullptr, none, status);
+}
+
 // The manager core with the test's conference client; it gives the component its sink back
 // as the library's manager does before it goes.
 class TestManager : public CConfManagerCore {

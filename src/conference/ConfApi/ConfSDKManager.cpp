@@ -11,6 +11,9 @@ IConfManager* g_confManager = nullptr;
 int ConfSDKManager::InitSDK() {
     RT_INFO_TRACE(
         "ConfSDKManager::InitSDK start g_confManager:" << static_cast<const void*>(g_confManager));
+    // A second initialisation without a release would otherwise lose the first manager, and
+    // with it the relay still installed on the conference client.
+    delete g_confManager;
     g_confManager = new CConfManagerIOS;
     RT_INFO_TRACE(
         "ConfSDKManager::InitSDK end g_confManager:" << static_cast<const void*>(g_confManager));

@@ -35,6 +35,7 @@ protected:
         manager->SetSink(&sink);
     }
     ~ManagerCore() override {
+        if (manager) confmanagertest::LetRepliesSettle(*manager);
         manager.reset();
         unsetenv("TZ");
         tzset();

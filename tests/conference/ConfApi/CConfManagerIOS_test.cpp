@@ -27,21 +27,24 @@ const char kRunningConf[] =
 
 CRtThread* MainThread() { return CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_MAIN); }
 
-// Holds a thread's queue until opened, so that a test sees what was posted meanwhile.
+// Holds a thread's queue until it goes, so that a test sees what was posted meanwhile. The
+// latches outlive it: the held thread may still be leaving the wait.
 class Hold {
 public:
-    explicit Hold(CRtThread* aThread) {
-        aThread->GetEventQueue()->PostEvent(threadtest::MakeEvent([this] {
-            m_held.Open();
-            m_release.Wait(std::chrono::milliseconds(60000));
+    explicit Hold(CRtThread* aThread)
+        : m_held(std::make_shared<threadtest::Latch>()),
+          m_release(std::make_shared<threadtest::Latch>()) {
+        std::shared_ptr<threadtest::Latch> held = m_held, release = m_release;
+        aThread->GetEventQueue()->PostEvent(threadtest::MakeEvent([held, release] {
+            held->Open();
+            release->Wait(std::chrono::milliseconds(60000));
         }));
-        EXPECT_TRUE(m_held.Wait());
+        EXPECT_TRUE(m_held->Wait());
     }
-    ~Hold() { Open(); }
-    void Open() { m_release.Open(); }
+    ~Hold() { m_release->Open(); }
 
 private:
-    threadtest::Latch m_held, m_release;
+    std::shared_ptr<threadtest::Latch> m_held, m_release;
 };
 
 class ManagerIOS : public testing::Test {
@@ -57,6 +60,7 @@ protected:
         EXPECT_EQ(0, manager->Login("ann", "pa ss&word"));
     }
     ~ManagerIOS() override {
+        if (manager) confmanagertest::LetRepliesSettle(*manager);
         manager.reset();
         RunOnMain([&] { Component()->SetSink(nullptr); });
     }

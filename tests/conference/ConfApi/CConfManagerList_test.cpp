@@ -38,6 +38,7 @@ protected:
         EXPECT_EQ(0, manager->Login("ann", "pa ss&word"));
     }
     ~ManagerList() override {
+        if (manager) confmanagertest::LetRepliesSettle(*manager);
         manager.reset();
         unsetenv("TZ");
         tzset();
