@@ -2,7 +2,6 @@
 // list spares a join.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -114,10 +113,12 @@ TEST_F(ManagerList, EmptyListsGiveThreeClosingPairsOrFiveOnFailure) {
                      TestConfSite::Body("<r><return>0</return><myConfs>" +
                                         Conference("fence", "0") + "</myConfs></r>"));
         manager->GetConfList();
-        ASSERT_TRUE(sink.WaitForText("ItemEx 0 1 fence -1")) << c.name;
+        // The fence's own four lines: its conference, then its empty public list.
+        ASSERT_TRUE(sink.WaitFor(c.pairs * 2 + 4)) << c.name;
         std::vector<std::string> lines = sink.Texts();
-        lines.resize(std::find(lines.begin(), lines.end(), "ItemEx 0 1 fence -1") - lines.begin());
-        ASSERT_EQ(c.pairs * 2, lines.size()) << c.name;
+        ASSERT_EQ(c.pairs * 2 + 4, lines.size()) << c.name;
+        EXPECT_EQ("ItemEx 0 1 fence -1", lines[c.pairs * 2]) << c.name;
+        lines.resize(c.pairs * 2);
         for (size_t i = 0; i < lines.size(); i += 2) {
             EXPECT_EQ(0u, lines[i].find("ItemEx ")) << c.name;
             EXPECT_NE(std::string::npos, lines[i].find(" 0 (null) -1")) << c.name;
