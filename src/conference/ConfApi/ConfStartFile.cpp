@@ -28,7 +28,8 @@ ConfStartFile::Outcome ConfStartFile::Read(const std::string& aName, Access aAcc
                                            size_t aMaxLines, std::vector<std::string>& aLines) {
     aLines.clear();
     std::string path = Folder() + aName;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // A private file is opened only as itself, never through a link someone else may own.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (aAccess == OWNER_ONLY ? O_NOFOLLOW : 0));
     if (fd < 0) return errno == ELOOP ? REFUSED : ABSENT;
     struct stat info;
     // Checked on the open file, so that no swap between the check and the read goes unseen.

@@ -1,6 +1,7 @@
 // The manager's start files: read once at construction from the folder the settings name.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +93,16 @@ TEST_F(StartFiles, AnOverlongSiteLineIsCutAndItsRestIsNotReadAsTheNextLine) {
     ASSERT_EQ(1u, RequestsTo("cas/auth2"));
     EXPECT_EQ(std::string("ann-") + std::string(44, 'x'),
               TestConfSite::Param(site.Object(site.Requests().size() - 1), "userName"));
+}
+
+TEST_F(StartFiles, ALoginFileReachedThroughALinkIsRefused) {
+    Write("real-login", "ann\npa ss&word\n", 0600);
+    ASSERT_EQ(0, symlink((folder + "/real-login").c_str(), (folder + "/loginconfig.xml").c_str()));
+    LogCapture log;
+    TestManager manager;
+    EXPECT_EQ(0u, RequestsTo("cas/auth2"));
+    EXPECT_TRUE(log.InfoHas("loginconfig.xml ignored"));
+    remove((folder + "/real-login").c_str());
 }
 
 TEST_F(StartFiles, AbsentFilesAreSkipped) {
