@@ -64,6 +64,8 @@ protected:
         EXPECT_NE(nullptr, manager);
         if (!manager) return nullptr;
         manager->SetSink(&sink);
+        // Nothing of an earlier manager: no site yet.
+        EXPECT_EQ(0, manager->GetSiteId());
         EXPECT_EQ(0, manager->SetSite(site.Url().c_str(), false));
         EXPECT_EQ(0, manager->Login("ann", "pa ss&word"));
         char subject[256] = {}, password[256] = {}, host[256] = {}, start[256] = {},
