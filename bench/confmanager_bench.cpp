@@ -26,8 +26,7 @@ void BM_JoinConfToOnJoinConf(benchmark::State& aState) {
     config.joinReply = "<result><return>0</return><message><confId>1</confId><ps>" +
                        P("MeetingNo", "bench-manager") + P("SiteID", "42") + P("UserID", "5") +
                        P("UserInfoName", "{userName}") +
-                       P("ControllerList", server.ControllerAddress()) +
-                       "</ps></message></result>";
+                       P("ControllerList", server.ControllerAddress()) + "</ps></message></result>";
     TestConfSite site(config);
     initSDK();
     confmanagertest::RecordingManagerSink sink;
@@ -42,9 +41,9 @@ void BM_JoinConfToOnJoinConf(benchmark::State& aState) {
             auto start = std::chrono::steady_clock::now();
             manager->JoinConf("123456", "", "Bench");
             bool answered = sink.WaitFor(1, std::chrono::milliseconds(20000));
-            millis.push_back(std::chrono::duration<double, std::milli>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count());
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             if (!answered || sink.Texts()[0] != "JoinConf 0") {
                 aState.SkipWithError("join failed");
                 break;

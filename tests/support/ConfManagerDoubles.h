@@ -60,9 +60,8 @@ inline std::string Str(const char* aText) { return aText ? aText : "(null)"; }
 class RecordingManagerSink : public IConfManagerSink, public Lines {
 public:
     void OnConfListItem(int aResult, const char* aConfId, const char* aName, const char* aPassword,
-                        const char* aHostName, int aConfType, int aDuration,
-                        const char* aStartTime, const char* aEndTime, int aServiceType,
-                        int aExtra, int aStatus) override {
+                        const char* aHostName, int aConfType, int aDuration, const char* aStartTime,
+                        const char* aEndTime, int aServiceType, int aExtra, int aStatus) override {
         Add("Item " + std::to_string(aResult) + " " + Str(aConfId) + " " + Str(aName) + " " +
             Str(aPassword) + " " + Str(aHostName) + " " + std::to_string(aConfType) + " " +
             std::to_string(aDuration) + " [" + Str(aStartTime) + "] [" + Str(aEndTime) + "] " +
@@ -93,7 +92,9 @@ public:
     void OnCallingResponseAtt(int aUser) override {
         Add("CallingResponseAtt " + std::to_string(aUser));
     }
-    void OnJoinConference(int aResult) override { Add("JoinConference " + std::to_string(aResult)); }
+    void OnJoinConference(int aResult) override {
+        Add("JoinConference " + std::to_string(aResult));
+    }
     void OnLeaveConference(int aReason) override {
         Add("LeaveConference " + std::to_string(aReason));
     }

@@ -87,9 +87,9 @@ int CConfManagerCore::SetSite(const char* aUrl, bool aAsync) {
 }
 
 void CConfManagerCore::GetSiteInfo(char* aSiteName, int& aSiteNameLength, char* aClientName,
-                                   int& aClientNameLength, char* aUpdateUrl,
-                                   int& aUpdateUrlLength, char* aLatestVersion,
-                                   int& aLatestVersionLength, char* aExtra, int& aExtraLength) {
+                                   int& aClientNameLength, char* aUpdateUrl, int& aUpdateUrlLength,
+                                   char* aLatestVersion, int& aLatestVersionLength, char* aExtra,
+                                   int& aExtraLength) {
     WASiteInfo site = m_pWebAccess->GetSiteInfo();
     CopyOut(site.siteName, aSiteName, aSiteNameLength);
     CopyOut(site.CKName, aClientName, aClientNameLength);
@@ -128,16 +128,16 @@ int CConfManagerCore::GetConfInfo(const char* aConfId, char* aSubject, int& aSub
                                   int& aHostNameLength, char* aStartTime, int& aStartTimeLength,
                                   char* aEndTime, int& aEndTimeLength, ConfStatus& aStatus) {
     int attendees = 0, needLogin = 0;
-    return GetConfInfoEx(aConfId, aSubject, aSubjectLength, aPassword, aPasswordLength,
-                         aHostName, aHostNameLength, aStartTime, aStartTimeLength, aEndTime,
-                         aEndTimeLength, aStatus, attendees, needLogin);
+    return GetConfInfoEx(aConfId, aSubject, aSubjectLength, aPassword, aPasswordLength, aHostName,
+                         aHostNameLength, aStartTime, aStartTimeLength, aEndTime, aEndTimeLength,
+                         aStatus, attendees, needLogin);
 }
 
 int CConfManagerCore::GetConfInfoEx(const char* aConfId, char* aSubject, int& aSubjectLength,
                                     char* aPassword, int& aPasswordLength, char* aHostName,
-                                    int& aHostNameLength, char* aStartTime,
-                                    int& aStartTimeLength, char* aEndTime, int& aEndTimeLength,
-                                    ConfStatus& aStatus, int& aAttendeeAmount, int& aNeedLogin) {
+                                    int& aHostNameLength, char* aStartTime, int& aStartTimeLength,
+                                    char* aEndTime, int& aEndTimeLength, ConfStatus& aStatus,
+                                    int& aAttendeeAmount, int& aNeedLogin) {
     WAConfInfo conf;
     if (m_pWebAccess->Web_Get_Conferece(Text(aConfId), conf) != 0) return -1;
     CopyOut(conf.name, aSubject, aSubjectLength);
@@ -153,18 +153,16 @@ int CConfManagerCore::GetConfInfoEx(const char* aConfId, char* aSubject, int& aS
     return 0;
 }
 
-int CConfManagerCore::JoinConf(const char* aConfId, const char* aPassword,
-                               const char* aNickName) {
+int CConfManagerCore::JoinConf(const char* aConfId, const char* aPassword, const char* aNickName) {
     return JoinOrStart(aConfId, aPassword, aNickName, false);
 }
 
-int CConfManagerCore::StartConf(const char* aConfId, const char* aPassword,
-                                const char* aNickName) {
+int CConfManagerCore::StartConf(const char* aConfId, const char* aPassword, const char* aNickName) {
     return JoinOrStart(aConfId, aPassword, aNickName, true);
 }
 
-int CConfManagerCore::JoinOrStart(const char* aConfId, const char* aPassword,
-                                  const char* aNickName, bool aStart) {
+int CConfManagerCore::JoinOrStart(const char* aConfId, const char* aPassword, const char* aNickName,
+                                  bool aStart) {
     CRtString confId = Text(aConfId), password = Text(aPassword), nickName = Text(aNickName);
     if (aStart)
         m_pWebAccess->Web_StartConference(nickName, confId, password);
@@ -227,16 +225,15 @@ int CConfManagerCore::ScheduleReservedConf(
     bool aH323, BREN_H323_Resolution aH323Resolution, BREN_H323_BandWidth aH323BandWidth,
     BREN_H323_VideoEncode aH323VideoEncode, BREN_H323_AudioEncode aH323AudioEncode) {
     return m_pWebAccess->Web_ScheduleReservedConf(
-        aSubject, aPassword, aKind, aStartTime, aEndTime, aHidden, aPattern, aMaxAmount,
-        aBandWidth, aResolution, aAudioMode, aAudioTransmission, aH323, aH323Resolution,
-        aH323BandWidth, aH323VideoEncode, aH323AudioEncode);
+        aSubject, aPassword, aKind, aStartTime, aEndTime, aHidden, aPattern, aMaxAmount, aBandWidth,
+        aResolution, aAudioMode, aAudioTransmission, aH323, aH323Resolution, aH323BandWidth,
+        aH323VideoEncode, aH323AudioEncode);
 }
 
 int CConfManagerCore::ScheduleImmediatelyConf(const char* aSubject, const char* aPassword,
-                                              int aUnused, unsigned int aDuration,
-                                              int aMaxAmount) {
+                                              int aUnused, unsigned int aDuration, int aMaxAmount) {
     return m_pWebAccess->Web_ScheduleConference(aSubject, aPassword, aUnused, aDuration,
-                                              aMaxAmount);
+                                                aMaxAmount);
 }
 
 void CConfManagerCore::OnSiteInfo(int aResult) {
@@ -257,8 +254,8 @@ void CConfManagerCore::OnGetConfList(int aResult, unsigned long aCount, const WA
     if (aResult != 0 || aCount == 0 || !aInfo) {
         sink->OnConfListItemEx(aResult, static_cast<unsigned int>(aCount), nullptr, nullptr,
                                nullptr, nullptr, 0, 0, nullptr, nullptr, 0, -1, 0);
-        sink->OnConfListItem(aResult, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr,
-                             0, 0, 0);
+        sink->OnConfListItem(aResult, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr, 0,
+                             0, 0);
         return;
     }
     CRtString start, end;
@@ -268,9 +265,9 @@ void CConfManagerCore::OnGetConfList(int aResult, unsigned long aCount, const WA
         end = LocalTimeText(static_cast<time_t>(aInfo->startTime) + aInfo->duration * 60L, format);
     }
     sink->OnConfListItemEx(aResult, static_cast<unsigned int>(aCount), aInfo->confId.c_str(),
-                           aInfo->name.c_str(), aInfo->password.c_str(),
-                           aInfo->hostName.c_str(), aInfo->confType, aInfo->duration,
-                           start.c_str(), end.c_str(), aInfo->serviceType, -1, aInfo->status);
+                           aInfo->name.c_str(), aInfo->password.c_str(), aInfo->hostName.c_str(),
+                           aInfo->confType, aInfo->duration, start.c_str(), end.c_str(),
+                           aInfo->serviceType, -1, aInfo->status);
     sink->OnConfListItem(aResult, aInfo->confId.c_str(), aInfo->name.c_str(),
                          aInfo->password.c_str(), aInfo->hostName.c_str(), aInfo->confType,
                          aInfo->duration, start.c_str(), end.c_str(), aInfo->serviceType, -1,

@@ -2,7 +2,6 @@
 #define CCONF_MANAGER_CORE_H
 
 #include <atomic>
-
 #include <memory>
 
 #include "h/SDKInterfaces/interfaces.h"
@@ -44,29 +43,25 @@ public:
     int LogOff() override;
     void GetConfList() override;
     int GetConfInfo(const char* aConfId, char* aSubject, int& aSubjectLength, char* aPassword,
-                    int& aPasswordLength, char* aHostName, int& aHostNameLength,
-                    char* aStartTime, int& aStartTimeLength, char* aEndTime,
-                    int& aEndTimeLength, ConfStatus& aStatus) override;
+                    int& aPasswordLength, char* aHostName, int& aHostNameLength, char* aStartTime,
+                    int& aStartTimeLength, char* aEndTime, int& aEndTimeLength,
+                    ConfStatus& aStatus) override;
     int GetConfInfoEx(const char* aConfId, char* aSubject, int& aSubjectLength, char* aPassword,
-                      int& aPasswordLength, char* aHostName, int& aHostNameLength,
-                      char* aStartTime, int& aStartTimeLength, char* aEndTime,
-                      int& aEndTimeLength, ConfStatus& aStatus, int& aAttendeeAmount,
-                      int& aNeedLogin) override;
+                      int& aPasswordLength, char* aHostName, int& aHostNameLength, char* aStartTime,
+                      int& aStartTimeLength, char* aEndTime, int& aEndTimeLength,
+                      ConfStatus& aStatus, int& aAttendeeAmount, int& aNeedLogin) override;
     // The outcome also reaches the sink's OnJoinConf: -5 without a conference client or when
     // the site gave no join reply, else the conference client's result.
     int JoinConf(const char* aConfId, const char* aPassword, const char* aNickName) override;
     int LeaveConf() override;
     int StartConf(const char* aConfId, const char* aPassword, const char* aNickName) override;
     int CloseConf() override;
-    int ScheduleReservedConf(const char* aSubject, const char* aPassword, int aKind,
-                             const char* aStartTime, const char* aEndTime, int aHidden,
-                             int aPattern, int aMaxAmount, BREN_BandWidth aBandWidth,
-                             BREN_Resolution aResolution, BREN_AudioMode aAudioMode,
-                             const char* aAudioTransmission, bool aH323,
-                             BREN_H323_Resolution aH323Resolution,
-                             BREN_H323_BandWidth aH323BandWidth,
-                             BREN_H323_VideoEncode aH323VideoEncode,
-                             BREN_H323_AudioEncode aH323AudioEncode) override;
+    int ScheduleReservedConf(
+        const char* aSubject, const char* aPassword, int aKind, const char* aStartTime,
+        const char* aEndTime, int aHidden, int aPattern, int aMaxAmount, BREN_BandWidth aBandWidth,
+        BREN_Resolution aResolution, BREN_AudioMode aAudioMode, const char* aAudioTransmission,
+        bool aH323, BREN_H323_Resolution aH323Resolution, BREN_H323_BandWidth aH323BandWidth,
+        BREN_H323_VideoEncode aH323VideoEncode, BREN_H323_AudioEncode aH323AudioEncode) override;
     int ScheduleImmediatelyConf(const char* aSubject, const char* aPassword, int aUnused,
                                 unsigned int aDuration, int aMaxAmount) override;
     void* GetAudio(BrenNotifySink*) override { return nullptr; }
@@ -99,16 +94,15 @@ protected:
     void ShutdownWebAccess();
 
 private:
-    int JoinOrStart(const char* aConfId, const char* aPassword, const char* aNickName,
-                    bool aStart);
+    int JoinOrStart(const char* aConfId, const char* aPassword, const char* aNickName, bool aStart);
     // Makes the relay on first use and installs it on the component; false without one.
     bool InstallRelay(IConfClient* aClient);
     void ReportJoin(int aResult);
     void ReadStartFiles();
 
-    InnerConfClientSink* m_pRelaySink;  // owned; made on the main thread, used there
+    InnerConfClientSink* m_pRelaySink;             // owned; made on the main thread, used there
     std::unique_ptr<CConfWebAccess> m_pWebAccess;  // owned
-    std::atomic<IConfManagerSink*> m_pSink;  // not owned
+    std::atomic<IConfManagerSink*> m_pSink;        // not owned
     CRtString m_joinXml;
     CRtString m_confInfoText;
 

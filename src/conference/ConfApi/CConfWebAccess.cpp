@@ -20,8 +20,8 @@ const unsigned int kIgnoreCheckOptions = 7;
 // A local "year-month-day hour:minute:second" text as a time value; -1 when unreadable.
 time_t ParseLocalTime(const char* aText) {
     struct tm parts = {};
-    if (!aText || sscanf(aText, "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon,
-                         &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
+    if (!aText || sscanf(aText, "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                         &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
         return -1;
     parts.tm_year -= 1900;
     parts.tm_mon -= 1;
@@ -243,8 +243,8 @@ int CConfWebAccess::SendJoinOrStart(const CRtString& aNickName, const CRtString&
     bool join = !aForceStart && (conf.status == 2 || conf.confType == 2);
     rv = join ? m_pWebConf->JoinConference(kUserData, "box", aConfId, kConfType, kServiceType,
                                            aPassword, RT_CK_OS_MAC)
-              : m_pWebConf->StartConference(kUserData, siteUrl, aConfId, kConfType,
-                                            kServiceType, aPassword, RT_CK_OS_MAC);
+              : m_pWebConf->StartConference(kUserData, siteUrl, aConfId, kConfType, kServiceType,
+                                            aPassword, RT_CK_OS_MAC);
     if (rv != 0) {
         Guard guard(m_Mutex);
         m_joinXml.clear();
@@ -345,8 +345,8 @@ void CConfWebAccess::OnGetConferenceList(int aResult, unsigned int,
                                          const std::vector<WAConfInfo*>& aOwn,
                                          const std::vector<WAConfInfo*>& aPublic,
                                          const CRtString& aSiteName) {
-    RT_INFO_TRACE("CConfWebAccess::OnGetConferenceList:nResult:" << aResult << " strSiteName:"
-                                                                 << aSiteName);
+    RT_INFO_TRACE("CConfWebAccess::OnGetConferenceList:nResult:" << aResult
+                                                                 << " strSiteName:" << aSiteName);
     if (aOwn.empty() && aPublic.empty()) m_pManager->OnGetConfList(aResult, 0, nullptr);
     std::set<CRtString> publicIds;
     for (const WAConfInfo* conf : aPublic) publicIds.insert(conf->confId);
@@ -362,8 +362,7 @@ void CConfWebAccess::OnGetConferenceList(int aResult, unsigned int,
     DeliverList(aResult, aPublic);
     // Every delivery ends in a call with no record: failures and an empty last list have made
     // it already.
-    if (aResult == 0 && !aPublic.empty())
-        m_pManager->OnGetConfList(aResult, 0, nullptr);
+    if (aResult == 0 && !aPublic.empty()) m_pManager->OnGetConfList(aResult, 0, nullptr);
 }
 
 void CConfWebAccess::DeliverList(int aResult, const std::vector<WAConfInfo*>& aList) {

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <vector>
 
-#include "h/SDKInterfaces/interfaces.h"
 #include "conference/WebAccess/IWebAcessSink.h"
 #include "conference/WebAccess/IWebBase.h"
 #include "conference/WebAccess/IWebBaseSink.h"
 #include "conference/WebAccess/IWebConf.h"
+#include "h/SDKInterfaces/interfaces.h"
 
 class CConfManagerCore;
 
@@ -50,15 +50,12 @@ public:
                             const CRtString& aPassword);
     int Web_ScheduleConference(const char* aSubject, const char* aPassword, int aUnused,
                                unsigned int aDuration, int aMaxAmount);
-    int Web_ScheduleReservedConf(const char* aSubject, const char* aPassword, int aKind,
-                                 const char* aStartTime, const char* aEndTime, int aHidden,
-                                 int aPattern, int aMaxAmount, BREN_BandWidth aBandWidth,
-                                 BREN_Resolution aResolution, BREN_AudioMode aAudioMode,
-                                 const char* aAudioTransmission, bool aH323,
-                                 BREN_H323_Resolution aH323Resolution,
-                                 BREN_H323_BandWidth aH323BandWidth,
-                                 BREN_H323_VideoEncode aH323VideoEncode,
-                                 BREN_H323_AudioEncode aH323AudioEncode);
+    int Web_ScheduleReservedConf(
+        const char* aSubject, const char* aPassword, int aKind, const char* aStartTime,
+        const char* aEndTime, int aHidden, int aPattern, int aMaxAmount, BREN_BandWidth aBandWidth,
+        BREN_Resolution aResolution, BREN_AudioMode aAudioMode, const char* aAudioTransmission,
+        bool aH323, BREN_H323_Resolution aH323Resolution, BREN_H323_BandWidth aH323BandWidth,
+        BREN_H323_VideoEncode aH323VideoEncode, BREN_H323_AudioEncode aH323AudioEncode);
 
     CRtString GetJoinConfXml() const;
     CRtString GetConfInfoText() const;
@@ -118,8 +115,8 @@ private:
     CRtString m_siteUrl;
     CRtString m_joinXml;
     bool m_loggedIn = false;
-    IWebConf* m_pWebConf;  // owned; null after Shutdown
-    IWebBase* m_pWebBase;  // the process-wide client; not owned, outlives this
+    IWebConf* m_pWebConf;          // owned; null after Shutdown
+    IWebBase* m_pWebBase;          // the process-wide client; not owned, outlives this
     CConfManagerCore* m_pManager;  // the owner; not owned, outlives this
 
     std::mutex m_CallbackMutex;

@@ -10,8 +10,9 @@ ConfThread& ConfThread::instance() {
 
 ConfThread::ConfThread() : m_pThread(nullptr) {
     CRtThreadManager* manager = CRtThreadManager::Instance();
-    RtResult rv = manager ? manager->CreateUserTaskThread(m_pThread, CRtThreadManager::TF_JOINABLE, 0)
-                          : RT_ERROR_NULL_POINTER;
+    RtResult rv = manager
+                      ? manager->CreateUserTaskThread(m_pThread, CRtThreadManager::TF_JOINABLE, 0)
+                      : RT_ERROR_NULL_POINTER;
     if (rv != RT_OK) {
         RT_ERROR_TRACE("ConfThread::ConfThread, no conference-list thread, rv=" << rv);
         m_pThread = nullptr;

@@ -23,7 +23,8 @@ using confmanagertest::TestManager;
 const char kRunningConf[] =
     "<r><return>0</return><message><confId>77</confId><subject>Weekly</subject>"
     "<password>pw</password><hostName>host</hostName><startTime>2024-03-05T09:07:30</startTime>"
-    "<endTime>1970-01-01T00:00:00</endTime><status>1</status><attendeeAmount>3</attendeeAmount><confType>302</confType>"
+    "<endTime>1970-01-01T00:00:00</endTime><status>1</status><attendeeAmount>3</"
+    "attendeeAmount><confType>302</confType>"
     "<needLogin>true</needLogin></message></r>";
 
 class ManagerCore : public testing::Test {
@@ -108,8 +109,8 @@ TEST_F(ManagerCore, SiteInfoCopiesExactlyTheGivenBytesAndSkipsANullBuffer) {
     for (char* b : {siteName, client, version}) memset(b, '#', 8);
     memset(update, '#', sizeof(update));
     int siteLength = 2, clientLength = 8, updateLength = 16, versionLength = 3, extraLength = 4;
-    manager->GetSiteInfo(siteName, siteLength, client, clientLength, update, updateLength,
-                         version, versionLength, nullptr, extraLength);
+    manager->GetSiteInfo(siteName, siteLength, client, clientLength, update, updateLength, version,
+                         versionLength, nullptr, extraLength);
     EXPECT_EQ("ac######", std::string(siteName, 8));
     EXPECT_EQ("Desk####", std::string(client, 8));
     EXPECT_EQ("http://up/######", std::string(update, 16));
@@ -136,12 +137,12 @@ TEST_F(ManagerCore, ConferenceInformationCopiesTheGivenLengthsAndPrintsLocalTime
         for (char* b : {subject, password, host}) memset(b, '#', 8);
         memset(start, 0, sizeof(start));
         memset(end, 0, sizeof(end));
-        int subjectLength = 4, passwordLength = 8, hostLength = 0, startLength = 31,
-            endLength = 31, attendees = -1, needLogin = -1;
+        int subjectLength = 4, passwordLength = 8, hostLength = 0, startLength = 31, endLength = 31,
+            attendees = -1, needLogin = -1;
         ConfStatus status = static_cast<ConfStatus>(9);
-        ASSERT_EQ(0, manager->GetConfInfoEx("123", subject, subjectLength, password,
-                                            passwordLength, host, hostLength, start, startLength,
-                                            end, endLength, status, attendees, needLogin))
+        ASSERT_EQ(0, manager->GetConfInfoEx("123", subject, subjectLength, password, passwordLength,
+                                            host, hostLength, start, startLength, end, endLength,
+                                            status, attendees, needLogin))
             << z.tz;
         EXPECT_EQ("Week####", std::string(subject, 8));
         EXPECT_EQ("pw######", std::string(password, 8));
@@ -182,8 +183,9 @@ TEST_F(ManagerCore, AnAbsentEndTimeLeavesItsBufferAndAnUnknownConferenceWritesNo
 
 TEST_F(ManagerCore, JoinHandsTheSiteReplyUnchangedAndTheRecordChoosesJoinOrStart) {
     SetSiteAndLogin();
-    const std::string reply = "<result><return>0</return><message><ps><p><n>ConfId</n><v>77</v>"
-                              "</p></ps></message></result>";
+    const std::string reply =
+        "<result><return>0</return><message><ps><p><n>ConfId</n><v>77</v>"
+        "</p></ps></message></result>";
     const struct {
         const char* name;
         const char* status;
@@ -205,8 +207,7 @@ TEST_F(ManagerCore, JoinHandsTheSiteReplyUnchangedAndTheRecordChoosesJoinOrStart
         size_t before = RequestsTo(c.route);
         EXPECT_EQ(0, manager->JoinConf("77", "secret", "Nick")) << c.name;
         EXPECT_EQ(before + 1, RequestsTo(c.route)) << c.name;
-        EXPECT_EQ(std::vector<std::string>{"JoinConference " + reply}, component.Texts())
-            << c.name;
+        EXPECT_EQ(std::vector<std::string>{"JoinConference " + reply}, component.Texts()) << c.name;
     }
 }
 

@@ -25,7 +25,9 @@ const char kRunningConf[] =
     "<r><return>0</return><message><confId>77</confId><status>1</status>"
     "<confType>302</confType></message></r>";
 
-CRtThread* MainThread() { return CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_MAIN); }
+CRtThread* MainThread() {
+    return CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_MAIN);
+}
 
 // Holds a thread's queue until it goes, so that a test sees what was posted meanwhile. The
 // latches outlive it: the held thread may still be leaving the wait.
@@ -65,7 +67,10 @@ protected:
         RunOnMain([&] { Component()->SetSink(nullptr); });
     }
     static IConfClientComponent* Component() {
-        return CIOSAdapter::GetInstance()->GetControllerComponent()->GetComponentSet()->m_pConfClient;
+        return CIOSAdapter::GetInstance()
+            ->GetControllerComponent()
+            ->GetComponentSet()
+            ->m_pConfClient;
     }
     static void RunOnMain(std::function<void()> aFn) {
         threadtest::RunOn(MainThread()->GetEventQueue(), std::move(aFn));

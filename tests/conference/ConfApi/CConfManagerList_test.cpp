@@ -19,8 +19,10 @@ const char kClosingEx[] = "ItemEx 0 0 (null) -1";
 const char kClosing[] = "Item 0 (null) (null) (null) (null) 0 0 [(null)] [(null)] 0 0 0";
 
 std::string Conference(const std::string& aId, const std::string& aStatus) {
-    return "<conference><id>" + aId + "</id><name>M" + aId + "</name><confPassword>p</confPassword>"
-           "<hostName>h</hostName><startTime>2017-01-01T08:05:09</startTime><status>" + aStatus +
+    return "<conference><id>" + aId + "</id><name>M" + aId +
+           "</name><confPassword>p</confPassword>"
+           "<hostName>h</hostName><startTime>2017-01-01T08:05:09</startTime><status>" +
+           aStatus +
            "</status><serviceType>29</serviceType><confType>302</confType><duration>90</duration>"
            "</conference>";
 }
@@ -85,10 +87,10 @@ TEST_F(ManagerList, EachConferenceComesOnceAsExThenPlainAndAConferenceInBothList
 TEST_F(ManagerList, ListTimesArePaddedLocalTimesAndTheEndIsTheStartPlusTheDuration) {
     setenv("TZ", "CST-8", 1);
     tzset();
-    std::vector<std::string> lines = List(
-        TestConfSite::Body("<r><return>0</return><publicConfs>" + Conference("9", "0") +
-                           "</publicConfs></r>"),
-        6);
+    std::vector<std::string> lines =
+        List(TestConfSite::Body("<r><return>0</return><publicConfs>" + Conference("9", "0") +
+                                "</publicConfs></r>"),
+             6);
     // The empty own list says so first.
     ASSERT_EQ(6u, lines.size());
     EXPECT_EQ(kClosing, lines[1]);

@@ -87,9 +87,8 @@ TEST_F(StartFiles, AnOverlongSiteLineIsCutAndItsRestIsNotReadAsTheNextLine) {
     TestManager manager;
     EXPECT_TRUE(log.InfoHas("CConfManagerCore function SetSite" + url.substr(0, 48) + " this="));
     // The password is the second line, not the rest of the first.
-    EXPECT_TRUE(log.InfoHas("CConfManagerCore function Login" + ("ann-" + std::string(60, 'x'))
-                                                                     .substr(0, 48) +
-                            " this="));
+    EXPECT_TRUE(log.InfoHas("CConfManagerCore function Login" +
+                            ("ann-" + std::string(60, 'x')).substr(0, 48) + " this="));
     ASSERT_EQ(1u, RequestsTo("cas/auth2"));
     EXPECT_EQ(std::string("ann-") + std::string(44, 'x'),
               TestConfSite::Param(site.Object(site.Requests().size() - 1), "userName"));

@@ -32,9 +32,8 @@ std::string P(const std::string& aName, const std::string& aValue) {
 TestConfSite::Config SiteFor(const TestConfServer& aServer) {
     TestConfSite::Config config;
     config.joinReply = "<result><return>0</return><message><confId>91</confId><ps>" +
-                       P("MeetingNo", "e2e-manager") +
-                       P("SiteID", "42") + P("UserID", "801") + P("UserRole", "attendee") +
-                       P("UserInfoName", "{userName}") +
+                       P("MeetingNo", "e2e-manager") + P("SiteID", "42") + P("UserID", "801") +
+                       P("UserRole", "attendee") + P("UserInfoName", "{userName}") +
                        P("ControllerList", aServer.ControllerAddress()) +
                        "</ps></message></result>";
     return config;
@@ -68,8 +67,7 @@ protected:
         EXPECT_EQ(0, manager->GetSiteId());
         EXPECT_EQ(0, manager->SetSite(site.Url().c_str(), false));
         EXPECT_EQ(0, manager->Login("ann", "pa ss&word"));
-        char subject[256] = {}, password[256] = {}, host[256] = {}, start[256] = {},
-             end[256] = {};
+        char subject[256] = {}, password[256] = {}, host[256] = {}, start[256] = {}, end[256] = {};
         int subjectLength = 255, passwordLength = 255, hostLength = 255, startLength = 255,
             endLength = 255, attendees = 0, needLogin = 0;
         ConfStatus status;
@@ -113,8 +111,8 @@ TEST_F(ManagerE2E, JoinLeaveAndARemovalReachTheSinksAndASecondInitialisationStar
         EXPECT_EQ(std::string::npos, text.find("JoinConference")) << text;
         EXPECT_EQ(std::string::npos, text.find("LeaveConference")) << text;
     }
-    EXPECT_EQ("Nick Name", TestConfSite::Param(site.Object(site.Requests().size() - 1),
-                                               "userName"));
+    EXPECT_EQ("Nick Name",
+              TestConfSite::Param(site.Object(site.Requests().size() - 1), "userName"));
 
     EXPECT_EQ(0, manager->LeaveConf());
     ASSERT_TRUE(threadtest::WaitUntil([&] { return sink.Count() >= 2; }, kJoinPatience));
@@ -133,9 +131,8 @@ TEST_F(ManagerE2E, JoinLeaveAndARemovalReachTheSinksAndASecondInitialisationStar
     CBrenSID node;
     ASSERT_TRUE(threadtest::WaitUntil([&] { return (node = Participant()).GetBuffer() != 0; },
                                       kJoinPatience));
-    ASSERT_TRUE(server.SendTo(
-        node, TestConfServerPdu::Encode(CBrenSvrLeaveNotifyPdu(server.ServerID(), node, node,
-                                                               40500))));
+    ASSERT_TRUE(server.SendTo(node, TestConfServerPdu::Encode(CBrenSvrLeaveNotifyPdu(
+                                        server.ServerID(), node, node, 40500))));
     ASSERT_TRUE(sink.WaitForText("LeaveConf 40500"));
     second->LeaveConf();
 }

@@ -52,8 +52,8 @@ TEST(WebAccess, AnAsynchronousSiteAnswerReachesTheManagerAndNoneAfterTheAdapterI
     // The singleton answers into nobody: a pointer left behind would be called here.
     WASiteInfo info;
     size_t before = site.Requests().size();
-    ASSERT_EQ(0, IWebBase::Instance()->GetSiteInfo(info, site.Url(), CRtString(),
-                                                   RT_CK_LANGUAGE(0), 0, true));
+    ASSERT_EQ(0, IWebBase::Instance()->GetSiteInfo(info, site.Url(), CRtString(), RT_CK_LANGUAGE(0),
+                                                   0, true));
     ASSERT_TRUE(site.WaitForRequests(before + 1));
     LetRepliesSettle(site);
 }
