@@ -112,7 +112,6 @@ int CConfWebAccess::Web_Login(const CRtString& aUser, const CRtString& aPassword
         siteName = m_siteName;
         m_userName = aUser;
         m_displayName = aUser;
-        m_password = aPassword;
     }
     if (!m_pWebBase) return -5;
     m_pWebBase->setSite(siteName);
@@ -130,7 +129,6 @@ int CConfWebAccess::Web_LogOff() {
         Guard guard(m_Mutex);
         m_userName.clear();
         m_displayName.clear();
-        m_password.clear();
         m_userInfo = WAUserInfo();
         m_loggedIn = false;
     }

@@ -110,7 +110,6 @@ private:
     std::map<CRtString, WAConfInfo*> m_confMap;  // owned records
     CRtString m_displayName;
     CRtString m_userName;
-    CRtString m_password;  // never logged
     CRtString m_siteName;
     CRtString m_siteUrl;
     CRtString m_joinXml;
