@@ -9,6 +9,7 @@
 #include "conference/ConfApi/CConfManagerCore.h"
 #include "conference/ConfClient/IConfClientComponent.h"
 #include "support/ThreadTestUtil.h"
+#include "support/WorkerTimers.h"
 
 // Doubles around the conference manager: its sink and a conference client component that
 // record each call as one line with the thread it came on, and a conference-client sink of
@@ -157,6 +158,8 @@ inline void LetRepliesSettle(IConfManager& aManager) {
     ConfStatus status;
     aManager.GetConfInfo("settle", nullptr, none, nullptr, none, nullptr, none, nullptr, none,
                          nullptr, none, status);
+    // The answer's connection is closed after the caller has it, in the same turn of the worker.
+    workertest::OnWorker([] {});
 }
 
 // The manager core with the test's conference client; it gives the component its sink back

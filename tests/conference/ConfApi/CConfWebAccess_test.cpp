@@ -11,6 +11,7 @@
 #include "conference/WebAccess/WebConfImp.h"
 #include "support/TestConfSite.h"
 #include "support/ThreadTestUtil.h"
+#include "support/WorkerTimers.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void LetRepliesSettle(const TestConfSite& aSite) {
     CRtString confId = "settle", text;
     WAConfInfo info;
     conf.GetConferenceInfo(1, confId, 29, "acme", text, info);
+    // The answer's connection is closed after the caller has it, in the same turn of the worker.
+    workertest::OnWorker([] {});
 }
 
 TEST(WebAccess, AnAsynchronousSiteAnswerReachesTheManagerAndNoneAfterTheAdapterIsGone) {
