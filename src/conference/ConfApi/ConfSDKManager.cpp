@@ -1,5 +1,6 @@
 #include "conference/ConfApi/ConfSDKManager.h"
 
+#include "conference/ConfApi/CConfManagerIOS.h"
 #include "conference/WebAccess/WebLastError.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtString.h"
@@ -10,6 +11,10 @@ IConfManager* g_confManager = nullptr;
 int ConfSDKManager::InitSDK() {
     RT_INFO_TRACE(
         "ConfSDKManager::InitSDK start g_confManager:" << static_cast<const void*>(g_confManager));
+    // A second initialisation without a release would otherwise lose the first manager, and
+    // with it the relay still installed on the conference client.
+    delete g_confManager;
+    g_confManager = new CConfManagerIOS;
     RT_INFO_TRACE(
         "ConfSDKManager::InitSDK end g_confManager:" << static_cast<const void*>(g_confManager));
     return 0;

@@ -15,6 +15,7 @@
 #include "conference/Video/IVideoComponent.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
+#include "util/h/Bind.h"
 #include "util/h/Function.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtThreadInterface.h"
@@ -72,7 +73,16 @@ int CIOSAdapter::ConfInit(char* aName, int aLength) {
 int CIOSAdapter::ConfExit(char* aName, int aLength) {
     LetMainThreadRunQueuedCalls();
     DestroyComponents();
-    return m_pController ? m_pController->ConfExit(aName, aLength) : -1;
+    if (!m_pController) return -1;
+    // The components live on the main thread and keep their timers in its queue: they are
+    // destroyed there, or a timer they cancel races the loop that runs them.
+    if (m_pMainThread && !CRtThreadManager::IsEqualCurrentThread(m_pMainThread->GetThreadId())) {
+        IRtEventQueue* queue = m_pMainThread->GetEventQueue();
+        if (queue && queue->SendEvent(Bind::bind(m_pController, &IConfControllerComponent::ConfExit,
+                                                 aName, aLength)) == RT_OK)
+            return 0;
+    }
+    return m_pController->ConfExit(aName, aLength);
 }
 
 void CIOSAdapter::DestroyComponents() {

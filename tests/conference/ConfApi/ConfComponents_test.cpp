@@ -176,8 +176,7 @@ TEST_F(ConfComponentsTest, EveryGetterIsNullWhenReleasedAndGetAsAlways) {
     EXPECT_NE(nullptr, c.getDs());
     EXPECT_NE(nullptr, c.getFt());
     EXPECT_EQ(nullptr, c.getAs());
-    // No manager is made yet.
-    EXPECT_EQ(nullptr, getConfManager());
+    EXPECT_NE(nullptr, getConfManager());
     releaseSDK();
     EXPECT_TRUE(AllGettersNull());
     releaseSDK();  // harmless when released
