@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include "client/dialogs/DialogLook.h"
+
 // The widget tree of the login and join dialog: eight pages in one stacked widget. The
 // dialog's slots named after the buttons' object names are connected by name at the end.
 class Ui_LoginConfig {
@@ -175,9 +177,8 @@ private:
         l->setGeometry(at);
         l->setText(QString::fromUtf8(words));
         if (points > 0) {
-            l->setStyleSheet(QStringLiteral("font: 12 %1pt \"PingFang SC\";color: %2;")
-                                 .arg(points)
-                                 .arg(QLatin1String(colour)));
+            l->setStyleSheet(DialogLook::FontStyle(points) +
+                             QStringLiteral("color: %1;").arg(QLatin1String(colour)));
         }
         return l;
     }
