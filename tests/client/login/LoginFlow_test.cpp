@@ -122,6 +122,11 @@ private slots:
                                     "loginPwdEdit=pw"})
             << true << 1 << -6 << 0 << "" << 0 << 4 << join
             << QStringList{"SetSite(http://second.example,false)", "Login(bob,pw)"} << true;
+        QTest::newRow("retry: a login on another site ends")
+            << "retry" << known
+            << (retry + QStringList{"loginSiteEdit=meet.example", "loginUserEdit=bob",
+                                    "loginPwdEdit=pw"})
+            << true << 0 << 0 << 0 << "" << 1 << 7 << system << retryLookup << false;
         QTest::newRow("retry: login required and none")
             << "retry" << known << retry << false << 0 << 0 << 0 << "" << 1 << 7 << system
             << retryLookup << false;

@@ -33,11 +33,12 @@ public:
         m_dialog->setJoinPause(nullptr);
         m_dialog->show();
     }
+    // The library goes first: its thread's last reports then reach a dialog that still exists.
     ~LoginDialogFixture() {
+        releaseSDK();
         MainForm* window = m_dialog->mainWindow();
         m_dialog.reset();
         delete window;
-        releaseSDK();
         FakeSdk::Reset();
     }
 
