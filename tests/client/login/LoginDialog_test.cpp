@@ -1,5 +1,5 @@
-#include <QtTest>
 #include <QMetaMethod>
+#include <QtTest>
 #include <thread>
 
 #include "client/login/CUtil.h"
@@ -47,14 +47,16 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("nick");
         const QString system = CUtil::GetSystemUserName();
-        QTest::newRow("empty") << QByteArray() << 0 << "网络会议系统" << "" << system;
-        QTest::newRow("site known") << QByteArray("site:meet.example\n") << 2 << "加入会议" << ""
-                                    << system;
+        QTest::newRow("empty") << QByteArray() << 0 << "网络会议系统"
+                               << "" << system;
+        QTest::newRow("site known") << QByteArray("site:meet.example\n") << 2 << "加入会议"
+                                    << "" << system;
         QTest::newRow("site, number and name")
             << QByteArray("confId:1234\nsite:meet.example\nusername:ann\n") << 2 << "加入会议"
-            << "1234" << "ann";
-        QTest::newRow("number without site")
-            << QByteArray("confId:1234\n") << 0 << "网络会议系统" << "1234" << system;
+            << "1234"
+            << "ann";
+        QTest::newRow("number without site") << QByteArray("confId:1234\n") << 0 << "网络会议系统"
+                                             << "1234" << system;
     }
     void TheFirstPageFollowsTheSettings() {
         QFETCH(QByteArray, settings);
@@ -84,8 +86,7 @@ private slots:
         LoginDialogFixture fixture;
         QVERIFY2(FakeSdk::Calls() == calls({"initSDK()", "getConfManager()", "SetSink(sink)"}),
                  qPrintable(joined(FakeSdk::Calls())));
-        QVERIFY(FakeSdk::Manager()->Sink() ==
-                static_cast<IConfManagerSink*>(fixture.Dialog()));
+        QVERIFY(FakeSdk::Manager()->Sink() == static_cast<IConfManagerSink*>(fixture.Dialog()));
     }
 
     void EveryButtonSlotIsConnectedByItsObjectName() {
@@ -110,18 +111,42 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("placeholder");
         QTest::addColumn<bool>("password");
-        QTest::newRow("siteEdit") << "siteEdit" << "page" << "请输入站点名" << false;
-        QTest::newRow("confIdEdit") << "confIdEdit" << "page" << "请输入会议号" << false;
-        QTest::newRow("nickEdit") << "nickEdit" << "page" << "" << false;
-        QTest::newRow("confPwdEdit") << "confPwdEdit" << "page_2" << "请输入会议密码" << true;
-        QTest::newRow("shortConfIdEdit") << "shortConfIdEdit" << "page_3" << "请输入会议号" << false;
-        QTest::newRow("shortNickEdit") << "shortNickEdit" << "page_3" << "" << false;
-        QTest::newRow("configSiteEdit") << "configSiteEdit" << "page_4" << "site.default" << false;
-        QTest::newRow("retrySiteEdit") << "retrySiteEdit" << "page_5" << "site.default" << false;
-        QTest::newRow("retryConfIdEdit") << "retryConfIdEdit" << "page_5" << "请输入会议号" << false;
-        QTest::newRow("loginSiteEdit") << "loginSiteEdit" << "page_7" << "site.default" << false;
-        QTest::newRow("loginUserEdit") << "loginUserEdit" << "page_7" << "请输入用户名" << false;
-        QTest::newRow("loginPwdEdit") << "loginPwdEdit" << "page_7" << "请输入密码" << true;
+        QTest::newRow("siteEdit") << "siteEdit"
+                                  << "page"
+                                  << "请输入站点名" << false;
+        QTest::newRow("confIdEdit") << "confIdEdit"
+                                    << "page"
+                                    << "请输入会议号" << false;
+        QTest::newRow("nickEdit") << "nickEdit"
+                                  << "page"
+                                  << "" << false;
+        QTest::newRow("confPwdEdit") << "confPwdEdit"
+                                     << "page_2"
+                                     << "请输入会议密码" << true;
+        QTest::newRow("shortConfIdEdit") << "shortConfIdEdit"
+                                         << "page_3"
+                                         << "请输入会议号" << false;
+        QTest::newRow("shortNickEdit") << "shortNickEdit"
+                                       << "page_3"
+                                       << "" << false;
+        QTest::newRow("configSiteEdit") << "configSiteEdit"
+                                        << "page_4"
+                                        << "site.default" << false;
+        QTest::newRow("retrySiteEdit") << "retrySiteEdit"
+                                       << "page_5"
+                                       << "site.default" << false;
+        QTest::newRow("retryConfIdEdit") << "retryConfIdEdit"
+                                         << "page_5"
+                                         << "请输入会议号" << false;
+        QTest::newRow("loginSiteEdit") << "loginSiteEdit"
+                                       << "page_7"
+                                       << "site.default" << false;
+        QTest::newRow("loginUserEdit") << "loginUserEdit"
+                                       << "page_7"
+                                       << "请输入用户名" << false;
+        QTest::newRow("loginPwdEdit") << "loginPwdEdit"
+                                      << "page_7"
+                                      << "请输入密码" << true;
     }
     void TheTwelveFieldsHaveTheirPlaceholdersAndEchoModes() {
         QFETCH(QString, field);
@@ -149,7 +174,9 @@ private slots:
             int page;
         } helps[] = {{"siteInfoconfig", "testlabel", 3}, {"siteInfofa", "label_8", 4}};
         for (const auto& help : helps) {
-            fixture.Dialog()->findChild<QStackedWidget*>("stackedWidget")->setCurrentIndex(help.page);
+            fixture.Dialog()
+                ->findChild<QStackedWidget*>("stackedWidget")
+                ->setCurrentIndex(help.page);
             QLabel* picture = fixture.Label(help.picture);
             QVERIFY(!picture->isVisible());
             QCOMPARE(picture->size(), QSize(201, 41));

@@ -20,8 +20,9 @@ private slots:
     }
     void EveryPageIsDrawn() {
         QFETCH(int, page);
-        LoginDialogFixture fixture(QByteArray("site:meet.example\nconfId:1234 5678\n"
-                                              "username:张三\ndefaultSite:meet.example\n"));
+        LoginDialogFixture fixture(
+            QByteArray("site:meet.example\nconfId:1234 5678\n"
+                       "username:张三\ndefaultSite:meet.example\n"));
         QVERIFY(QTest::qWaitForWindowExposed(fixture.Dialog()));
         fixture.Dialog()->findChild<QStackedWidget*>("stackedWidget")->setCurrentIndex(page);
         if (page == 0) {
