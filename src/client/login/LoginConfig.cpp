@@ -518,7 +518,7 @@ void LoginConfig::logout(bool allButtons) {
 
 void LoginConfig::on_pushButton_clicked() {
     flowOrigin = 1;
-    if (loggedIn) {
+    if (isLoggedIn(ui->pushButton)) {
         logout(false);
         return;
     }
@@ -532,7 +532,7 @@ void LoginConfig::on_pushButton_clicked() {
 
 void LoginConfig::on_pushButton_3_clicked() {
     flowOrigin = 2;
-    if (loggedIn) {
+    if (isLoggedIn(ui->pushButton_3)) {
         logout(true);
         return;
     }
@@ -545,7 +545,7 @@ void LoginConfig::on_pushButton_3_clicked() {
 }
 
 void LoginConfig::on_btn4_enter_clicked() {
-    if (loggedIn) {
+    if (isLoggedIn(ui->btn4_enter)) {
         logout(true);
         return;
     }

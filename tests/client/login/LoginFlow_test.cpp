@@ -292,6 +292,32 @@ private slots:
         QVERIFY(!fixture.Label("label_20")->isVisible());
     }
 
+    void EachLoginButtonLogsOutByItsOwnText() {
+        LoginDialogFixture fixture(QByteArray("site:meet.example\n"));
+        fixture.Click("pushButton_3");
+        fixture.Type("loginUserEdit", "bob");
+        fixture.Click("btn_enter");
+        QVERIFY(fixture.Dialog()->loggedIn);
+
+        // The full join page's button ends the login for itself only.
+        FakeSdk::ClearCalls();
+        fixture.Click("pushButton");
+        QVERIFY(LoginDialogFixture::FlowCalls() == calls({"Login(,)"}));
+        QCOMPARE(fixture.Button("pushButton")->text(), QStringLiteral("登录"));
+        QVERIFY(!fixture.Label("label_23")->isVisible());
+        QCOMPARE(fixture.Button("pushButton_3")->text(), QStringLiteral("注销"));
+        QVERIFY(!fixture.Dialog()->loggedIn);
+
+        // The short page's button still reads as logged in, so it logs out all three.
+        FakeSdk::ClearCalls();
+        fixture.Click("pushButton_3");
+        QVERIFY(LoginDialogFixture::FlowCalls() == calls({"Login(,)"}));
+        QCOMPARE(fixture.Page(), 2);
+        for (const char* name : {"pushButton", "pushButton_3", "btn4_enter"}) {
+            QCOMPARE(fixture.Button(name)->text(), QStringLiteral("登录"));
+        }
+    }
+
     void ALoginTheConferenceAskedForGoesOnToTheJoin() {
         LoginDialogFixture fixture;
         FakeSdk::Script().needLogin = 1;
