@@ -92,7 +92,7 @@ public:
 private:
     struct ChatSink : IChatSink {
         int OnReceiveData(unsigned int aNode, const char* aSender, int aSenderLength,
-                           const char* aMessage, int aMessageLength, bool aToAll) override {
+                          const char* aMessage, int aMessageLength, bool aToAll) override {
             received.push_back({aNode, std::string(aSender, aSenderLength),
                                 std::string(aMessage, aMessageLength), aToAll,
                                 std::chrono::steady_clock::now()});

@@ -20,7 +20,7 @@ public:
     struct Call {
         enum Kind { kData, kSize } kind;
         unsigned long channel;
-        int width = 0, height = 0;  // kSize
+        int width = 0, height = 0;   // kSize
         std::vector<uint8_t> bytes;  // kData
         pthread_t thread;
     };

@@ -280,7 +280,13 @@ TestConfSite::Answer TestConfSite::Normal(const std::string& aRoute,
                     Element("cas:userName", c.user) + Element("cas:roles", c.roles) +
                     "</cas:authenticationSuccess></cas:serviceResponse>");
     }
-    if (aRoute == "joinConf" || aRoute == "startConf") return Body(c.joinReply);
+    if (aRoute == "joinConf" || aRoute == "startConf") {
+        std::string reply = c.joinReply;
+        const std::string marker = "{userName}";
+        for (size_t at = reply.find(marker); at != std::string::npos; at = reply.find(marker))
+            reply.replace(at, marker.size(), Param(aObject, "userName"));
+        return Body(reply);
+    }
     if (aRoute == "getConfList") return Body(ConferenceListXml(2, 2));
     if (aRoute == "getConfInfo")
         return Body("<r><return>0</return><message>" +

@@ -2,6 +2,7 @@
 #define I_AS_COMPONENT_H
 
 #include "h/SDKInterfaces/CIdleComponentBase.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/tagComponetNode.h"
 
 // The application-sharing component (type 2); it takes its session and shares nothing yet.
@@ -19,6 +20,17 @@ public:
         }
         return aComponent;
     }
+
+    // Not owned; null allowed.
+    virtual void SetSink(IASSink* aSink) { m_pSink = aSink; }
+    IASSink* GetSink() const { return m_pSink; }
+    // Whether received screen data may be decoded in hardware.
+    virtual void SetHardDecodeSuport(bool aHard) { m_bHardDecode = aHard; }
+    bool GetHardDecodeSuport() const { return m_bHardDecode; }
+
+private:
+    IASSink* m_pSink = nullptr;
+    bool m_bHardDecode = false;
 };
 
 #endif

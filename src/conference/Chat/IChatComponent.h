@@ -1,9 +1,9 @@
 #ifndef I_CHAT_COMPONENT_H
 #define I_CHAT_COMPONENT_H
 
-#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IComponentBaseEx.h"
 #include "h/SDKInterfaces/IConfData.h"
+#include "h/SDKInterfaces/interfaces.h"
 
 class CChat;
 

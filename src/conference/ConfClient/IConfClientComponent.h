@@ -2,8 +2,8 @@
 #define I_CONF_CLIENT_COMPONENT_H
 
 #include "h/SDKInterfaces/IComponentBase.h"
-#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IConfData.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/tagComponetNode.h"
 
 class CConfClient;

@@ -1,8 +1,8 @@
 #ifndef I_CONF_CONTROLLER_COMPONENT_H
 #define I_CONF_CONTROLLER_COMPONENT_H
 
-#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IConfControllerSink.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/tagComponentSet.h"
 
 class CConfController;

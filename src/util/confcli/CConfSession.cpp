@@ -12,7 +12,11 @@
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessUserStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUserDetachRqstPdu.h"
+#include "util/confcli/CConfASSession.h"
 #include "util/confcli/CConfAudioSession.h"
+#include "util/confcli/CConfMPSession.h"
+#include "util/confcli/CConfSDSession.h"
+#include "util/confcli/CConfVideoSession.h"
 #include "util/confcli/CConference.h"
 #include "util/confcli/ConfAssert.h"
 #include "util/framework/RtThreadManager.h"
@@ -36,6 +40,15 @@ int CConfSession::CreateSession(CConference& aConference, const CSessionKey& aKe
         outSession = maker(aConference, aKey);
     else if (aKey.m_wType == RT_SESS_TYPE_VOIP_PC)
         outSession = new (std::nothrow) CConfAudioSession(aConference, aKey);
+    else if (aKey.m_wType == RT_SESS_TYPE_FILETRANSFER || aKey.m_wType == RT_SESS_TYPE_PD ||
+             aKey.m_wType == RT_SESS_TYPE_POLLING)
+        outSession = new (std::nothrow) CConfSDSession(aConference, aKey);
+    else if (aKey.m_wType == RT_SESS_TYPE_AV_SHARE)
+        outSession = new (std::nothrow) CConfMPSession(aConference, aKey);
+    else if (aKey.m_wType == RT_SESS_TYPE_VIDEO)
+        outSession = new (std::nothrow) CConfVideoSession(aConference, aKey);
+    else if (aKey.m_wType == RT_SESS_TYPE_AS)
+        outSession = new (std::nothrow) CConfASSession(aConference, aKey);
     else
         outSession = new (std::nothrow) CConfSession(aConference, aKey);
     CONF_ASSERT_RETURN(CONF_MODULE_SESSION, outSession, RT_ERROR_OUT_OF_MEMORY);

@@ -59,7 +59,7 @@ CConference::~CConference() {
                        << GetUserID().m_dwUserID);
     m_sink = nullptr;
     if (m_sd_group.Get()) {
-        m_sd_file_service = nullptr;
+        SetFileService(nullptr);
         if (ISDService* service = ISDService::Instance()) service->DestoryGroup(m_sd_group.Get());
         m_sd_group = nullptr;
     }
@@ -311,7 +311,7 @@ void CConference::Destroy(int aReason) {
     m_bind_timer.Cancel();
     m_leave_timer.Cancel();
     if (m_sd_group.Get()) {
-        m_sd_file_service = nullptr;
+        SetFileService(nullptr);
         m_shae_status = 0;
     }
     if (m_data_transport_status == DATA_TRANSPORT_CONNECTING)
@@ -362,7 +362,7 @@ void CConference::Destroy(int aReason) {
     m_area.clear();
     m_ping_svr_addr.clear();
     if (m_sd_group.Get()) {
-        m_sd_file_service = nullptr;
+        SetFileService(nullptr);
         if (ISDService* service = ISDService::Instance()) service->DestoryGroup(m_sd_group.Get());
         m_sd_group = nullptr;
     }

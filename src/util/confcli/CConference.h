@@ -221,7 +221,9 @@ public:
     CCmUserID GetUserID() const { return m_roster_info.GetImUserId(); }
     pthread_t GetThreadID() const { return m_threadID; }
     unsigned int GetServerRealID() const { return m_server_real_id; }
-    ISDFileService* GetFileService() const { return m_sd_file_service.Get(); }
+    // The shared-data sessions check it on their callers' threads while the conference thread
+    // sets and drops it: a reference taken under its lock.
+    CRtAutoPtr<ISDFileService> GetFileService() const;
     CJoinInfo GetJoinInfo() const { return m_join_info; }
     bool IsSupportSecurity() const { return m_support_security != 0; }
     CConference* GetMainConference() const;
@@ -287,6 +289,7 @@ protected:
     int HandlePhoneAppData(CAppDataBetweenClientAndTCS* aPdu);
 
 private:
+    void SetFileService(ISDFileService* aService);
     void CancelBindTimer();
     void SetTcpOnlyAndReset();
     void OnConnectionReadyCommand(int aResult, IConnection* aConn);
@@ -323,7 +326,8 @@ private:
     int m_support_security;
     CRtString m_security_key;
     CRtAutoPtr<ISDGroup> m_sd_group;
-    CRtAutoPtr<ISDFileService> m_sd_file_service;
+    mutable CRtMutexThread m_fileServiceMutex;
+    CRtAutoPtr<ISDFileService> m_sd_file_service RT_GUARDED_BY(m_fileServiceMutex);
     unsigned m_shae_status;
     CRtAutoPtr<CConfPing> m_gcPing;
     unsigned m_join_flag;

@@ -468,7 +468,7 @@ int CConference::CreateSharedataGroup(CConfSession* aSession) {
         return RT_OK;
     }
     if (aSession) {
-        if (GetFileService())
+        if (GetFileService().Get())
             aSession->OnSharedataGroup(0);
         else
             m_wait_sd_sessions.push_back(CRtAutoPtr<CConfSession>(aSession));
@@ -495,13 +495,23 @@ int CConference::CreateSharedataGroup(CConfSession* aSession) {
     return RT_OK;
 }
 
+CRtAutoPtr<ISDFileService> CConference::GetFileService() const {
+    CRtMutexGuardT<CRtMutexThread> guard(m_fileServiceMutex);
+    return m_sd_file_service;
+}
+
+void CConference::SetFileService(ISDFileService* aService) {
+    CRtMutexGuardT<CRtMutexThread> guard(m_fileServiceMutex);
+    m_sd_file_service = aService;
+}
+
 void CConference::OnJoinSDGroup(const CRtString& aGroupID, int aResult) {
     CRtAutoPtr<CConference> self(this);
     if (aResult != RT_OK) {
         RT_WARNING_TRACE_THIS("CConference::OnJoinSDGroup, group can't connect!  retry... gID="
                               << aGroupID << ",aResult=" << aResult
                               << ",m_shae_status=" << m_shae_status);
-        m_sd_file_service = nullptr;
+        SetFileService(nullptr);
         if (m_shae_status != 0) {
             m_shae_status = 0;
             CreateSharedataGroup(nullptr);
@@ -510,8 +520,8 @@ void CConference::OnJoinSDGroup(const CRtString& aGroupID, int aResult) {
     }
     RT_INFO_TRACE_THIS("CConference::OnJoinSDGroup, group connect. gID=" << aGroupID);
     if (!m_sd_group.Get()) return;
-    m_sd_file_service = m_sd_group->GetFileService();
-    if (m_sd_file_service.Get()) m_sd_file_service->Register(this);
+    SetFileService(m_sd_group->GetFileService());
+    if (CRtAutoPtr<ISDFileService> service = GetFileService()) service->Register(this);
     m_shae_status = 2;
     AnswerSharedDataWaiters(0);
 }

@@ -8,7 +8,8 @@
 // sessions of the shared-data kinds implement it; the others answer 10004.
 class IShareData {
 public:
-    enum RetrivePriviledge { RETRIVE_PRIVILEDGE_NORMAL = 0, RETRIVE_PRIVILEDGE_HIGH = 1 };
+    // Callers pass other values too, handed on as priorities: the type holds any int.
+    enum RetrivePriviledge : int { RETRIVE_PRIVILEDGE_NORMAL = 0, RETRIVE_PRIVILEDGE_HIGH = 1 };
 
     virtual int OpenWithShareSink(IShareDataSink* aSink) = 0;
     virtual int AllocFileHandle(unsigned int& aFileHandle, const CRtString& aFileName,

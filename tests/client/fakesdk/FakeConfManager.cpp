@@ -49,8 +49,16 @@ int FakeConfManager::SetSite(const char* url, bool async) {
     return FakeSdk::Script().setSiteResult;
 }
 
-void FakeConfManager::GetSiteInfo(char*, int&, char*, int&, char*, int&, char*, int&, char*, int&) {
+void FakeConfManager::GetSiteInfo(char* siteName, int& siteNameLength, char*, int&, char*, int&,
+                                  char*, int&, char*, int&) {
     FakeSdk::Record("GetSiteInfo()");
+    // The site name's bytes without a terminator, as many as the buffer holds.
+    const std::string& name = FakeSdk::Script().siteName;
+    if (siteName && siteNameLength > 0) {
+        const int copied = std::min(siteNameLength, int(name.size()));
+        std::memcpy(siteName, name.data(), size_t(copied));
+        siteNameLength = copied;
+    }
 }
 
 void FakeConfManager::GetSiteName(char* buffer, int length) {

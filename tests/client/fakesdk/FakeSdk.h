@@ -23,6 +23,7 @@ struct FakeConfScript {
     int leaveResult = 0;  // reported through OnLeaveConf after LeaveConf
     bool answerJoin = true;
     bool answerLeave = true;
+    std::string siteName;  // what GetSiteInfo gives as the site's name
 };
 
 // The sinks the client handed over through ConfComponents, as the components would hold them.

@@ -137,7 +137,7 @@ TEST_F(ConfControllerTest, SessionForSlotFourReachesTheChatWhichReadsTheStore) {
                                            UPDATE_ROSTER_ADD);
     struct Sink : IChatSink {
         int OnReceiveData(unsigned int, const char* aSender, int aLength, const char*, int,
-                           bool) override {
+                          bool) override {
             sender.assign(aSender, aLength);
             return 0;
         }

@@ -1,0 +1,3 @@
+#include "client/mainwindow/AudioSinkImpl.h"
+
+AudioSinkImpl::AudioSinkImpl() = default;

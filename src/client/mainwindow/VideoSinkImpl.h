@@ -1,0 +1,40 @@
+#ifndef VIDEOSINKIMPL_H
+#define VIDEOSINKIMPL_H
+
+#include <QObject>
+
+#include "h/SDKInterfaces/interfaces.h"
+
+// The client's video sink. The library calls it on its decoder threads (pictures and size
+// changes) and its main thread (the rest); each callback only emits a signal. A picture is the
+// library's only during the emission, so its receivers are connected blocking queued.
+class VideoSinkImpl : public QObject, public IVideoSink {
+    Q_OBJECT
+
+public:
+    VideoSinkImpl();
+
+    void OnVideoData(const unsigned char* frame, int length, int channel) override;
+    void OnOpenVideo(int open) override;
+    void OnNewVideo(unsigned long user, unsigned long channel) override;
+    void OnVideoClose(unsigned long channel) override;
+    void OnDeviceUpdate(unsigned long user, unsigned long channel, int state) override;
+    void OnResolutionChanged(unsigned long channel, int width, int height) override;
+    void OnChangeResolution(unsigned long channel, int width, int height) override;
+    void OnChannelLiveUpdate(unsigned long, int) override {}
+    void OnVideoReserved1() override {}
+    void OnVideoReserved2(int) override {}
+    void OnEnrollCompleted() override;
+
+signals:
+    void openVideo(int open);
+    void newVideo(ulong user, ulong channel);
+    void receiveVideData(const uchar* frame, int length, int channel);
+    void closeVideo(ulong channel);
+    void changeResolution(ulong channel, int width, int height);
+    void deviceUpdate(ulong user, ulong channel, int state);
+    void onMyResolutionChanged(ulong channel, int width, int height);
+    void enrollCompleted();
+};
+
+#endif  // VIDEOSINKIMPL_H

@@ -1,0 +1,72 @@
+#include "client/toolbar/PopupMenu.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "client/toolbar/PopupMenuItem.h"
+
+namespace {
+const int kWidth = 120;
+// The layout's top and bottom margins; the bottom one holds the pointer arrow.
+const int kVerticalFrame = 26;
+const int kArrowHeight = 10;
+}  // namespace
+
+PopupMenu::PopupMenu(MyButton* button)
+    : QWidget(nullptr), m_button(button), m_layout(new QVBoxLayout(this)) {
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    installEventFilter(this);
+    m_layout->setContentsMargins(0, 8, 0, 18);
+    m_layout->setSpacing(4);
+    setFixedWidth(kWidth);
+}
+
+PopupMenu::~PopupMenu() { qDeleteAll(m_items); }
+
+void PopupMenu::addItem(PopupMenuItem* item) {
+    connect(item, &PopupMenuItem::action, this, &PopupMenu::onItemAction);
+    connect(item, &PopupMenuItem::mouseOver, this, &PopupMenu::onItemMouseOver);
+    item->setMenu(this);
+    if (item->widget()) m_layout->addWidget(item->widget());
+    m_items.append(item);
+}
+
+void PopupMenu::onItemAction(const PopupMenuItem* item) {
+    emit action(item);
+    close();
+}
+
+void PopupMenu::onItemMouseOver(const QPoint&) { emit active(); }
+
+bool PopupMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::WindowDeactivate) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PopupMenu::showEvent(QShowEvent* event) {
+    int rows = 0;
+    for (PopupMenuItem* item : m_items) {
+        item->resize(size());
+        rows += item->height();
+    }
+    resize(kWidth, rows + kVerticalFrame);
+    QWidget::showEvent(event);
+}
+
+void PopupMenu::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(40, 40, 40, 204));
+    painter.setPen(QPen(QColor(40, 40, 40, 10), 1, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+    const int body = height() - kArrowHeight;
+    painter.drawRoundedRect(QRect(0, 0, width(), body), 5, 5);
+    const QPointF arrow[3] = {QPointF(34, body), QPointF(48, body), QPointF(41, height())};
+    painter.drawPolygon(arrow, 3);
+}
