@@ -30,6 +30,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # wait_for_line FILE PATTERN: the first line of FILE matching PATTERN, within 30 seconds.
 wait_for_line() {
@@ -59,4 +61,7 @@ echo "run.sh: $site_line"
 # A settings folder of its own, so the user's own settings stay as they are.
 mkdir -p "$work/config/brenvik"
 printf 'confId:123456\nsite:%s\n' "$site" >"$work/config/brenvik/info_config.ini"
-XDG_CONFIG_HOME="$work/config" "$build/src/client/confdesk" "$@"
+# In the background, so that a signal to this script ends it at once, and the peers with it.
+XDG_CONFIG_HOME="$work/config" "$build/src/client/confdesk" "$@" &
+pids+=($!)
+wait "$!"
