@@ -15,6 +15,8 @@
 #include "util/framework/RtThreadManager.h"
 #include "util/h/RtMessageBlock.h"
 
+#include "NullConferenceSink.h"
+
 namespace {
 
 class Event : public IRtEvent {
@@ -83,38 +85,6 @@ public:
     RtResult CancelConnect(IConnProviderSink*, TransportAddress*, int) override { return RT_OK; }
 };
 
-class NullSink : public IConferenceSink {
-public:
-    void OnConferenceJoinConfirm(int, const CBrenSID&, const CBrenSID&, const CBrenSID&, unsigned,
-                                 CRtString, CRtString, CRtString) override {}
-    void OnConferenceLeaveConfirm() override {}
-    void OnConferenceLeave(int, const CBrenSID&) override {}
-    void OnSubConferenceUpdate(unsigned, const CUpdateSubConference*) override {}
-    void OnRosterUpdate(unsigned, const CUpdateRoster*) override {}
-    void OnResourceUpdate(unsigned, const CUpdateResource*) override {}
-    void OnChannelUpdate(unsigned, const CUpdateChannel*) override {}
-    void OnUserRole(const CBrenSID&, const CBrenSID&, unsigned, unsigned) override {}
-    void OnUserPriviledge(const CBrenSID&, unsigned, const CUpdatePriviledge*) override {}
-    void OnUserStatus(const CBrenSID&, const CBrenSID&, unsigned, unsigned) override {}
-    void OnUserDisconnected(const CBrenRosterInfo&, unsigned) override {}
-    void OnConferenceStatus(const CBrenSID&, CONF_STATUS_TYPE) override {}
-    void OnReceiveData(const CBrenSID&, const CBrenSID&, DATA_Priority, unsigned, unsigned,
-                       unsigned char*) override {}
-    void OnSessionCreateConfirm(int, const CSessionKey&, const CRtString&,
-                                ISessionClient*) override {}
-    void OnSessionCreateIndication(const CBrenSID&, const CSessionKey&, const CRtString&,
-                                   ISessionClient*) override {}
-    void OnSessionClose(int, const CSessionKey&, const CBrenSID&) override {}
-    void OnInviteH323Response(const CRtString&, const CRtString&, const CRtString&, int) override {}
-    void OnDelayTime(unsigned, unsigned) override {}
-    void OnBeginRecordFailed(bool) override {}
-    void OnRecordNotify(bool) override {}
-    void OnInvitePhoneConfirm(int, const CRtString&) override {}
-    void OnConferencePhone(CUpdateType, const std::list<CPhoneInfo>&) override {}
-    void OnReceiveTCSData(unsigned, unsigned char*) override {}
-    void OnOptionUpdate(unsigned, void*) override {}
-};
-
 void Deliver(NullConnection& aConn, const CBrenSvrPduBase& aPdu) {
     CRtMessageBlock block(aPdu.GetLength());
     aPdu.Encode(block);
@@ -148,7 +118,7 @@ struct World {
 
     CRtThread* confThread = nullptr;
     CRtThread* netThread = nullptr;
-    NullSink sink;
+    NullConferenceSink sink;
     NullProvider provider;
     NullConnection command;
     CConference* conference = nullptr;

@@ -8,6 +8,7 @@
 #include "conference/Chat/IChatComponent.h"
 #include "conference/ConfClient/IConfClientComponent.h"
 #include "conference/ConfController/IConfControllerComponent.h"
+#include "support/NullConfClientSink.h"
 #include "support/ThreadTestUtil.h"
 
 // One participant as the library root makes it: its own component controller and components,
@@ -101,19 +102,8 @@ private:
         void OnReceivePermission(int) override {}
         std::vector<Received> received;
     };
-    struct JoinSink : IConfClientSink {
-        void OnCallAtt(bool, int, unsigned long) override {}
-        void OnCallingResponseAtt(int) override {}
+    struct JoinSink : NullConfClientSink {
         void OnJoinConference(int aResult) override { joins.push_back(aResult); }
-        void OnLeaveConference(int) override {}
-        void OnReconnectServer(int) override {}
-        void OnRosterInfoUpdate(UpdateRosterInfoType, unsigned long, const char*, int,
-                                unsigned long) override {}
-        void OnUpdateUserPriviledge(USER_PRIVILEDGE_TYPE, bool) override {}
-        void OnBeginRecordFailed(bool) override {}
-        void OnRecordNotify(bool) override {}
-        void OnInvitePhoneConfirm(const char*, int, bool) override {}
-        void OnUserRoleUpdate(unsigned long, unsigned long) override {}
         std::vector<int> joins;
     };
 

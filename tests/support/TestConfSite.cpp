@@ -169,6 +169,20 @@ std::string TestConfSite::Object(size_t aIndex) const {
     return slash == std::string::npos ? std::string() : line.substr(slash + 1);
 }
 
+size_t TestConfSite::RequestsTo(const std::string& aRoute) const {
+    size_t count = 0;
+    for (size_t i = 0; i < Requests().size(); ++i)
+        if (RouteOf(Object(i)) == aRoute) ++count;
+    return count;
+}
+
+std::string TestConfSite::LastObjectOf(const std::string& aRoute) const {
+    std::string last;
+    for (size_t i = 0; i < Requests().size(); ++i)
+        if (RouteOf(Object(i)) == aRoute) last = Object(i);
+    return last;
+}
+
 void TestConfSite::Note(const std::string& aLine) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.push_back(aLine);

@@ -78,6 +78,9 @@ public:
 
     // The route of a request object, as SetNext names it.
     static std::string RouteOf(const std::string& aObject);
+    // How many requests went to aRoute, and the object of the latest (empty when none).
+    size_t RequestsTo(const std::string& aRoute) const;
+    std::string LastObjectOf(const std::string& aRoute) const;
 
     // The site's normal answer to one request; public so that benchmarks can take its bodies.
     Answer Normal(const std::string& aRoute, const std::string& aObject) const;

@@ -77,6 +77,21 @@ int CConfSDSession::Post(Function::Functor* aCall) {
     return conference->Switch2CnfThread(aCall, 1);
 }
 
+template <class Method, class... Args>
+bool CConfSDSession::RunsHere(int& aResult, Method aMethod, Args... aArgs) {
+    switch (CheckEntry(aResult)) {
+        case ENTRY_REFUSED:
+            return false;
+        case ENTRY_POST:
+            aResult =
+                Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this), aMethod, aArgs...));
+            return false;
+        case ENTRY_HERE:
+            break;
+    }
+    return true;
+}
+
 int CConfSDSession::OpenWithShareSink(IShareDataSink* aSink) {
     RT_INFO_TRACE_THIS("CConfSDSession::OpenWithShareSink, sess type="
                        << m_key.m_wType << ",status=" << m_status
@@ -172,15 +187,7 @@ int CConfSDSession::ResendShareData(unsigned int aFileHandle, unsigned int aBloc
 
 int CConfSDSession::SetFirstShareData(unsigned int aFileHandle, unsigned int aBlockHandle) {
     int rv = RT_OK;
-    switch (CheckEntry(rv)) {
-        case ENTRY_REFUSED:
-            return rv;
-        case ENTRY_POST:
-            return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::SetFirstShareData, aFileHandle, aBlockHandle));
-        case ENTRY_HERE:
-            break;
-    }
+    if (!RunsHere(rv, &CConfSDSession::SetFirstShareData, aFileHandle, aBlockHandle)) return rv;
     RT_INFO_TRACE_THIS("CConfSDSession::SetFirstShareData, sess type="
                        << m_key.m_wType << ",status=" << m_status << ": fileHandle=" << aFileHandle
                        << ",blockHandle=" << aBlockHandle);
@@ -192,16 +199,9 @@ int CConfSDSession::SetFirstShareData(unsigned int aFileHandle, unsigned int aBl
 int CConfSDSession::CancelShareData(unsigned int aFileHandle, unsigned int aStartBlockHandle,
                                     unsigned int aNumberBlock) {
     int rv = RT_OK;
-    switch (CheckEntry(rv)) {
-        case ENTRY_REFUSED:
-            return rv;
-        case ENTRY_POST:
-            return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::CancelShareData, aFileHandle, aStartBlockHandle,
-                                   aNumberBlock));
-        case ENTRY_HERE:
-            break;
-    }
+    if (!RunsHere(rv, &CConfSDSession::CancelShareData, aFileHandle, aStartBlockHandle,
+                  aNumberBlock))
+        return rv;
     RT_INFO_TRACE_THIS("CConfSDSession::CancelShareData, sess type="
                        << m_key.m_wType << ",status=" << m_status << ": startBlockHandle="
                        << aStartBlockHandle << ",numberBlock=" << aNumberBlock);
@@ -221,15 +221,7 @@ int CConfSDSession::CancelShareData(unsigned int aFileHandle, unsigned int aStar
 
 int CConfSDSession::CancelAllShareData(unsigned int aFileHandle) {
     int rv = RT_OK;
-    switch (CheckEntry(rv)) {
-        case ENTRY_REFUSED:
-            return rv;
-        case ENTRY_POST:
-            return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::CancelAllShareData, aFileHandle));
-        case ENTRY_HERE:
-            break;
-    }
+    if (!RunsHere(rv, &CConfSDSession::CancelAllShareData, aFileHandle)) return rv;
     RT_INFO_TRACE_THIS("CConfSDSession::CancelAllShareData, sess type="
                        << m_key.m_wType << ",status=" << m_status
                        << ": fileHandle=" << aFileHandle);
@@ -243,16 +235,9 @@ int CConfSDSession::RetrieveShareData(unsigned int aFileHandle, unsigned int aSt
                                       unsigned int aNumberBlock, RetrivePriviledge aPriviledge,
                                       int aLast) {
     int rv = RT_OK;
-    switch (CheckEntry(rv)) {
-        case ENTRY_REFUSED:
-            return rv;
-        case ENTRY_POST:
-            return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::RetrieveShareData, aFileHandle,
-                                   aStartBlockHandle, aNumberBlock, aPriviledge, aLast));
-        case ENTRY_HERE:
-            break;
-    }
+    if (!RunsHere(rv, &CConfSDSession::RetrieveShareData, aFileHandle, aStartBlockHandle,
+                  aNumberBlock, aPriviledge, aLast))
+        return rv;
     RT_INFO_TRACE_THIS("CConfSDSession::RetrieveShareData, sess type="
                        << m_key.m_wType << ",status=" << m_status
                        << ": startBlockHandle=" << aStartBlockHandle
@@ -277,16 +262,9 @@ int CConfSDSession::RetrieveShareData(unsigned int aFileHandle, unsigned int aSt
 int CConfSDSession::CancelRetriveData(unsigned int aFileHandle, unsigned int aStartBlockHandle,
                                       unsigned int aNumberBlock, int aRemoveCache) {
     int rv = RT_OK;
-    switch (CheckEntry(rv)) {
-        case ENTRY_REFUSED:
-            return rv;
-        case ENTRY_POST:
-            return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::CancelRetriveData, aFileHandle,
-                                   aStartBlockHandle, aNumberBlock, aRemoveCache));
-        case ENTRY_HERE:
-            break;
-    }
+    if (!RunsHere(rv, &CConfSDSession::CancelRetriveData, aFileHandle, aStartBlockHandle,
+                  aNumberBlock, aRemoveCache))
+        return rv;
     RT_INFO_TRACE_THIS("CConfSDSession::CancelRetriveData, sess type="
                        << m_key.m_wType << ",status=" << m_status << ": startBlockHandle="
                        << aStartBlockHandle << ",numberBlock=" << aNumberBlock);
@@ -307,16 +285,7 @@ int CConfSDSession::CancelRetriveData(unsigned int aFileHandle, unsigned int aSt
 
 int CConfSDSession::CancelAllRetriveData(unsigned int aFileHandle, int aRemoveCache) {
     int rv = RT_OK;
-    switch (CheckEntry(rv)) {
-        case ENTRY_REFUSED:
-            return rv;
-        case ENTRY_POST:
-            return Post(Bind::bind(CRtBindAutoPtrWrapper<CConfSDSession>(this),
-                                   &CConfSDSession::CancelAllRetriveData, aFileHandle,
-                                   aRemoveCache));
-        case ENTRY_HERE:
-            break;
-    }
+    if (!RunsHere(rv, &CConfSDSession::CancelAllRetriveData, aFileHandle, aRemoveCache)) return rv;
     RT_INFO_TRACE_THIS("CConfSDSession::CancelAllRetriveData, sess type="
                        << m_key.m_wType << ",status=" << m_status << ": fileHandle=" << aFileHandle
                        << ", removeCache=" << aRemoveCache);

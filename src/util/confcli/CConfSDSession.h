@@ -60,6 +60,10 @@ private:
     // The checks every posted operation starts with; aResult holds the refusal's code.
     Entry CheckEntry(int& aResult);
     int Post(Function::Functor* aCall);
+    // True when the operation runs here and now; otherwise aResult holds the refusal's code or
+    // the result of posting aMethod with aArgs to the conference's thread.
+    template <class Method, class... Args>
+    bool RunsHere(int& aResult, Method aMethod, Args... aArgs);
     int SendShareData_Async(unsigned int aFileHandle, unsigned int aBlockHandle, int aForce2Server,
                             CRtMessageBlock* aData);
     int SendShareData_i(unsigned int aFileHandle, unsigned int aBlockHandle, unsigned int aLength,

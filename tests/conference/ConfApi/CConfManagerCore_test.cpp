@@ -41,18 +41,6 @@ protected:
         unsetenv("TZ");
         tzset();
     }
-    size_t RequestsTo(const std::string& aRoute) const {
-        size_t count = 0;
-        for (size_t i = 0; i < site.Requests().size(); ++i)
-            if (TestConfSite::RouteOf(site.Object(i)) == aRoute) ++count;
-        return count;
-    }
-    std::string LastObjectOf(const std::string& aRoute) const {
-        std::string last;
-        for (size_t i = 0; i < site.Requests().size(); ++i)
-            if (TestConfSite::RouteOf(site.Object(i)) == aRoute) last = site.Object(i);
-        return last;
-    }
     void SetSiteAndLogin() {
         ASSERT_EQ(0, manager->SetSite(site.Url().c_str(), false));
         ASSERT_EQ(0, manager->Login("ann", "pa ss&word"));
@@ -86,13 +74,13 @@ TEST_F(ManagerCore, SiteAndLoginAnswerTheirCodesAndLogOffSendsNothingButForgetsT
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.result, manager->Login(c.user, c.password)) << c.user << "/" << c.password;
-        EXPECT_EQ(c.logins, RequestsTo("cas/auth2")) << c.user << "/" << c.password;
+        EXPECT_EQ(c.logins, site.RequestsTo("cas/auth2")) << c.user << "/" << c.password;
     }
     // The join after the log-off goes out as a guest, not as the user who logged in.
     site.SetNext("getConfInfo", TestConfSite::Body(kRunningConf));
     manager->JoinConf("77", "", "Nick");
-    ASSERT_EQ(1u, RequestsTo("joinConf"));
-    EXPECT_NE("7", TestConfSite::Param(LastObjectOf("joinConf"), "userId"));
+    ASSERT_EQ(1u, site.RequestsTo("joinConf"));
+    EXPECT_NE("7", TestConfSite::Param(site.LastObjectOf("joinConf"), "userId"));
 }
 
 TEST_F(ManagerCore, TheRoleFlagsAreTheLoggedInUsersAndNobodysAfterLogOff) {
@@ -204,9 +192,9 @@ TEST_F(ManagerCore, JoinHandsTheSiteReplyUnchangedAndTheRecordChoosesJoinOrStart
                                         c.status + "</status><confType>" + c.confType +
                                         "</confType></message></r>"));
         site.SetNext(c.route, TestConfSite::Body(reply));
-        size_t before = RequestsTo(c.route);
+        size_t before = site.RequestsTo(c.route);
         EXPECT_EQ(0, manager->JoinConf("77", "secret", "Nick")) << c.name;
-        EXPECT_EQ(before + 1, RequestsTo(c.route)) << c.name;
+        EXPECT_EQ(before + 1, site.RequestsTo(c.route)) << c.name;
         EXPECT_EQ(std::vector<std::string>{"JoinConference " + reply}, component.Texts()) << c.name;
     }
 }
@@ -242,7 +230,7 @@ TEST_F(ManagerCore, WithoutAConferenceClientTheJoinIsStillAskedForAndReportsMinu
     manager->client = nullptr;
     site.SetNext("getConfInfo", TestConfSite::Body(kRunningConf));
     EXPECT_EQ(-5, manager->JoinConf("77", "", "Nick"));
-    EXPECT_EQ(1u, RequestsTo("joinConf"));
+    EXPECT_EQ(1u, site.RequestsTo("joinConf"));
     EXPECT_EQ(-5, manager->LeaveConf());
     EXPECT_EQ((std::vector<std::string>{"JoinConf -5", "LeaveConf -5"}), sink.Texts());
 }
@@ -327,7 +315,7 @@ TEST_F(ManagerCore, SchedulingSendsTheFixedValuesAndStoresNoPassword) {
     SetSiteAndLogin();
     EXPECT_EQ(0, manager->ScheduleImmediatelyConf("Standup", "s3cret", 99, 45, 12));
     ASSERT_TRUE(sink.WaitForText("Schedule 0 900"));
-    std::string object = LastObjectOf("getConf");
+    std::string object = site.LastObjectOf("getConf");
     EXPECT_EQ("Standup", TestConfSite::Param(object, "conferenceName"));
     EXPECT_EQ("45", TestConfSite::Param(object, "duration"));
     EXPECT_EQ("12", TestConfSite::Param(object, "maxAmount"));
@@ -358,7 +346,7 @@ TEST_F(ManagerCore, AReservedConferenceWhoseEndIsNotAfterItsStartSendsNothing) {
     };
     size_t results = 0;
     for (const auto& c : cases) {
-        size_t before = RequestsTo("getConf"), all = site.Requests().size();
+        size_t before = site.RequestsTo("getConf"), all = site.Requests().size();
         int rv = manager->ScheduleReservedConf(
             "Plan", "pw", c.kind, c.start, c.end, 0, 0, 10, BREN_BandWidth(), BREN_Resolution(),
             BREN_AudioMode(), "", false, BREN_H323_Resolution(), BREN_H323_BandWidth(),
@@ -369,7 +357,7 @@ TEST_F(ManagerCore, AReservedConferenceWhoseEndIsNotAfterItsStartSendsNothing) {
             ASSERT_TRUE(site.WaitForRequests(all + 1));
             ASSERT_TRUE(sink.WaitFor(++results));
         }
-        EXPECT_EQ(before + (c.sent ? 1 : 0), RequestsTo("getConf")) << c.kind << " " << c.end;
+        EXPECT_EQ(before + (c.sent ? 1 : 0), site.RequestsTo("getConf")) << c.kind << " " << c.end;
     }
     EXPECT_EQ((std::vector<std::string>{"Schedule 0 900", "Schedule 0 900"}), sink.Texts());
 }

@@ -75,12 +75,6 @@ protected:
     static void RunOnMain(std::function<void()> aFn) {
         threadtest::RunOn(MainThread()->GetEventQueue(), std::move(aFn));
     }
-    size_t RequestsTo(const std::string& aRoute) const {
-        size_t count = 0;
-        for (size_t i = 0; i < site.Requests().size(); ++i)
-            if (TestConfSite::RouteOf(site.Object(i)) == aRoute) ++count;
-        return count;
-    }
     std::thread::id MainThreadId() {
         std::thread::id id;
         RunOnMain([&] { id = std::this_thread::get_id(); });
@@ -108,7 +102,7 @@ TEST_F(ManagerIOS, AJoinFromAnotherThreadReturnsAtOnceAndRunsOnTheMainThreadWith
         id.reset();
         password.reset();
         nick.reset();
-        EXPECT_EQ(0u, RequestsTo("joinConf"));
+        EXPECT_EQ(0u, site.RequestsTo("joinConf"));
         EXPECT_EQ(0u, sink.Count());
     }
     ASSERT_TRUE(sink.WaitFor(1));
@@ -159,7 +153,7 @@ TEST_F(ManagerIOS, CallsStillQueuedRunBeforeTheManagerIsDeleted) {
     // Both ran on a manager that still stood: the join made its report.
     ASSERT_LE(1u, sink.Count());
     EXPECT_EQ("JoinConf -5", sink.Texts()[0]);
-    EXPECT_EQ(1u, RequestsTo("joinConf"));
+    EXPECT_EQ(1u, site.RequestsTo("joinConf"));
 }
 
 TEST_F(ManagerIOS, TheListRunsOnAThreadOfItsOwnMadeOnceAndReused) {
@@ -170,13 +164,13 @@ TEST_F(ManagerIOS, TheListRunsOnAThreadOfItsOwnMadeOnceAndReused) {
     ASSERT_TRUE(sink.WaitFor(8));
     {
         Hold hold(list);
-        size_t lists = RequestsTo("getConfList");
+        size_t lists = site.RequestsTo("getConfList");
         manager->GetConfList();
-        EXPECT_EQ(lists, RequestsTo("getConfList"));
+        EXPECT_EQ(lists, site.RequestsTo("getConfList"));
         EXPECT_EQ(list, ConfThread::instance().get_thread());
     }
     ASSERT_TRUE(sink.WaitFor(16));
-    EXPECT_EQ(2u, RequestsTo("getConfList"));
+    EXPECT_EQ(2u, site.RequestsTo("getConfList"));
 }
 
 TEST_F(ManagerIOS, TheComponentGettersAnswerNullAndTheLoginReachesTheSecondSink) {

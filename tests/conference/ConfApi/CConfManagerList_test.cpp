@@ -44,12 +44,6 @@ protected:
         unsetenv("TZ");
         tzset();
     }
-    size_t RequestsTo(const std::string& aRoute) const {
-        size_t count = 0;
-        for (size_t i = 0; i < site.Requests().size(); ++i)
-            if (TestConfSite::RouteOf(site.Object(i)) == aRoute) ++count;
-        return count;
-    }
     // Asks for the list and waits for its closing pair.
     std::vector<std::string> List(const TestConfSite::Answer& aAnswer, size_t aLines) {
         sink.Clear();
@@ -134,11 +128,11 @@ TEST_F(ManagerList, AListedConferenceIsJoinedWithoutAnInformationRequestByItsLat
     List(TestConfSite::Body("<r><return>0</return><publicConfs>" + Conference("31", "0") +
                             Conference("31", "1") + "</publicConfs></r>"),
          6);
-    size_t lookups = RequestsTo("getConfInfo");
+    size_t lookups = site.RequestsTo("getConfInfo");
     EXPECT_EQ(0, manager->JoinConf("31", "", "Nick"));
-    EXPECT_EQ(lookups, RequestsTo("getConfInfo"));
-    EXPECT_EQ(1u, RequestsTo("joinConf"));
-    EXPECT_EQ(0u, RequestsTo("startConf"));
+    EXPECT_EQ(lookups, site.RequestsTo("getConfInfo"));
+    EXPECT_EQ(1u, site.RequestsTo("joinConf"));
+    EXPECT_EQ(0u, site.RequestsTo("startConf"));
     EXPECT_EQ(1u, component.Count());
 }
 

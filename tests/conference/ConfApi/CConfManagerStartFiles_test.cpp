@@ -32,12 +32,6 @@ protected:
         std::ofstream(path, std::ios::trunc) << aText;
         ASSERT_EQ(0, chmod(path.c_str(), aMode));
     }
-    size_t RequestsTo(const std::string& aRoute) const {
-        size_t count = 0;
-        for (size_t i = 0; i < site.Requests().size(); ++i)
-            if (TestConfSite::RouteOf(site.Object(i)) == aRoute) ++count;
-        return count;
-    }
 
     TestConfSite site;
     const std::string folder;
@@ -62,14 +56,14 @@ TEST_F(StartFiles, TheSiteFileSetsTheSiteAndAPrivateLoginFileLogsInWithoutLoggin
     for (const auto& c : cases) {
         Write("siteconfig.xml", site.Url() + "\n", 0644);
         Write("loginconfig.xml", c.login, c.mode);
-        size_t sites = RequestsTo("siteInfo"), logins = RequestsTo("cas/auth2");
+        size_t sites = site.RequestsTo("siteInfo"), logins = site.RequestsTo("cas/auth2");
         LogCapture log;
         std::unique_ptr<TestManager> manager(new TestManager);
-        EXPECT_EQ(sites + 1, RequestsTo("siteInfo")) << c.name;
+        EXPECT_EQ(sites + 1, site.RequestsTo("siteInfo")) << c.name;
         char name[5] = {};
         manager->GetSiteName(name, 4);
         EXPECT_STREQ("acme", name) << c.name;
-        EXPECT_EQ(logins + c.logins, RequestsTo("cas/auth2")) << c.name;
+        EXPECT_EQ(logins + c.logins, site.RequestsTo("cas/auth2")) << c.name;
         EXPECT_EQ(c.role, manager->GetLoginUserRole()) << c.name;
         EXPECT_FALSE(log.InfoHas("pa ss&word")) << c.name;
         EXPECT_FALSE(log.Error().find("pa ss&word") != std::string::npos) << c.name;
@@ -89,7 +83,7 @@ TEST_F(StartFiles, AnOverlongSiteLineIsCutAndItsRestIsNotReadAsTheNextLine) {
     // The password is the second line, not the rest of the first.
     EXPECT_TRUE(log.InfoHas("CConfManagerCore function Login" +
                             ("ann-" + std::string(60, 'x')).substr(0, 48) + " this="));
-    ASSERT_EQ(1u, RequestsTo("cas/auth2"));
+    ASSERT_EQ(1u, site.RequestsTo("cas/auth2"));
     EXPECT_EQ(std::string("ann-") + std::string(44, 'x'),
               TestConfSite::Param(site.Object(site.Requests().size() - 1), "userName"));
 }
@@ -99,7 +93,7 @@ TEST_F(StartFiles, ALoginFileReachedThroughALinkIsRefused) {
     ASSERT_EQ(0, symlink((folder + "/real-login").c_str(), (folder + "/loginconfig.xml").c_str()));
     LogCapture log;
     TestManager manager;
-    EXPECT_EQ(0u, RequestsTo("cas/auth2"));
+    EXPECT_EQ(0u, site.RequestsTo("cas/auth2"));
     EXPECT_TRUE(log.InfoHas("loginconfig.xml ignored"));
     remove((folder + "/real-login").c_str());
 }

@@ -21,6 +21,7 @@
 #include "conference/WebAccess/WebLastError.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/LogCapture.h"
+#include "support/NullConfClientSink.h"
 #include "support/ThreadTestUtil.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
@@ -36,20 +37,7 @@ struct Sinks {
         }
         void OnReceivePermission(int) override {}
     } chat;
-    struct : IConfClientSink {
-        void OnCallAtt(bool, int, unsigned long) override {}
-        void OnCallingResponseAtt(int) override {}
-        void OnJoinConference(int) override {}
-        void OnLeaveConference(int) override {}
-        void OnReconnectServer(int) override {}
-        void OnRosterInfoUpdate(UpdateRosterInfoType, unsigned long, const char*, int,
-                                unsigned long) override {}
-        void OnUpdateUserPriviledge(USER_PRIVILEDGE_TYPE, bool) override {}
-        void OnBeginRecordFailed(bool) override {}
-        void OnRecordNotify(bool) override {}
-        void OnInvitePhoneConfirm(const char*, int, bool) override {}
-        void OnUserRoleUpdate(unsigned long, unsigned long) override {}
-    } client;
+    NullConfClientSink client;
     struct : IAudioSink {
         void OnOpenAudioConfirm(bool) override {}
         void OnUpdateDeviceStatus(unsigned long, bool, bool) override {}

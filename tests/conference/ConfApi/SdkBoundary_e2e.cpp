@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "h/SDKInterfaces/interfaces.h"
+#include "support/NullConfClientSink.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string& LibraryHome() {
 }
 
 // Records the join results the library reports, and on which thread.
-class JoinSink : public IConfClientSink {
+class JoinSink : public NullConfClientSink {
 public:
     void OnJoinConference(int aResult) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -48,18 +49,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_thread;
     }
-
-    void OnCallAtt(bool, int, unsigned long) override {}
-    void OnCallingResponseAtt(int) override {}
-    void OnLeaveConference(int) override {}
-    void OnReconnectServer(int) override {}
-    void OnRosterInfoUpdate(UpdateRosterInfoType, unsigned long, const char*, int,
-                            unsigned long) override {}
-    void OnUpdateUserPriviledge(USER_PRIVILEDGE_TYPE, bool) override {}
-    void OnBeginRecordFailed(bool) override {}
-    void OnRecordNotify(bool) override {}
-    void OnInvitePhoneConfirm(const char*, int, bool) override {}
-    void OnUserRoleUpdate(unsigned long, unsigned long) override {}
 
 private:
     std::mutex m_mutex;
