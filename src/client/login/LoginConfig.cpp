@@ -18,6 +18,7 @@
 #include "client/login/SiteAddress.h"
 #include "client/login/Ui_LoginConfig.h"
 #include "client/mainwindow/MainForm.h"
+#include "conference/IOSAdapter/CConferenceInstance.h"
 
 namespace {
 
@@ -215,6 +216,7 @@ void LoginConfig::init_() {
     if (confManager) {
         confManager->SetSink(this);
     }
+    CConferenceInstance::GetConferenceInstance()->SetHardDecodeSuport(false);
 }
 
 void LoginConfig::OnJoinConf(int result) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "client/fakesdk/FakeConfManager.h"
+#include "conference/IOSAdapter/CConferenceInstance.h"
 
 namespace {
 
@@ -115,6 +116,16 @@ void releaseSDK() {
     FakeSdk::Record("releaseSDK()");
     ++state().releaseCount;
     state().manager.reset();
+}
+
+// The library root, of which the client uses the hardware-decoding switch.
+CConferenceInstance* CConferenceInstance::GetConferenceInstance() {
+    static CConferenceInstance s_root;
+    return &s_root;
+}
+
+void CConferenceInstance::SetHardDecodeSuport(bool aHard) {
+    FakeSdk::Record(std::string("SetHardDecodeSuport(") + (aHard ? "true" : "false") + ")");
 }
 
 IConfClient* ConfComponents::GetConfClientInstance() { return state().confClient; }

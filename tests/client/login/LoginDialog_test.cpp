@@ -84,7 +84,8 @@ private slots:
 
     void StartUpInitialisesTheLibraryAndBecomesTheManagersSink() {
         LoginDialogFixture fixture;
-        QVERIFY2(FakeSdk::Calls() == calls({"initSDK()", "getConfManager()", "SetSink(sink)"}),
+        QVERIFY2(FakeSdk::Calls() == calls({"initSDK()", "getConfManager()", "SetSink(sink)",
+                                    "SetHardDecodeSuport(false)"}),
                  qPrintable(joined(FakeSdk::Calls())));
         QVERIFY(FakeSdk::Manager()->Sink() == static_cast<IConfManagerSink*>(fixture.Dialog()));
     }
@@ -352,7 +353,8 @@ private slots:
         QCOMPARE(fixture.Field("shortConfIdEdit")->text(), QStringLiteral("5"));
         QCOMPARE(fixture.Field("configSiteEdit")->text(), QStringLiteral("meet.example"));
         QVERIFY2(FakeSdk::Calls() ==
-                     calls({"releaseSDK()", "initSDK()", "getConfManager()", "SetSink(sink)"}),
+                     calls({"releaseSDK()", "initSDK()", "getConfManager()", "SetSink(sink)",
+                                    "SetHardDecodeSuport(false)"}),
                  qPrintable(joined(FakeSdk::Calls())));
         QVERIFY(FakeSdk::Manager() != nullptr);
         Q_UNUSED(first);
