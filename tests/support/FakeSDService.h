@@ -223,7 +223,7 @@ public:
         CCmUserID user;
         ISDGroupSink* sink;
         ISDFileServiceSink* fileSink = nullptr;
-        uint32_t refs = 0;
+        std::atomic<uint32_t> refs{0};  // the sessions take references on their callers' threads
         std::vector<Join> joins;
         _GUID guid{};
         std::atomic<int> shareResult{RT_OK};
