@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, a ThreadSanitizer build, then a short run of the fuzz
-# targets side by side.
+# Sets up, builds and runs every test: a normal build, clang's thread-safety analysis, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build, then a short run
+# of the fuzz targets side by side.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -29,6 +29,9 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build"
 status=0
 run_ctest "$root/build" || status=1
+
+# Whatever compiler built the suite, clang checks what each mutex guards: syntax only, cheap.
+python3 "$root/scripts/check_thread_safety.py" "$root/build-tsa" || status=1
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

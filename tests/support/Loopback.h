@@ -3,6 +3,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/types.h>
 
 // Addresses and ports on 127.0.0.1, where every networking test and benchmark stays.
 sockaddr_in LoopbackAddress(unsigned short aPort);
@@ -13,6 +14,11 @@ unsigned short FreeLoopbackPort(int aType = SOCK_STREAM);
 
 // Whether something accepts TCP connections on the port now.
 bool LoopbackAccepts(unsigned short aPort);
+
+// Whether process aPid holds the socket that listens on the loopback TCP port: a program started
+// on a port drawn free may find it taken, and the taker's listener must not pass for its own.
+// Where the process's descriptors cannot be read, whether something accepts on the port.
+bool ProcessListensOn(pid_t aPid, unsigned short aPort);
 
 // A connected TCP pair: aConnected made the connection, aAccepted took it. False, with both
 // -1, when it could not be made.

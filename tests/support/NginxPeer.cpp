@@ -153,7 +153,7 @@ bool NginxPeer::WaitForPort() {
             m_pid = -1;
             return false;
         }
-        if (LoopbackAccepts(m_port)) return true;
+        if (ProcessListensOn(m_pid, m_port)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

@@ -25,6 +25,7 @@ const char* const ProxyPeer::kRealm = "test";
 namespace {
 
 const std::chrono::seconds kStartLimit(20);
+const int kStartAttempts = 3;
 const std::chrono::seconds kStopLimit(5);
 
 const char* ProgramOf(ProxyPeer::Kind aKind) {
@@ -167,6 +168,16 @@ bool ProxyPeer::Launch(Kind aKind, const std::string& aUser, const std::string& 
     mkdir(logs.c_str(), 0777);
     chmod(m_strDir.c_str(), 0755);
     chmod(logs.c_str(), 0777);
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        // Another process may take the free port first; a new one is drawn then.
+        if (LaunchOnce(aKind, aUser, aPassword, aWhy)) return true;
+    }
+    return false;
+}
+
+bool ProxyPeer::LaunchOnce(Kind aKind, const std::string& aUser, const std::string& aPassword,
+                           std::string& aWhy) {
+    std::string logs = m_strDir + "/logs";
     m_wPort = FreeLoopbackPort();
 
     std::vector<std::string> args;
@@ -216,7 +227,7 @@ bool ProxyPeer::Launch(Kind aKind, const std::string& aUser, const std::string& 
             aWhy = std::string(ProgramOf(aKind)) + " ended at start:\n" + Logs();
             return false;
         }
-        if (LoopbackAccepts(m_wPort)) return true;
+        if (ProcessListensOn(m_Pid, m_wPort)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     aWhy = std::string(ProgramOf(aKind)) + " did not listen within 20 s:\n" + Logs();

@@ -39,6 +39,10 @@ private:
     ProxyPeer() = default;
     bool Launch(Kind aKind, const std::string& aUser, const std::string& aPassword,
                 std::string& aWhy);
+    // One start on a port drawn free; false, with the reason, when the program ended or did
+    // not listen there.
+    bool LaunchOnce(Kind aKind, const std::string& aUser, const std::string& aPassword,
+                    std::string& aWhy);
     void Stop();
 
     std::string m_strDir;

@@ -5,27 +5,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "util/h/RtLog.h"
 
 namespace {
 
-std::string& HomeToRemove() {
-    static std::string* const s_pPath = new std::string;
-    return *s_pPath;
+// Every home made in the process, with the process that made it: a test may make a scratch
+// home beside the one its main made, and a forked child inherits the list, but only the
+// process that made a home removes it.
+std::vector<std::pair<pid_t, std::string>>& HomesToRemove() {
+    static auto* const s_pHomes = new std::vector<std::pair<pid_t, std::string>>;
+    return *s_pHomes;
 }
-// A forked child inherits the handler; only the process that made the home removes it.
-pid_t s_nOwner = 0;
 
 // Registered before the library is first used, so it runs after the library's exit handlers.
 // The logger stops first: what static destructors log later is dropped, not written into a
 // folder made again.
-void RemoveHome() {
+void RemoveHomes() {
     CRtLog::Destroy();
-    if (getpid() != s_nOwner || HomeToRemove().empty() || getenv("CONFKIT_KEEP_TEST_HOME"))
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(HomeToRemove(), ignored);
+    if (getenv("CONFKIT_KEEP_TEST_HOME")) return;
+    for (const auto& home : HomesToRemove()) {
+        if (home.first != getpid()) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(home.second, ignored);
+    }
 }
 
 }  // namespace
@@ -35,7 +40,6 @@ TestHome::TestHome() {
     if (const char* dir = mkdtemp(pattern)) m_path = dir;
     if (m_path.empty()) return;
     setenv("BRVK_RT_HOME", m_path.c_str(), 1);
-    HomeToRemove() = m_path;
-    s_nOwner = getpid();
-    atexit(RemoveHome);
+    if (HomesToRemove().empty()) atexit(RemoveHomes);
+    HomesToRemove().emplace_back(getpid(), m_path);
 }

@@ -27,7 +27,7 @@ public:
     int Size();
 
 private:
-    std::list<CVideoData*> m_packets;
+    std::list<CVideoData*> m_packets RT_GUARDED_BY(m_mutex);
     CRtMutexThread m_mutex;
     const unsigned long m_channel;
 

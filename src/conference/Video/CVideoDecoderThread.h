@@ -45,7 +45,7 @@ private:
     void FreeQueue();
 
     std::atomic<bool> m_paused;
-    CVideoDataQueue* m_pQueue;
+    CVideoDataQueue* m_pQueue RT_GUARDED_BY(m_queueMutex);
     VPlayChannel* m_pPlay;
     std::atomic<int> m_lastWidth;
     std::atomic<int> m_lastHeight;
@@ -53,7 +53,7 @@ private:
     const unsigned long m_channel;
     CRtMutexThread m_wakeMutex;
     CRtConditionVariableThread m_wake;
-    CRtMutexThread m_queueMutex;  // over m_pQueue
+    CRtMutexThread m_queueMutex;
     bool m_createPlayChannel;
     std::atomic<bool> m_stop;
     std::atomic<bool> m_hardDecoder;

@@ -34,10 +34,10 @@ private:
     int QueuedCount();
 
     std::atomic<bool> m_stop;
-    CVideoDataQueue* m_pQueue;
+    CVideoDataQueue* m_pQueue RT_GUARDED_BY(m_queueMutex);
     unsigned long m_id;
     CaptureChannelSink* m_pDownstream;  // not owned; outlives the thread
-    CRtMutexThread m_queueMutex;        // over m_pQueue and the sink call
+    CRtMutexThread m_queueMutex;        // also over the sink call
     CRtMutexThread m_wakeMutex;
     CRtConditionVariableThread m_wake;
 };

@@ -30,9 +30,9 @@ private:
     // inside a sink call then deletes itself when it ends. The wait is bounded because that
     // call may be waiting for the very thread that tears the manager down.
     static void DestoryThread(CVideoDecoderThread* thread);
-    CVideoDecoderThread* Find(unsigned long channel);
+    CVideoDecoderThread* Find(unsigned long channel) RT_REQUIRES(m_mutex);
 
-    std::map<unsigned long, CVideoDecoderThread*> m_threads;
+    std::map<unsigned long, CVideoDecoderThread*> m_threads RT_GUARDED_BY(m_mutex);
     CRtMutexThread m_mutex;
 
     CVideoThreadManager(const CVideoThreadManager&) = delete;

@@ -42,8 +42,8 @@ protected:
 private:
     void FreeAudioBuffer();  // network thread
 
-    unsigned int m_audioBufLen;
-    unsigned char* m_audioBuf;
+    unsigned int m_audioBufLen RT_GUARDED_BY(m_sinkMutex);
+    unsigned char* m_audioBuf RT_GUARDED_BY(m_sinkMutex);
     CRtMutexThreadRecursive m_sinkMutex;
 };
 

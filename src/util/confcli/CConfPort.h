@@ -39,7 +39,7 @@ public:
 private:
     CConference& m_conference;  // not owned; outlives its port
     CRtAutoPtr<CConfConnection> m_reliable_connection;
-    CRtAutoPtr<CConfConnection> m_assistant_connection;  // guarded by m_dataMutex
+    CRtAutoPtr<CConfConnection> m_assistant_connection RT_GUARDED_BY(m_dataMutex);
     mutable CRtMutexThread m_dataMutex;
 };
 

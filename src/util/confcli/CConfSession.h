@@ -151,7 +151,7 @@ protected:
     void ReleaseFromConference();
 
     int m_confType;
-    CRtAutoPtr<CConference> m_conference;  // guarded by m_linkMutex
+    CRtAutoPtr<CConference> m_conference RT_GUARDED_BY(m_linkMutex);
     mutable CRtMutexThread m_linkMutex;
     ISessionClientSink* m_sessSink;
     CSessionKey m_key;

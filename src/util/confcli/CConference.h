@@ -321,7 +321,7 @@ private:
     CBrenSID m_src_serverID;
     CBrenSID m_top_serverID;
     CBrenSID m_tcs_serverID;
-    std::map<CBrenSID, CRtAutoPtr<CConfSession> > m_ID2Session;  // guarded by m_mutex
+    std::map<CBrenSID, CRtAutoPtr<CConfSession> > m_ID2Session RT_GUARDED_BY(m_mutex);
     std::list<CRtAutoPtr<CConfSession> > m_sessions;
     int m_support_security;
     CRtString m_security_key;

@@ -25,10 +25,10 @@ public:
     ~CRtReactorNotifyPipe() override { Close(); }
 
     int Open(CRtReactorBase* aReactor);
-    int Close();
+    int Close() RT_EXCLUDES(m_WriteLock);
     // RT_OK; RT_ERROR_NOT_INITIALIZED when closed; RT_ERROR_UNEXPECTED when the record could not be
     // written whole.
-    int Notify(IRtEventHandler* aEh, IRtEventHandler::MASK aMask);
+    int Notify(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) RT_EXCLUDES(m_WriteLock);
 
     int GetHandle() const override { return m_PipeNotify.GetReadHandle(); }
     int OnInput(int aFd) override;
@@ -36,7 +36,8 @@ public:
 private:
     CRtPipe m_PipeNotify;
     CRtReactorBase* m_pReactor = nullptr;
-    // Keeps a writer on another thread off the write end while it is being closed.
+    // Keeps a writer on another thread off the write end while it is being closed. The pipe
+    // carries no mark: its read end belongs to the reactor's thread, which uses it unlocked.
     CRtMutexThread m_WriteLock;
 };
 

@@ -46,17 +46,17 @@ public:
     RtResult Pulse();
 
 private:
-    bool IsReleased_l(unsigned long aGeneration) const;
+    bool IsReleased_l(unsigned long aGeneration) const RT_REQUIRES(m_Mutex);
 
     CRtMutexThread m_Mutex;
     CRtConditionVariableThread m_Condition;
     int m_bManualReset;
-    int m_bSignaled;
-    long m_nWaiters;
+    int m_bSignaled RT_GUARDED_BY(m_Mutex);
+    long m_nWaiters RT_GUARDED_BY(m_Mutex);
     // Waiters released by an automatic-reset Signal or Pulse that have not left Wait yet.
-    long m_nReleased;
+    long m_nReleased RT_GUARDED_BY(m_Mutex);
     // Bumped by a manual-reset Pulse: every waiter that began before it leaves.
-    unsigned long m_nPulseGeneration;
+    unsigned long m_nPulseGeneration RT_GUARDED_BY(m_Mutex);
 };
 
 // A counting semaphore. Name and maximum are not used.

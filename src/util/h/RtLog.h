@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "util/h/RtDefines.h"
+#include "util/h/RtThreadAnnotations.h"
 
-// Included by every log site, so it includes no other framework header but the result codes.
+// Included by every log site, so it includes no other framework header but the result codes
+// and the thread-safety marks.
 class CRtString;
 class CRtLogFile;
 class CRtMutexThreadRecursive;
@@ -111,27 +113,29 @@ private:
     explicit CRtLog(InertTag);
     void StopWriting();
 
-    void ReadSettings();
+    // The constructor reads the settings and starts the files before the logger is shared.
+    void ReadSettings() RT_REQUIRES(*m_pMutex);
     void ReadSwitches(const char* prefix, int maximum, bool all, std::vector<Name>& names,
                       std::vector<int>& enabled);
     // Starts the files of one kind, or of both with kAllFiles.
-    void StartFiles(int kind);
+    void StartFiles(int kind) RT_REQUIRES(*m_pMutex);
     // Stores a new date and restarts the file numbers; true when the date changed.
-    bool TakeDate(const struct tm& now);
-    void WriteLine(CRtLogFile* file, unsigned level, unsigned module, const char* text);
+    bool TakeDate(const struct tm& now) RT_REQUIRES(*m_pMutex);
+    void WriteLine(CRtLogFile* file, unsigned level, unsigned module, const char* text)
+        RT_REQUIRES(*m_pMutex);
 
     static const int kAllFiles = -1;
 
-    CRtLogFile* m_pFiles[2];
+    CRtLogFile* m_pFiles[2] RT_GUARDED_BY(*m_pMutex);
     uint32_t m_nPid;
-    char m_szLogDir[kPathMax + 1];
-    bool m_bEnable;
+    char m_szLogDir[kPathMax + 1] RT_GUARDED_BY(*m_pMutex);
+    bool m_bEnable RT_GUARDED_BY(*m_pMutex);
     int m_nBufferLine;
     uint64_t m_nFileSize;
-    uint32_t m_nInfoIndex;
-    uint32_t m_nErrorIndex;
-    int m_nDay;
-    int m_nMonth;
+    uint32_t m_nInfoIndex RT_GUARDED_BY(*m_pMutex);
+    uint32_t m_nErrorIndex RT_GUARDED_BY(*m_pMutex);
+    int m_nDay RT_GUARDED_BY(*m_pMutex);
+    int m_nMonth RT_GUARDED_BY(*m_pMutex);
     char m_szProcessName[kPathMax + 1];
     std::unique_ptr<CRtMutexThreadRecursive> m_pMutex;
     const char* m_pSection;
@@ -139,8 +143,8 @@ private:
     int m_nLevelMax;
     int m_nModuleMax;
     std::vector<Name> m_LevelNames;
-    std::vector<Name> m_ModuleNames;
-    std::vector<int> m_LevelEnabled;
+    std::vector<Name> m_ModuleNames RT_GUARDED_BY(*m_pMutex);
+    std::vector<int> m_LevelEnabled RT_GUARDED_BY(*m_pMutex);
     std::vector<int> m_ModuleEnabled;
 
     CRtLog(const CRtLog&) = delete;

@@ -34,7 +34,7 @@ public:
 
 private:
     CHttpClientWorker m_Worker;
-    std::vector<CSiteClient*> m_Sites;
+    std::vector<CSiteClient*> m_Sites RT_GUARDED_BY(m_Mutex);
     mutable CRtMutexThreadRecursive m_Mutex;
 
     CHttpClient(const CHttpClient&) = delete;

@@ -6,6 +6,7 @@
 #include "util/framework/RtThreadManager.h"
 #include "util/h/Bind.h"
 #include "util/h/RtDebug.h"
+#include "util/h/RtOwnerThread.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ CHttpClientWorker::CHttpClientWorker()
       m_curEventQueue(nullptr),
       m_pRWThread(nullptr),
       m_rwtEventQueue(nullptr),
+      m_WorkerThreadId(),
       m_bSiteTimersStopped(false) {}
 
 CHttpClientWorker::~CHttpClientWorker() {
@@ -61,6 +63,7 @@ int CHttpClientWorker::InitAsync_l() {
             return RT_ERROR_INVALID_STATE;
         }
         m_bSiteTimersStopped = false;  // no worker yet, so nothing reads it meanwhile
+        m_WorkerThreadId = m_pRWThread->GetThreadId();
     }
     RT_INFO_TRACE("CHttpClient::InitAsync m_pRWThread=" << static_cast<void*>(m_pRWThread));
     if (!m_rwtEventQueue) {
@@ -107,18 +110,26 @@ bool CHttpClientWorker::IsWorkerThread() const {
     return m_pRWThread && CRtThreadManager::IsEqualCurrentThread(m_pRWThread->GetThreadId());
 }
 
+pthread_t CHttpClientWorker::WorkerThreadId() const {
+    CWorkerGuard guard(m_Mutex);
+    return m_WorkerThreadId;
+}
+
 bool CHttpClientWorker::RegisterTimedSite(IHttpWorkerTimerSink* aSite) {
+    RT_ASSERTE_OWNER_THREAD(WorkerThreadId());
     if (m_bSiteTimersStopped) return false;
     m_TimedSites.push_back(aSite);
     return true;
 }
 
 void CHttpClientWorker::UnregisterTimedSite(IHttpWorkerTimerSink* aSite) {
+    RT_ASSERTE_OWNER_THREAD(WorkerThreadId());
     m_TimedSites.erase(std::remove(m_TimedSites.begin(), m_TimedSites.end(), aSite),
                        m_TimedSites.end());
 }
 
 void CHttpClientWorker::StopSiteTimers() {
+    RT_ASSERTE_OWNER_THREAD(WorkerThreadId());
     m_bSiteTimersStopped = true;
     std::vector<IHttpWorkerTimerSink*> sites;
     sites.swap(m_TimedSites);

@@ -45,14 +45,17 @@ public:
     void UnregisterTimedSite(IHttpWorkerTimerSink* aSite);
 
 private:
-    int InitAsync_l();
+    int InitAsync_l() RT_REQUIRES(m_Mutex);
     static int PostTo(IRtEventQueue* aQueue, IRtEvent* aEvent);
     void StopSiteTimers();
+    pthread_t WorkerThreadId() const;
 
-    int m_bInit;
-    IRtEventQueue* m_curEventQueue;
-    CRtThread* m_pRWThread;
-    IRtEventQueue* m_rwtEventQueue;
+    int m_bInit RT_GUARDED_BY(m_Mutex);
+    IRtEventQueue* m_curEventQueue RT_GUARDED_BY(m_Mutex);
+    CRtThread* m_pRWThread RT_GUARDED_BY(m_Mutex);
+    IRtEventQueue* m_rwtEventQueue RT_GUARDED_BY(m_Mutex);
+    // Kept once the thread is let go, for the checks of calls the stopping worker still runs.
+    pthread_t m_WorkerThreadId RT_GUARDED_BY(m_Mutex);
     std::vector<IHttpWorkerTimerSink*> m_TimedSites;  // worker thread only
     bool m_bSiteTimersStopped;                        // worker thread only
     mutable CRtMutexThreadRecursive m_Mutex;

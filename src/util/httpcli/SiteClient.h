@@ -68,20 +68,20 @@ protected:
 
 private:
     void PostArmTimer();
-    void CancelTimer_l();
+    void CancelTimer_l() RT_REQUIRES(m_Mutex);
 
     std::atomic<ISiteClientSink*> m_pSink;
-    CRtString m_strProxyUser;
-    CRtString m_strProxyPassword;
-    CRtString m_strProxyHost;
-    unsigned short m_wProxyPort;
-    CRtHttpProxyInfo::PROXY_TYPE m_ProxyType;
+    CRtString m_strProxyUser RT_GUARDED_BY(m_Mutex);
+    CRtString m_strProxyPassword RT_GUARDED_BY(m_Mutex);
+    CRtString m_strProxyHost RT_GUARDED_BY(m_Mutex);
+    unsigned short m_wProxyPort RT_GUARDED_BY(m_Mutex);
+    CRtHttpProxyInfo::PROXY_TYPE m_ProxyType RT_GUARDED_BY(m_Mutex);
     std::atomic<int> m_bUseProxy;
     CRtString m_strLoginUser;
     CRtString m_strLoginPassword;
-    std::vector<CRequestItem*> m_Requests;
+    std::vector<CRequestItem*> m_Requests RT_GUARDED_BY(m_Mutex);
     CRtTimerWrapper m_Timer;
-    bool m_bTimerWanted;  // an arming is posted or the timer runs; under m_Mutex
+    bool m_bTimerWanted RT_GUARDED_BY(m_Mutex);  // an arming is posted or the timer runs
     mutable CRtMutexThread m_Mutex;
 };
 

@@ -6,6 +6,7 @@
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtEventDeleteT.h"
+#include "util/h/RtOwnerThread.h"
 #include "util/network/RtEventOnConnectIndication.h"
 #include "util/framework/RtThread.h"
 #include "util/h/RtThreadInterface.h"
@@ -34,6 +35,8 @@ public:
     // the indication is queued on a thread that still exists.
     void OnConnectIndication(int aReason, IRtTransport* aTrpt,
                              IRtAcceptorConnectorId* /*aRequestId*/) override {
+        if (CRtThread* network = m_pOwner->GetNetworkThread())
+            RT_ASSERTE_OWNER_THREAD(network->GetThreadId());
         // The post may end this proxy (a refused event releases it); keep the gate and touch
         // nothing of the proxy afterwards.
         std::shared_ptr<CRtUserThreadGate> gate = m_pGate;

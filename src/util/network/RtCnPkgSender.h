@@ -86,12 +86,14 @@ protected:
     void CloseConnection(int aLowerReason, int aUserReason);
 
     CRtMessageBlock* m_pMbSend;
-    CRtMutexThreadRecursive m_Mutex;  // guards m_lowerTransport for option calls
+    // Guards m_lowerTransport for option calls from other threads. The network thread alone
+    // sets it, under this lock, and reads it without: the base's member cannot carry a mark.
+    CRtMutexThreadRecursive m_Mutex;
 
 private:
-    RtResult AttachLower(IRtTransport* aTrpt);
+    RtResult AttachLower(IRtTransport* aTrpt) RT_EXCLUDES(m_Mutex);
     // Takes the lower transport out under the lock; the caller disconnects it.
-    CRtAutoPtr<IRtTransport> DetachLower();
+    CRtAutoPtr<IRtTransport> DetachLower() RT_EXCLUDES(m_Mutex);
 
     const uint32_t m_dwTypeBit;
     CConnConnectorT<CPkgSender>* m_pConnConnector;

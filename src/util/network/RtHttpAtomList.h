@@ -121,11 +121,11 @@ protected:
     ~CRtHttpAtomList();
 
 private:
-    void CreateAtomTable_l();
+    void CreateAtomTable_l() RT_REQUIRES(m_Mutex);
 
-    std::set<CRtHttpAtom> m_Atoms;
-    int m_bTableCreated;
-    std::vector<std::unique_ptr<char[]>> m_InternedNames;
+    std::set<CRtHttpAtom> m_Atoms RT_GUARDED_BY(m_Mutex);
+    int m_bTableCreated RT_GUARDED_BY(m_Mutex);
+    std::vector<std::unique_ptr<char[]>> m_InternedNames RT_GUARDED_BY(m_Mutex);
     CRtMutexThread m_Mutex;
 
     CRtHttpAtomList(const CRtHttpAtomList&) = delete;

@@ -46,10 +46,10 @@ private:
     enum { kEntries = 2 };
 
     CRtMutexThread m_Mutex;
-    CRtString m_strProxy[kEntries];
+    CRtString m_strProxy[kEntries] RT_GUARDED_BY(m_Mutex);
     const CRtHttpProxyInfo::PROXY_TYPE m_Type[kEntries];
-    int m_nCursor;
-    IRtObserver* m_pObserver;
+    int m_nCursor RT_GUARDED_BY(m_Mutex);
+    IRtObserver* m_pObserver RT_GUARDED_BY(m_Mutex);
 };
 
 #endif

@@ -83,17 +83,18 @@ private:
     enum { kUpperLayerSlot = 0 };
     enum { kNoChoice = -1 };
 
-    void InitGetterArray();
+    // The constructor calls it before the object is shared, which the analysis leaves out.
+    void InitGetterArray() RT_REQUIRES(m_Mutex);
 
-    IRtHttpProxyInfoGetter* m_pGetters[kGetterSlots];
-    CRtString m_strStartUpParams[kGetterSlots];
-    int m_bExhausted[kGetterSlots];
+    IRtHttpProxyInfoGetter* m_pGetters[kGetterSlots] RT_GUARDED_BY(m_Mutex);
+    CRtString m_strStartUpParams[kGetterSlots] RT_GUARDED_BY(m_Mutex);
+    int m_bExhausted[kGetterSlots] RT_GUARDED_BY(m_Mutex);
     CRtMutexThreadRecursive m_Mutex;
     // Entry 0 is null and stands for the direct connection; entries are only appended, each
     // with one reference.
-    std::vector<CRtHttpProxyInfo*> m_ProxyList;
-    int m_nCurrent;
-    std::vector<IRtObserver*> m_Observers;
+    std::vector<CRtHttpProxyInfo*> m_ProxyList RT_GUARDED_BY(m_Mutex);
+    int m_nCurrent RT_GUARDED_BY(m_Mutex);
+    std::vector<IRtObserver*> m_Observers RT_GUARDED_BY(m_Mutex);
     std::atomic<IRtHttpAuthInfoGetter*> m_pAuthInfoGetter;
 };
 

@@ -9,6 +9,7 @@
 #include "util/h/RtDebug.h"
 #include "util/h/RtEventDeleteT.h"
 #include "util/h/RtMessageBlock.h"
+#include "util/h/RtOwnerThread.h"
 
 namespace {
 // A call run synchronously on another thread, whose result its sender gets back.
@@ -87,7 +88,10 @@ void CRtTransportThreadProxy::OnReferenceDestory() {
     (new CRtEventDeleteT<CRtTransportThreadProxy>(this))->Launch(m_pNetworkThread);
 }
 
-void CRtTransportThreadProxy::OnTimer(CRtTimerWrapper* /*aId*/) { delete this; }
+void CRtTransportThreadProxy::OnTimer(CRtTimerWrapper* /*aId*/) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
+    delete this;
+}
 
 bool CRtTransportThreadProxy::IsReliableUdp() const {
     return (m_dwType & RT_CONNECTION_TYPE_RUDP_MATCH) == RT_CONNECTION_TYPE_RUDP_MATCH;
@@ -191,12 +195,14 @@ RtResult CRtTransportThreadProxy::SendToTransport_n(CRtMessageBlock& aData, int 
 
 void CRtTransportThreadProxy::Buffer_n(CRtMessageBlock* aData, int aSendNow, DataPriority aPriority,
                                        int aNeedAck) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     m_Buffer.emplace_back(aData, aSendNow, aPriority, aNeedAck);
     m_dwBuffered = static_cast<unsigned>(m_Buffer.size());
 }
 
 void CRtTransportThreadProxy::SendData_n(CRtMessageBlock* aData, int aSendNow,
                                          DataPriority aPriority, int aNeedAck) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     if (!m_pTransport.Get()) return;
     if (!aData) {
         RT_ERROR_TRACE_THIS("CRtEventSendData::OnEventFire, no copy of the data!");
@@ -218,11 +224,13 @@ void CRtTransportThreadProxy::SendData_n(CRtMessageBlock* aData, int aSendNow,
 }
 
 void CRtTransportThreadProxy::Disconnect_n(int aReason) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     // The transport stays held until the proxy goes, so that nothing else reuses it.
     if (m_pTransport.Get()) m_pTransport->Disconnect(aReason);
 }
 
 RtResult CRtTransportThreadProxy::GetOption_n(unsigned int aCommand, void* aArg) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     if (!m_pTransport.Get()) return RT_ERROR_NULL_POINTER;
     if (aCommand == RT_OPT_LOWER_TRANSPORT) {
         RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);
@@ -233,6 +241,7 @@ RtResult CRtTransportThreadProxy::GetOption_n(unsigned int aCommand, void* aArg)
 }
 
 RtResult CRtTransportThreadProxy::SetOption_n(unsigned int aCommand, void* aArg) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     if (aCommand == RT_OPT_LOWER_TRANSPORT) {
         RT_INFO_TRACE_THIS(
             "CRtTransportThreadProxy::SetOption, RT_OPT_LOWER_TRANSPORT arg=" << aArg);
@@ -244,12 +253,14 @@ RtResult CRtTransportThreadProxy::SetOption_n(unsigned int aCommand, void* aArg)
 }
 
 void CRtTransportThreadProxy::ReleaseTransport_n() {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     m_pTransportSeen = nullptr;
     m_pTransport = nullptr;
 }
 
 template <class TFn, class... TArgs>
 void CRtTransportThreadProxy::PostToUser_n(TFn aFn, TArgs&&... aArgs) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     IRtEventQueue* pQueue = m_pUserThread->GetEventQueue();
     if (!pQueue || !TryAddReference()) return;
     Function::Functor* pEvent = Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
@@ -260,12 +271,14 @@ void CRtTransportThreadProxy::PostToUser_n(TFn aFn, TArgs&&... aArgs) {
 
 void CRtTransportThreadProxy::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,
                                         CRtTransportParameter* /*aPara*/) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     if (IsUserGone()) return;
     // The transport's chain is valid for this call only: the bound call keeps a duplicate.
     PostToUser_n(&CRtTransportThreadProxy::OnReceive_u, &aData);
 }
 
 void CRtTransportThreadProxy::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParameter* /*aPara*/) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     while (!m_Buffer.empty() && m_pTransport.Get()) {
         CBufferItem& item = m_Buffer.front();
         RtResult rv = m_pTransport->SendData(*item.m_pData, item.m_bSendNow, 0, item.m_Priority,
@@ -286,6 +299,7 @@ void CRtTransportThreadProxy::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParame
 }
 
 void CRtTransportThreadProxy::OnDisconnect(int aReason, IRtTransport* aTrpt) {
+    RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
     RT_INFO_TRACE_THIS("CRtTransportThreadProxy::OnDisconnect, reason=" << aReason << " trpt="
                                                                         << (const void*)aTrpt);
     if (IsUserGone()) {
@@ -299,6 +313,7 @@ void CRtTransportThreadProxy::OnDisconnect(int aReason, IRtTransport* aTrpt) {
 }
 
 void CRtTransportThreadProxy::OnReceive_u(CRtMessageBlock* aData) {
+    RT_ASSERTE_OWNER_THREAD(m_pUserThread->GetThreadId());
     if (m_bStopped.load() || !m_pSink) return;
     if (!aData) {
         RT_ERROR_TRACE_THIS("CRtTransportThreadProxy::OnReceive, no copy of the data!");
@@ -308,6 +323,7 @@ void CRtTransportThreadProxy::OnReceive_u(CRtMessageBlock* aData) {
 }
 
 void CRtTransportThreadProxy::OnSend_u() {
+    RT_ASSERTE_OWNER_THREAD(m_pUserThread->GetThreadId());
     // The buffer may have filled again meanwhile: its next drain posts another.
     if (m_bStopped.load() || !m_bNeedSend.load() || m_dwBuffered.load() > 0 || !m_pSink) return;
     m_bNeedSend = false;
@@ -315,6 +331,7 @@ void CRtTransportThreadProxy::OnSend_u() {
 }
 
 void CRtTransportThreadProxy::OnDisconnect_u(int aReason) {
+    RT_ASSERTE_OWNER_THREAD(m_pUserThread->GetThreadId());
     RT_INFO_TRACE("CEventOnDisconnect::OnEventFire, proxy=" << (const void*)this
                                                             << " sink=" << (const void*)m_pSink);
     if (m_bStopped.exchange(true)) {

@@ -59,14 +59,19 @@ TEST(CVideoEncoderThread, SendsEveryPacketInOrderOnItsOwnThreadAndStopsWithoutAT
 }
 
 TEST(CVideoEncoderThread, SendsNothingBeforeItStartsOrAfterItStops) {
+    const int threadsBefore = processthreads::Count();
     RecordingCaptureSink downstream;
-    CVideoEncoderThread sender(0, &downstream);
+    // A detached thread's object goes in the handshake of its end and Destory, never with a
+    // scope: its thread may still be leaving after Join returned.
+    CVideoEncoderThread* sender = new CVideoEncoderThread(0, &downstream);
     const uint8_t byte = 1;
-    sender.SendVideoRtpPacket(&byte, 1, SCALABILITY_PRIORITY_0);  // no queue before NewThread
-    ASSERT_EQ(RT_OK, sender.NewThread());
-    sender.Stop();
-    EXPECT_EQ(RT_OK, sender.Join());
-    sender.SendVideoRtpPacket(&byte, 1, SCALABILITY_PRIORITY_0);
+    sender->SendVideoRtpPacket(&byte, 1, SCALABILITY_PRIORITY_0);  // no queue before NewThread
+    ASSERT_EQ(RT_OK, sender->NewThread());
+    sender->Stop();
+    EXPECT_EQ(RT_OK, sender->Join());
+    sender->SendVideoRtpPacket(&byte, 1, SCALABILITY_PRIORITY_0);
+    sender->Destory(0);
+    EXPECT_TRUE(processthreads::WaitForAtMost(threadsBefore));
     EXPECT_TRUE(downstream.Packets().empty());
 }
 
