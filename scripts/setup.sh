@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   nginx squid dante-server microsocks apache2-utils curl
   libspeex-dev sox
+  qtbase5-dev libavdevice-dev libavformat-dev libavfilter-dev xvfb xauth fonts-noto-cjk
 )
 
 missing=()

@@ -1,40 +1,44 @@
-// Until the client program lands: start the library's runtime the way its initialisation
-// does, run one call on the library's main thread, and exit through the runtime's exit handler.
-#include <cstdio>
+// The client program: the settings, the local-video holder and the login and join dialog,
+// which binds the library to the conference window.
+#include <QApplication>
 
-#include "util/h/RtDebug.h"
-#include "util/h/RtString.h"
-#include "util/framework/RtThread.h"
-#include "util/h/RtThreadInterface.h"
-#include "util/framework/RtThreadManager.h"
+extern "C" {
+#include <libavdevice/avdevice.h>
+#include <libavfilter/avfilter.h>
+#include <libavformat/avformat.h>
+}
+
+#include "client/login/CAppConfig.h"
+#include "client/login/LoginConfig.h"
+#include "client/mainwindow/MyselfVideoHolder.h"
 
 namespace {
 
-class StartedEvent : public IRtEvent {
-public:
-    RtResult OnEventFire() override {
-        RT_INFO_TRACE("confdesk, runtime started on the main thread, network thread="
-                      << (const void*)CRtThreadManager::Instance()->GetThread(
-                             CRtThreadManager::TT_NETWORK));
-        return RT_OK;
-    }
-};
+// FFmpeg 4 registered its formats and filters by hand; from 5 on only the devices remain.
+void registerFfmpeg() {
+#if LIBAVFORMAT_VERSION_MAJOR < 59
+    av_register_all();
+#endif
+    avdevice_register_all();
+#if LIBAVFILTER_VERSION_MAJOR < 8
+    avfilter_register_all();
+#endif
+}
 
 }  // namespace
 
-int main() {
-    CRtThreadManager* manager = CRtThreadManager::Instance();
-    CRtThread* mainThread = manager ? manager->GetThread(CRtThreadManager::TT_MAIN) : nullptr;
-    if (!mainThread || mainThread->CreateIndirection(CRtThreadManager::TT_MAIN) != RT_OK) {
-        fprintf(stderr, "confdesk: the library's runtime did not start\n");
-        return 1;
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    registerFfmpeg();
+    if (!MyselfVideoHolder::_self) {
+        MyselfVideoHolder::_self = new MyselfVideoHolder;
     }
-    RtResult rv = manager->GetThreadEventQueue(CRtThreadManager::TT_MAIN)->SendEvent(new StartedEvent);
-    if (rv != RT_OK) {
-        fprintf(stderr, "confdesk: the library's main thread did not answer (%d)\n", rv);
-        return 1;
-    }
-    printf("confdesk: runtime started; log: %s\n",
-           CRtLog::Instance()->GetFilePath(CRtLog::LOG_FILE_INFO).c_str());
+    g_pAppConfig = CAppConfig::GetAppConfigInstance();
+
+    LoginConfig dialog(nullptr);
+    dialog.show();
+    app.exec();
+    // The main window, the local-video holder and the library are left to the exit handlers.
+    CAppConfig::Destory();
     return 0;
 }

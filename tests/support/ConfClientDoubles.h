@@ -8,7 +8,7 @@
 
 #include "conference/ConfClient/CConfClient.h"
 #include "h/SDKInterfaces/IComponentBaseEx.h"
-#include "h/SDKInterfaces/IConfClientSink.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IConfData.h"
 #include "util/confcli/CConference.h"
 #include "util/confcli/IConference.h"

@@ -91,11 +91,12 @@ public:
 
 private:
     struct ChatSink : IChatSink {
-        void OnReceiveData(unsigned int aNode, const char* aSender, int aSenderLength,
+        int OnReceiveData(unsigned int aNode, const char* aSender, int aSenderLength,
                            const char* aMessage, int aMessageLength, bool aToAll) override {
             received.push_back({aNode, std::string(aSender, aSenderLength),
                                 std::string(aMessage, aMessageLength), aToAll,
                                 std::chrono::steady_clock::now()});
+            return 0;
         }
         void OnReceivePermission(int) override {}
         std::vector<Received> received;

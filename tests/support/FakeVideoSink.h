@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "h/SDKInterfaces.h"
+#include "h/SDKInterfaces/interfaces.h"
 
 // Records the pictures and size changes a decoder thread reports, with the calling thread, in
 // the order they came. A closed gate holds every OnVideoData until it is opened, to keep a

@@ -1,8 +1,7 @@
 #ifndef I_CHAT_COMPONENT_H
 #define I_CHAT_COMPONENT_H
 
-#include "h/SDKInterfaces/IChat.h"
-#include "h/SDKInterfaces/IChatSink.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IComponentBaseEx.h"
 #include "h/SDKInterfaces/IConfData.h"
 

@@ -4,8 +4,7 @@
 #include "conference/ConfClient/CConfJoinParam.h"
 #include "conference/ConfClient/CONF_SESSRESOURCE_MANAGE.h"
 #include "h/SDKInterfaces/IComponentBaseEx.h"
-#include "h/SDKInterfaces/IConfClient.h"
-#include "h/SDKInterfaces/IConfClientSink.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IConfData.h"
 #include "h/SDKInterfaces/tagComponetNode.h"
 #include "util/confcli/IConference.h"
@@ -50,7 +49,7 @@ public:
     void BeginRecord(bool aStart) override;
     void InvitePhones(char* aNumber, int aNumberLength, char* aName, int aNameLength) override;
     void CancelInvitePhone(char* aNumber, int aLength) override;
-    int CallRespose(bool aAccept, int aValue, unsigned long aUserId) override;
+    void CallRespose(bool aAccept, int aValue, unsigned long aUserId) override;
 
     virtual void SetSink(IConfClientSink* aSink);
     virtual IConfClientSink* GetSink();

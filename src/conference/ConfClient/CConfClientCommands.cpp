@@ -141,11 +141,11 @@ int CConfClient::InviteH323User(const char* aGatewayIP, const char* aMcuIP,
     return result;
 }
 
-int CConfClient::CallRespose(bool, int, unsigned long aUserId) {
+void CConfClient::CallRespose(bool, int, unsigned long aUserId) {
     CBrenSID destination(0);
     destination.SetId(static_cast<unsigned int>(aUserId));
     destination.SetVirtualIP(m_callerVirtualIP);
-    return SendConfMsg(kMsgCallingResponse, 0, CRtString(), destination, m_pConference);
+    SendConfMsg(kMsgCallingResponse, 0, CRtString(), destination, m_pConference);
 }
 
 void CConfClient::OnInvitePhoneConfirm(int aResult, const CRtString& aPhone) {

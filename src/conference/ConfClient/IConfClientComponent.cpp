@@ -83,8 +83,8 @@ void IConfClientComponent::CancelInvitePhone(char* aNumber, int aLength) {
     if (m_pClient) m_pClient->CancelInvitePhone(aNumber, aLength);
 }
 
-int IConfClientComponent::CallRespose(bool aAccept, int aValue, unsigned long aUserId) {
-    return m_pClient ? m_pClient->CallRespose(aAccept, aValue, aUserId) : 0;
+void IConfClientComponent::CallRespose(bool aAccept, int aValue, unsigned long aUserId) {
+    if (m_pClient) m_pClient->CallRespose(aAccept, aValue, aUserId);
 }
 
 void IConfClientComponent::SetSink(IConfClientSink* aSink) {

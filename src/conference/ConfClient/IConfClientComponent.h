@@ -2,8 +2,7 @@
 #define I_CONF_CLIENT_COMPONENT_H
 
 #include "h/SDKInterfaces/IComponentBase.h"
-#include "h/SDKInterfaces/IConfClient.h"
-#include "h/SDKInterfaces/IConfClientSink.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IConfData.h"
 #include "h/SDKInterfaces/tagComponetNode.h"
 
@@ -32,7 +31,7 @@ public:
     void BeginRecord(bool aStart) override;
     void InvitePhones(char* aNumber, int aNumberLength, char* aName, int aNameLength) override;
     void CancelInvitePhone(char* aNumber, int aLength) override;
-    int CallRespose(bool aAccept, int aValue, unsigned long aUserId) override;
+    void CallRespose(bool aAccept, int aValue, unsigned long aUserId) override;
 
     virtual void SetSink(IConfClientSink* aSink);
     virtual IConfClientSink* GetSink();

@@ -1,7 +1,7 @@
 #ifndef CCONF_CONTROLLER_H
 #define CCONF_CONTROLLER_H
 
-#include "h/SDKInterfaces/IConfController.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IConfControllerSink.h"
 #include "h/SDKInterfaces/tagComponentSet.h"
 #include "h/SDKInterfaces/tagComponetNode.h"

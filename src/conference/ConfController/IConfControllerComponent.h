@@ -1,7 +1,7 @@
 #ifndef I_CONF_CONTROLLER_COMPONENT_H
 #define I_CONF_CONTROLLER_COMPONENT_H
 
-#include "h/SDKInterfaces/IConfController.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/IConfControllerSink.h"
 #include "h/SDKInterfaces/tagComponentSet.h"
 

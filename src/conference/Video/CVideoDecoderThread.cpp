@@ -6,7 +6,7 @@
 #include "conference/Video/CVideoData.h"
 #include "conference/Video/CVideoDataQueue.h"
 #include "conference/rtppac/RTPHeader.h"
-#include "h/SDKInterfaces.h"
+#include "h/SDKInterfaces/interfaces.h"
 #include "util/h/RtTimeValue.h"
 
 using Guard = CRtMutexGuardT<CRtMutexThread>;

@@ -2,7 +2,7 @@
 #define I_CONF_DATA_H
 
 #include "Common/BrenSessionCommon/CBrenRosterInfo.h"
-#include "h/SDKInterfaces/IConfClientSink.h"
+#include "h/SDKInterfaces/interfaces.h"
 
 // The roster store: the conference's participants, matched by node identifier (the packed
 // identifier with its index byte cleared). Lives on the library's main thread.

@@ -61,7 +61,7 @@ class CTelUserUpdateIndication;
 class CAppDataBetweenClientAndTCS;
 
 // Join states; the value 2 is not used.
-enum ConfStatus {
+enum {
     CONF_STATUS_IDLE = 0,
     CONF_STATUS_ORIENTING = 1,
     CONF_STATUS_PINGING = 3,

@@ -33,10 +33,11 @@ std::string Pdu(unsigned char aFlag, const std::string& aSender, const std::stri
 }
 
 struct RecordingChatSink : IChatSink {
-    void OnReceiveData(unsigned int aSenderNodeId, const char* aSender, int aSenderLength,
+    int OnReceiveData(unsigned int aSenderNodeId, const char* aSender, int aSenderLength,
                        const char* aMessage, int aMessageLength, bool aToAll) override {
         messages.push_back({aSenderNodeId, std::string(aSender, aSenderLength),
                             std::string(aMessage, aMessageLength), aToAll});
+        return 0;
     }
     void OnReceivePermission(int aPermission) override { permissions.push_back(aPermission); }
 

@@ -160,7 +160,7 @@ TEST_F(CConfClientCommands, CommandsWithoutAConferenceDoNothing) {
         client->InvitePhones(number, 7, number, 7);
         client->CancelInvitePhone(number, 7);
         EXPECT_EQ(-1, client->InviteH323User("gw", "mcu", user, 1));
-        EXPECT_EQ(-1, client->CallRespose(true, 0, Id(Host())));
+        client->CallRespose(true, 0, Id(Host()));
     });
     EXPECT_TRUE(conference.calls.empty());
 }

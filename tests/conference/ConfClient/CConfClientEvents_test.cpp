@@ -399,9 +399,7 @@ TEST_F(CConfClientEvents, CallResponseGoesToTheCallerAtItsVirtualAddress) {
     CBrenSID host(CBrenSID::IType(2), 5, 20, 1, 0x1234);
     confData.Put(Record(host, 0x40000000u));
     Receive(host, 1, ConfMsg(10, "00000000010000000060"));
-    int result = -1;
-    Run([&] { result = client->CallRespose(true, 0, host.GetBuffer()); });
-    EXPECT_EQ(0, result);
+    Run([&] { client->CallRespose(true, 0, host.GetBuffer()); });
     EXPECT_EQ(Lines{"SendData dest=" + Hex(host.GetBuffer()) + " vip=0x1234 priority=1 flag=1"},
               conference.calls);
     EXPECT_EQ(ConfMsg(11, ""), conference.sent);

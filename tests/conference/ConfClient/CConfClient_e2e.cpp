@@ -161,9 +161,7 @@ TEST_F(ConfClientE2E, SecondParticipantRoleChangeAndRollCall) {
     });
     ASSERT_TRUE(b.Saw("OnCallAtt 1 60 " + Hex(hostId.GetBuffer())))
         << ::testing::PrintToString(b.Calls());
-    int sent = -1;
-    b.Run([&] { sent = b.client->CallRespose(true, 0, hostId.GetBuffer()); });
-    EXPECT_EQ(0, sent);
+    b.Run([&] { b.client->CallRespose(true, 0, hostId.GetBuffer()); });
     EXPECT_TRUE(a.Saw("OnCallingResponseAtt " + Hex(attendeeId.GetBuffer())))
         << ::testing::PrintToString(a.Calls());
 }

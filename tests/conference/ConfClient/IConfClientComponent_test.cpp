@@ -48,10 +48,9 @@ public:
     void CancelInvitePhone(char* aNumber, int aLength) override {
         Add("CancelInvitePhone " + std::string(aNumber, aLength));
     }
-    int CallRespose(bool aAccept, int aValue, unsigned long aId) override {
-        return Add("CallRespose " + std::to_string(aAccept) + " " + std::to_string(aValue) + " " +
-                       std::to_string(aId),
-                   13);
+    void CallRespose(bool aAccept, int aValue, unsigned long aId) override {
+        Add("CallRespose " + std::to_string(aAccept) + " " + std::to_string(aValue) + " " +
+            std::to_string(aId));
     }
     void SetSink(IConfClientSink* aSink) override {
         Add("SetSink");
@@ -107,7 +106,7 @@ std::vector<long> CallEverything(IConfClientComponent& aWrapper, confclienttest:
     aWrapper.BeginRecord(true);
     aWrapper.InvitePhones(number, 7, name, 2);
     aWrapper.CancelInvitePhone(number, 7);
-    results.push_back(aWrapper.CallRespose(true, 60, 10));
+    aWrapper.CallRespose(true, 60, 10);
     aWrapper.SetSink(&aSink);
     results.push_back(aWrapper.GetSink() == &aSink);
     aWrapper.SetComponents(nullptr, 16);
@@ -120,7 +119,7 @@ TEST(IConfClientComponent, ForwardsEveryCallUnchanged) {
     Lines trace;
     confclienttest::RecordingSink sink;
     IConfClientComponent* wrapper = new TestWrapper(trace);
-    EXPECT_EQ((std::vector<long>{11, 12, 77, 13, 1, 1}), CallEverything(*wrapper, sink));
+    EXPECT_EQ((std::vector<long>{11, 12, 77, 1, 1}), CallEverything(*wrapper, sink));
     EXPECT_EQ((Lines{"JoinConference <x/> 4", "LeaveConference 1", "GetSelfID", "CloseConference",
                      "KickUser 1", "UserRole2Host 2", "UserRole2Attendee 3", "SetUserRole 4 5 6",
                      "SetUserPriviledge 7 8", "SetUserName 9 Bo", "BeginRecord 1",
@@ -136,7 +135,7 @@ TEST(IConfClientComponent, AnswersWithoutAClientAfterDestroyComponent) {
     IConfClientComponent* wrapper = new TestWrapper(trace);
     wrapper->DestroyComponent();
     trace.clear();
-    EXPECT_EQ((std::vector<long>{0, 0, 5, 0, 0, 1}), CallEverything(*wrapper, sink));
+    EXPECT_EQ((std::vector<long>{0, 0, 5, 0, 1}), CallEverything(*wrapper, sink));
     EXPECT_TRUE(trace.empty());
     IConfClientComponent::DestoryInstance(&wrapper);
 }

@@ -136,9 +136,10 @@ TEST_F(ConfControllerTest, SessionForSlotFourReachesTheChatWhichReadsTheStore) {
     own.m_pConfData->UpdateCBrenRosterInfo(CBrenRosterInfo(source, CCmUserID(1, 1), real, 0, 0, ""),
                                            UPDATE_ROSTER_ADD);
     struct Sink : IChatSink {
-        void OnReceiveData(unsigned int, const char* aSender, int aLength, const char*, int,
+        int OnReceiveData(unsigned int, const char* aSender, int aLength, const char*, int,
                            bool) override {
             sender.assign(aSender, aLength);
+            return 0;
         }
         void OnReceivePermission(int) override {}
         std::string sender;

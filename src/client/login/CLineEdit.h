@@ -1,0 +1,35 @@
+#ifndef CLINE_EDIT_H
+#define CLINE_EDIT_H
+
+#include <QLineEdit>
+
+class QAction;
+class QMenu;
+
+// A flat single-line field with its own right-click menu of cut, copy and paste, whose entries
+// follow the clipboard and the selection. Lives on the GUI thread.
+class CLineEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CLineEdit(QWidget* parent = nullptr);
+
+    void createMenu();
+
+signals:
+    void sgl_sendMsg();
+
+public slots:
+    void show_contextmenu(const QPoint& point);
+    void slot_cut();
+    void slot_copy();
+    void slot_paste();
+
+private:
+    QMenu* m_menu = nullptr;
+    QAction* m_cut = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_paste = nullptr;
+};
+
+#endif
