@@ -48,8 +48,12 @@ void BM_ArrivalsListed(benchmark::State& state) {
     }
     FakeSdk::SetConfClient(nullptr);
 }
-BENCHMARK(BM_ArrivalsListed)->Arg(300)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_ArrivalsListed)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ChatViewPaint(benchmark::State& state) {
     FakeConfClient client;

@@ -186,13 +186,13 @@ void CChatView::paintEvent(QPaintEvent* event) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(bubble);
             painter.drawRoundedRect(
-                QRect(bounds.left() - 2, bounds.top(), bounds.width() + 1, bounds.height() + 1),
-                5, 5);
+                QRect(bounds.left() - 2, bounds.top(), bounds.width() + 1, bounds.height() + 1), 5,
+                5);
             const int tailX = own ? bounds.right() - 15 : bounds.left() + 8;
             painter.setPen(bubble);
-            painter.drawPolygon(QPolygon({QPoint(tailX + 3, bounds.top() - 4),
-                                          QPoint(tailX, bounds.top()),
-                                          QPoint(tailX + 6, bounds.top())}));
+            painter.drawPolygon(
+                QPolygon({QPoint(tailX + 3, bounds.top() - 4), QPoint(tailX, bounds.top()),
+                          QPoint(tailX + 6, bounds.top())}));
         }
     }
     QTextEdit::paintEvent(event);

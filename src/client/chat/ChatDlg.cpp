@@ -119,8 +119,7 @@ ChatDlg::ChatDlg(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui_Chat
     m_mainLayout->addLayout(sendLayout);
     setLayout(m_mainLayout);
 
-    connect(this, &ChatDlg::sigAddChatMsg, this, &ChatDlg::sltOnAddChatMsg,
-            Qt::QueuedConnection);
+    connect(this, &ChatDlg::sigAddChatMsg, this, &ChatDlg::sltOnAddChatMsg, Qt::QueuedConnection);
 }
 
 ChatDlg::~ChatDlg() = default;
@@ -239,8 +238,8 @@ void ChatDlg::on_saveAsBtn_clicked() {
     stream << m_chatViews[index]->toString();
 }
 
-void ChatDlg::OnReceiveData(unsigned int personId, const char* name, int nameLen,
-                            const char* msg, int msgLen, bool isPub) {
+void ChatDlg::OnReceiveData(unsigned int personId, const char* name, int nameLen, const char* msg,
+                            int msgLen, bool isPub) {
     // The buffers live for this call only; the strings made here are the window's own.
     emit sigAddChatMsg(personId, FromLibraryText(name, nameLen), FromLibraryText(msg, msgLen),
                        isPub);

@@ -1,25 +1,19 @@
 #include "client/dialogs/CallResponsedlg.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
 
+#include "client/dialogs/DialogLook.h"
 #include "h/SDKInterfaces/interfaces.h"
-
-namespace {
-
-const char kButtonStyle[] =
-    "QPushButton{background-color:#50a1ff;color:white;border-radius:5px;border:0px groove "
-    "gray;border-style:outset;}QPushButton:hover{background-color:#4490f7;color:white;}"
-    "QPushButton:pressed{background-color:#50a1ff;border-style:inset;}";
-
-}  // namespace
 
 CallResponsedlg::CallResponsedlg(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui_CallResponsedlg>()) {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    ui->Enter_Button->setStyleSheet(kButtonStyle);
+    ui->Enter_Button->setStyleSheet(DialogLook::BlueButtonStyle());
 
-    QFont font("PingFang SC", 20, 12);
+    QFont font = DialogLook::TextFont(20);
     ui->label->setFont(font);
     ui->label->adjustSize();
     ui->label->move(129, 64);
@@ -30,6 +24,14 @@ CallResponsedlg::CallResponsedlg(QWidget* parent)
     ui->time_label->move(230, 105);
     ui->label_5->setFont(font);
     ui->label_5->move(252, 105);
+    // Points are larger here than on the desktop the form was drawn for: the countdown line
+    // takes the width its text needs, each part after the one before it.
+    ui->label_3->adjustSize();
+    ui->time_label->setMinimumWidth(QFontMetrics(font).horizontalAdvance("000"));
+    ui->time_label->adjustSize();
+    ui->time_label->move(std::max(230, ui->label_3->geometry().right() + 1), 105);
+    ui->label_5->adjustSize();
+    ui->label_5->move(std::max(252, ui->time_label->geometry().right() + 1), 105);
     ui->Enter_Button->setFont(font);
     ui->Enter_Button->move(109, 146);
 
@@ -48,7 +50,9 @@ void CallResponsedlg::call_Response(bool bStart, int nSeconds, unsigned long dwC
     setTimLabel(nSeconds);
 }
 
-void CallResponsedlg::setTimLabel(int seconds) { ui->time_label->setText(QString::number(seconds)); }
+void CallResponsedlg::setTimLabel(int seconds) {
+    ui->time_label->setText(QString::number(seconds));
+}
 
 void CallResponsedlg::time_slot() {
     --m_remaining;

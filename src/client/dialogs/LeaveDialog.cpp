@@ -3,32 +3,23 @@
 #include <QCloseEvent>
 #include <QFont>
 
-namespace {
+#include "client/dialogs/DialogLook.h"
 
-const char kConfirmStyle[] =
-    "QPushButton{background-color:#50a1ff;color:white;border-radius:5px;border:0px groove "
-    "gray;border-style:outset;}QPushButton:hover{background-color:#4490f7;color:white;}"
-    "QPushButton:pressed{background-color:#50a1ff;border-style:inset;}";
-const char kCancelStyle[] =
-    "QPushButton{background-color:white;color:#50a1ff;border-radius:5px;border:0px groove "
-    "gray;border-style:no}";
-
-}  // namespace
-
-LeaveDialog::LeaveDialog(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui_LeaveDialog>()) {
+LeaveDialog::LeaveDialog(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui_LeaveDialog>()) {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setWindowTitle(QString::fromUtf8("离开会议"));
 
-    QFont font("PingFang SC", 16, 12);
+    QFont font = DialogLook::TextFont(16);
     ui->confirmbtn->setFont(font);
     ui->canclebtn->setFont(font);
     ui->label->setFont(font);
     font.setPointSize(14);
     ui->label_2->setFont(font);
 
-    ui->confirmbtn->setStyleSheet(kConfirmStyle);
-    ui->canclebtn->setStyleSheet(kCancelStyle);
+    ui->confirmbtn->setStyleSheet(DialogLook::BlueButtonStyle());
+    ui->canclebtn->setStyleSheet(DialogLook::LinkButtonStyle());
 }
 
 LeaveDialog::~LeaveDialog() = default;

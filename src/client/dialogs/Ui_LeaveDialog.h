@@ -25,8 +25,7 @@ public:
         label->setGeometry(190, 40, 121, 31);
         label->setText(QString::fromUtf8("确定离开会议?"));
         label->setLayoutDirection(Qt::LeftToRight);
-        label->setStyleSheet(
-            "color: rgb(85, 157, 255);\nfont: 18pt \"PingFang SC\";");
+        label->setStyleSheet("color: rgb(85, 157, 255);\nfont: 18pt \"PingFang SC\";");
         label_2 = new QLabel(dialog);
         label_2->setObjectName("label_2");
         label_2->setGeometry(90, 100, 321, 21);

@@ -16,8 +16,9 @@ namespace {
 constexpr int kBandHeight = 42;
 constexpr int kNameWidth = 345;
 const char kSkin[] = ":/src/skin/userinfo/";
-const char kBandStyle[] = "background-color: rgb(246,246,246, 200);";
-const char kBandHoverStyle[] = "background-color: rgb(255, 255, 255, 200);";
+// Translucent bands: Qt takes an alpha only in rgba().
+const char kBandStyle[] = "background-color: rgba(246, 246, 246, 200);";
+const char kBandHoverStyle[] = "background-color: rgba(255, 255, 255, 200);";
 
 QString Skin(const char* file) { return QString(kSkin) + file; }
 
@@ -44,8 +45,8 @@ const char* const kSpeakerIcons[4] = {
 
 CMyUserInfoListItem::CMyUserInfoListItem(QWidget* parent, QListWidgetItem* item,
                                          const unsigned long& userId, const QString& name,
-                                         const int& role, unsigned long channel,
-                                         bool videoOpen, const int& audioState, bool ownRow)
+                                         const int& role, unsigned long channel, bool videoOpen,
+                                         const int& audioState, bool ownRow)
     : QWidget(parent),
       m_role(role),
       m_audioState(audioState),
@@ -71,7 +72,7 @@ CMyUserInfoListItem::CMyUserInfoListItem(QWidget* parent, QListWidgetItem* item,
     m_editIcon->hide();
 
     m_buttonHolder = new QWidget(m_background);
-    m_buttonHolder->setStyleSheet("background-color: rgb(0, 0, 0, 0);");
+    m_buttonHolder->setStyleSheet("background-color: rgba(0, 0, 0, 0);");
     m_buttonHolder->setAutoFillBackground(true);
     m_buttonHolder->resize(88, kBandHeight);
     m_buttonHolder->move(m_background->width() - m_buttonHolder->width(), 0);
@@ -121,23 +122,22 @@ void CMyUserInfoListItem::SetUserRole(int role) {
 
 void CMyUserInfoListItem::MakeCameraButton() {
     if (m_cameraButton) return;
-    m_cameraButton = new CMyButton(m_buttonHolder, QRect(QPoint(0, 9), QPoint(23, 31)),
-                                   Skin(kCameraIcons[0][0]), Skin(kCameraIcons[0][0]),
-                                   Skin(kCameraIcons[0][1]), QString(), false);
+    m_cameraButton =
+        new CMyButton(m_buttonHolder, QRect(QPoint(0, 9), QPoint(23, 31)), Skin(kCameraIcons[0][0]),
+                      Skin(kCameraIcons[0][0]), Skin(kCameraIcons[0][1]), QString(), false);
     for (int state = 1; state < 4; ++state) {
         m_cameraButton->AddStateIcon(Skin(kCameraIcons[state][0]), Skin(kCameraIcons[state][0]),
                                      Skin(kCameraIcons[state][1]), QString(), false);
     }
     m_cameraButton->EnableStateSwitch(false);
-    connect(m_cameraButton, &CMyButton::sgl_OnClicked, this,
-            &CMyUserInfoListItem::OnButtonClicked);
+    connect(m_cameraButton, &CMyButton::sgl_OnClicked, this, &CMyUserInfoListItem::OnButtonClicked);
 }
 
 void CMyUserInfoListItem::MakeSpeakerButton() {
     if (m_speakerButton) return;
-    m_speakerButton = new CMyButton(m_buttonHolder, QRect(QPoint(44, 9), QPoint(67, 31)),
-                                    Skin(kSpeakerIcons[0]), Skin(kSpeakerIcons[0]),
-                                    Skin(kSpeakerIcons[0]), QString(), false);
+    m_speakerButton =
+        new CMyButton(m_buttonHolder, QRect(QPoint(44, 9), QPoint(67, 31)), Skin(kSpeakerIcons[0]),
+                      Skin(kSpeakerIcons[0]), Skin(kSpeakerIcons[0]), QString(), false);
     for (int state = 1; state < 4; ++state) {
         m_speakerButton->AddStateIcon(Skin(kSpeakerIcons[state]), Skin(kSpeakerIcons[state]),
                                       Skin(kSpeakerIcons[state]), QString(), false);

@@ -16,8 +16,8 @@ class CMyUserInfoListItem : public QWidget {
     Q_OBJECT
 public:
     CMyUserInfoListItem(QWidget* parent, QListWidgetItem* item, const unsigned long& userId,
-                        const QString& name, const int& role, unsigned long channel,
-                        bool videoOpen, const int& audioState, bool ownRow);
+                        const QString& name, const int& role, unsigned long channel, bool videoOpen,
+                        const int& audioState, bool ownRow);
     ~CMyUserInfoListItem() override;
 
     void SetUserName(QString name);

@@ -48,16 +48,15 @@ void CUserInfo::OnLeaveConference(int) {}
 void CUserInfo::OnReconnectServer(int) {}
 
 void CUserInfo::OnRosterInfoUpdate(UpdateRosterInfoType type, unsigned long dwUserID,
-                                   const char* strUserName, int nLength,
-                                   unsigned long dwUserRole) {
+                                   const char* strUserName, int nLength, unsigned long dwUserRole) {
     const QString name =
-        strUserName ? CUtil::UnicodeToString(reinterpret_cast<const unsigned char*>(strUserName),
-                                             nLength)
-                    : QString();
+        strUserName
+            ? CUtil::UnicodeToString(reinterpret_cast<const unsigned char*>(strUserName), nLength)
+            : QString();
     if (CUtil::DebugEnable()) {
-        qDebug() << "CUserInfo::OnRosterInfoUpdate " << "type=" << type
-                 << " dwUserID=" << dwUserID << " strUserName=" << name << " nlength=" << nLength
-                 << " dwUserRole=" << dwUserRole;
+        qDebug() << "CUserInfo::OnRosterInfoUpdate "
+                 << "type=" << type << " dwUserID=" << dwUserID << " strUserName=" << name
+                 << " nlength=" << nLength << " dwUserRole=" << dwUserRole;
     }
     switch (type) {
         case UPDATE_ROSTER_ADD:
@@ -70,8 +69,8 @@ void CUserInfo::OnRosterInfoUpdate(UpdateRosterInfoType type, unsigned long dwUs
             ModifyUser(dwUserID, name, dwUserRole);
             break;
         default:
-            qDebug() << "CUserInfo::OnRosterInfoUpdate Type_Unknown !!! " << "type=" << type
-                     << " ID=" << dwUserID << " role=" << dwUserRole;
+            qDebug() << "CUserInfo::OnRosterInfoUpdate Type_Unknown !!! "
+                     << "type=" << type << " ID=" << dwUserID << " role=" << dwUserRole;
             break;
     }
 }
@@ -81,8 +80,8 @@ void CUserInfo::OnAddUser(unsigned long dwUserID, const QString& strUserName,
     if (dwUserRole & kUnlistedKind) return;
     QMutexLocker locker(&m_lock);
     if (CUtil::DebugEnable()) {
-        qDebug() << "CUserInfo::OnAddUser dwUserID=" << dwUserID
-                 << " strUserName=" << strUserName << " dwUserRole=" << dwUserRole;
+        qDebug() << "CUserInfo::OnAddUser dwUserID=" << dwUserID << " strUserName=" << strUserName
+                 << " dwUserRole=" << dwUserRole;
     }
     if (FindUserInfo(dwUserID)) return;
     auto user = std::make_unique<tagRosterUser>();
@@ -111,8 +110,8 @@ void CUserInfo::ModifyUser(unsigned long dwUserID, const QString& strUserName,
                            unsigned long dwUserRole) {
     QMutexLocker locker(&m_lock);
     if (CUtil::DebugEnable()) {
-        qDebug() << "CUserInfo::ModifyUser dwUserID=" << dwUserID
-                 << " strUserName=" << strUserName << " dwUserRole=" << dwUserRole;
+        qDebug() << "CUserInfo::ModifyUser dwUserID=" << dwUserID << " strUserName=" << strUserName
+                 << " dwUserRole=" << dwUserRole;
     }
     tagRosterUser* user = FindUserInfo(dwUserID);
     if (!user) return;
@@ -123,8 +122,8 @@ void CUserInfo::ModifyUser(unsigned long dwUserID, const QString& strUserName,
 
 void CUserInfo::OnUpdateUserPriviledge(USER_PRIVILEDGE_TYPE type, bool bState) {
     if (CUtil::DebugEnable()) {
-        qDebug() << "CUserInfo::OnUpdateUserPriviledge " << "type=" << type
-                 << " state=" << bState;
+        qDebug() << "CUserInfo::OnUpdateUserPriviledge "
+                 << "type=" << type << " state=" << bState;
     }
 }
 

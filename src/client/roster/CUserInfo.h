@@ -69,8 +69,7 @@ private:
     static constexpr unsigned long kUnlistedKind = 0x40000;
 
     void OnAddUser(unsigned long dwUserID, const QString& strUserName, unsigned long dwUserRole);
-    void OnRemoveUser(unsigned long dwUserID, const QString& strUserName,
-                      unsigned long dwUserRole);
+    void OnRemoveUser(unsigned long dwUserID, const QString& strUserName, unsigned long dwUserRole);
     void ModifyUser(unsigned long dwUserID, const QString& strUserName, unsigned long dwUserRole);
     bool MayCallRoll(unsigned long dwCallerID);
 

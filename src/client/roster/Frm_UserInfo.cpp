@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
+#include "client/dialogs/DialogLook.h"
 #include "client/login/CUtil.h"
 #include "client/roster/CMyUserInfoListItem.h"
 #include "h/SDKInterfaces/interfaces.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr int kRowHeight = 42;
-const char kButtonStyle[] =
-    "QPushButton{background-color:#50a1ff;color:white;border-radius:5px;border:0px groove "
-    "gray;border-style:outset;}QPushButton:hover{background-color:#4490f7;color:white;}"
-    "QPushButton:pressed{background-color:#50a1ff;border-style:inset;}";
-
 }  // namespace
 
 Frm_UserInfo::Frm_UserInfo(QWidget* parent) : QWidget(parent) {
@@ -31,8 +27,7 @@ Frm_UserInfo::Frm_UserInfo(QWidget* parent) : QWidget(parent) {
     m_listWidget = new QListWidget();
     m_listWidget->setStyleSheet(
         "QListWidget{background-color:#f6f6f6;border-radius:0px;border:0px groove gray;}");
-    connect(m_listWidget, &QListWidget::itemDoubleClicked, this,
-            &Frm_UserInfo::itemDoubleClicked);
+    connect(m_listWidget, &QListWidget::itemDoubleClicked, this, &Frm_UserInfo::itemDoubleClicked);
 
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setMinimumSize(524, 336);
@@ -49,8 +44,8 @@ Frm_UserInfo::Frm_UserInfo(QWidget* parent) : QWidget(parent) {
     m_countLabel->move(20, height() - 30);
     m_countLabel->show();
 
-    ui.btnVideo->setStyleSheet(kButtonStyle);
-    ui.btnAudio->setStyleSheet(kButtonStyle);
+    ui.btnVideo->setStyleSheet(DialogLook::BlueButtonStyle());
+    ui.btnAudio->setStyleSheet(DialogLook::BlueButtonStyle());
     ui.btnAudio->hide();
 }
 
@@ -90,8 +85,7 @@ void Frm_UserInfo::OnSetMaxConferenceUserNum(int maxUserNum) {
     font.setPointSize(14);
     font.setStyle(QFont::StyleNormal);
     m_countLabel->setFont(font);
-    m_countLabel->setText(
-        QString("<font color=#50a1ff>%1</font>/%2").arg(rows).arg(m_maxUserNum));
+    m_countLabel->setText(QString("<font color=#50a1ff>%1</font>/%2").arg(rows).arg(m_maxUserNum));
     m_countLabel->adjustSize();
 }
 
@@ -102,15 +96,14 @@ void Frm_UserInfo::Cleanup() {
 
 void Frm_UserInfo::OnAddUser(unsigned long userId, QString name, unsigned long role) {
     if (CUtil::DebugEnable()) {
-        qDebug() << "Frm_UserInfo::OnAddUser id=" << userId << " name=" << name
-                 << " role=" << role;
+        qDebug() << "Frm_UserInfo::OnAddUser id=" << userId << " name=" << name << " role=" << role;
     }
     m_selfId = FetchSelfId();
     const int group = GroupOf(role);
     if (group != kNoGroup) {
-        auto* row = new CMyUserInfoListItem(m_listWidget, nullptr, userId, name,
-                                            static_cast<int>(role), 0, false, 0,
-                                            userId == m_selfId);
+        auto* row =
+            new CMyUserInfoListItem(m_listWidget, nullptr, userId, name, static_cast<int>(role), 0,
+                                    false, 0, userId == m_selfId);
         row->EnableModify(false);
         row->hide();
         row->resize(width(), kRowHeight);
@@ -198,10 +191,9 @@ void Frm_UserInfo::RefreshList() {
             auto* item = new QListWidgetItem();
             item->setData(Qt::WhatsThisRole, QString("%1").arg(data->UserId()));
             m_listWidget->addItem(item);
-            auto* row = new CMyUserInfoListItem(m_listWidget, item, data->UserId(),
-                                                data->UserName(), data->UserRole(),
-                                                data->VideoChannel(), data->VideoOpen(),
-                                                data->AudioState(), data->IsOwnRow());
+            auto* row = new CMyUserInfoListItem(
+                m_listWidget, item, data->UserId(), data->UserName(), data->UserRole(),
+                data->VideoChannel(), data->VideoOpen(), data->AudioState(), data->IsOwnRow());
             // What the user switched off stays off across rebuilds.
             row->SetReceiveMarks(data->VideoReceived(), data->AudioReceived());
             connect(row, &CMyUserInfoListItem::sgl_VideoStateChange, this,
@@ -294,7 +286,8 @@ void Frm_UserInfo::OnAddNewVideo(unsigned long userId, unsigned long channel) {
     if (CUtil::DebugEnable()) {
         qDebug() << "Frm_UserInfo::OnAddNewVideo id=" << userId << " ChannelID=" << channel;
     }
-    ForUserRows(userId, [channel](CMyUserInfoListItem* row) { row->SetVideoState(channel, false); });
+    ForUserRows(userId,
+                [channel](CMyUserInfoListItem* row) { row->SetVideoState(channel, false); });
 }
 
 void Frm_UserInfo::OnDeleteVideo(unsigned long userId, unsigned long channel) {
@@ -385,7 +378,6 @@ void Frm_UserInfo::resizeEvent(QResizeEvent* event) {
         for (CMyUserInfoListItem* data : group) data->resize(width(), kRowHeight);
     }
     m_countLabel->move(20, height() - 30);
-    ui.btnVideo->move(width() - ui.btnVideo->width() - 20,
-                      height() - ui.btnVideo->height() - 14);
+    ui.btnVideo->move(width() - ui.btnVideo->width() - 20, height() - ui.btnVideo->height() - 14);
     QWidget::resizeEvent(event);
 }

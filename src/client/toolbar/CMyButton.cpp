@@ -8,9 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-CMyButton::CMyButton(QWidget* parent, QRect geometry, const QString& normal,
-                     const QString& hover, const QString& pressed, const QString& caption,
-                     bool closeBox)
+CMyButton::CMyButton(QWidget* parent, QRect geometry, const QString& normal, const QString& hover,
+                     const QString& pressed, const QString& caption, bool closeBox)
     : QLabel(parent), m_geometry(geometry) {
     AddStateIcon(normal, hover, pressed, caption, closeBox);
     m_current = m_states.front().get();
@@ -26,7 +25,8 @@ CMyButton::CMyButton(QWidget* parent, QRect geometry, const QString& normal,
     layout->setObjectName("verticalLayout");
     layout->addWidget(new QWidget(this));
     auto* captionLabel = new QLabel(this);
-    captionLabel->setText(QFontMetrics(QFont()).elidedText(caption, Qt::ElideMiddle, kCaptionWidth));
+    captionLabel->setText(
+        QFontMetrics(QFont()).elidedText(caption, Qt::ElideMiddle, kCaptionWidth));
     QPalette palette = captionLabel->palette();
     palette.setColor(QPalette::All, QPalette::WindowText, Qt::white);
     captionLabel->setPalette(palette);

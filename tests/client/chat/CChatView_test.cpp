@@ -1,3 +1,5 @@
+#include "client/chat/CChatView.h"
+
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -5,7 +7,6 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "client/chat/CChatView.h"
 #include "client/fakesdk/FakeConfClient.h"
 #include "client/fakesdk/FakeSdk.h"
 
@@ -78,8 +79,8 @@ void CChatViewTest::HeadersNameSenderRecipientAndTime_data() {
     QTest::newRow("public from another") << 7u << true << QString("Ann 18:05:07");
     QTest::newRow("public of my own") << kSelf << true << QString("Me 18:05:07");
     QTest::newRow("private to me") << 7u << false << QString::fromUtf8("(Ann对我说) 18:05:07");
-    QTest::newRow("private of my own") << kSelf << false
-                                       << QString::fromUtf8("我(对 Bob 说) 18:05:07");
+    QTest::newRow("private of my own")
+        << kSelf << false << QString::fromUtf8("我(对 Bob 说) 18:05:07");
 }
 
 void CChatViewTest::HeadersNameSenderRecipientAndTime() {
@@ -98,6 +99,8 @@ void CChatViewTest::HeadersNameSenderRecipientAndTime() {
 void CChatViewTest::ParagraphStatesMarkOwnAndOthersHeadersAndBodies() {
     CChatView view(nullptr);
     view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.setToChatName("Bob");
     view.addMsg(Message(7, "Ann", "one\ntwo", false));
     view.addMsg(Message(kSelf, "Me", "short\na much longer second line", false));
@@ -125,13 +128,17 @@ void CChatViewTest::PartsSplitAtTheMarkAndImgPartsBecomeTheImage_data() {
     QTest::addColumn<QString>("msg");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("images");
-    QTest::newRow("two words joined") << "left#$right" << "leftright" << 0;
-    QTest::newRow("the mark alone") << "#$" << "" << 0;
-    QTest::newRow("img and anything") << "see #$imgwhatever#$ here" << QString("see ")
-                                             + QChar(QChar::ObjectReplacementCharacter) + " here"
-                                      << 1;
-    QTest::newRow("ima and a letter is text") << "imax" << "imax" << 0;
-    QTest::newRow("IMG is text") << "IMG" << "IMG" << 0;
+    QTest::newRow("two words joined") << "left#$right"
+                                      << "leftright" << 0;
+    QTest::newRow("the mark alone") << "#$"
+                                    << "" << 0;
+    QTest::newRow("img and anything")
+        << "see #$imgwhatever#$ here"
+        << QString("see ") + QChar(QChar::ObjectReplacementCharacter) + " here" << 1;
+    QTest::newRow("ima and a letter is text") << "imax"
+                                              << "imax" << 0;
+    QTest::newRow("IMG is text") << "IMG"
+                                 << "IMG" << 0;
 }
 
 void CChatViewTest::PartsSplitAtTheMarkAndImgPartsBecomeTheImage() {
@@ -145,8 +152,8 @@ void CChatViewTest::PartsSplitAtTheMarkAndImgPartsBecomeTheImage() {
     QCOMPARE(HasImage(body) ? 1 : 0, images);
     QCOMPARE(view.document()->blockCount(), 2);
     if (images) {
-        const QVariant image = view.document()->resource(QTextDocument::ImageResource,
-                                                         QUrl(":/images/audio.png"));
+        const QVariant image =
+            view.document()->resource(QTextDocument::ImageResource, QUrl(":/images/audio.png"));
         QVERIFY(!image.value<QImage>().isNull());
     }
 }
@@ -166,7 +173,8 @@ void CChatViewTest::OwnBubblesStandAtTheRightEdgeAndMoveLeftForTheScrollBar() {
     // Others' bodies stay where the document put them.
     view.addMsg(Message(7, "Ann", "theirs", true));
     view.viewport()->repaint();
-    QCOMPARE(view.document()->lastBlock().layout()->position().x(), 0.0);
+    QCOMPARE(view.document()->lastBlock().layout()->position().x(),
+             view.document()->documentMargin());
 
     for (int i = 0; i < 30; ++i) view.addMsg(Message(7, "Ann", "filler", true));
     view.addMsg(Message(kSelf, "Me", "mine again", true));
@@ -188,9 +196,14 @@ void CChatViewTest::ToStringGivesTwoLinesPerMessage() {
 void CChatViewTest::AMegabyteMessageShows() {
     CChatView view(nullptr);
     view.resize(400, 300);
-    view.addMsg(Message(7, "Ann", QString(1 << 20, QChar('m')), true));
-    QCOMPARE(view.document()->lastBlock().length(), (1 << 20) + 1);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QString text = QString("word ").repeated((1 << 20) / 5);
+    view.addMsg(Message(kSelf, "Me", text, true));
+    view.addMsg(Message(7, "Ann", text, true));
     QVERIFY(!view.grab().isNull());
+    QCOMPARE(view.document()->lastBlock().length(), text.size() + 1);
+    QVERIFY(view.document()->findBlockByNumber(1).userState() > 1);
 }
 
 QTEST_MAIN(CChatViewTest)

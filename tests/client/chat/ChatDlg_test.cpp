@@ -1,3 +1,5 @@
+#include "client/chat/ChatDlg.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -11,7 +13,6 @@
 
 #include "client/chat/CChatView.h"
 #include "client/chat/CTextEdit.h"
-#include "client/chat/ChatDlg.h"
 #include "client/chat/Chatsinkimpl.h"
 #include "client/fakesdk/FakeChat.h"
 #include "client/fakesdk/FakeConfClient.h"
@@ -286,7 +287,7 @@ void ChatDlgTest::SavingWritesTheShownConversation() {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         dialog->selectFile(path);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
         answered = true;
     });
     chat.on_saveAsBtn_clicked();

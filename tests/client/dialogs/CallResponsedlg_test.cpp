@@ -1,8 +1,9 @@
+#include "client/dialogs/CallResponsedlg.h"
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "client/dialogs/CallResponsedlg.h"
 #include "client/fakesdk/FakeConfClient.h"
 #include "client/fakesdk/FakeSdk.h"
 

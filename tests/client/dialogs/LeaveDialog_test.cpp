@@ -1,9 +1,9 @@
+#include "client/dialogs/LeaveDialog.h"
+
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-
-#include "client/dialogs/LeaveDialog.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #ifndef FAKE_CHAT_H
 #define FAKE_CHAT_H
 
-#include <string>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "h/SDKInterfaces/interfaces.h"

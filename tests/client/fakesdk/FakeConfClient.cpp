@@ -39,8 +39,8 @@ void FakeConfClient::UserRole2Attendee(unsigned int userId) {
 }
 
 void FakeConfClient::SetUserRole(unsigned int userId, unsigned int oldRole, unsigned int newRole) {
-    FakeSdk::Record("SetUserRole(" + std::to_string(userId) + "," + std::to_string(oldRole) +
-                    "," + std::to_string(newRole) + ")");
+    FakeSdk::Record("SetUserRole(" + std::to_string(userId) + "," + std::to_string(oldRole) + "," +
+                    std::to_string(newRole) + ")");
 }
 
 void FakeConfClient::SetUserPriviledge(unsigned int, unsigned int priviledge) {
@@ -51,7 +51,9 @@ void FakeConfClient::SetUserName(unsigned int userId, char*, int length) {
     FakeSdk::Record("SetUserName(" + std::to_string(userId) + "," + std::to_string(length) + ")");
 }
 
-void FakeConfClient::BeginRecord(bool start) { FakeSdk::Record("BeginRecord(" + Flag(start) + ")"); }
+void FakeConfClient::BeginRecord(bool start) {
+    FakeSdk::Record("BeginRecord(" + Flag(start) + ")");
+}
 
 void FakeConfClient::InvitePhones(char*, int numberLength, char*, int nameLength) {
     FakeSdk::Record("InvitePhones(" + std::to_string(numberLength) + "," +

@@ -1,8 +1,10 @@
+#include "client/roster/CMyUserInfoListItem.h"
+
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
-#include "client/roster/CMyUserInfoListItem.h"
 #include "client/toolbar/CMyButton.h"
 
 namespace {
@@ -65,7 +67,7 @@ void CMyUserInfoListItemTest::CameraStateIsTwiceOpenPlusReceive() {
     QWidget parent;
     auto row = MakeRow(&parent, {0, false, 0, false});
     QVERIFY(row->CameraButton()->isHidden());
-    row->EnableVideoReceive(channel, receive);  // nothing without a channel yet
+    row->EnableVideoReceive(0, receive);  // channel 0: nothing
     QVERIFY(row->VideoReceived());
     row->SetVideoState(channel, open);
     row->EnableVideoReceive(channel, receive);

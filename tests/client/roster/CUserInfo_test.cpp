@@ -1,14 +1,19 @@
+#include "client/roster/CUserInfo.h"
+
 #include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QStringList>
 #include <QThread>
 #include <QtTest>
 #include <functional>
 #include <vector>
 
+#include "client/chat/ChatDlg.h"
 #include "client/fakesdk/FakeConfClient.h"
 #include "client/fakesdk/FakeSdk.h"
-#include "client/chat/ChatDlg.h"
-#include "client/roster/CUserInfo.h"
+#include "client/login/CUtil.h"
+#include "client/roster/CMyUserInfoListItem.h"
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/LibraryText.h"
 #include "client/support/OnOtherThread.h"
@@ -22,10 +27,10 @@ class SignalLog : public QObject {
     Q_OBJECT
 public:
     explicit SignalLog(CUserInfo* model) {
-        connect(model, &CUserInfo::sgl_OnAddUser, this, [this](unsigned long id, QString name,
-                                                               unsigned long role) {
-            note(QString("add(%1,%2,%3)").arg(id).arg(name).arg(role));
-        });
+        connect(model, &CUserInfo::sgl_OnAddUser, this,
+                [this](unsigned long id, QString name, unsigned long role) {
+                    note(QString("add(%1,%2,%3)").arg(id).arg(name).arg(role));
+                });
         connect(model, &CUserInfo::sgl_OnRemoveUser, this,
                 [this](unsigned long id, QString name, unsigned long role) {
                     note(QString("remove(%1,%2,%3)").arg(id).arg(name).arg(role));
@@ -90,8 +95,8 @@ void Rename(CUserInfo& model, unsigned long id, const QString& name, unsigned lo
 struct RosterCase {
     const char* name;
     std::function<void(CUserInfo&)> libraryCalls;  // run on a thread of their own
-    QStringList signalsSeen;                        // in order, on the GUI thread
-    std::function<void(CUserInfo&)> check;          // afterwards, on the GUI thread
+    QStringList signalsSeen;                       // in order, on the GUI thread
+    std::function<void(CUserInfo&)> check;         // afterwards, on the GUI thread
 };
 
 }  // namespace

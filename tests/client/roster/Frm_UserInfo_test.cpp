@@ -1,3 +1,5 @@
+#include "client/roster/Frm_UserInfo.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -6,7 +8,6 @@
 #include "client/fakesdk/FakeConfClient.h"
 #include "client/fakesdk/FakeSdk.h"
 #include "client/roster/CMyUserInfoListItem.h"
-#include "client/roster/Frm_UserInfo.h"
 #include "client/toolbar/CMyButton.h"
 
 namespace {
@@ -90,16 +91,16 @@ void Frm_UserInfoTest::RoleChangesMoveTheRowToTheEndOfItsNewGroup_data() {
     QTest::addColumn<unsigned long>("role");
     QTest::addColumn<bool>("byRename");
     QTest::addColumn<QList<unsigned long>>("order");
-    QTest::newRow("promoted attendee") << 20UL << 1UL << false
-                                       << QList<unsigned long>{11, 14, 20, 12, 21};
-    QTest::newRow("host's kind mark drops") << 11UL << 1UL << false
-                                            << QList<unsigned long>{14, 11, 12, 20, 21};
-    QTest::newRow("rename with a new role") << 21UL << 2UL << true
-                                            << QList<unsigned long>{11, 14, 12, 21, 20};
-    QTest::newRow("same word, no move") << 14UL << 1UL << false
-                                        << QList<unsigned long>{11, 14, 12, 20, 21};
-    QTest::newRow("no group: leaves the panel") << 12UL << 3UL << false
-                                                << QList<unsigned long>{11, 14, 20, 21};
+    QTest::newRow("promoted attendee")
+        << 20UL << 1UL << false << QList<unsigned long>{11, 14, 20, 12, 21};
+    QTest::newRow("host's kind mark drops")
+        << 11UL << 1UL << false << QList<unsigned long>{14, 11, 12, 20, 21};
+    QTest::newRow("rename with a new role")
+        << 21UL << 2UL << true << QList<unsigned long>{11, 14, 12, 21, 20};
+    QTest::newRow("same word, no move")
+        << 14UL << 1UL << false << QList<unsigned long>{11, 14, 12, 20, 21};
+    QTest::newRow("no group: leaves the panel")
+        << 12UL << 3UL << false << QList<unsigned long>{11, 14, 20, 21};
 }
 
 void Frm_UserInfoTest::RoleChangesMoveTheRowToTheEndOfItsNewGroup() {
@@ -153,10 +154,10 @@ void Frm_UserInfoTest::AllVideoButtonSwitchesReceivingAndTheRebuildKeepsIt() {
     QCOMPARE(panel.VideoButton()->text(), QString::fromUtf8("打开所有视频"));
     // The own row closes its camera; of the others only the open camera is reported.
     QCOMPARE(relayed.size(), 2);
-    QCOMPARE(relayed[0], (QList<QVariant>{QVariant::fromValue(kSelf), QVariant::fromValue(100UL),
-                                         false}));
-    QCOMPARE(relayed[1], (QList<QVariant>{QVariant::fromValue(2UL), QVariant::fromValue(200UL),
-                                         false}));
+    QCOMPARE(relayed[0],
+             (QList<QVariant>{QVariant::fromValue(kSelf), QVariant::fromValue(100UL), false}));
+    QCOMPARE(relayed[1],
+             (QList<QVariant>{QVariant::fromValue(2UL), QVariant::fromValue(200UL), false}));
     QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 2);
     QCOMPARE(VisibleRow(panel, 3)->CameraButton()->GetState(), 0);
     QVERIFY(!panel.FindDataItem(2)->VideoReceived());

@@ -1,6 +1,7 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include "client/chat/CChatView.h"
 #include "client/chat/CTextEdit.h"
 #include "client/chat/ChatDlg.h"
 #include "client/chat/Chatsinkimpl.h"
@@ -74,15 +75,19 @@ void RosterScreensTest::ChatWindowWithOwnAndOthersBubbles() {
     auto deliver = [&](const QString& name, const QString& text) {
         const QByteArray n = LibraryText(name);
         const QByteArray t = LibraryText(text);
+        const int before = chat.chatViews()[0]->document()->blockCount();
         sink.OnReceiveData(2, n.constData(), n.size(), t.constData(), t.size(), true);
+        QTRY_VERIFY(chat.chatViews()[0]->document()->blockCount() > before);
     };
     deliver(QString::fromUtf8("王主持"), QString::fromUtf8("大家好，会议开始了。"));
-    chat.textEdit()->setPlainText(QString::fromUtf8("收到，我这边声音清楚。\n第二行也在一个气泡里"));
+    chat.textEdit()->setPlainText(
+        QString::fromUtf8("收到，我这边声音清楚。\n第二行也在一个气泡里"));
     chat.on_sendMsgBtn_clicked();
     deliver(QString::fromUtf8("王主持"), "The first slide#$img#$ comes now.");
     chat.textEdit()->setPlainText("OK");
     chat.on_sendMsgBtn_clicked();
-    QTRY_COMPARE(chat.chatViews()[0]->toString().count('\n'), 8);
+    // Four messages of two lines each, one of them with a line break of its own.
+    QTRY_COMPARE(chat.chatViews()[0]->toString().count('\n'), 9);
     QVERIFY(SaveScreenshot(&chat, "chat_window"));
 }
 

@@ -1,8 +1,9 @@
+#include "client/toolbar/CMyButton.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "client/support/QtMessageLog.h"
-#include "client/toolbar/CMyButton.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void ClickAt(QWidget* button, QPoint at) {
 }
 
 // The picture on screen, as an image, so that two pictures can be compared.
-QImage Shown(const QLabel* label) { return label->pixmap() ? label->pixmap()->toImage() : QImage(); }
+QImage Shown(const QLabel* label) { return label->pixmap(Qt::ReturnByValue).toImage(); }
 
 }  // namespace
 
