@@ -229,11 +229,14 @@ void ChatDlg::on_userComList_currentIndexChanged(int index) {
 
 void ChatDlg::on_saveAsBtn_clicked() {
     const QString path = QFileDialog::getSaveFileName(this, tr("另存为"));
-    if (path.isEmpty()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) return;
+    if (!path.isEmpty()) saveConversationTo(path);
+}
+
+void ChatDlg::saveConversationTo(const QString& path) {
     const int index = ui->userComList->currentIndex();
     if (index < 0 || index >= m_chatViews.size()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) return;
     QTextStream stream(&file);
     stream << m_chatViews[index]->toString();
 }

@@ -34,6 +34,8 @@ public:
     void cleanUp();
     unsigned int getOwnerId();
     void setComboStyle();
+    // Writes the conversation shown to path, replacing the file; nothing when it cannot.
+    void saveConversationTo(const QString& path);
 
     // For the panels' tests and screenshots.
     const QList<ChatUserItem>& users() const { return m_users; }

@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTimer>
 #include <QtTest>
 
 #include "client/chat/CChatView.h"
@@ -282,16 +280,10 @@ void ChatDlgTest::SavingWritesTheShownConversation() {
     chat.on_sendMsgBtn_clicked();
     chat.textEdit()->setPlainText("second");
     chat.on_sendMsgBtn_clicked();
-    bool answered = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-        answered = true;
-    });
-    chat.on_saveAsBtn_clicked();
-    QVERIFY(answered);
+    chat.form().userComList->setCurrentIndex(0);
+    chat.saveConversationTo(dir.filePath("missing/folder/x.txt"));  // cannot open: nothing
+    QVERIFY(!QFile::exists(dir.filePath("missing/folder/x.txt")));
+    chat.saveConversationTo(path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
