@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 
@@ -174,23 +173,31 @@ CMyUserInfoListItem* Frm_UserInfo::RowOf(QListWidgetItem* item) const {
 
 void Frm_UserInfo::ReleaseVisibleRows(bool disconnectRows) {
     for (int i = 0; i < m_listWidget->count(); ++i) {
-        QListWidgetItem* item = m_listWidget->item(i);
-        QPointer<QWidget> row = m_listWidget->itemWidget(item);
-        if (row && disconnectRows) row->disconnect(this);
-        // The view may only schedule the widget's deletion; the row goes now.
-        m_listWidget->removeItemWidget(item);
-        delete row.data();
+        QWidget* row = m_listWidget->itemWidget(m_listWidget->item(i));
+        if (!row) continue;
+        if (disconnectRows) row->disconnect(this);
+        // Deleted at once, not left to the view's deferred deletion: the view forgets a row
+        // widget when it is destroyed, and a queue of deferred deletions grows with the list.
+        delete row;
     }
     m_listWidget->clear();
 }
 
 void Frm_UserInfo::RefreshList() {
     ReleaseVisibleRows(true);
+    // Every item first, then the rows: the view places all its row widgets again after each
+    // item added, so items added under widgets would cost the square of the rows.
     for (const auto& group : m_groups) {
         for (CMyUserInfoListItem* data : group) {
             auto* item = new QListWidgetItem();
             item->setData(Qt::WhatsThisRole, QString("%1").arg(data->UserId()));
             m_listWidget->addItem(item);
+        }
+    }
+    int index = 0;
+    for (const auto& group : m_groups) {
+        for (CMyUserInfoListItem* data : group) {
+            QListWidgetItem* item = m_listWidget->item(index++);
             auto* row = new CMyUserInfoListItem(
                 m_listWidget, item, data->UserId(), data->UserName(), data->UserRole(),
                 data->VideoChannel(), data->VideoOpen(), data->AudioState(), data->IsOwnRow());
