@@ -59,11 +59,12 @@ TEST(TestPingServer, RepeatedEchoesComeTheDelayApart) {
     TestLoopbackClient client(server.Port());
     Clock::time_point start = Clock::now();
     ASSERT_TRUE(client.Send(kProbe));
+    // A reader can only be late: the k-th echo is never seen before k delays, while the gap
+    // between two reads shrinks whenever the first read is late.
     EXPECT_EQ(client.Receive(kProbe.size(), kWaitMs), kProbe);
-    long long first = MsSince(start);
+    EXPECT_GE(MsSince(start), 60);
     EXPECT_EQ(client.Receive(kProbe.size(), kWaitMs), kProbe);
     EXPECT_GE(MsSince(start), 120);
-    EXPECT_GE(MsSince(start) - first, 30) << "two separate blocks";
     EXPECT_EQ(server.Echoed(), 2);
 }
 
