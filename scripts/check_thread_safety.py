@@ -23,6 +23,17 @@ def configure(root, build_dir):
                    env=env, check=True, stdout=subprocess.DEVNULL)
 
 
+def generate_qt_sources(build_dir):
+    """Runs the Qt code generators, whose files (the .moc a test includes) the sources need."""
+    listed = subprocess.run(["ninja", "-C", build_dir, "-t", "targets", "all"], check=True,
+                            stdout=subprocess.PIPE, text=True).stdout
+    targets = [line.split(":")[0] for line in listed.splitlines()
+               if line.split(":")[0].endswith("_autogen")]
+    if targets:
+        subprocess.run(["ninja", "-C", build_dir] + targets, check=True,
+                       stdout=subprocess.DEVNULL)
+
+
 def syntax_only(entry):
     """Returns whether one translation unit passes, and its diagnostics."""
     args = shlex.split(entry["command"])
@@ -48,6 +59,7 @@ def main():
     build_dir = os.path.abspath(sys.argv[1])
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
     configure(root, build_dir)
+    generate_qt_sources(build_dir)
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = json.load(f)
     # Sources written at build time are generated tables, without locks; they do not exist
