@@ -157,9 +157,13 @@ TEST_F(ManagerCore, ConferenceInformationCopiesTheGivenLengthsAndPrintsLocalTime
 
 TEST_F(ManagerCore, AnAbsentEndTimeLeavesItsBufferAndAnUnknownConferenceWritesNothing) {
     ASSERT_EQ(0, manager->SetSite(site.Url().c_str(), false));
+    std::string withoutEnd(kRunningConf);
+    const std::string endElement = "<endTime>1970-01-01T00:00:00</endTime>";
+    withoutEnd.erase(withoutEnd.find(endElement), endElement.size());
     site.SetNext("getConfInfo", TestConfSite::Body(kRunningConf));
+    site.SetNext("getConfInfo", TestConfSite::Body(withoutEnd));
     site.SetNext("getConfInfo", TestConfSite::Return(3));
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         char subject[8], start[32], end[8];
         memset(subject, '#', sizeof(subject));
         memset(start, 0, sizeof(start));
@@ -168,9 +172,9 @@ TEST_F(ManagerCore, AnAbsentEndTimeLeavesItsBufferAndAnUnknownConferenceWritesNo
         ConfStatus status = static_cast<ConfStatus>(9);
         int rv = manager->GetConfInfo("77", subject, length, nullptr, length, nullptr, length,
                                       start, startLength, end, endLength, status);
-        EXPECT_EQ("########", std::string(end, 8));
-        if (round == 0) {
-            EXPECT_EQ(0, rv);
+        EXPECT_EQ("########", std::string(end, 8)) << round;
+        if (round < 2) {
+            EXPECT_EQ(0, rv) << round;
             EXPECT_EQ(2, static_cast<int>(status));
             EXPECT_NE('\0', start[0]);
         } else {
