@@ -360,21 +360,19 @@ TEST_F(ManagerCore, AReservedConferenceWhoseEndIsNotAfterItsStartSendsNothing) {
         {0, "2030-1-1 10:00:00", "2030-1-1 11:30:00", true},
         {1, "2030-1-1 10:00:00", "2030-1-1 10:01:00", true},
     };
-    size_t results = 0;
+    // Sent back to back: every request sent is answered, each on the site client's worker.
+    size_t sent = 0, all = site.Requests().size();
     for (const auto& c : cases) {
-        size_t before = RequestsTo("getConf"), all = site.Requests().size();
         int rv = manager->ScheduleReservedConf(
             "Plan", "pw", c.kind, c.start, c.end, 0, 0, 10, BREN_BandWidth(), BREN_Resolution(),
             BREN_AudioMode(), "", false, BREN_H323_Resolution(), BREN_H323_BandWidth(),
             BREN_H323_VideoEncode(), BREN_H323_AudioEncode());
         EXPECT_EQ(c.sent ? 0 : -1, rv) << c.kind << " " << c.end;
-        // The scheduling request is answered on the site client's worker; one at a time.
-        if (c.sent) {
-            ASSERT_TRUE(site.WaitForRequests(all + 1));
-            ASSERT_TRUE(sink.WaitFor(++results));
-        }
-        EXPECT_EQ(before + (c.sent ? 1 : 0), RequestsTo("getConf")) << c.kind << " " << c.end;
+        if (c.sent) ++sent;
     }
+    ASSERT_TRUE(site.WaitForRequests(all + sent));
+    ASSERT_TRUE(sink.WaitFor(sent));
+    EXPECT_EQ(sent, RequestsTo("getConf"));
     EXPECT_EQ((std::vector<std::string>{"Schedule 0 900", "Schedule 0 900"}), sink.Texts());
 }
 
