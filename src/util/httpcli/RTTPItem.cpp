@@ -51,13 +51,12 @@ RtResult CRTTPItem::OpenChannel() {
 
 void CRTTPItem::Abandon() {
     CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
-    if (!client) return;
-    if (client->IsWorkerThread()) {
-        DisconnectChannel(0);
+    if (client && !client->IsWorkerThread() &&
+        RT_SUCCEEDED(client->PostEvent2Worker(
+            Bind::bind(CRtBindAutoPtrWrapper<CRTTPItem>(this), &CRTTPItem::CloseChannel))))
         return;
-    }
-    client->PostEvent2Worker(
-        Bind::bind(CRtBindAutoPtrWrapper<CRTTPItem>(this), &CRTTPItem::CloseChannel));
+    // On the worker, or with no worker left to run the channel: nobody else uses it.
+    DisconnectChannel(0);
 }
 
 void CRTTPItem::DisconnectChannel(int aReason) {

@@ -28,7 +28,8 @@ public:
     // through a borrowed pointer, so the open channel holds a reference to the item until it
     // is disconnected: the caller's releases never end an item the worker is still using.
     RtResult OpenChannel();
-    // Any thread: closes the channel on the worker, which lets the item go.
+    // Any thread: closes the channel on the worker (here when there is none), which lets the
+    // item go.
     void Abandon() override;
     void AddReceived(unsigned int aLength) { m_dwReceived += aLength; }
 
