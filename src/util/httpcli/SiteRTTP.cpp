@@ -55,13 +55,14 @@ int CSiteRTTP::RequestSync(CRtString& response, const CRtString& aObjectName, CR
     CRtAutoPtr<CRTTPItem> aRequest(CreateRequest(aObjectName, aHttpVerb, header, opt, aOptLength));
     RT_ASSERTE_RETURN(aRequest.Get(), RT_ERROR_OUT_OF_MEMORY);
     aRequest->SetAsync(0);
+    // Bounded by the clock as well as by the count, so that a test clock can end the wait. Taken
+    // before the post: once posted, the request may reach the site before this thread runs on.
+    const CRtTimeValue deadline =
+        CRtTimeValue::GetTimeOfDay() + CRtTimeValue(static_cast<long>(kSyncWaits), 0);
     int ret = CHttpClientWorker::GetCurrent()->PostEvent2Worker(
         new CHttpUseTPWorkerEvent(this, aRequest.Get()));
     RT_ASSERTE_RETURN(RT_SUCCEEDED(ret), RT_ERROR_INVALID_STATE);
 
-    // Bounded by the clock as well as by the count, so that a test clock can end the wait.
-    const CRtTimeValue deadline =
-        CRtTimeValue::GetTimeOfDay() + CRtTimeValue(static_cast<long>(kSyncWaits), 0);
     int waited = RT_ERROR_TIMEOUT;
     for (int i = 0; i < kSyncWaits && waited == RT_ERROR_TIMEOUT; ++i) {
         CRtTimeValue second(1L, 0);
