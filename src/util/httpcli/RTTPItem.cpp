@@ -23,7 +23,9 @@ struct IsHeaderBlank {
 
 CRTTPItem::CRTTPItem(const CRtString& aObjectName, CSiteClient& aSite, const CRtString& aHttpVerb,
                      const CRtString& aHeader, const void* aOpt, unsigned int aOptLength)
-    : CRequestItem(aObjectName, aSite, aHttpVerb, aHeader, aOpt, aOptLength), m_dwReceived(0), m_bChannelHoldsItem(false) {}
+    : CRequestItem(aObjectName, aSite, aHttpVerb, aHeader, aOpt, aOptLength),
+      m_dwReceived(0),
+      m_bChannelHoldsItem(false) {}
 
 CRTTPItem::~CRTTPItem() {
     RT_INFO_TRACE_THIS("CRTTPItem::~CRTTPItem, requ=" << GetKey());
