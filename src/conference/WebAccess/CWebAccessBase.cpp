@@ -179,8 +179,9 @@ int CWebAccessBase::DispatchReply(unsigned long hRequest, int aResult,
         if (rv == -1) m_requests.push_back(std::move(request));
         m_dispatching.erase(
             std::find(m_dispatching.begin(), m_dispatching.end(), std::this_thread::get_id()));
+        // Under the lock: a waiter that sees the list empty may destroy this object at once.
+        m_DispatchDone.notify_all();
     }
-    m_DispatchDone.notify_all();
     return rv;
 }
 

@@ -54,8 +54,24 @@ void WebConfImp::SetSiteInfo(WASiteInfo& aInfo) {
 void WebConfImp::RunMeetingClient() {}
 
 int WebConfImp::SetData(const CRtString& aSiteUrl, const CRtString& aDisplayName) {
-    InitSite(aSiteUrl + "/meeting", 1);
+    const CRtString address = aSiteUrl + "/meeting";
+    CRtString openAddress, openPrefix;
+    {
+        Guard guard(m_StateMutex);
+        openAddress = m_openAddress;
+        openPrefix = m_openPrefix;
+    }
+    // Every request sets the data first: opening the same site again would cancel the requests
+    // still pending on it, and their replies would be lost.
+    if (address == openAddress && GetSiteClient().Get()) {
+        SetPathPrefix(openPrefix);
+    } else {
+        InitSite(address, 1);
+        openPrefix = GetPathPrefix();
+    }
     Guard guard(m_StateMutex);
+    m_openAddress = address;
+    m_openPrefix = openPrefix;
     m_displayName = aDisplayName;
     return 1;
 }

@@ -102,6 +102,8 @@ private:
     CWebBaseImp* m_pRegistry;  // the process-wide client; not owned, outlives this
     CRtString m_displayName;
     WASiteInfo m_siteInfo;
+    CRtString m_openAddress;  // what SetData last opened, and the path prefix that gave
+    CRtString m_openPrefix;
 };
 
 #endif

@@ -106,8 +106,14 @@ int GetTimezone() {
 int ParseTime(const CRtString& aText, unsigned int& aTime) {
     struct tm fields = {};
     fields.tm_isdst = 0;
-    sscanf(aText.c_str(), "%d-%d-%dT%d:%d:%2d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
-           &fields.tm_hour, &fields.tm_min, &fields.tm_sec);
+    int read = sscanf(aText.c_str(), "%d-%d-%dT%d:%d:%2d", &fields.tm_year, &fields.tm_mon,
+                      &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec);
+    // A text without even a year, a missing element's among them, is no time: 0, which the
+    // callers take for "not set", not the conversion of year 0.
+    if (read < 1) {
+        aTime = 0;
+        return 0;
+    }
     fields.tm_year -= 1900;
     fields.tm_mon -= 1;
     // Local standard time less its offset west of UTC is the fields read as UTC: timegm gives

@@ -7,6 +7,9 @@
 namespace {
 const unsigned kMaxEventsPerRecord = 5;
 const long kEventBits = IRtEventHandler::ALL_EVENTS_MASK;
+// Deferred deletes that defer further deletes: a transport proxy's end releases its transport,
+// whose own end is deferred again. A few rounds cover every such chain.
+const int kCloseExpiryRounds = 16;
 }  // namespace
 
 CRtReactorBase::~CRtReactorBase() { delete m_pTimerQueue; }
@@ -164,8 +167,12 @@ int CRtReactorBase::ProcessHandleEvent(int aFd, IRtEventHandler::MASK aMask, int
 
 int CRtReactorBase::Close() {
     RT_INFO_TRACE_THIS("CRtReactorBase::Close m_pTimerQueue=" << (const void*)m_pTimerQueue);
-    // Deletes deferred by the last iteration are due now: run them instead of leaking them.
-    if (m_pTimerQueue) m_pTimerQueue->CheckExpire(nullptr);
+    // Deletes deferred by the last iteration are due now: run them instead of leaking them. A
+    // delete deferred while they run is due only after the check began, so check again until
+    // a round fires nothing.
+    for (int round = 0; m_pTimerQueue && round < kCloseExpiryRounds; ++round) {
+        if (m_pTimerQueue->CheckExpire(nullptr) == 0) break;
+    }
     delete m_pTimerQueue;
     m_pTimerQueue = nullptr;
     m_EhRepository.Close();

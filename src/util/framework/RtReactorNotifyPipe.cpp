@@ -50,12 +50,13 @@ int CRtReactorNotifyPipe::Close() {
 }
 
 int CRtReactorNotifyPipe::Notify(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) {
+    // Taken first: a stop notifies this pipe itself, whose handle Close clears under the lock.
+    CRtMutexGuardT<CRtMutexThread> guard(m_WriteLock);
     CBuffer record;
     record.m_Fd = aEh ? aEh->GetHandle() : -1;
     record.m_Reserved = 0;
     record.m_Mask = aMask;
 
-    CRtMutexGuardT<CRtMutexThread> guard(m_WriteLock);
     int fd = m_PipeNotify.GetWriteHandle();
     if (fd == RT_INVALID_HANDLE) {
         RT_WARNING_TRACE("CRtReactorNotifyPipe::Notify, WriteHandle INVALID.");

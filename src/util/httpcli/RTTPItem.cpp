@@ -1,9 +1,10 @@
 #include "util/httpcli/RTTPItem.h"
 
+#include "util/h/Bind.h"
+#include "util/h/RtBindAutoPtrWrapper.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/httpcli/HttpClientWorker.h"
-#include "util/httpcli/RTTPItemDeleteEvent.h"
 #include "util/httpcli/SiteClient.h"
 #include "util/httpcli/httpdefs.h"
 #include "util/network/RtTrimString.h"
@@ -22,7 +23,9 @@ struct IsHeaderBlank {
 
 CRTTPItem::CRTTPItem(const CRtString& aObjectName, CSiteClient& aSite, const CRtString& aHttpVerb,
                      const CRtString& aHeader, const void* aOpt, unsigned int aOptLength)
-    : CRequestItem(aObjectName, aSite, aHttpVerb, aHeader, aOpt, aOptLength), m_dwReceived(0) {}
+    : CRequestItem(aObjectName, aSite, aHttpVerb, aHeader, aOpt, aOptLength),
+      m_dwReceived(0),
+      m_bChannelHoldsItem(false) {}
 
 CRTTPItem::~CRTTPItem() {
     RT_INFO_TRACE_THIS("CRTTPItem::~CRTTPItem, requ=" << GetKey());
@@ -36,19 +39,36 @@ void CRTTPItem::Clear(int aAll) {
     m_dwReceived = 0;
 }
 
-void CRTTPItem::OnReferenceDestory() {
-    CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
-    if (m_pChannel && client && !client->IsWorkerThread() &&
-        RT_SUCCEEDED(client->PostEvent2Worker(new CRTTPItemDeleteEvent(this)))) {
-        return;
+RtResult CRTTPItem::OpenChannel() {
+    AddReference();
+    m_bChannelHoldsItem = true;
+    RtResult rv = m_pChannel->AsyncOpen(this);
+    if (RT_FAILED(rv)) {
+        m_pChannel = nullptr;
+        m_bChannelHoldsItem = false;
+        ReleaseReference();  // not the last: whoever asked for the opening holds one
     }
-    delete this;
+    return rv;
+}
+
+void CRTTPItem::Abandon() {
+    CHttpClientWorker* client = CHttpClientWorker::GetCurrent();
+    if (client && !client->IsWorkerThread() &&
+        RT_SUCCEEDED(client->PostEvent2Worker(
+            Bind::bind(CRtBindAutoPtrWrapper<CRTTPItem>(this), &CRTTPItem::CloseChannel))))
+        return;
+    // On the worker, or with no worker left to run the channel: nobody else uses it.
+    DisconnectChannel(0);
 }
 
 void CRTTPItem::DisconnectChannel(int aReason) {
     if (!m_pChannel) return;
     m_pChannel->Disconnect(aReason);
     m_pChannel = nullptr;
+    if (m_bChannelHoldsItem) {
+        m_bChannelHoldsItem = false;
+        ReleaseReference();  // the channel's; the caller holds its own
+    }
 }
 
 void CRTTPItem::OnConnect(int aReason, IRtChannel* aChannel) {

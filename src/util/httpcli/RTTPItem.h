@@ -24,6 +24,13 @@ public:
     void OnDisconnect(int aReason, IRtTransport* aChannel) override;
 
     CRtAutoPtr<IRtChannelHttpClient>& Channel() { return m_pChannel; }
+    // Worker thread only. Opens the channel with this item as its sink. The channel calls back
+    // through a borrowed pointer, so the open channel holds a reference to the item until it
+    // is disconnected: the caller's releases never end an item the worker is still using.
+    RtResult OpenChannel();
+    // Any thread: closes the channel on the worker (here when there is none), which lets the
+    // item go.
+    void Abandon() override;
     void AddReceived(unsigned int aLength) { m_dwReceived += aLength; }
 
     // Each synchronous request waits for its own item, so a late answer to an earlier one can
@@ -31,16 +38,13 @@ public:
     void SignalDone() { m_Done.Signal(); }
     RtResult WaitDone(CRtTimeValue* aLimit) { return m_Done.Wait(aLimit); }
 
-protected:
-    // The channel belongs to the worker thread: an item released elsewhere while its channel
-    // is open is deleted there.
-    void OnReferenceDestory() override;
-
 private:
     void DisconnectChannel(int aReason);
+    void CloseChannel() { DisconnectChannel(0); }
 
     CRtAutoPtr<IRtChannelHttpClient> m_pChannel;
     uint32_t m_dwReceived;
+    bool m_bChannelHoldsItem;  // worker thread only
     CRtEventThread m_Done;
 };
 

@@ -29,6 +29,8 @@ public:
     virtual uint32_t ReleaseReference();
     virtual void Clear(int aAll);
     virtual CRtString GetDetail();
+    // Ends the exchange of an item nobody waits for any more; a plain item has none.
+    virtual void Abandon() {}
 
     void ResetTimeOut();
     bool IsTimeOut(uint32_t aNow) const;

@@ -25,7 +25,10 @@ CSiteClient::~CSiteClient() {
         CSiteGuard guard(m_Mutex);
         requests.swap(m_Requests);
     }
-    for (CRequestItem* item : requests) item->ReleaseReference();
+    for (CRequestItem* item : requests) {
+        item->Abandon();
+        item->ReleaseReference();
+    }
 }
 
 void CSiteClient::OnReferenceDestory() {
@@ -191,7 +194,11 @@ void CSiteClient::Cancel_i(unsigned long hRequest, int aNotify) {
         RT_WARNING_TRACE_THIS("CSiteClient::Cancel_i, cann't find request. hRequest=" << hRequest);
         return;
     }
+    // A request forgotten without a report stays unreported, even by an answer that is being
+    // delivered right now.
+    if (!aNotify) item->MarkResponded();
     if (aNotify) Response(item.Get(), RT_ERROR_UNEXPECTED);
+    item->Abandon();
 }
 
 void CSiteClient::OnTimer(CRtTimerWrapper* aId) {

@@ -75,6 +75,7 @@ int CSiteRTTP::RequestSync(CRtString& response, const CRtString& aObjectName, CR
         RT_WARNING_TRACE_THIS(
             "CSiteRTTP::RequestSync, sync wait timeout. requestkey=" << aRequest->GetKey());
         result = RT_ERROR_TIMEOUT;
+        aRequest->Abandon();
     } else {
         result = aRequest->GetResult();
         response = aRequest->GetContent();
@@ -136,7 +137,7 @@ int CSiteRTTP::Request_i(CRequestItem* aItem) {
     }
     // There is no secure transport: off the network thread an https connect would be dropped
     // without a word and the request would only end by its time-out.
-    if (url->GetScheme() != "http" || RT_FAILED(item->Channel()->AsyncOpen(item))) {
+    if (url->GetScheme() != "http" || RT_FAILED(item->OpenChannel())) {
         RT_INFO_TRACE_THIS("CSiteRTTP::Request_i, ChannelClient AsyncOpen failed.");
         item->Channel() = nullptr;
         OnRequestComplete(SITE_ERROR_INVALID_PROXY, item);

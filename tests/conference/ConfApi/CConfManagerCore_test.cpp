@@ -145,9 +145,13 @@ TEST_F(ManagerCore, ConferenceInformationCopiesTheGivenLengthsAndPrintsLocalTime
 
 TEST_F(ManagerCore, AnAbsentEndTimeLeavesItsBufferAndAnUnknownConferenceWritesNothing) {
     ASSERT_EQ(0, manager->SetSite(site.Url().c_str(), false));
+    std::string withoutEnd(kRunningConf);
+    const std::string endElement = "<endTime>1970-01-01T00:00:00</endTime>";
+    withoutEnd.erase(withoutEnd.find(endElement), endElement.size());
     site.SetNext("getConfInfo", TestConfSite::Body(kRunningConf));
+    site.SetNext("getConfInfo", TestConfSite::Body(withoutEnd));
     site.SetNext("getConfInfo", TestConfSite::Return(3));
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         char subject[8], start[32], end[8];
         memset(subject, '#', sizeof(subject));
         memset(start, 0, sizeof(start));
@@ -156,9 +160,9 @@ TEST_F(ManagerCore, AnAbsentEndTimeLeavesItsBufferAndAnUnknownConferenceWritesNo
         ConfStatus status = static_cast<ConfStatus>(9);
         int rv = manager->GetConfInfo("77", subject, length, nullptr, length, nullptr, length,
                                       start, startLength, end, endLength, status);
-        EXPECT_EQ("########", std::string(end, 8));
-        if (round == 0) {
-            EXPECT_EQ(0, rv);
+        EXPECT_EQ("########", std::string(end, 8)) << round;
+        if (round < 2) {
+            EXPECT_EQ(0, rv) << round;
             EXPECT_EQ(2, static_cast<int>(status));
             EXPECT_NE('\0', start[0]);
         } else {
@@ -344,21 +348,19 @@ TEST_F(ManagerCore, AReservedConferenceWhoseEndIsNotAfterItsStartSendsNothing) {
         {0, "2030-1-1 10:00:00", "2030-1-1 11:30:00", true},
         {1, "2030-1-1 10:00:00", "2030-1-1 10:01:00", true},
     };
-    size_t results = 0;
+    // Sent back to back: every request sent is answered, each on the site client's worker.
+    size_t sent = 0, all = site.Requests().size();
     for (const auto& c : cases) {
-        size_t before = site.RequestsTo("getConf"), all = site.Requests().size();
         int rv = manager->ScheduleReservedConf(
             "Plan", "pw", c.kind, c.start, c.end, 0, 0, 10, BREN_BandWidth(), BREN_Resolution(),
             BREN_AudioMode(), "", false, BREN_H323_Resolution(), BREN_H323_BandWidth(),
             BREN_H323_VideoEncode(), BREN_H323_AudioEncode());
         EXPECT_EQ(c.sent ? 0 : -1, rv) << c.kind << " " << c.end;
-        // The scheduling request is answered on the site client's worker; one at a time.
-        if (c.sent) {
-            ASSERT_TRUE(site.WaitForRequests(all + 1));
-            ASSERT_TRUE(sink.WaitFor(++results));
-        }
-        EXPECT_EQ(before + (c.sent ? 1 : 0), site.RequestsTo("getConf")) << c.kind << " " << c.end;
+        if (c.sent) ++sent;
     }
+    ASSERT_TRUE(site.WaitForRequests(all + sent));
+    ASSERT_TRUE(sink.WaitFor(sent));
+    EXPECT_EQ(sent, site.RequestsTo("getConf"));
     EXPECT_EQ((std::vector<std::string>{"Schedule 0 900", "Schedule 0 900"}), sink.Texts());
 }
 

@@ -240,6 +240,22 @@ TEST_F(Conf, SetDataReopensUnderMeetingAndCancelsWhatWasPending) {
     EXPECT_EQ(1u, sink.Count());
 }
 
+TEST_F(Conf, SetDataForTheOpenSiteKeepsWhatIsPendingAndItsPrefix) {
+    conf.SetData(site.Url("/conf"), "User One");
+    site.SetNext("getConfList", TestConfSite::NoAnswer());
+    ASSERT_EQ(0, conf.GetConferenceList(1, 302, 29, "box"));
+    ASSERT_TRUE(site.WaitForRequests(1));
+    conf.SetPathPrefix("elsewhere/");
+    EXPECT_EQ(1, conf.SetData(site.Url("/conf"), "Other"));
+    EXPECT_EQ(1u, conf.PendingRequests());
+    EXPECT_EQ("conf/meeting/", std::string(conf.GetPathPrefix()));
+    ASSERT_EQ(0, conf.GetConferenceList(2, 302, 29, "box"));
+    ASSERT_TRUE(sink.WaitFor(1));
+    EXPECT_EQ(0u, sink.Texts()[0].find("ConferenceList 0 2 "));
+    EXPECT_EQ(1u, conf.PendingRequests());
+    conf.CancelRequests();  // the unanswered one
+}
+
 TEST_F(Conf, OneClientDrivenFromSeveralThreadsKeepsEveryReplyWithItsRequest) {
     conf.SetData(site.Url(), "User One");
     const int kThreads = 4, kEach = 10;

@@ -363,6 +363,29 @@ TEST(WebReplyParsers, StrReplaceNeverSearchesInsertedText) {
     }
 }
 
+TEST(WebReplyParsers, ATimeTextWithoutADateAndAMissingTimeElementAreZero) {
+    const char* zones[] = {"UTC-8", "EST5"};
+    for (const char* zone : zones) {
+        setenv("TZ", zone, 1);
+        tzset();
+        for (const char* text : {"", "  ", "soon", "T09:07:30"}) {
+            unsigned int seconds = 7;
+            EXPECT_EQ(0, ParseTime(text, seconds));
+            EXPECT_EQ(0u, seconds) << zone << " '" << text << "'";
+        }
+        WAConfInfo info;
+        info.startTime = info.endTime = 7;
+        ASSERT_EQ(0, ConferenceInfoHandle().Parse(
+                         "<r><return>0</return><message><confId>9</confId>"
+                         "<startTime>2014-03-05T09:07:30</startTime></message></r>",
+                         &info));
+        EXPECT_EQ(1394010450u, info.startTime) << zone;
+        EXPECT_EQ(0u, info.endTime) << zone;
+    }
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
 TEST(WebReplyParsers, ParseTimeCountsTheWallClockAsUtcInEveryZone) {
     const char* zones[] = {"UTC-8", "EST5"};  // eight hours east, five hours west
     for (const char* zone : zones) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -307,6 +308,33 @@ TEST(Reactor, TimersAndPostsOutsideOpenAndCloseAreRefused) {
     };
     EXPECT_EQ(10002, reactor.PostEvent(new Probe(destroyed)));
     EXPECT_TRUE(destroyed);
+}
+
+TEST(Reactor, CloseRunsDeferredDeletesAndTheDeletesTheyDeferInTurn) {
+    CRtReactorSelect reactor;
+    ASSERT_EQ(0, reactor.Open());
+    // Each link defers the next with a zero delay, as a proxy's deferred end releases its
+    // transport, whose end is deferred again. The clock moves on before each deferral, so the
+    // next link is due only after the check that runs this one began.
+    std::vector<int> ran;
+    std::vector<std::unique_ptr<LambdaTimer>> links;
+    const int kLinks = 4;
+    for (int i = 0; i < kLinks; ++i) {
+        links.emplace_back(new LambdaTimer([&, i] {
+            ran.push_back(i);
+            if (i + 1 == kLinks) return;
+            const CRtTimeValue entered = CRtTimeValue::GetTimeOfDay();
+            auto end = std::chrono::steady_clock::now() + kLimit;
+            while (!(CRtTimeValue::GetTimeOfDay() > entered) &&
+                   std::chrono::steady_clock::now() < end) {
+            }
+            reactor.ScheduleTimer(links[i + 1].get(), nullptr, CRtTimeValue::s_tvZero, 1);
+        }));
+    }
+    // Deferred by the loop's last turn: the loop stops before it fires.
+    ASSERT_EQ(0, reactor.ScheduleTimer(links[0].get(), nullptr, CRtTimeValue::s_tvZero, 1));
+    EXPECT_EQ(0, reactor.Close());
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), ran);
 }
 
 TEST(Reactor, AnEventPostedBeforeOpenRunsOnceTheLoopRuns) {

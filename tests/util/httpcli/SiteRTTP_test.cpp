@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/FakeClock.h"
+#include "support/FunctionEvent.h"
 #include "support/LogCapture.h"
 #include "support/Loopback.h"
 #include "support/NginxPeer.h"
@@ -88,6 +89,40 @@ public:
 private:
     std::shared_future<void> m_Go;
 };
+
+// Holds the worker inside the delivery of an answer until the test lets it go on.
+class PausingSite : public CSiteRTTP {
+public:
+    PausingSite(const std::string& aUrl, std::shared_future<void> aGo)
+        : CSiteRTTP(aUrl), m_Go(aGo) {}
+    int OnReceive(CRequestItem* aItem, void* aData, unsigned int aLength) override {
+        m_InDelivery.set_value();
+        m_Go.wait_for(seconds(10));
+        return CSiteRTTP::OnReceive(aItem, aData, aLength);
+    }
+    std::future<void> InDelivery() { return m_InDelivery.get_future(); }
+
+private:
+    std::promise<void> m_InDelivery;
+    std::shared_future<void> m_Go;
+};
+
+// Returns once every event posted to the worker so far has run.
+bool DrainWorker() {
+    std::promise<void> drained;
+    std::future<void> done = drained.get_future();
+    if (RT_FAILED(CHttpClientWorker::GetCurrent()->PostEvent2Worker(
+            new FunctionEvent([&drained] { drained.set_value(); }))))
+        return false;
+    return done.wait_for(seconds(10)) == std::future_status::ready;
+}
+
+size_t CountOf(const std::string& aText, const std::string& aPart) {
+    size_t count = 0;
+    for (size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1))
+        ++count;
+    return count;
+}
 
 class SiteRequests : public testing::Test {
 protected:
@@ -289,6 +324,31 @@ TEST_F(SiteRequests, CancelWhileTheChannelRunsReportsNothingAndEndsTheItem) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(log.InfoHas(gone));
     EXPECT_TRUE(sink.WaitFor(1, seconds(1)).empty());
+}
+
+TEST_F(SiteRequests, CancelWhileTheWorkerDeliversTheAnswerEndsTheItemOnceAndReportsNothing) {
+    TinyHttpServer server([](const TinyHttpServer::Request&) {
+        return TinyHttpServer::Reply{{TinyHttpServer::WithLength(200, "OK", "late")}};
+    });
+    ASSERT_NE(nullptr, Open(server.Url("/")));  // starts the worker
+    LogCapture log;
+    for (int round = 0; round < 10; ++round) {
+        std::promise<void> go;
+        CRtAutoPtr<PausingSite> site(new PausingSite(server.Url("/"), go.get_future().share()));
+        std::future<void> inDelivery = site->InDelivery();
+        site->OpenWith(&sink);
+        unsigned long key = 0;
+        ASSERT_EQ(0, site->RequestAsync(key, "x", "GET", "", nullptr, 0));
+        ASSERT_EQ(std::future_status::ready, inDelivery.wait_for(seconds(10)));
+        site->Cancel(key);  // drops the last reference the caller's side has
+        go.set_value();
+        const std::string gone = "CRTTPItem::~CRTTPItem, requ=" + std::to_string(key) + " ";
+        for (int i = 0; i < 200 && !log.InfoHas(gone); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(DrainWorker());
+        EXPECT_EQ(1u, CountOf(log.Info(), gone)) << "round " << round;
+    }
+    EXPECT_TRUE(sink.WaitFor(1, seconds(0)).empty());
 }
 
 TEST_F(SiteRequests, UnansweredSynchronousRequestGivesUpAfter100SecondsAndALaterOneStillWorks) {
