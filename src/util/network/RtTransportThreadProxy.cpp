@@ -10,6 +10,7 @@
 #include "util/h/RtEventDeleteT.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtOwnerThread.h"
+#include "util/network/RtUserThreadGate.h"
 
 namespace {
 // A call run synchronously on another thread, whose result its sender gets back.
@@ -48,6 +49,8 @@ CRtTransportThreadProxy::CRtTransportThreadProxy(IRtTransport* aTransport,
       m_pSink(nullptr),
       m_pUserThread(aUserThread),
       m_pNetworkThread(aNetworkThread),
+      m_pGate(std::make_shared<CRtUserThreadGate>(aUserThread)),
+      m_nGateOpen(m_pGate->Open()),
       m_dwType(aType),
       m_bStopped(false),
       m_bNeedSend(false),
@@ -80,6 +83,7 @@ bool CRtTransportThreadProxy::TryAddReference() {
 }
 
 void CRtTransportThreadProxy::OnReferenceDestory() {
+    m_pGate->Close();
     if (IsOnNetworkThread()) {
         if (RT_SUCCEEDED(m_DeleteTimer.Schedule(this, CRtTimeValue::s_tvZero, 1))) return;
         delete this;
@@ -178,6 +182,8 @@ RtResult CRtTransportThreadProxy::GetOption(unsigned int aCommand, void* aArg) {
 
 RtResult CRtTransportThreadProxy::Disconnect(int aReason) {
     if (m_bStopped.exchange(true)) return RT_OK;
+    // Waits for a callback being posted: after this the user thread may end.
+    m_pGate->Close();
     m_pSink = nullptr;
     RT_INFO_TRACE_THIS("CRtTransportThreadProxy::Disconnect, aReason="
                        << aReason << " trpt=" << (const void*)m_pTransportSeen.load());
@@ -261,12 +267,15 @@ void CRtTransportThreadProxy::ReleaseTransport_n() {
 template <class TFn, class... TArgs>
 void CRtTransportThreadProxy::PostToUser_n(TFn aFn, TArgs&&... aArgs) {
     RT_ASSERTE_OWNER_THREAD(m_pNetworkThread->GetThreadId());
-    IRtEventQueue* pQueue = m_pUserThread->GetEventQueue();
-    if (!pQueue || !TryAddReference()) return;
-    Function::Functor* pEvent = Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
-                                           aFn, std::forward<TArgs>(aArgs)...);
-    ReleaseReference();  // the event holds its own
-    pQueue->PostEvent(pEvent);
+    // A refused event may end this proxy: keep the gate and touch nothing of the proxy after.
+    std::shared_ptr<CRtUserThreadGate> gate = m_pGate;
+    gate->Post(m_nGateOpen, [&]() -> IRtEvent* {
+        if (IsUserGone() || !TryAddReference()) return nullptr;
+        Function::Functor* pEvent = Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+                                               aFn, std::forward<TArgs>(aArgs)...);
+        ReleaseReference();  // the event holds its own
+        return pEvent;
+    });
 }
 
 void CRtTransportThreadProxy::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,

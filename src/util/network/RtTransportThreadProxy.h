@@ -3,17 +3,21 @@
 
 #include <atomic>
 #include <list>
+#include <memory>
 
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"
 
 class CRtThread;
+class CRtUserThreadGate;
 
 // Lets code on a user thread use a transport of the network thread. Sends are carried to the
 // network thread in order and buffered there while the transport would block; the transport's
 // callbacks are carried back to the user thread. After the user's Disconnect no callback
-// reaches the user, and the proxy is always deleted on the network thread.
+// reaches the user, and the proxy is always deleted on the network thread. The callbacks pass
+// through a gate that the Disconnect and the last release close: once either has returned the
+// network thread touches the user thread no more, so the user may end it at once.
 //
 // Two threads: the IRtTransport calls belong to the user thread, the IRtTransportSink callbacks
 // and the buffer to the network thread. The transport is touched only on the network thread
@@ -84,7 +88,7 @@ private:
     RtResult GetOption_n(unsigned int aCommand, void* aArg);
     RtResult SetOption_n(unsigned int aCommand, void* aArg);
     void ReleaseTransport_n();
-    // Posts a bound member call to the user thread, unless the user has let go.
+    // Posts a bound member call to the user thread through the gate, unless the user has let go.
     template <class TFn, class... TArgs>
     void PostToUser_n(TFn aFn, TArgs&&... aArgs);
 
@@ -100,6 +104,9 @@ private:
     IRtTransportSink* m_pSink;
     CRtThread* m_pUserThread;
     CRtThread* m_pNetworkThread;
+    // Shared with a post under way, which the proxy's end may meet.
+    std::shared_ptr<CRtUserThreadGate> m_pGate;
+    unsigned m_nGateOpen;
     uint32_t m_dwType;
     CRtTimerWrapper m_DeleteTimer;
     // Set by the user's Disconnect or by the delivered OnDisconnect; read on both threads.

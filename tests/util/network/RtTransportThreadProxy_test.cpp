@@ -9,6 +9,7 @@
 
 #include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
+#include "util/framework/RtThreadTask.h"
 #include "util/network/RtTransportTcp.h"
 
 using namespace nettest;
@@ -411,6 +412,79 @@ TEST_F(ThreadProxyTcpTest, UserDisconnectBeforeTheLossIsDeliveredSuppressesIt) {
     user.Run([] {});
     EXPECT_TRUE(sink.Reasons().empty());
     EXPECT_TRUE(log.InfoHas("CEventOnDisconnect::OnEventFire, stopped. proxy="));
+}
+
+// What a held user thread and the test share; it outlives the thread.
+struct HoldAtTheQueue {
+    std::atomic<bool> armed{false};
+    threadtest::Latch inside;         // the network thread is holding
+    threadtest::Latch disconnecting;  // the user is in its Disconnect
+    threadtest::Latch ended;          // the user thread has been destroyed
+};
+
+// A user task thread that, once armed, holds the network thread inside its first look at the
+// user queue until the user disconnects and then until the thread has been destroyed, for a
+// moment at most: a callback that got past the proxy's checks before the user's Disconnect then
+// posts into a freed queue.
+class HeldUserThread : public CRtThreadTask {
+public:
+    explicit HeldUserThread(HoldAtTheQueue* aHold) : m_pHold(aHold) {}
+    IRtEventQueue* GetEventQueue() override {
+        IRtEventQueue* queue = CRtThreadTask::GetEventQueue();
+        HoldAtTheQueue* hold = m_pHold;  // this object may be gone when the hold ends
+        if (CRtThreadManager::IsEqualCurrentThread(NetworkThread()->GetThreadId()) &&
+            hold->armed.exchange(false)) {
+            hold->inside.Open();
+            if (hold->disconnecting.Wait()) hold->ended.Wait(std::chrono::milliseconds(2));
+        }
+        return queue;
+    }
+
+private:
+    HoldAtTheQueue* m_pHold;
+};
+
+// The user disconnects and ends its thread at once while the network thread is posting a
+// received block to it, in every round: nothing may reach the thread after the Disconnect.
+TEST(ThreadProxyUserGone, ACallbackBeingPostedWhenTheUserDisconnectsAndEndsItsThreadReachesNobody) {
+    const int kRounds = 1000;
+    ScriptedTransport transport;  // outlives every proxy
+    RecordingSink sink;
+    for (int round = 0; round < kRounds; ++round) {
+        HoldAtTheQueue hold;
+        CRtThread* user = new HeldUserThread(&hold);
+        ASSERT_EQ(RT_OK, user->Create(CRtThreadManager::Instance()->GetAndIncreamUserType(),
+                                      CRtThreadManager::TF_JOINABLE));
+        CRtAutoPtr<CRtTransportThreadProxy> proxy;
+        OnNetwork([&] {
+            proxy = new CRtTransportThreadProxy(&transport, NetworkThread(), user,
+                                                RT_CONNECTION_TYPE_TCP);
+            transport.OpenWithSink(proxy.Get());
+        });
+        threadtest::RunOn(user->GetEventQueue(), [&] { proxy->OpenWithSink(&sink); });
+
+        hold.armed = true;
+        CRtTransportThreadProxy* raw = proxy.Get();
+        NetworkThread()->GetEventQueue()->PostEvent(threadtest::MakeEvent([raw, &transport] {
+            CRtMessageBlock block(4, "late", 0, 4);
+            raw->OnReceive(block, &transport, nullptr);
+        }));
+        ASSERT_TRUE(hold.inside.Wait());
+        threadtest::RunOn(user->GetEventQueue(), [&] {
+            hold.disconnecting.Open();
+            proxy->Disconnect(0);
+        });
+        user->Stop(nullptr);
+        user->Join();
+        user->Destory(0);
+        hold.ended.Open();
+
+        ASSERT_EQ(RT_OK, OnNetwork([] {}));  // the held callback is over
+        proxy = nullptr;
+        ASSERT_EQ(RT_OK, OnNetwork([] {}));  // and the proxy deleted
+    }
+    EXPECT_EQ(0, sink.Receives());
+    EXPECT_EQ(0, transport.Refs());
 }
 
 }  // namespace
