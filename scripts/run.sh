@@ -1,7 +1,67 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the program.
+# Sets up, builds and runs the program on the user's display.
+#
+#   bash scripts/run.sh               confdesk against the site typed in its dialog (or stored)
+#   bash scripts/run.sh --test-site   confdesk against a conference site and a conference server
+#                                     of this machine (127.0.0.1), with settings of its own
+#
+# With --test-site the dialog opens on the site's conference 123456: join it as is, or log in
+# first as "ann" with the password "pa ss&word"; the conference password is "pw".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+test_site=0
+if [ "${1:-}" = "--test-site" ]; then
+  test_site=1
+  shift
+fi
+
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build"
-exec "$root/build/src/client/confdesk" "$@"
+bash "$root/scripts/build.sh" "$build"
+if [ "$test_site" -eq 0 ]; then
+  exec "$build/src/client/confdesk" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# wait_for_line FILE PATTERN: the first line of FILE matching PATTERN, within 30 seconds.
+wait_for_line() {
+  for _ in $(seq 300); do
+    if line=$(grep -m1 -- "$2" "$1" 2>/dev/null); then
+      printf '%s\n' "$line"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "run.sh: no \"$2\" from $(basename "$1" .out)" >&2
+  return 1
+}
+
+"$build/tests/test_conf_server" >"$work/test_conf_server.out" 2>&1 &
+pids+=($!)
+server=$(wait_for_line "$work/test_conf_server.out" '^test_conf_server ')
+controller=$(sed -E 's/.*controller=([^ ]+).*/\1/' <<<"$server")
+
+"$build/tests/test_conf_site" --controller "$controller" >"$work/test_conf_site.out" 2>&1 &
+pids+=($!)
+site_line=$(wait_for_line "$work/test_conf_site.out" '^test_conf_site ')
+site=$(sed -E 's/.*site=([^ ]+).*/\1/' <<<"$site_line")
+echo "run.sh: $server"
+echo "run.sh: $site_line"
+
+# A settings folder of its own, so the user's own settings stay as they are.
+mkdir -p "$work/config/brenvik"
+printf 'confId:123456\nsite:%s\n' "$site" >"$work/config/brenvik/info_config.ini"
+# In the background, so that a signal to this script ends it at once, and the peers with it.
+XDG_CONFIG_HOME="$work/config" "$build/src/client/confdesk" "$@" &
+pids+=($!)
+wait "$!"

@@ -18,12 +18,19 @@ public:
             "QPushButton{background-color:white;color:#50a1ff;border-radius:5px;border:0px "
             "groove gray;border-style:no}");
     }
-    // "PingFang SC" in points, extra light.
+    // The dialogs were laid out on a desktop of 72 logical dots per inch, where a point is a
+    // pixel; sizes in points are therefore given as pixels, or the texts outgrow their boxes on
+    // a desktop of 96.
+    // "PingFang SC" of that size, extra light.
     static QFont TextFont(int points) {
         QFont font(QStringLiteral("PingFang SC"));
-        font.setPointSize(points);
+        font.setPixelSize(points);
         font.setWeight(12);
         return font;
+    }
+    // The same font as a style sheet declaration.
+    static QString FontStyle(int points) {
+        return QStringLiteral("font: 12 %1px \"PingFang SC\";").arg(points);
     }
 };
 

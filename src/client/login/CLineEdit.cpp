@@ -5,11 +5,13 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "client/dialogs/DialogLook.h"
+
 CLineEdit::CLineEdit(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setStyleSheet(QStringLiteral(
-        "QLineEdit{background-color: rgba(0,0,0,0);border-width:0;border-style:outset;"
-        "font: 12 18pt \"PingFang SC\";color: rgb(126, 126, 126);}"));
+    setStyleSheet(QStringLiteral("QLineEdit{background-color: rgba(0,0,0,0);border-width:0;"
+                                 "border-style:outset;") +
+                  DialogLook::FontStyle(18) + QStringLiteral("color: rgb(126, 126, 126);}"));
     connect(this, &QWidget::customContextMenuRequested, this, &CLineEdit::show_contextmenu);
     createMenu();
 }

@@ -111,10 +111,12 @@ LoginConfig::LoginConfig(QWidget* parent)
         button->setText(QStringLiteral("如何获取服务器地址"));
         button->installEventFilter(this);
     }
-    for (QPushButton* button : {ui->Confirm, ui->ConfirmCon, ui->startConf, ui->site_OK, ui->retry}) {
+    for (QPushButton* button :
+         {ui->Confirm, ui->ConfirmCon, ui->startConf, ui->site_OK, ui->retry}) {
         button->installEventFilter(this);
     }
-    QMovie* loading = new QMovie(QStringLiteral(":/src/skin/login/loading.gif"), QByteArray(), this);
+    QMovie* loading =
+        new QMovie(QStringLiteral(":/src/skin/login/loading.gif"), QByteArray(), this);
     ui->gif_lab->setMovie(loading);
     loading->start();
     ui->gif_lab->move(width() / 2 - 20, 10);
@@ -182,14 +184,14 @@ void LoginConfig::applyLook() {
         b->setStyleSheet(DialogLook::BlueButtonStyle());
         b->setFont(DialogLook::TextFont(18));
     }
-    for (QPushButton* b : {ui->pushButton, ui->returnbtn, ui->pushButton_2, ui->pushButton_3,
-                           ui->btn4_enter}) {
+    for (QPushButton* b :
+         {ui->pushButton, ui->returnbtn, ui->pushButton_2, ui->pushButton_3, ui->btn4_enter}) {
         b->setStyleSheet(DialogLook::LinkButtonStyle());
         b->setFont(DialogLook::TextFont(16));
         b->setFlat(true);
     }
-    for (QPushButton* b : {ui->configCancle, ui->cancle, ui->btn_cancle, ui->btn_back,
-                           ui->btn8_cancle}) {
+    for (QPushButton* b :
+         {ui->configCancle, ui->cancle, ui->btn_cancle, ui->btn_back, ui->btn8_cancle}) {
         b->setStyleSheet(DialogLook::LinkButtonStyle());
         b->setFont(DialogLook::TextFont(18));
         b->setFlat(true);
@@ -200,7 +202,7 @@ void LoginConfig::applyLook() {
         b->setFixedSize(180, 40);
         b->setFlat(true);
     }
-    for (QLabel* l : {ui->label_23, ui->label_20, ui->label_24, ui->lbl_address}) {
+    for (QLabel* l : {ui->label_23, ui->label_20, ui->label_24}) {
         l->setFont(DialogLook::TextFont(16));
     }
     ui->lbl_address->setFont(DialogLook::TextFont(18));
@@ -243,7 +245,9 @@ void LoginConfig::leaveConfSubmit() {
     }
 }
 
-QString LoginConfig::setting(const QString& key) const { return g_pAppConfig->configMap.value(key); }
+QString LoginConfig::setting(const QString& key) const {
+    return g_pAppConfig->configMap.value(key);
+}
 
 void LoginConfig::store(const QString& key, const QString& value) {
     g_pAppConfig->configMap[key] = value;
@@ -255,9 +259,7 @@ void LoginConfig::pause() {
     }
 }
 
-void LoginConfig::armAll() {
-    startConfReady = confirmReady = confirmConReady = retryReady = true;
-}
+void LoginConfig::armAll() { startConfReady = confirmReady = confirmConReady = retryReady = true; }
 
 void LoginConfig::showPage(int index) { ui->stackedWidget->setCurrentIndex(index); }
 
@@ -312,9 +314,9 @@ int LoginConfig::Iconf_info(QString& confId) {
         endLength = kLookupBufferBytes;
     int lookedUpNeedLogin = needLogin;
     const int result = confManager->GetConfInfoEx(
-        confId.toUtf8().constData(), subject.data(), subjectLength, password.data(),
-        passwordLength, host.data(), hostLength, start.data(), startLength, end.data(), endLength,
-        confStatus, attendeeAmount, lookedUpNeedLogin);
+        confId.toUtf8().constData(), subject.data(), subjectLength, password.data(), passwordLength,
+        host.data(), hostLength, start.data(), startLength, end.data(), endLength, confStatus,
+        attendeeAmount, lookedUpNeedLogin);
     if (result == 0) {
         needLogin = lookedUpNeedLogin;
     }
@@ -516,7 +518,7 @@ void LoginConfig::logout(bool allButtons) {
 
 void LoginConfig::on_pushButton_clicked() {
     flowOrigin = 1;
-    if (loggedIn) {
+    if (isLoggedIn(ui->pushButton)) {
         logout(false);
         return;
     }
@@ -530,7 +532,7 @@ void LoginConfig::on_pushButton_clicked() {
 
 void LoginConfig::on_pushButton_3_clicked() {
     flowOrigin = 2;
-    if (loggedIn) {
+    if (isLoggedIn(ui->pushButton_3)) {
         logout(true);
         return;
     }
@@ -543,7 +545,7 @@ void LoginConfig::on_pushButton_3_clicked() {
 }
 
 void LoginConfig::on_btn4_enter_clicked() {
-    if (loggedIn) {
+    if (isLoggedIn(ui->btn4_enter)) {
         logout(true);
         return;
     }
@@ -603,22 +605,42 @@ void LoginConfig::on_btn_cancle_clicked() {
     armAll();
     loginByUser = false;
     switch (flowOrigin) {
-        case 3: showPage(4, kTitleJoin); break;
-        case 2: showPage(2, kTitleSystem); break;
-        case 1: showPage(0, kTitleSystem); break;
-        case 4: showPage(3, kTitleJoin); break;
-        default: showPage(2, kTitleJoin); break;
+        case 3:
+            showPage(4, kTitleJoin);
+            break;
+        case 2:
+            showPage(2, kTitleSystem);
+            break;
+        case 1:
+            showPage(0, kTitleSystem);
+            break;
+        case 4:
+            showPage(3, kTitleJoin);
+            break;
+        default:
+            showPage(2, kTitleJoin);
+            break;
     }
 }
 
 void LoginConfig::on_btn8_cancle_clicked() {
     armAll();
     switch (flowOrigin) {
-        case 3: showPage(4, kTitleJoin); break;
-        case 2: showPage(2, kTitleJoin); break;
-        case 1: showPage(0, kTitleSystem); break;
-        case 4: showPage(3, kTitleJoin); break;
-        default: showPage(2, kTitleJoin); break;
+        case 3:
+            showPage(4, kTitleJoin);
+            break;
+        case 2:
+            showPage(2, kTitleJoin);
+            break;
+        case 1:
+            showPage(0, kTitleSystem);
+            break;
+        case 4:
+            showPage(3, kTitleJoin);
+            break;
+        default:
+            showPage(2, kTitleJoin);
+            break;
     }
 }
 
@@ -734,12 +756,24 @@ void LoginConfig::on_btn_enter_clicked() {
         return;
     }
     switch (flowOrigin) {
-        case 1: showPage(0, kTitleSystem); break;
-        case 2: showPage(2, kTitleJoin); break;
-        case 3: showPage(4, kTitleJoin); break;
-        case 4: showPage(3, kTitleJoin); break;
-        case 5: showPage(1, kTitleJoin); break;
-        default: showPage(0, kTitleJoin); break;
+        case 1:
+            showPage(0, kTitleSystem);
+            break;
+        case 2:
+            showPage(2, kTitleJoin);
+            break;
+        case 3:
+            showPage(4, kTitleJoin);
+            break;
+        case 4:
+            showPage(3, kTitleJoin);
+            break;
+        case 5:
+            showPage(1, kTitleJoin);
+            break;
+        default:
+            showPage(0, kTitleJoin);
+            break;
     }
 }
 
@@ -748,14 +782,29 @@ void LoginConfig::keyPressEvent(QKeyEvent* event) {
         return;  // consumed: Escape does not close the dialog
     }
     switch (currentPage) {
-        case 0: on_Confirm_clicked(); break;
-        case 1: on_ConfirmCon_clicked(); break;
-        case 2: on_startConf_clicked(); break;
-        case 3: on_site_OK_clicked(); break;
-        case 4: on_retry_clicked(); break;
-        case 6: on_btn_enter_clicked(); break;
-        case 7: on_btn8_enter_clicked(); break;
-        default: break;
+        case 0:
+            on_Confirm_clicked();
+            break;
+        case 1:
+            on_ConfirmCon_clicked();
+            break;
+        case 2:
+            on_startConf_clicked();
+            break;
+        case 3:
+            on_site_OK_clicked();
+            break;
+        case 4:
+            on_retry_clicked();
+            break;
+        case 6:
+            on_btn_enter_clicked();
+            break;
+        case 7:
+            on_btn8_enter_clicked();
+            break;
+        default:
+            break;
     }
 }
 

@@ -1,10 +1,9 @@
 #ifndef LOGIN_CONFIG_H
 #define LOGIN_CONFIG_H
 
-#include <functional>
-
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "client/login/ConfManagerSinkImpl.h"
 

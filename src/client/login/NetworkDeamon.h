@@ -1,11 +1,10 @@
 #ifndef NETWORK_DEAMON_H
 #define NETWORK_DEAMON_H
 
-#include <functional>
-
 #include <QList>
 #include <QNetworkInterface>
 #include <QObject>
+#include <functional>
 
 class QTimer;
 

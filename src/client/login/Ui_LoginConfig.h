@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include "client/dialogs/DialogLook.h"
+
 // The widget tree of the login and join dialog: eight pages in one stacked widget. The
 // dialog's slots named after the buttons' object names are connected by name at the end.
 class Ui_LoginConfig {
@@ -118,8 +120,8 @@ public:
         label_24 = text(page_4, "label_24", {378, 20, 81, 21}, "", 0, nullptr);
 
         page_5 = addPage("page_5");
-        label_11 = text(page_5, "label_11", {160, 60, 271, 21}, "请检查站点名称和会议号是否正确", 18,
-                        "#e80000");
+        label_11 = text(page_5, "label_11", {160, 60, 271, 21}, "请检查站点名称和会议号是否正确",
+                        18, "#e80000");
         label_12 = text(page_5, "label_12", {48, 130, 101, 20}, "服务器地址：", 18, "#2b2b2b");
         label_13 = text(page_5, "label_13", {48, 190, 101, 20}, "会   议   号：", 18, "#2b2b2b");
         cancle = button(page_5, "cancle", {320, 240, 51, 31}, "取消");
@@ -130,7 +132,8 @@ public:
         line_6 = hline(page_5, "line_6", {160, 210, 290, 3});
         siteInfofa = button(page_5, "siteInfofa", {20, 240, 131, 21}, "如何获取服务器地址");
         label_8 = text(page_5, "label_8", {50, 190, 271, 41}, "", 0, nullptr);
-        label_10 = text(page_5, "label_10", {160, 90, 271, 21}, "以及会议是否已开始", 18, "#e80000");
+        label_10 =
+            text(page_5, "label_10", {160, 90, 271, 21}, "以及会议是否已开始", 18, "#e80000");
 
         page_6 = addPage("page_6");
         gif_lab = text(page_6, "gif_lab", {200, 100, 59, 41}, "", 0, nullptr);
@@ -175,9 +178,8 @@ private:
         l->setGeometry(at);
         l->setText(QString::fromUtf8(words));
         if (points > 0) {
-            l->setStyleSheet(QStringLiteral("font: 12 %1pt \"PingFang SC\";color: %2;")
-                                 .arg(points)
-                                 .arg(QLatin1String(colour)));
+            l->setStyleSheet(DialogLook::FontStyle(points) +
+                             QStringLiteral("color: %1;").arg(QLatin1String(colour)));
         }
         return l;
     }

@@ -1,6 +1,6 @@
-#include <QtTest>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest>
 
 #include "client/dialogs/OutConf.h"
 #include "client/dialogs/OverConf.h"
@@ -23,7 +23,8 @@ private slots:
         QScopedPointer<QDialog> notice(removed ? static_cast<QDialog*>(new OutConf(nullptr))
                                                : new OverConf(nullptr));
         QVERIFY2(log.Count("No matching signal") == 0, qPrintable(log.Lines().join('\n')));
-        QCOMPARE(notice->objectName(), removed ? QStringLiteral("OutConf") : QStringLiteral("OverConf"));
+        QCOMPARE(notice->objectName(),
+                 removed ? QStringLiteral("OutConf") : QStringLiteral("OverConf"));
         QCOMPARE(notice->windowTitle(), QStringLiteral("离开会议"));
         QCOMPARE(notice->minimumSize(), QSize(400, 168));
         QCOMPARE(notice->maximumSize(), QSize(400, 168));

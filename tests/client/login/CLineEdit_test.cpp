@@ -1,9 +1,9 @@
-#include <QtTest>
+#include "client/login/CLineEdit.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
-
-#include "client/login/CLineEdit.h"
+#include <QtTest>
 
 // Opens the field's menu and, while it runs, reads which entries are enabled and then either
 // triggers the entry named pick or closes the menu.

@@ -45,18 +45,15 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("readyAfter");
 
-        const QStringList full{"siteEdit=meet.example", "confIdEdit=1234 5678",
-                               "nickEdit=张三"};
-        const QStringList lookup{"SetSite(http://meet.example,false)",
-                                 "GetConfInfoEx(12345678)"};
+        const QStringList full{"siteEdit=meet.example", "confIdEdit=1234 5678", "nickEdit=张三"};
+        const QStringList lookup{"SetSite(http://meet.example,false)", "GetConfInfoEx(12345678)"};
         const QString system = QStringLiteral("网络会议系统");
         const QString join = QStringLiteral("加入会议");
         QTest::newRow("full: open conference joins")
             << "Confirm" << QByteArray() << full << false << 0 << 0 << 0 << "" << 0 << 5 << system
             << (lookup + QStringList{"JoinConf(12345678,,张三)"}) << false;
-        QTest::newRow("full: password page")
-            << "Confirm" << QByteArray() << full << false << 0 << 0 << 0 << "pw" << 0 << 1 << join
-            << lookup << false;
+        QTest::newRow("full: password page") << "Confirm" << QByteArray() << full << false << 0 << 0
+                                             << 0 << "pw" << 0 << 1 << join << lookup << false;
         QTest::newRow("full: refused site shows the failure page")
             << "Confirm" << QByteArray() << full << false << 0 << -6 << 0 << "" << 0 << 4 << system
             << QStringList{"SetSite(http://meet.example,false)"} << false;
@@ -98,8 +95,8 @@ private slots:
             << shortLookup << false;
         QTest::newRow("short: login required and logged in logs in again")
             << "startConf" << known
-            << (shortJoin + QStringList{"loginUserEdit= bob ", "loginPwdEdit=pw"}) << true << 0
-            << 0 << 0 << "" << 1 << 5 << join
+            << (shortJoin + QStringList{"loginUserEdit= bob ", "loginPwdEdit=pw"}) << true << 0 << 0
+            << 0 << "" << 1 << 5 << join
             << (shortLookup + QStringList{"Login(,)", "Login(bob,pw)", "JoinConf(42,,ann)"})
             << false;
         QTest::newRow("short: after a leave a refused site is the failure page")
@@ -108,8 +105,7 @@ private slots:
 
         const QStringList retry{"retrySiteEdit=second.example", "retryConfIdEdit=9 9",
                                 "nickEdit=cy"};
-        const QStringList retryLookup{"SetSite(http://second.example,false)",
-                                      "GetConfInfoEx(99)"};
+        const QStringList retryLookup{"SetSite(http://second.example,false)", "GetConfInfoEx(99)"};
         QTest::newRow("retry: open conference joins")
             << "retry" << known << retry << false << 0 << 0 << 0 << "" << 0 << 5 << join
             << (retryLookup + QStringList{"JoinConf(99,,cy)"}) << false;
@@ -118,16 +114,20 @@ private slots:
             << QStringList{"SetSite(http://second.example,false)"} << true;
         QTest::newRow("retry: refused site while logged in re-arms")
             << "retry" << known
-            << (retry + QStringList{"loginSiteEdit=second.example", "loginUserEdit=bob",
-                                    "loginPwdEdit=pw"})
+            << (retry +
+                QStringList{"loginSiteEdit=second.example", "loginUserEdit=bob", "loginPwdEdit=pw"})
             << true << 1 << -6 << 0 << "" << 0 << 4 << join
             << QStringList{"SetSite(http://second.example,false)", "Login(bob,pw)"} << true;
+        QTest::newRow("retry: a login on another site ends")
+            << "retry" << known
+            << (retry +
+                QStringList{"loginSiteEdit=meet.example", "loginUserEdit=bob", "loginPwdEdit=pw"})
+            << true << 0 << 0 << 0 << "" << 1 << 7 << system << retryLookup << false;
         QTest::newRow("retry: login required and none")
             << "retry" << known << retry << false << 0 << 0 << 0 << "" << 1 << 7 << system
             << retryLookup << false;
-        QTest::newRow("retry: password page")
-            << "retry" << known << retry << false << 0 << 0 << 0 << "pw" << 0 << 1 << join
-            << retryLookup << false;
+        QTest::newRow("retry: password page") << "retry" << known << retry << false << 0 << 0 << 0
+                                              << "pw" << 0 << 1 << join << retryLookup << false;
     }
     void JoinButtonsLeadToThePageTheLookupAsksFor() {
         QFETCH(QString, handler);
@@ -292,6 +292,32 @@ private slots:
         QVERIFY(!fixture.Label("label_20")->isVisible());
     }
 
+    void EachLoginButtonLogsOutByItsOwnText() {
+        LoginDialogFixture fixture(QByteArray("site:meet.example\n"));
+        fixture.Click("pushButton_3");
+        fixture.Type("loginUserEdit", "bob");
+        fixture.Click("btn_enter");
+        QVERIFY(fixture.Dialog()->loggedIn);
+
+        // The full join page's button ends the login for itself only.
+        FakeSdk::ClearCalls();
+        fixture.Click("pushButton");
+        QVERIFY(LoginDialogFixture::FlowCalls() == calls({"Login(,)"}));
+        QCOMPARE(fixture.Button("pushButton")->text(), QStringLiteral("登录"));
+        QVERIFY(!fixture.Label("label_23")->isVisible());
+        QCOMPARE(fixture.Button("pushButton_3")->text(), QStringLiteral("注销"));
+        QVERIFY(!fixture.Dialog()->loggedIn);
+
+        // The short page's button still reads as logged in, so it logs out all three.
+        FakeSdk::ClearCalls();
+        fixture.Click("pushButton_3");
+        QVERIFY(LoginDialogFixture::FlowCalls() == calls({"Login(,)"}));
+        QCOMPARE(fixture.Page(), 2);
+        for (const char* name : {"pushButton", "pushButton_3", "btn4_enter"}) {
+            QCOMPARE(fixture.Button(name)->text(), QStringLiteral("登录"));
+        }
+    }
+
     void ALoginTheConferenceAskedForGoesOnToTheJoin() {
         LoginDialogFixture fixture;
         FakeSdk::Script().needLogin = 1;
@@ -308,9 +334,8 @@ private slots:
         fixture.Type("loginPwdEdit", "pw");
         FakeSdk::ClearCalls();
         fixture.Click("btn_enter");
-        QVERIFY2(LoginDialogFixture::FlowCalls() ==
-                     calls({"SetSite(http://meet.example,false)", "Login(bob,pw)",
-                            "JoinConf(77,,ann)"}),
+        QVERIFY2(LoginDialogFixture::FlowCalls() == calls({"SetSite(http://meet.example,false)",
+                                                           "Login(bob,pw)", "JoinConf(77,,ann)"}),
                  qPrintable(joined(LoginDialogFixture::FlowCalls())));
         QCOMPARE(fixture.Page(), 5);
     }
@@ -363,7 +388,8 @@ private slots:
         const struct {
             int flow, page;
             bool joinTitle;
-        } requiredCancels[] = {{3, 4, true}, {2, 2, true}, {1, 0, false}, {4, 3, true}, {5, 2, true}};
+        } requiredCancels[] = {
+            {3, 4, true}, {2, 2, true}, {1, 0, false}, {4, 3, true}, {5, 2, true}};
         for (const auto& c : requiredCancels) {
             QTest::addRow("required cancel, flow %d", c.flow)
                 << "btn8_cancle" << c.flow << c.page << (c.joinTitle ? join : system);

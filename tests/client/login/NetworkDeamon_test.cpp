@@ -1,6 +1,6 @@
-#include <QtTest>
-
 #include "client/login/NetworkDeamon.h"
+
+#include <QtTest>
 
 using Flags = NetworkDeamon::InterfaceFlags;
 Q_DECLARE_METATYPE(Flags)

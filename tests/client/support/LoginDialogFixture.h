@@ -1,16 +1,15 @@
 #ifndef LOGIN_DIALOG_FIXTURE_H
 #define LOGIN_DIALOG_FIXTURE_H
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "client/fakesdk/FakeConfManager.h"
 #include "client/fakesdk/FakeSdk.h"
@@ -33,11 +32,12 @@ public:
         m_dialog->setJoinPause(nullptr);
         m_dialog->show();
     }
+    // The library goes first: its thread's last reports then reach a dialog that still exists.
     ~LoginDialogFixture() {
+        releaseSDK();
         MainForm* window = m_dialog->mainWindow();
         m_dialog.reset();
         delete window;
-        releaseSDK();
         FakeSdk::Reset();
     }
 
@@ -67,7 +67,9 @@ public:
         }
         return label;
     }
-    int Page() const { return m_dialog->findChild<QStackedWidget*>("stackedWidget")->currentIndex(); }
+    int Page() const {
+        return m_dialog->findChild<QStackedWidget*>("stackedWidget")->currentIndex();
+    }
     void Type(const char* field, const QString& text) { Field(field)->setText(text); }
     void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 
@@ -75,7 +77,8 @@ public:
     static std::vector<std::string> FlowCalls() {
         std::vector<std::string> flow;
         for (const std::string& call : FakeSdk::Calls()) {
-            for (const char* name : {"SetSite(", "Login(", "GetConfInfoEx(", "JoinConf(", "LeaveConf("}) {
+            for (const char* name :
+                 {"SetSite(", "Login(", "GetConfInfoEx(", "JoinConf(", "LeaveConf("}) {
                 if (call.rfind(name, 0) == 0) {
                     flow.push_back(call);
                 }

@@ -1,0 +1,99 @@
+#ifndef CLIENT_ROSTER_FRM_USERINFO_H
+#define CLIENT_ROSTER_FRM_USERINFO_H
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "client/roster/Ui_Frm_UserInfo.h"
+
+class CMyUserInfoListItem;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QScrollArea;
+
+// The participant list window: one row per participant grouped hosts, presenters,
+// assistants, attendees, the count against the conference's maximum, and a button that
+// closes or opens every participant's video. Hidden data rows hold each participant's state;
+// the visible rows are rebuilt from them after every roster change.
+// Lives on the GUI thread; the roster model's signals reach it queued from library threads
+// or directly from the GUI thread, so it never calls back into the roster model.
+class Frm_UserInfo : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frm_UserInfo(QWidget* parent = nullptr);
+    ~Frm_UserInfo() override;
+
+    void SetMaxConferenceUserNum(int maxUserNum);
+    void Cleanup();
+    QListWidgetItem* FindItem(unsigned long userId);
+    CMyUserInfoListItem* FindDataItem(unsigned long userId);
+    QListWidgetItem* FindItemByChannelID(unsigned long channel);
+    CMyUserInfoListItem* FindDataItemByChannelID(unsigned long channel);
+    void RefreshList();
+    void ReleaseList();
+
+    static unsigned long GetRoleType(unsigned long role);
+    static bool IsHost(unsigned char roleClass);
+    static bool IsSpeaker(unsigned char roleClass);
+    static bool IsAssistent(unsigned char roleClass);
+    static bool IsAttendee(unsigned char roleClass);
+
+    QListWidget* ListWidget() const { return m_listWidget; }
+    QLabel* CountLabel() const { return m_countLabel; }
+    QPushButton* VideoButton() const { return ui.btnVideo; }
+    const QList<CMyUserInfoListItem*>& Group(int index) const { return m_groups[index]; }
+
+public slots:
+    void OnAddUser(unsigned long userId, QString name, unsigned long role);
+    void OnRemoveUser(unsigned long userId, QString name, unsigned long role);
+    void OnModifyUser(unsigned long userId, QString name, unsigned long role);
+    void OnUserRoleUpdate(unsigned long userId, unsigned long role);
+    void OnSetAudioState(unsigned long userId, bool bHaveDev, bool bOpenDev);
+    void OnSetVideoState(unsigned long channel, bool bOpenDev);
+    void OnAddNewVideo(unsigned long userId, unsigned long channel);
+    void OnDeleteVideo(unsigned long userId, unsigned long channel);
+    void OnSetMaxConferenceUserNum(int maxUserNum);
+    void OnVideoStateChange(unsigned long userId, unsigned long channel, bool open);
+    void OnAudioStateChange(unsigned long userId, bool open);
+    void on_btnVideo_clicked();
+    void on_btnAudio_clicked();
+    void itemDoubleClicked(QListWidgetItem* item);
+    void SetLocalVideoState(bool open);
+    void SetLocalAudioState(bool open);
+
+signals:
+    void sgl_OnVideoStateChange(unsigned long userId, unsigned long channel, bool open);
+    void sgl_OnAudioStateChange(unsigned long userId, bool open);
+    void sgl_OnSendUserNum(unsigned int userNum);
+    void sgl_OnDoubleClicked(unsigned long userId);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    static constexpr int kGroupCount = 4;
+    static constexpr int kNoGroup = -1;
+
+    static int GroupOf(unsigned long role);
+    unsigned int FetchSelfId() const;
+    void ChangeUser(unsigned long userId, const QString* name, unsigned long role);
+    void TakeDataItem(CMyUserInfoListItem* row);
+    void ReleaseVisibleRows(bool disconnect);
+    CMyUserInfoListItem* RowOf(QListWidgetItem* item) const;
+    template <typename Apply>
+    void ForUserRows(unsigned long userId, Apply apply);
+
+    Ui_Frm_UserInfo ui;
+    QListWidget* m_listWidget = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
+    QLabel* m_countLabel = nullptr;
+    bool m_allVideo = true;
+    bool m_allAudio = true;
+    unsigned int m_selfId = 0;
+    int m_maxUserNum = 0;
+    QList<CMyUserInfoListItem*> m_groups[kGroupCount];  // owned data rows
+};
+
+#endif

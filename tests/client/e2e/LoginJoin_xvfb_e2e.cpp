@@ -1,0 +1,203 @@
+// The client as the program starts it, over the real library on 127.0.0.1: the loopback
+// conference site and the test conference server. The site is typed without a scheme, the
+// conference asks for a login and a password, and the server then ends the conference or
+// removes the user; the dialog comes back with a fresh library and joins again.
+#include <openssl/crypto.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+
+#include "Common/BrenSessionCommon/CBrenSvrLeaveNotifyPdu.h"
+#include "client/login/CLineEdit.h"
+#include "client/login/LoginConfig.h"
+#include "client/mainwindow/MainForm.h"
+#include "client/support/QtMessageLog.h"
+#include "client/support/Screenshot.h"
+#include "client/support/TempSettingsFolder.h"
+#include "support/TestConfServer.h"
+#include "support/TestConfServerPdu.h"
+#include "support/TestConfSite.h"
+#include "support/TestHome.h"
+
+namespace {
+
+const int kPatienceMs = 30000;
+
+std::string P(const std::string& aName, const std::string& aValue) {
+    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
+}
+
+TestConfSite::Config SiteFor(const TestConfServer& aServer) {
+    TestConfSite::Config config;
+    config.joinReply = "<result><return>0</return><message><confId>123456</confId><ps>" +
+                       P("MeetingNo", "123456") + P("SiteID", "42") + P("UserID", "801") +
+                       P("UserRole", "attendee") + P("UserInfoName", "{userName}") +
+                       P("ControllerList", aServer.ControllerAddress()) +
+                       "</ps></message></result>";
+    return config;
+}
+
+// The conference information, with the conference password and whether a login is needed.
+TestConfSite::Answer ConfInfo(const std::string& aPassword, bool aNeedLogin) {
+    return TestConfSite::Body(
+        "<r><return>0</return><message><confId>123456</confId><subject>Weekly</subject>"
+        "<password>" +
+        aPassword +
+        "</password><hostName>host</hostName><status>0</status>"
+        "<attendeeAmount>12</attendeeAmount><confType>302</confType><needLogin>" +
+        std::string(aNeedLogin ? "true" : "false") + "</needLogin></message></r>");
+}
+
+}  // namespace
+
+class LoginJoinE2E : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename T>
+    static T* Child(LoginConfig& dialog, const char* name) {
+        T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+        if (!child) qFatal("no %s", name);
+        return child;
+    }
+    static int Page(LoginConfig& dialog) {
+        return Child<QStackedWidget>(dialog, "stackedWidget")->currentIndex();
+    }
+    static void Type(LoginConfig& dialog, const char* field, const QString& text) {
+        Child<CLineEdit>(dialog, field)->setText(text);
+    }
+    static void Click(LoginConfig& dialog, const char* button) {
+        QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton);
+    }
+    static CBrenSID Participant(TestConfServer& server) {
+        std::vector<CRtString> conferences = server.Conferences();
+        if (conferences.empty()) return CBrenSID();
+        std::vector<CBrenSID> people = server.Enrolled(conferences[0]);
+        return people.empty() ? CBrenSID() : people[0];
+    }
+
+private slots:
+    void ARefusedOrMalformedSiteShowsTheFailurePage_data() {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("nothing listens") << false;
+        QTest::newRow("the reply is not XML") << true;
+    }
+    void ARefusedOrMalformedSiteShowsTheFailurePage() {
+        QFETCH(bool, listening);
+        unsigned short port = 0;
+        std::unique_ptr<TestConfSite> site(new TestConfSite);
+        QVERIFY(site->Started());
+        port = site->Port();
+        if (listening) {
+            for (const char* route : {"getSiteInfo", "siteInfo"}) {
+                site->SetNext(route, TestConfSite::Body("<<not xml"));
+            }
+        } else {
+            site.reset();  // the port is closed again
+        }
+        TempSettingsFolder settings;
+        settings.Open();
+        LoginConfig dialog(nullptr);
+        dialog.setJoinPause(nullptr);
+        dialog.show();
+        Type(dialog, "siteEdit", QStringLiteral("127.0.0.1:%1").arg(port));
+        Type(dialog, "confIdEdit", "123456");
+        Click(dialog, "Confirm");
+        QCOMPARE(Page(dialog), 4);
+        QCOMPARE(Child<CLineEdit>(dialog, "retrySiteEdit")->text(),
+                 QStringLiteral("127.0.0.1:%1").arg(port));
+        QVERIFY(!dialog.mainWindow()->isVisible());
+        MainForm* window = dialog.mainWindow();
+        releaseSDK();
+        delete window;
+    }
+
+    void JoinsWithLoginAndPasswordThenComesBackWhenTheServerEndsIt_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("conference ended") << 40300 << "OverConf";
+        QTest::newRow("removed by the host") << 40500 << "OutConf";
+    }
+    void JoinsWithLoginAndPasswordThenComesBackWhenTheServerEndsIt() {
+        QFETCH(int, reason);
+        QFETCH(QString, notice);
+        TestConfServer server;
+        QVERIFY(server.IsListening());
+        TestConfSite site(SiteFor(server));
+        QVERIFY(site.Started());
+        site.SetNext("getConfInfo", ConfInfo("pw", true));
+        TempSettingsFolder settings;
+        settings.Open();
+
+        LoginConfig dialog(nullptr);
+        dialog.setJoinPause(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(Page(dialog), 0);
+        Type(dialog, "siteEdit", QStringLiteral("127.0.0.1:%1").arg(site.Port()));
+        Type(dialog, "confIdEdit", "123 456");
+        Type(dialog, "nickEdit", "Nick Name");
+        Click(dialog, "Confirm");
+        QCOMPARE(Page(dialog), 7);  // the conference asks for a login
+        Click(dialog, "btn8_enter");
+        QCOMPARE(Page(dialog), 6);
+        Type(dialog, "loginUserEdit", "ann");
+        Type(dialog, "loginPwdEdit", "pa ss&word");
+        Click(dialog, "btn_enter");
+        QVERIFY(dialog.loggedIn);
+        QCOMPARE(Page(dialog), 1);  // then for the conference password
+        Type(dialog, "confPwdEdit", "pw");
+        Click(dialog, "ConfirmCon");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.mainWindow()->isVisible(), kPatienceMs);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TestConfSite::Param(site.Object(site.Requests().size() - 1), "userName"),
+                 std::string("Nick Name"));
+        SaveScreenshot(dialog.mainWindow(), QStringLiteral("e2e_joined_%1").arg(reason));
+
+        CBrenSID node;
+        QTRY_VERIFY_WITH_TIMEOUT((node = Participant(server)).GetBuffer() != 0, kPatienceMs);
+        QTimer answer;  // confirms the notice once it is up
+        QStringList seen;
+        connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            seen << QString::fromLatin1(modal->metaObject()->className());
+            SaveScreenshot(modal, QStringLiteral("e2e_notice_%1").arg(reason));
+            QTest::mouseClick(modal->findChild<QPushButton*>("okbtn"), Qt::LeftButton);
+        });
+        answer.start(20);
+        QVERIFY(server.SendTo(node, TestConfServerPdu::Encode(CBrenSvrLeaveNotifyPdu(
+                                        server.ServerID(), node, node, reason))));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isVisible(), kPatienceMs);
+        answer.stop();
+        QCOMPARE(seen, QStringList{notice});
+        QCOMPARE(Page(dialog), 2);
+        QVERIFY(!dialog.mainWindow()->isVisible());
+
+        // A second join on the fresh library, from the short page with the stored site.
+        site.SetNext("getConfInfo", ConfInfo("", false));
+        Type(dialog, "shortConfIdEdit", "123456");
+        Click(dialog, "startConf");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.mainWindow()->isVisible(), kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Participant(server).GetBuffer() != 0, kPatienceMs);
+
+        MainForm* window = dialog.mainWindow();
+        window->hide();
+        releaseSDK();
+        delete window;
+    }
+};
+
+int main(int argc, char** argv) {
+    TestHome home;
+    // The cipher library loads its settings once, keeping error state on the loading thread.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+    QApplication app(argc, argv);
+    LoginJoinE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LoginJoin_xvfb_e2e.moc"

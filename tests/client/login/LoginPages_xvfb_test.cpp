@@ -1,0 +1,68 @@
+#include <QMovie>
+#include <QtTest>
+
+#include "client/dialogs/OutConf.h"
+#include "client/dialogs/OverConf.h"
+#include "client/support/LoginDialogFixture.h"
+#include "client/support/Screenshot.h"
+
+// Pictures of every page of the login and join dialog and of both notices, on a real X server,
+// for a person to look at; each must come out as the dialog's own size.
+class LoginPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void EveryPageIsDrawn_data() {
+        QTest::addColumn<int>("page");
+        for (int page = 0; page < 8; ++page) {
+            QTest::addRow("page %d", page) << page;
+        }
+    }
+    void EveryPageIsDrawn() {
+        QFETCH(int, page);
+        LoginDialogFixture fixture(
+            QByteArray("site:meet.example\nconfId:1234 5678\n"
+                       "username:张三\ndefaultSite:meet.example\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.Dialog()));
+        fixture.Dialog()->findChild<QStackedWidget*>("stackedWidget")->setCurrentIndex(page);
+        if (page == 0) {
+            fixture.Type("siteEdit", "meet.example");
+            fixture.Type("confIdEdit", "1234 5678");
+        }
+        if (page == 1) {
+            fixture.Type("confPwdEdit", "secret");
+            fixture.Click("ConfirmCon");  // wrong: shows the error line
+        }
+        QMovie* loading = fixture.Label("gif_lab")->movie();
+        QTRY_VERIFY(loading && !loading->currentPixmap().isNull());
+        const QImage shot = fixture.Dialog()->grab().toImage();
+        QCOMPARE(shot.size(), QSize(520, 290));
+        QVERIFY(SaveScreenshot(fixture.Dialog(), QStringLiteral("login_page_%1").arg(page)));
+    }
+
+    void TheGreetingIsDrawnBesideTheLoginButton() {
+        LoginDialogFixture fixture(QByteArray("site:meet.example\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.Dialog()));
+        fixture.Click("pushButton_3");
+        fixture.Type("loginUserEdit", "bob");
+        fixture.Type("loginPwdEdit", "pw");
+        fixture.Click("btn_enter");
+        QCOMPARE(fixture.Page(), 2);
+        QVERIFY(SaveScreenshot(fixture.Dialog(), QStringLiteral("login_logged_in")));
+    }
+
+    void BothNoticesAreDrawn() {
+        OutConf removed(nullptr);
+        removed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&removed));
+        QCOMPARE(removed.grab().size(), QSize(400, 168));
+        QVERIFY(SaveScreenshot(&removed, QStringLiteral("notice_removed")));
+        OverConf ended(nullptr);
+        ended.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ended));
+        QVERIFY(SaveScreenshot(&ended, QStringLiteral("notice_ended")));
+    }
+};
+
+QTEST_MAIN(LoginPagesTest)
+#include "LoginPages_xvfb_test.moc"
