@@ -49,6 +49,8 @@ void BM_ArrivalsListed(benchmark::State& state) {
     FakeSdk::SetConfClient(nullptr);
 }
 BENCHMARK(BM_ArrivalsListed)
+    ->Arg(50)
+    ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
     ->Iterations(1)
