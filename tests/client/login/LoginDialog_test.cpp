@@ -84,7 +84,10 @@ private slots:
 
     void StartUpInitialisesTheLibraryAndBecomesTheManagersSink() {
         LoginDialogFixture fixture;
-        QVERIFY2(FakeSdk::Calls() == calls({"initSDK()", "getConfManager()", "SetSink(sink)"}),
+        QVERIFY2(FakeSdk::Calls() ==
+                     calls({"initSDK()", "setAudioSink(sink)", "setVideoSink(sink)",
+                            "setConfClient(sink)", "setDsSink(sink)", "setChatSink(sink)",
+                            "setAsSink(sink)", "getConfManager()", "SetSink(sink)"}),
                  qPrintable(joined(FakeSdk::Calls())));
         QVERIFY(FakeSdk::Manager()->Sink() == static_cast<IConfManagerSink*>(fixture.Dialog()));
     }
@@ -352,7 +355,12 @@ private slots:
         QCOMPARE(fixture.Field("shortConfIdEdit")->text(), QStringLiteral("5"));
         QCOMPARE(fixture.Field("configSiteEdit")->text(), QStringLiteral("meet.example"));
         QVERIFY2(FakeSdk::Calls() ==
-                     calls({"releaseSDK()", "initSDK()", "getConfManager()", "SetSink(sink)"}),
+                     calls({"setVideoSink(null)", "releaseSDK()", "setAsSink(null)",
+                            "setAudioSink(null)", "setConfClient(null)", "setDsSink(null)",
+                            "setChatSink(null)", "initSDK()", "setAudioSink(sink)",
+                            "setVideoSink(sink)", "setConfClient(sink)", "setDsSink(sink)",
+                            "setChatSink(sink)", "setAsSink(sink)", "getConfManager()",
+                            "SetSink(sink)"}),
                  qPrintable(joined(FakeSdk::Calls())));
         QVERIFY(FakeSdk::Manager() != nullptr);
         Q_UNUSED(first);
