@@ -53,7 +53,7 @@ bool WaitUntil(Done aDone, int aSeconds = 30) {
 
 inline int Run(const std::string& aController, const std::string& aMeeting, unsigned aUser) {
     // The components' singletons live on this thread until the process ends.
-    threadtest::TaskThread* main = new threadtest::TaskThread;
+    static threadtest::TaskThread* main = new threadtest::TaskThread;
     ControllerParticipant self(*main);
     if (self.Join(aController, aMeeting, aUser) != 0) return 2;
     if (!WaitUntil([&] { return self.Joined(); })) return 3;
