@@ -354,14 +354,14 @@ private slots:
         QCOMPARE(fixture.Dialog()->needLogin, -1);
         QCOMPARE(fixture.Field("shortConfIdEdit")->text(), QStringLiteral("5"));
         QCOMPARE(fixture.Field("configSiteEdit")->text(), QStringLiteral("meet.example"));
-        QVERIFY2(FakeSdk::Calls() ==
-                     calls({"setVideoSink(null)", "releaseSDK()", "setAsSink(null)",
-                            "setAudioSink(null)", "setConfClient(null)", "setDsSink(null)",
-                            "setChatSink(null)", "initSDK()", "setAudioSink(sink)",
-                            "setVideoSink(sink)", "setConfClient(sink)", "setDsSink(sink)",
-                            "setChatSink(sink)", "setAsSink(sink)", "getConfManager()",
-                            "SetSink(sink)"}),
-                 qPrintable(joined(FakeSdk::Calls())));
+        QVERIFY2(
+            FakeSdk::Calls() ==
+                calls({"setVideoSink(null)", "releaseSDK()", "setAsSink(null)",
+                       "setAudioSink(null)", "setConfClient(null)", "setDsSink(null)",
+                       "setChatSink(null)", "initSDK()", "setAudioSink(sink)", "setVideoSink(sink)",
+                       "setConfClient(sink)", "setDsSink(sink)", "setChatSink(sink)",
+                       "setAsSink(sink)", "getConfManager()", "SetSink(sink)"}),
+            qPrintable(joined(FakeSdk::Calls())));
         QVERIFY(FakeSdk::Manager() != nullptr);
         Q_UNUSED(first);
 
