@@ -9,6 +9,13 @@
 class BrenImageInfo;
 class BrenPageInfo;
 class CAnt_Action;
+// Only pointers to them cross threads, queued from the sink to the document view.
+Q_DECLARE_OPAQUE_POINTER(BrenImageInfo*)
+Q_DECLARE_METATYPE(BrenImageInfo*)
+Q_DECLARE_OPAQUE_POINTER(BrenPageInfo*)
+Q_DECLARE_METATYPE(BrenPageInfo*)
+Q_DECLARE_OPAQUE_POINTER(CAnt_Action*)
+Q_DECLARE_METATYPE(CAnt_Action*)
 
 // The client's document-sharing sink, called on the library's main thread. Documents are not
 // shown yet: the library's commands end here and the view's requests send nothing.

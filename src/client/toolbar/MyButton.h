@@ -20,6 +20,7 @@ public:
     QRect rect() const;
     void ChanggeSelectState(bool selected);
     int look() const { return m_look; }
+    bool isSelected() const { return m_selected; }
     QString name() const { return m_name; }
 
     QSize size() const override;

@@ -29,6 +29,8 @@ public:
     // Removes the first occurrence without laying the rest out again; the caller owns the item.
     virtual void del(ToolItem* item);
 
+    QString title() const { return m_title; }
+
 protected:
     // Lays the items out one after another from x.
     void placeItemsFrom(int x);

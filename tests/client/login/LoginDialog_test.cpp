@@ -84,8 +84,11 @@ private slots:
 
     void StartUpInitialisesTheLibraryAndBecomesTheManagersSink() {
         LoginDialogFixture fixture;
-        QVERIFY2(FakeSdk::Calls() == calls({"initSDK()", "getConfManager()", "SetSink(sink)",
-                                    "SetHardDecodeSuport(false)"}),
+        QVERIFY2(FakeSdk::Calls() ==
+                     calls({"initSDK()", "setAudioSink(sink)", "setVideoSink(sink)",
+                            "setConfClient(sink)", "setDsSink(sink)", "setChatSink(sink)",
+                            "setAsSink(sink)", "getConfManager()", "SetSink(sink)",
+                            "SetHardDecodeSuport(false)"}),
                  qPrintable(joined(FakeSdk::Calls())));
         QVERIFY(FakeSdk::Manager()->Sink() == static_cast<IConfManagerSink*>(fixture.Dialog()));
     }
@@ -352,10 +355,15 @@ private slots:
         QCOMPARE(fixture.Dialog()->needLogin, -1);
         QCOMPARE(fixture.Field("shortConfIdEdit")->text(), QStringLiteral("5"));
         QCOMPARE(fixture.Field("configSiteEdit")->text(), QStringLiteral("meet.example"));
-        QVERIFY2(FakeSdk::Calls() ==
-                     calls({"releaseSDK()", "initSDK()", "getConfManager()", "SetSink(sink)",
-                                    "SetHardDecodeSuport(false)"}),
-                 qPrintable(joined(FakeSdk::Calls())));
+        QVERIFY2(
+            FakeSdk::Calls() ==
+                calls({"setVideoSink(null)", "releaseSDK()", "setAsSink(null)",
+                       "setAudioSink(null)", "setConfClient(null)", "setDsSink(null)",
+                       "setChatSink(null)", "initSDK()", "setAudioSink(sink)", "setVideoSink(sink)",
+                       "setConfClient(sink)", "setDsSink(sink)", "setChatSink(sink)",
+                       "setAsSink(sink)", "getConfManager()", "SetSink(sink)",
+                            "SetHardDecodeSuport(false)"}),
+            qPrintable(joined(FakeSdk::Calls())));
         QVERIFY(FakeSdk::Manager() != nullptr);
         Q_UNUSED(first);
 

@@ -1,0 +1,53 @@
+#ifndef FAKE_MEDIA_H
+#define FAKE_MEDIA_H
+
+#include "h/SDKInterfaces/interfaces.h"
+
+// An audio component that records the calls a window makes ("OpenAudio(1)") with
+// FakeSdk::Record and does nothing else. Any thread.
+class FakeAudio : public IAudio {
+public:
+    int OpenAudio(int value) override;
+    void SetStatus(int) override {}
+    void SetConfData(IConfData*) override {}
+    void GetAudioData(unsigned char*, int* length) override {
+        if (length) *length = 0;
+    }
+    int SendData(const unsigned char*, int) override { return 0; }
+    void SetIsStartAudio(bool) override {}
+    bool GetRecordDeviceNum(int& count) override {
+        count = 0;
+        return true;
+    }
+    bool GetRecordDeviceName(int, char*) override { return false; }
+    bool SetRecordDevice(int) override { return false; }
+    bool GetPlayoutDeviceNum(int& count) override {
+        count = 0;
+        return true;
+    }
+    bool GetPlayoutDeviceName(int, char*) override { return false; }
+    bool SetPlayoutDevice(int) override { return false; }
+    bool SetPlayoutVolume(int) override { return false; }
+    int GetPlayoutVolume() override { return 0; }
+    bool SetRecordVolume(int) override { return false; }
+    int GetRecordVolume() override { return 0; }
+};
+
+// A video component that records the local camera's open and close ("OpenMyVideo()").
+class FakeVideo : public IVideo {
+public:
+    void InitializeMyVideo(int, int, int) override {}
+    void SendMyVideoData(const unsigned char*, int, bool, int, int, bool) override {}
+    void CloseMyVideo() override;
+    void OpenMyVideo() override;
+    void OpenVideo(unsigned long) override {}
+    void CloseVideo(unsigned long) override {}
+    void SetVideoSync(unsigned long, int) override {}
+    void EXchange(int, int) override {}
+    void SetLiveVideo(unsigned long, int) override {}
+    void SetHardDecoder(unsigned long, bool) override {}
+    void CreateLocalChannel(int) override {}
+    void RemoveLocalChannel(unsigned long) override {}
+};
+
+#endif
