@@ -131,7 +131,13 @@ LoginConfig::LoginConfig(QWidget* parent)
     loginByUser = false;
 }
 
-LoginConfig::~LoginConfig() { delete ui; }
+LoginConfig::~LoginConfig() {
+    // The library outlives the dialog: it must report to nobody once the dialog is gone. A
+    // library released meanwhile has no manager, and the one kept here is gone with it.
+    IConfManager* current = confManager ? getConfManager() : nullptr;
+    if (current && current == confManager) current->SetSink(nullptr);
+    delete ui;
+}
 
 void LoginConfig::createFields() {
     auto field = [](QWidget* page, const char* name, QRect at) {

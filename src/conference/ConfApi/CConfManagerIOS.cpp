@@ -43,6 +43,14 @@ IConfClient* CConfManagerIOS::GetConfClientInstance() {
     return components ? components->m_pConfClient : nullptr;
 }
 
+void CConfManagerIOS::SetSink(IConfManagerSink* aSink) {
+    CConfManagerCore::SetSink(aSink);
+    // The main thread runs in arrival order: once an empty call has run, so has every report
+    // in flight when the sink changed.
+    ConfThreadSwitch main(MainThread());
+    if (!main.IsOnThread()) main.Send(new Function::Functor);
+}
+
 int CConfManagerIOS::Login(const char* aUser, const char* aPassword) {
     int rv = CConfManagerCore::Login(aUser, aPassword);
     if (IConfManagerIOSSink* sink = m_pMySink.load()) sink->OnLoginResult(rv);

@@ -21,6 +21,9 @@ public:
     CConfManagerIOS();
     ~CConfManagerIOS() override;
 
+    // Returns once no join or leave report that read the previous sink still runs on the main
+    // thread, so a client may free that sink right after.
+    void SetSink(IConfManagerSink* aSink) override;
     int Login(const char* aUser, const char* aPassword) override;
     void GetConfList() override;
     // The texts are copied: the caller may free them when the call returns.

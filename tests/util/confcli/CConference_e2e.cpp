@@ -53,7 +53,11 @@ TEST_F(ConferenceE2E, ChatSessionCarriesDataBetweenTwoClientsPlainAndCiphered) {
     ASSERT_TRUE(b.Joined());
     a.Run([&] { EXPECT_EQ(a.conf->CreateSession(kChat, 0, nullptr, "chat"), 0); });
     ASSERT_TRUE(WaitUntil([&] { return a.sink.Sessions().size() == 1; }));
-    EXPECT_EQ(a.sink.Events().back().substr(0, 18), "SessionConfirm(0,4");
+    // B's arrival may still reach A's roster after the confirmation: look for it, not at the end.
+    size_t confirms = 0;
+    for (const std::string& event : a.sink.Events())
+        confirms += event.rfind("SessionConfirm(0,4", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(confirms, 1u);
     ASSERT_TRUE(WaitUntil([&] { return !b.sink.Sessions().empty(); }));
     ISessionClient* sa = a.sink.Sessions().back();
     ISessionClient* sb = b.sink.Sessions().back();
