@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -121,6 +122,36 @@ TEST_F(ManagerIOS, AJoinOnTheMainThreadRunsThroughBeforeItReturns) {
         reportsWhenReturned = sink.Count();
     });
     EXPECT_EQ(1u, reportsWhenReturned);
+}
+
+// The client frees its sink right after clearing it: a report already running on the main
+// thread must have ended by then.
+TEST_F(ManagerIOS, ClearingTheSinkWaitsForAReportAlreadyRunning) {
+    struct SlowSink : RecordingManagerSink {
+        void OnJoinConf(int aResult) override {
+            inside.Open();
+            EXPECT_TRUE(leave.Wait());
+            RecordingManagerSink::OnJoinConf(aResult);
+        }
+        threadtest::Latch inside, leave;
+    } slow;
+    manager->SetSink(&slow);
+    site.SetNext("getConfInfo", TestConfSite::Body(kRunningConf));
+    site.SetNext("joinConf", TestConfSite::Return(-10));
+    EXPECT_EQ(0, manager->JoinConf("77", "", "Nick"));
+    ASSERT_TRUE(slow.inside.Wait());
+    std::atomic<bool> cleared{false};
+    std::thread clearer([&] {
+        manager->SetSink(nullptr);
+        cleared = true;
+    });
+    // The report is still running: clearing does not return meanwhile.
+    EXPECT_FALSE(threadtest::WaitUntil([&] { return cleared.load(); },
+                                       std::chrono::milliseconds(200)));
+    slow.leave.Open();
+    clearer.join();
+    EXPECT_TRUE(cleared.load());
+    EXPECT_EQ(std::vector<std::string>{"JoinConf -5"}, slow.Texts());
 }
 
 TEST_F(ManagerIOS, TheRelayIsInstalledOnTheMainThreadAndGivenBackWhenTheManagerGoes) {
