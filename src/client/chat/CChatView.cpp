@@ -95,17 +95,35 @@ void CChatView::writeMsgInfo(const CChatData& data) {
     }
     moveCursorToEnd();
 
-    int reserve = kOtherBody;
-    if (isOwn(data)) {
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            // Asking for the block's rectangle lays it out, so that its width is known.
-            document()->documentLayout()->blockBoundingRect(block);
-            reserve = std::max(reserve, static_cast<int>(block.layout()->maximumWidth() + 5));
-        }
-        reserve += 5;
-    }
+    const int reserve = isOwn(data) ? ownReserve(first, QTextBlock()) : kOtherBody;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         block.setUserState(reserve);
+    }
+}
+
+int CChatView::ownReserve(QTextBlock first, QTextBlock end) const {
+    int reserve = kOtherBody;
+    for (QTextBlock block = first; block.isValid() && block != end; block = block.next()) {
+        // Asking for the block's rectangle lays it out, so that its width is known.
+        document()->documentLayout()->blockBoundingRect(block);
+        reserve = std::max(reserve, static_cast<int>(block.layout()->maximumWidth() + 5));
+    }
+    return reserve + 5;
+}
+
+void CChatView::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    // The text wraps anew at every width (a view hidden at first has none to wrap at): the
+    // own bubbles reserve what their text now takes.
+    for (QTextBlock header = document()->begin(); header.isValid();) {
+        QTextBlock end = header.next();
+        while (end.isValid() && end.userState() > kOtherHeader) end = end.next();
+        if (header.userState() == kOwnHeader && header.next() != end) {
+            const int reserve = ownReserve(header.next(), end);
+            for (QTextBlock body = header.next(); body != end; body = body.next())
+                body.setUserState(reserve);
+        }
+        header = end;
     }
 }
 

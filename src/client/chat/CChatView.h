@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTextBlock>
 #include <QTextEdit>
 
 #include "client/chat/CChatData.h"
@@ -30,10 +31,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void writePersonInfo(const CChatData& data);
     void writeMsgInfo(const CChatData& data);
+    // The width an own message's body paragraphs, from first up to end, reserve for the bubble.
+    int ownReserve(QTextBlock first, QTextBlock end) const;
     bool isOwn(const CChatData& data) const { return data.personId == m_ownerId; }
 
     QList<CChatData*> m_messages;  // owned

@@ -58,6 +58,7 @@ private slots:
     void PartsSplitAtTheMarkAndImgPartsBecomeTheImage_data();
     void PartsSplitAtTheMarkAndImgPartsBecomeTheImage();
     void OwnBubblesStandAtTheRightEdgeAndMoveLeftForTheScrollBar();
+    void AnOwnMessageThatArrivedWhileHiddenFitsWhenShown();
     void ToStringGivesTwoLinesPerMessage();
     void AMegabyteMessageShows();
 
@@ -182,6 +183,22 @@ void CChatViewTest::OwnBubblesStandAtTheRightEdgeAndMoveLeftForTheScrollBar() {
     view.viewport()->repaint();
     QTextBlock last = view.document()->lastBlock();
     QCOMPARE(last.layout()->position().x(), qreal(view.width() - 25 - last.userState() - 15));
+}
+
+void CChatViewTest::AnOwnMessageThatArrivedWhileHiddenFitsWhenShown() {
+    CChatView view(nullptr);
+    view.resize(420, 300);
+    view.addMsg(Message(kSelf, "Me", "sent while the window was in the background", false));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.viewport()->repaint();
+    QTextBlock own = view.document()->lastBlock();
+    QTextLayout* layout = own.layout();
+    const qreal textRight =
+        layout->position().x() + own.blockFormat().leftMargin() + layout->maximumWidth();
+    QVERIFY2(layout->maximumWidth() > 100, qPrintable(QString::number(layout->maximumWidth())));
+    QVERIFY2(textRight <= view.viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(textRight).arg(view.viewport()->width())));
 }
 
 void CChatViewTest::ToStringGivesTwoLinesPerMessage() {
