@@ -264,8 +264,9 @@ void Frm_UserInfo::OrderVisibleRows(const QList<CMyUserInfoListItem*>& listed) {
     std::vector<int> tails;
     std::vector<int> before(static_cast<size_t>(count), -1);
     for (int i = 0; i < count; ++i) {
-        const auto at = std::lower_bound(tails.begin(), tails.end(), shown[i],
-                                         [&shown](int tail, int value) { return shown[tail] < value; });
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), shown[i],
+                             [&shown](int tail, int value) { return shown[tail] < value; });
         if (at != tails.begin()) before[i] = *(at - 1);
         if (at == tails.end()) {
             tails.push_back(i);
@@ -289,14 +290,13 @@ void Frm_UserInfo::OrderVisibleRows(const QList<CMyUserInfoListItem*>& listed) {
     }
 }
 
-CMyUserInfoListItem* Frm_UserInfo::AddVisibleRow(int index, CMyUserInfoListItem* data) {
+void Frm_UserInfo::AddVisibleRow(int index, CMyUserInfoListItem* data) {
     auto* item = new QListWidgetItem();
     item->setData(Qt::WhatsThisRole, QString("%1").arg(data->UserId()));
     m_listWidget->insertItem(index, item);
-    auto* row =
-        new CMyUserInfoListItem(m_listWidget, item, data->UserId(), data->UserName(),
-                                data->UserRole(), data->VideoChannel(), data->VideoOpen(),
-                                data->AudioState(), data->IsOwnRow());
+    auto* row = new CMyUserInfoListItem(m_listWidget, item, data->UserId(), data->UserName(),
+                                        data->UserRole(), data->VideoChannel(), data->VideoOpen(),
+                                        data->AudioState(), data->IsOwnRow());
     row->SetReceiveMarks(data->VideoReceived(), data->AudioReceived());
     connect(row, &CMyUserInfoListItem::sgl_VideoStateChange, this,
             &Frm_UserInfo::OnVideoStateChange);
@@ -308,7 +308,6 @@ CMyUserInfoListItem* Frm_UserInfo::AddVisibleRow(int index, CMyUserInfoListItem*
     m_listWidget->setItemWidget(item, row);
     item->setData(Qt::SizeHintRole, row->size());
     m_visibleRowOf.insert(data, row);
-    return row;
 }
 
 void Frm_UserInfo::ReleaseList() {

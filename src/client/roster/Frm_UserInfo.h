@@ -90,7 +90,7 @@ private:
     void ReleaseVisibleRows();
     QList<CMyUserInfoListItem*> ListedDataItems() const;
     void OrderVisibleRows(const QList<CMyUserInfoListItem*>& listed);
-    CMyUserInfoListItem* AddVisibleRow(int index, CMyUserInfoListItem* data);
+    void AddVisibleRow(int index, CMyUserInfoListItem* data);
     QSize RowSize(const QWidget* row) const;
     CMyUserInfoListItem* RowOf(QListWidgetItem* item) const;
     template <typename Apply>

@@ -129,12 +129,10 @@ void RosterBurstTest::EveryVisibleRowShowsItsDataRowThroughArrivalsMovesAndDepar
 
     // A click on a visible row changes only that row: the next rebuild shows the data row's
     // state again, as a row built anew from it would.
-    QTest::mousePress(VisibleRowAt(panel, panel.ListWidget()->row(panel.FindItem(3)))
-                          ->CameraButton(),
-                      Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(VisibleRowAt(panel, panel.ListWidget()->row(panel.FindItem(3)))
-                            ->CameraButton(),
-                        Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    CMyButton* camera =
+        VisibleRowAt(panel, panel.ListWidget()->row(panel.FindItem(3)))->CameraButton();
+    QTest::mousePress(camera, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(camera, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QCOMPARE(relayed.size(), 1);
     panel.OnAddUser(13, "p13", 0);
     QVERIFY(ShowsTheDataRows(panel));
