@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "client/fakesdk/FakeConfClient.h"
@@ -14,6 +13,7 @@
 #include "client/roster/CUserInfo.h"
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/LibraryText.h"
+#include "client/support/OnOtherThread.h"
 #include "client/toolbar/CMyButton.h"
 
 namespace {
@@ -91,7 +91,8 @@ void RosterBurstTest::ThreeHundredArrivalsInOneBurstAreListedInTime() {
     QSignalSpy counted(&panel, &Frm_UserInfo::sgl_OnSendUserNum);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    std::thread library([&model] {
+    // The library reports the whole burst before the window gets to the first of it.
+    OnOtherThread([&model] {
         for (int id = 1; id <= kArrivals; ++id) {
             const QByteArray name = LibraryText(QString("participant %1").arg(id));
             model.OnRosterInfoUpdate(UPDATE_ROSTER_ADD, id, name.constData(), name.size(),
@@ -101,7 +102,6 @@ void RosterBurstTest::ThreeHundredArrivalsInOneBurstAreListedInTime() {
     // About a second on a loaded machine, tens of seconds in a sanitizer build; rebuilding
     // every row on each arrival took many minutes.
     QTRY_COMPARE_WITH_TIMEOUT(panel.ListWidget()->count(), kArrivals, 150000);
-    library.join();
     QCOMPARE(counted.size(), kArrivals);
     QCOMPARE(counted.last().at(0).toUInt(), static_cast<unsigned int>(kArrivals));
     QCOMPARE(panel.CountLabel()->text(), QString("<font color=#50a1ff>300</font>/0"));
