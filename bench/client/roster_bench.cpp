@@ -1,5 +1,5 @@
-// How long the participant list takes to list a conference's arrivals, which it rebuilds on
-// every change, and what one paint of a long chat conversation costs; offscreen.
+// How long the participant list takes to list a burst of a conference's arrivals, each of
+// which changes the list, and what one paint of a long chat conversation costs; offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

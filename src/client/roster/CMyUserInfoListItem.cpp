@@ -190,6 +190,21 @@ void CMyUserInfoListItem::SetReceiveMarks(bool video, bool audio) {
     SetAudioState(m_audioState);
 }
 
+void CMyUserInfoListItem::ShowStateOf(const CMyUserInfoListItem& data) {
+    if (m_role != data.m_role || m_name != data.m_name) {
+        m_role = data.m_role;
+        SetUserName(data.m_name);
+    }
+    if (m_channel != data.m_channel || m_videoOpen != data.m_videoOpen ||
+        m_audioState != data.m_audioState || m_videoReceive != data.m_videoReceive ||
+        m_audioReceive != data.m_audioReceive) {
+        m_channel = data.m_channel;
+        m_videoOpen = data.m_videoOpen;
+        m_audioState = data.m_audioState;
+        SetReceiveMarks(data.m_videoReceive, data.m_audioReceive);
+    }
+}
+
 void CMyUserInfoListItem::SetLocalVideoState(bool open) {
     m_videoOpen = open;
     MakeCameraButton();

@@ -32,6 +32,9 @@ public:
     void DrawLine();
     // A row rebuilt from a data row takes over what the user chose to receive.
     void SetReceiveMarks(bool video, bool audio);
+    // Shows what the data row holds, as a row built anew from it would; a row that already
+    // shows it is left alone, so that re-filling an unchanged list costs next to nothing.
+    void ShowStateOf(const CMyUserInfoListItem& data);
 
     unsigned long UserId() const { return m_userId; }
     const QString& UserName() const { return m_name; }

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <algorithm>
+#include <vector>
 
 #include "client/dialogs/DialogLook.h"
 #include "client/login/CUtil.h"
@@ -27,6 +29,9 @@ Frm_UserInfo::Frm_UserInfo(QWidget* parent) : QWidget(parent) {
     m_listWidget->setStyleSheet(
         "QListWidget{background-color:#f6f6f6;border-radius:0px;border:0px groove gray;}");
     connect(m_listWidget, &QListWidget::itemDoubleClicked, this, &Frm_UserInfo::itemDoubleClicked);
+    // Every row has the panel's width and the same height, so the view may lay out the rows
+    // without asking each one: otherwise every row added would cost a pass over them all.
+    m_listWidget->setUniformItemSizes(true);
 
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setMinimumSize(524, 336);
@@ -117,10 +122,7 @@ void Frm_UserInfo::OnRemoveUser(unsigned long userId, QString name, unsigned lon
         qDebug() << "Frm_UserInfo::OnRemoveUser id=" << userId << " name=" << name
                  << " role=" << role;
     }
-    if (CMyUserInfoListItem* row = FindDataItem(userId)) {
-        TakeDataItem(row);
-        delete row;
-    }
+    if (CMyUserInfoListItem* row = FindDataItem(userId)) DeleteDataItem(row);
     RefreshList();
     OnSetMaxConferenceUserNum(m_maxUserNum);
 }
@@ -148,10 +150,11 @@ void Frm_UserInfo::ChangeUser(unsigned long userId, const QString* name, unsigne
         const int group = GroupOf(role);
         if (group == kNoGroup) {
             // Out of every group the participant leaves the panel; nothing refers to the row.
-            delete row;
+            DeleteDataItem(row);
             row = nullptr;
         } else {
             m_groups[group].append(row);
+            m_orderChanged = true;
         }
     }
     if (row) {
@@ -171,53 +174,144 @@ CMyUserInfoListItem* Frm_UserInfo::RowOf(QListWidgetItem* item) const {
     return item ? qobject_cast<CMyUserInfoListItem*>(m_listWidget->itemWidget(item)) : nullptr;
 }
 
-void Frm_UserInfo::ReleaseVisibleRows(bool disconnectRows) {
+void Frm_UserInfo::DeleteDataItem(CMyUserInfoListItem* data) {
+    TakeDataItem(data);
+    if (CMyUserInfoListItem* row = m_visibleRowOf.take(data)) {
+        QListWidgetItem* item = row->ListItem();
+        DeleteVisibleRow(item, row);
+        delete m_listWidget->takeItem(m_listWidget->row(item));
+    }
+    delete data;
+}
+
+void Frm_UserInfo::DeleteVisibleRow(QListWidgetItem* item, QWidget* row) {
+    row->disconnect(this);
+    // The view is told first: a row widget deleted behind its back stays in its list of row
+    // widgets, and the next layout of the rows (a cleared selection starts one) touches it.
+    m_listWidget->removeItemWidget(item);
+    // Deleted at once, not left to the view's deferred deletion, whose queue grows with the list.
+    delete row;
+}
+
+void Frm_UserInfo::ReleaseVisibleRows() {
+    m_visibleRowOf.clear();
+    m_orderChanged = false;
+    m_rowHint = QSize();
     for (int i = 0; i < m_listWidget->count(); ++i) {
-        QWidget* row = m_listWidget->itemWidget(m_listWidget->item(i));
-        if (!row) continue;
-        if (disconnectRows) row->disconnect(this);
-        // Deleted at once, not left to the view's deferred deletion: the view forgets a row
-        // widget when it is destroyed, and a queue of deferred deletions grows with the list.
-        delete row;
+        QListWidgetItem* item = m_listWidget->item(i);
+        if (QWidget* row = m_listWidget->itemWidget(item)) DeleteVisibleRow(item, row);
     }
     m_listWidget->clear();
 }
 
+QList<CMyUserInfoListItem*> Frm_UserInfo::ListedDataItems() const {
+    QList<CMyUserInfoListItem*> listed;
+    for (const auto& group : m_groups) listed += group;
+    return listed;
+}
+
+QSize Frm_UserInfo::RowSize(const QWidget* row) const {
+    return QSize(width(), kRowHeight).boundedTo(row->maximumSize()).expandedTo(row->minimumSize());
+}
+
 void Frm_UserInfo::RefreshList() {
-    ReleaseVisibleRows(true);
-    // Every item first, then the rows: the view places all its row widgets again after each
-    // item added, so items added under widgets would cost the square of the rows.
-    for (const auto& group : m_groups) {
-        for (CMyUserInfoListItem* data : group) {
-            auto* item = new QListWidgetItem();
-            item->setData(Qt::WhatsThisRole, QString("%1").arg(data->UserId()));
-            m_listWidget->addItem(item);
+    const QList<CMyUserInfoListItem*> listed = ListedDataItems();
+    // Arrivals and departures keep the order of the others.
+    if (m_orderChanged) OrderVisibleRows(listed);
+    m_orderChanged = false;
+    // The visible rows now stand in the listed order with gaps where a data row has none yet;
+    // filling the gaps top down puts each new row at its own index.
+    for (int index = 0; index < listed.size(); ++index) {
+        CMyUserInfoListItem* data = listed[index];
+        CMyUserInfoListItem* row = m_visibleRowOf.value(data);
+        if (!row) {
+            AddVisibleRow(index, data);
+            continue;
         }
+        // What the user switched off stays off across rebuilds.
+        row->ShowStateOf(*data);
+        row->EnableModify(false);
     }
-    int index = 0;
-    for (const auto& group : m_groups) {
-        for (CMyUserInfoListItem* data : group) {
-            QListWidgetItem* item = m_listWidget->item(index++);
-            auto* row = new CMyUserInfoListItem(
-                m_listWidget, item, data->UserId(), data->UserName(), data->UserRole(),
-                data->VideoChannel(), data->VideoOpen(), data->AudioState(), data->IsOwnRow());
-            // What the user switched off stays off across rebuilds.
-            row->SetReceiveMarks(data->VideoReceived(), data->AudioReceived());
-            connect(row, &CMyUserInfoListItem::sgl_VideoStateChange, this,
-                    &Frm_UserInfo::OnVideoStateChange);
-            connect(row, &CMyUserInfoListItem::sgl_AudioStateChange, this,
-                    &Frm_UserInfo::OnAudioStateChange);
-            row->EnableModify(false);
-            row->resize(width(), kRowHeight);
-            row->show();
-            m_listWidget->setItemWidget(item, row);
-            item->setData(Qt::SizeHintRole, row->size());
+    // Every row is as wide as the panel: their sizes change together, when the panel's does.
+    const QSize hint = listed.isEmpty() ? QSize() : RowSize(m_visibleRowOf.value(listed.first()));
+    if (hint != m_rowHint) {
+        for (int i = 0; i < m_listWidget->count(); ++i) {
+            m_listWidget->item(i)->setData(Qt::SizeHintRole, hint);
         }
+        m_rowHint = hint;
     }
 }
 
+// Moves as few rows as it can: those in the longest run already in the listed order stay,
+// every other one goes right below the row listed before it. A role change so moves one row,
+// an arrival or a departure none.
+void Frm_UserInfo::OrderVisibleRows(const QList<CMyUserInfoListItem*>& listed) {
+    QHash<const QWidget*, int> listedIndexOf;
+    for (int index = 0; index < listed.size(); ++index) {
+        if (CMyUserInfoListItem* row = m_visibleRowOf.value(listed[index])) {
+            listedIndexOf.insert(row, index);
+        }
+    }
+    const int count = m_listWidget->count();
+    std::vector<int> shown(static_cast<size_t>(count));  // listed index of each visible row
+    for (int i = 0; i < count; ++i) {
+        shown[i] = listedIndexOf.value(m_listWidget->itemWidget(m_listWidget->item(i)), -1);
+    }
+    if (std::is_sorted(shown.begin(), shown.end())) return;
+
+    // Longest increasing run by patience sorting: tails[k] is the visible index ending the
+    // best run of length k+1, before[i] the index preceding i in its run.
+    std::vector<int> tails;
+    std::vector<int> before(static_cast<size_t>(count), -1);
+    for (int i = 0; i < count; ++i) {
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), shown[i],
+                             [&shown](int tail, int value) { return shown[tail] < value; });
+        if (at != tails.begin()) before[i] = *(at - 1);
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
+        }
+    }
+    std::vector<bool> stays(static_cast<size_t>(listed.size()), false);
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = before[i]) stays[shown[i]] = true;
+
+    QListWidgetItem* above = nullptr;  // the last visible row handled, listed above the next
+    for (int index = 0; index < listed.size(); ++index) {
+        CMyUserInfoListItem* row = m_visibleRowOf.value(listed[index]);
+        if (!row) continue;
+        if (!stays[index]) {
+            const int from = m_listWidget->row(row->ListItem());
+            const int to = above ? m_listWidget->row(above) + 1 : 0;
+            m_listWidget->model()->moveRow(QModelIndex(), from, QModelIndex(), to);
+        }
+        above = row->ListItem();
+    }
+}
+
+void Frm_UserInfo::AddVisibleRow(int index, CMyUserInfoListItem* data) {
+    auto* item = new QListWidgetItem();
+    item->setData(Qt::WhatsThisRole, QString("%1").arg(data->UserId()));
+    m_listWidget->insertItem(index, item);
+    auto* row = new CMyUserInfoListItem(m_listWidget, item, data->UserId(), data->UserName(),
+                                        data->UserRole(), data->VideoChannel(), data->VideoOpen(),
+                                        data->AudioState(), data->IsOwnRow());
+    row->SetReceiveMarks(data->VideoReceived(), data->AudioReceived());
+    connect(row, &CMyUserInfoListItem::sgl_VideoStateChange, this,
+            &Frm_UserInfo::OnVideoStateChange);
+    connect(row, &CMyUserInfoListItem::sgl_AudioStateChange, this,
+            &Frm_UserInfo::OnAudioStateChange);
+    row->EnableModify(false);
+    row->resize(width(), kRowHeight);
+    row->show();
+    m_listWidget->setItemWidget(item, row);
+    item->setData(Qt::SizeHintRole, row->size());
+    m_visibleRowOf.insert(data, row);
+}
+
 void Frm_UserInfo::ReleaseList() {
-    ReleaseVisibleRows(false);
+    ReleaseVisibleRows();
     for (auto& group : m_groups) {
         qDeleteAll(group);
         group.clear();

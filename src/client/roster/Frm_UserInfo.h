@@ -1,7 +1,9 @@
 #ifndef CLIENT_ROSTER_FRM_USERINFO_H
 #define CLIENT_ROSTER_FRM_USERINFO_H
 
+#include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +18,10 @@ class QScrollArea;
 // The participant list window: one row per participant grouped hosts, presenters,
 // assistants, attendees, the count against the conference's maximum, and a button that
 // closes or opens every participant's video. Hidden data rows hold each participant's state;
-// the visible rows are rebuilt from them after every roster change.
+// after every roster change the visible rows are brought back to show them, in their order.
+// Each data row keeps one visible row for as long as it is listed: a change re-fills and
+// re-orders the rows it has instead of building them all again, so that a burst of arrivals
+// costs one new row each and not a whole list of them.
 // Lives on the GUI thread; the roster model's signals reach it queued from library threads
 // or directly from the GUI thread, so it never calls back into the roster model.
 class Frm_UserInfo : public QWidget {
@@ -80,7 +85,13 @@ private:
     unsigned int FetchSelfId() const;
     void ChangeUser(unsigned long userId, const QString* name, unsigned long role);
     void TakeDataItem(CMyUserInfoListItem* row);
-    void ReleaseVisibleRows(bool disconnect);
+    void DeleteDataItem(CMyUserInfoListItem* data);
+    void DeleteVisibleRow(QListWidgetItem* item, QWidget* row);
+    void ReleaseVisibleRows();
+    QList<CMyUserInfoListItem*> ListedDataItems() const;
+    void OrderVisibleRows(const QList<CMyUserInfoListItem*>& listed);
+    void AddVisibleRow(int index, CMyUserInfoListItem* data);
+    QSize RowSize(const QWidget* row) const;
     CMyUserInfoListItem* RowOf(QListWidgetItem* item) const;
     template <typename Apply>
     void ForUserRows(unsigned long userId, Apply apply);
@@ -94,6 +105,12 @@ private:
     unsigned int m_selfId = 0;
     int m_maxUserNum = 0;
     QList<CMyUserInfoListItem*> m_groups[kGroupCount];  // owned data rows
+    // Each listed data row's visible row; the view owns the visible rows.
+    QHash<CMyUserInfoListItem*, CMyUserInfoListItem*> m_visibleRowOf;
+    // Set when a data row moves within or between groups: only then can the visible rows be
+    // out of order.
+    bool m_orderChanged = false;
+    QSize m_rowHint;  // the size hint every visible row's item carries
 };
 
 #endif
