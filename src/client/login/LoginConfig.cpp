@@ -530,12 +530,8 @@ void LoginConfig::on_pushButton_clicked() {
         logout(false);
         return;
     }
-    loginUserEdit->clear();
-    loginPwdEdit->clear();
     loginByUser = true;
-    showPage(6);
-    ui->lbl_error->hide();
-    setWindowTitle(kTitleLogin);
+    openLoginPage();
 }
 
 void LoginConfig::on_pushButton_3_clicked() {
@@ -544,12 +540,8 @@ void LoginConfig::on_pushButton_3_clicked() {
         logout(true);
         return;
     }
-    loginUserEdit->clear();
-    loginPwdEdit->clear();
     loginByUser = true;
-    showPage(6);
-    ui->lbl_error->hide();
-    setWindowTitle(kTitleLogin);
+    openLoginPage();
 }
 
 void LoginConfig::on_btn4_enter_clicked() {
@@ -557,16 +549,14 @@ void LoginConfig::on_btn4_enter_clicked() {
         logout(true);
         return;
     }
-    loginUserEdit->clear();
-    loginPwdEdit->clear();
     loginByUser = true;
     loginSiteEdit->setText(configSiteEdit->text());
-    showPage(6);
-    ui->lbl_error->hide();
-    setWindowTitle(kTitleLogin);
+    openLoginPage();
 }
 
-void LoginConfig::on_btn8_enter_clicked() {
+void LoginConfig::on_btn8_enter_clicked() { openLoginPage(); }
+
+void LoginConfig::openLoginPage() {
     loginUserEdit->clear();
     loginPwdEdit->clear();
     showPage(6);

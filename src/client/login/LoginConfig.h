@@ -95,6 +95,8 @@ private:
     void pause();
     void armAll();
     void logout(bool allButtons);
+    // The login page, with empty user and password fields.
+    void openLoginPage();
     void loginAgain();
     void showLoggedIn(const QString& user);
     bool isLoggedIn(QPushButton* loginButton) const;
