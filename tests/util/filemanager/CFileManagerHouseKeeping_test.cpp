@@ -98,14 +98,17 @@ TEST_F(HouseKeepingTest, ADailyRunRemovesTemporaryAndAgedFilesThatNoGroupUses) {
     EXPECT_TRUE(Exists(dir + "a.sd"));
     EXPECT_EQ(1u, Count(log.Info(), "CFileManager::HouseKeeping_m. Out Time:"));
 
-    // Not again within the day.
+    // Not again within the day, and again once it has passed.
+    m_clock.Advance(CRtTimeValue(600L));
+    _GUID later = OnDisk(tagFileInfo::FFLAG_TEMPORARY, kNow + 600);
+    m_clock.Set(kNow + 600);
     Tick();
     Settle();
-    EXPECT_EQ(1u, Count(log.Info(), "CFileManager::HouseKeeping_m. Enter Dir:"));
+    EXPECT_TRUE(Exists(PathOf(later, ".sdi")));
     m_clock.Advance(CRtTimeValue(kDay));
     Tick();
     Settle();
-    EXPECT_EQ(2u, Count(log.Info(), "CFileManager::HouseKeeping_m. Enter Dir:"));
+    EXPECT_FALSE(Exists(PathOf(later, ".sdi")));
     EXPECT_EQ(0, Manager()->FileTimeOut(6));
     EXPECT_EQ(1, Manager()->FileTimeOut(7));
     OnCaller([&] { Manager()->DetachFile(inUse.fileID); });
