@@ -60,7 +60,7 @@ uint32_t CFMBlock::ReleaseReference() {
 // records take no lock, so the block is deleted on the caller thread.
 void CFMBlock::OnReferenceDestory() {
     CFileManager* manager = CFileManager::Instance();
-    if (manager && !manager->IsCallerThread() &&
+    if (manager && manager->IsOffCallerThread() &&
         manager->Switch2CallerThread(Bind::bind(this, &CFMBlock::DeleteOnCallerThread), 0) == RT_OK)
         return;
     delete this;
@@ -78,9 +78,9 @@ int CFMBlock::WriteData(unsigned int aBlockLen, unsigned int aDataPos, CRtMessag
         return RT_ERROR_INVALID_ARG;
     }
     // The bytes come from other nodes: they must fit the block they claim, which must be one
-    // this cache may hold, and a complete block takes bytes only from its start again.
-    unsigned int length = rewrite ? aBlockLen : (m_totalLen ? m_totalLen : aBlockLen);
-    if (rewrite && m_totalLen == aBlockLen) length = m_totalLen;
+    // this cache may hold, and a complete block takes bytes only from its start again. A
+    // block keeps a length once set, until it is written again from its start.
+    const unsigned int length = rewrite || m_totalLen == 0 ? aBlockLen : m_totalLen;
     unsigned long long end = static_cast<unsigned long long>(aDataPos) + aData.GetChainedLength();
     if (length == 0 || length > cmax_block_data_len || end > length || (!rewrite && IsComplete())) {
         RT_ERROR_TRACE_THIS("CFMBlock::WriteData, refused, blockLen="

@@ -280,9 +280,9 @@ int CFileManager::Switch2CallerThread(Function::Functor* aFunctor, int aSync) {
                          "m_pCallerTd && m_pCallerTd->GetEventQueue()");
 }
 
-bool CFileManager::IsCallerThread() const {
+bool CFileManager::IsOffCallerThread() const {
     CRtThread* caller = m_pCallerTd.load();
-    return caller && CRtThreadManager::IsEqualCurrentThread(caller->GetThreadId());
+    return caller && !CRtThreadManager::IsEqualCurrentThread(caller->GetThreadId());
 }
 
 int CFileManager::CheckStatus() {

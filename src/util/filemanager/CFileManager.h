@@ -55,7 +55,8 @@ public:
     // delivered (RT_ERROR_INVALID_STATE).
     int Switch2ReadwrThread(Function::Functor* aFunctor, int aSync);
     int Switch2CallerThread(Function::Functor* aFunctor, int aSync);
-    bool IsCallerThread() const;
+    // There is a caller thread and this is another thread.
+    bool IsOffCallerThread() const;
 
     CFMBlock* CreateBlock(CFMFile& aFile, unsigned int aBlockID);
     void MemoCount(int aDelta);
