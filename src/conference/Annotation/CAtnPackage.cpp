@@ -14,7 +14,8 @@ const unsigned kGrowBy = 4096;
 const unsigned kMaxLabelUnits = 0xFFFF;  // the label length travels as a u16
 
 void WriteColor(CEMArchive& ar, unsigned color) {
-    ar << static_cast<unsigned char>(color & 0xFF) << static_cast<unsigned char>((color >> 8) & 0xFF)
+    ar << static_cast<unsigned char>(color & 0xFF)
+       << static_cast<unsigned char>((color >> 8) & 0xFF)
        << static_cast<unsigned char>((color >> 16) & 0xFF);
 }
 
@@ -279,8 +280,7 @@ int CAtnPackager::AntTextSerializeFromArchive(CEMArchive& ar, CBrenAntText* obje
     ar >> angle;
     object->SetAngle(angle);
     CConfLogFont font;
-    ar >> font.lfHeight >> font.lfWidth >> font.lfEscapement >> font.lfOrientation >>
-        font.lfWeight;
+    ar >> font.lfHeight >> font.lfWidth >> font.lfEscapement >> font.lfOrientation >> font.lfWeight;
     char flags[8] = {0};
     for (char& flag : flags) ar >> flag;
     font.lfItalic = static_cast<unsigned char>(flags[0]);

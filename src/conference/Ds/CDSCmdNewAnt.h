@@ -7,7 +7,8 @@
 // keeps it copies it.
 class CDSCmdNewAnt : public CDSCmdBase {
 public:
-    CDSCmdNewAnt() : CDSCmdBase(DSCMD_NEWANT), m_dwDocID(0), m_dwPageID(0), m_pAnnotation(nullptr) {}
+    CDSCmdNewAnt()
+        : CDSCmdBase(DSCMD_NEWANT), m_dwDocID(0), m_dwPageID(0), m_pAnnotation(nullptr) {}
 
     void Init(unsigned docId, unsigned pageId, void* annotation) {
         m_dwDocID = docId;

@@ -7,7 +7,12 @@
 // whose id the library writes back into m_dwDocID.
 class CDSCmdNewDoc : public CDSCmdBase {
 public:
-    CDSCmdNewDoc() : CDSCmdBase(DSCMD_NEWDOC), m_dwDocID(0), m_pszTitle(nullptr), m_nPageCount(0), m_bFlag(false) {}
+    CDSCmdNewDoc()
+        : CDSCmdBase(DSCMD_NEWDOC),
+          m_dwDocID(0),
+          m_pszTitle(nullptr),
+          m_nPageCount(0),
+          m_bFlag(false) {}
     explicit CDSCmdNewDoc(bool flag) : CDSCmdNewDoc() { m_bFlag = flag; }
 
     void Init(unsigned docId, const char* title, int pageCount) {

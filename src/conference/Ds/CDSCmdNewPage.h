@@ -6,7 +6,14 @@
 // Kind 2: a page was added to a document.
 class CDSCmdNewPage : public CDSCmdBase {
 public:
-    CDSCmdNewPage() : CDSCmdBase(DSCMD_NEWPAGE), m_dwDocID(0), m_dwPageID(0), m_dwWidth(0), m_dwHeight(0), m_bIsNdf(false), m_bIsSecondData(false) {}
+    CDSCmdNewPage()
+        : CDSCmdBase(DSCMD_NEWPAGE),
+          m_dwDocID(0),
+          m_dwPageID(0),
+          m_dwWidth(0),
+          m_dwHeight(0),
+          m_bIsNdf(false),
+          m_bIsSecondData(false) {}
     void SetIsNdf(bool isNdf) { m_bIsNdf = isNdf; }
     void SetIsSecondData(bool isSecondData) { m_bIsSecondData = isSecondData; }
 

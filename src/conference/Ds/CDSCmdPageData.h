@@ -7,12 +7,23 @@
 // bytes are borrowed for the call.
 class CDSCmdPageData : public CDSCmdBase {
 public:
-    CDSCmdPageData() : CDSCmdBase(DSCMD_PAGEDATA), m_dwDocID(0), m_dwPageID(0), m_dwDataLen(0), m_pData(nullptr), m_dwWidth(0), m_dwHeight(0), m_bNdfMode(false), m_nPictureType(0), m_nSupportDevice(7) {}
+    CDSCmdPageData()
+        : CDSCmdBase(DSCMD_PAGEDATA),
+          m_dwDocID(0),
+          m_dwPageID(0),
+          m_dwDataLen(0),
+          m_pData(nullptr),
+          m_dwWidth(0),
+          m_dwHeight(0),
+          m_bNdfMode(false),
+          m_nPictureType(0),
+          m_nSupportDevice(7) {}
     void SetNdfMode(bool ndfMode) { m_bNdfMode = ndfMode; }
     void SetPictureType(int pictureType) { m_nPictureType = pictureType; }
     void SetSupportDevice(int supportDevice) { m_nSupportDevice = supportDevice; }
 
-    void Init(unsigned docId, unsigned pageId, unsigned dataLen, unsigned char* data, unsigned width, unsigned height) {
+    void Init(unsigned docId, unsigned pageId, unsigned dataLen, unsigned char* data,
+              unsigned width, unsigned height) {
         m_dwDocID = docId;
         m_dwPageID = pageId;
         m_dwDataLen = dataLen;
@@ -28,7 +39,7 @@ public:
     unsigned m_dwWidth;
     unsigned m_dwHeight;
     bool m_bNdfMode;
-    int m_nPictureType;  // 1 EMF, 5 JPEG, 6 WMF, 7 PNG
+    int m_nPictureType;    // 1 EMF, 5 JPEG, 6 WMF, 7 PNG
     int m_nSupportDevice;  // a bit set; bit 0x4 shares the picture
 };
 

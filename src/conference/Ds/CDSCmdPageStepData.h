@@ -8,7 +8,8 @@ class CDSCmdPageStepData : public CDSCmdPageData {
 public:
     CDSCmdPageStepData() : m_lStepID(0) { m_nCmdType = DSCMD_PAGESTEPDATA; }
 
-    void Init(unsigned docId, unsigned pageId, long stepId, unsigned dataLen, unsigned char* data, unsigned width, unsigned height) {
+    void Init(unsigned docId, unsigned pageId, long stepId, unsigned dataLen, unsigned char* data,
+              unsigned width, unsigned height) {
         CDSCmdPageData::Init(docId, pageId, dataLen, data, width, height);
         m_lStepID = stepId;
     }

@@ -6,7 +6,8 @@
 // Kind 9: every annotation one participant drew on a page was removed.
 class CDSCmdRemoveMyAnt : public CDSCmdBase {
 public:
-    CDSCmdRemoveMyAnt() : CDSCmdBase(DSCMD_REMOVEMYANT), m_dwDocID(0), m_dwPageID(0), m_dwUserID(0) {}
+    CDSCmdRemoveMyAnt()
+        : CDSCmdBase(DSCMD_REMOVEMYANT), m_dwDocID(0), m_dwPageID(0), m_dwUserID(0) {}
 
     void Init(unsigned docId, unsigned pageId, unsigned userId) {
         m_dwDocID = docId;

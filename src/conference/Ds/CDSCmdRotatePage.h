@@ -6,7 +6,13 @@
 // Kind 12: a page was rotated, in degrees.
 class CDSCmdRotatePage : public CDSCmdBase {
 public:
-    CDSCmdRotatePage() : CDSCmdBase(DSCMD_ROTATEPAGE), m_nDocID(0), m_nPageID(0), m_nWidth(0), m_nHeight(0), m_nAngle(0) {}
+    CDSCmdRotatePage()
+        : CDSCmdBase(DSCMD_ROTATEPAGE),
+          m_nDocID(0),
+          m_nPageID(0),
+          m_nWidth(0),
+          m_nHeight(0),
+          m_nAngle(0) {}
 
     void Init(int docId, int pageId, int width, int height, int angle) {
         m_nDocID = docId;

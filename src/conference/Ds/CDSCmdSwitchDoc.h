@@ -8,9 +8,7 @@ class CDSCmdSwitchDoc : public CDSCmdBase {
 public:
     CDSCmdSwitchDoc() : CDSCmdBase(DSCMD_SWITCHDOC), m_dwDocID(0) {}
 
-    void Init(unsigned docId) {
-        m_dwDocID = docId;
-    }
+    void Init(unsigned docId) { m_dwDocID = docId; }
 
     unsigned m_dwDocID;
 };

@@ -8,9 +8,7 @@ class CDSCmdSync : public CDSCmdBase {
 public:
     CDSCmdSync() : CDSCmdBase(DSCMD_SYNC), m_bSync(false) {}
 
-    void Init(bool sync) {
-        m_bSync = sync;
-    }
+    void Init(bool sync) { m_bSync = sync; }
 
     bool m_bSync;
 };

@@ -6,7 +6,13 @@
 // Kind 13: a page was zoomed.
 class CDSCmdZoomPage : public CDSCmdBase {
 public:
-    CDSCmdZoomPage() : CDSCmdBase(DSCMD_ZOOMPAGE), m_nDocID(0), m_nPageID(0), m_nWidth(0), m_nHeight(0), m_nZoom(0) {}
+    CDSCmdZoomPage()
+        : CDSCmdBase(DSCMD_ZOOMPAGE),
+          m_nDocID(0),
+          m_nPageID(0),
+          m_nWidth(0),
+          m_nHeight(0),
+          m_nZoom(0) {}
 
     void Init(int docId, int pageId, int width, int height, int zoom) {
         m_nDocID = docId;

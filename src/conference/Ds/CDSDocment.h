@@ -11,7 +11,12 @@ class CDSPage;
 // knows of it. Its up-handler is the document manager. Used on the library's main thread.
 class CDSDocment : public CDSCompostion, public CDSUpHandler {
 public:
-    enum { DOC_TYPE_DOCUMENT = 3, DOC_TYPE_WHITEBOARD = 5, DOC_TYPE_PPT = 6, DOC_TYPE_VIRTUAL = 10 };
+    enum {
+        DOC_TYPE_DOCUMENT = 3,
+        DOC_TYPE_WHITEBOARD = 5,
+        DOC_TYPE_PPT = 6,
+        DOC_TYPE_VIRTUAL = 10
+    };
 
     explicit CDSDocment(CDSUpHandler* up = nullptr);
     ~CDSDocment() override;

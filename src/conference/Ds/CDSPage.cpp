@@ -87,8 +87,8 @@ void CDSPage::PushPageObjectsToUI(CDSObjBase* object) {
     if (!GetCompostorCount() || !annotation) return;
     unsigned docId = m_pOwnerDoc ? m_pOwnerDoc->GetID() : 0;
     RT_INFO_TRACE("void CDSPage::PushPageObjectsToUI docid: "
-                  << docId << ",pageid: " << GetID() << ",Annoid: "
-                  << annotation->GetAtnObjectID() << " this=" << (const void*)this);
+                  << docId << ",pageid: " << GetID() << ",Annoid: " << annotation->GetAtnObjectID()
+                  << " this=" << (const void*)this);
     CDSCmdNewAnt command;
     command.Init(docId, GetID(), annotation);
     OnCommand(&command);
@@ -134,7 +134,7 @@ void CDSPage::SendAnnotationAction(unsigned char action) {
 
 void CDSPage::SendRemoveMyAnnotation(unsigned userId) {
     RT_INFO_TRACE("void CDSPage::SendRemoveMyAnnotation   userid:" << userId << " this="
-                                                                     << (const void*)this);
+                                                                   << (const void*)this);
     if (!m_pOwnerDoc) return;
     // The PDU always names the local participant, whoever `userId` is.
     SendAnnotationAction(kActionDeleteMyAll);
@@ -145,7 +145,8 @@ void CDSPage::SendRemoveAllAnnotation() {
                   << " this=" << (const void*)this);
     if (!m_pOwnerDoc) return;
     RT_INFO_TRACE("void CDSPage::SendRemoveAllAnnotation() pageid: "
-                  << GetID() << ",docid: " << m_pOwnerDoc->GetID() << " this=" << (const void*)this);
+                  << GetID() << ",docid: " << m_pOwnerDoc->GetID()
+                  << " this=" << (const void*)this);
     SendAnnotationAction(kActionDeleteAll);
 }
 
@@ -153,9 +154,8 @@ void CDSPage::ShowAntAll() {
     for (CDSObjBase* child : Children()) {
         auto* annotation = dynamic_cast<bvkconf::CBrenAntBase*>(child);
         if (!annotation) continue;
-        RT_INFO_TRACE("void CDSPage::ShowAntAll() Annoid: " << annotation->GetAtnObjectID()
-                                                             << ",userid:"
-                                                             << annotation->GetUserID());
+        RT_INFO_TRACE("void CDSPage::ShowAntAll() Annoid: "
+                      << annotation->GetAtnObjectID() << ",userid:" << annotation->GetUserID());
     }
 }
 

@@ -9,7 +9,8 @@ class CDsBlock;
 // i32 id, i32 size, i32 offset.
 class CDsBlockItem : public CDsObjectBase {
 public:
-    explicit CDsBlockItem(CDsBlock& block) : m_nItemID(0), m_nSize(0), m_nOffset(0), m_Block(block) {}
+    explicit CDsBlockItem(CDsBlock& block)
+        : m_nItemID(0), m_nSize(0), m_nOffset(0), m_Block(block) {}
     CDsBlockItem(CDsBlock& block, int id, int size, int offset)
         : m_nItemID(id), m_nSize(size), m_nOffset(offset), m_Block(block) {}
 
