@@ -7,8 +7,8 @@
 #include "Common/BrenSessionCommon/CBrenRosterInfo.h"
 #include "Common/apppdu/CDsPduAnnotation.h"
 #include "Common/apppdu/tagCmdPageChange.h"
-#include "conference/Annotation/BrenAnnotation.h"
 #include "conference/Annotation/AnnotationWire.h"
+#include "conference/Annotation/BrenAnnotation.h"
 #include "conference/Ds/CDSCmdCloseDoc.h"
 #include "conference/Ds/CDSCmdFactory.h"
 #include "conference/Ds/CDSCmdNewAnt.h"
@@ -35,9 +35,7 @@ namespace {
 // The top of a chain, as the component is: records what reaches it.
 class RecordingTop : public CDSUpHandler {
 public:
-    explicit RecordingTop(unsigned localNode) {
-        m_Roster.SetUserId(CBrenSID(localNode));
-    }
+    explicit RecordingTop(unsigned localNode) { m_Roster.SetUserId(CBrenSID(localNode)); }
     CBrenRosterInfo* GetDsRosterInfo() override { return &m_Roster; }
     int SendData(unsigned len, unsigned char* data) override {
         sent.emplace_back(data, data + len);
@@ -45,7 +43,8 @@ public:
     }
     int OnCommand(CDSCmdBase* command) override {
         kinds.push_back(command->GetCmdType());
-        if (auto* remove = dynamic_cast<CDSCmdRemoveAnt*>(command)) removed.push_back(remove->m_dwAntID);
+        if (auto* remove = dynamic_cast<CDSCmdRemoveAnt*>(command))
+            removed.push_back(remove->m_dwAntID);
         if (auto* add = dynamic_cast<CDSCmdNewAnt*>(command)) {
             auto* annotation = static_cast<bvkconf::CBrenAntBase*>(add->m_pAnnotation);
             added.push_back(annotation->GetAtnObjectID());
@@ -67,8 +66,9 @@ private:
 
 bvkconf::CBrenAntBase* AnnotationOf(int type, unsigned id, unsigned user) {
     bvkconf::CBrenAntBase* annotation =
-        type == bvkconf::ANT_TYPE_POINTER ? static_cast<bvkconf::CBrenAntBase*>(new bvkconf::CBrenAntPointer)
-                                          : new bvkconf::CBrenAntLine;
+        type == bvkconf::ANT_TYPE_POINTER
+            ? static_cast<bvkconf::CBrenAntBase*>(new bvkconf::CBrenAntPointer)
+            : new bvkconf::CBrenAntLine;
     annotation->SetAtnObjectID(id);
     annotation->SetID(id);
     annotation->SetUserID(user);
@@ -146,7 +146,8 @@ TEST(DsCommand, EveryKindReportsItselfWithDocumentTypeZero) {
 }
 
 TEST(DsCommand, TheFactoryMakesOnlyTheKindsCallersFill) {
-    for (int kind : {1, 2, 5, 7, 15, 16, 18, -1}) EXPECT_EQ(nullptr, CDSCmdFactory::CreateCmd(kind));
+    for (int kind : {1, 2, 5, 7, 15, 16, 18, -1})
+        EXPECT_EQ(nullptr, CDSCmdFactory::CreateCmd(kind));
     std::unique_ptr<CDSCmdBase> bare(CDSCmdFactory::CreateCmd(0));
     EXPECT_EQ(0, bare->GetCmdType());
     std::unique_ptr<CDSCmdBase> data(CDSCmdFactory::CreateCmd(10));
