@@ -374,3 +374,29 @@ TEST(DsPage, AnnotationsAreReplayedAndRemovedByUserWithTheirPdus) {
     EXPECT_EQ(localNode, pdu.GetUserNodID());
     EXPECT_EQ(1u, pdu.GetParam());
 }
+
+// Titles travel as archive strings: a u16 length below 0x7FFF and the bytes.
+TEST(DsDocment, ATitleTravelsUpToTheStringLimitAndNotAtIt) {
+    const std::string cjk = "共享文档";  // whole UTF-8 characters of 3 bytes
+    for (size_t length : {size_t{0x7FFE}, size_t{0x7FFF}}) {
+        std::string text;
+        while (text.size() + cjk.size() <= length) text += cjk;
+        text.resize(length, 'x');
+        CDSDocment document;
+        document.SetDocTitle(CRtString(text));
+        CEMMemArchive out(4096);
+        out << document.GetDocTitle();
+        CEMMemArchive in(out.GetBuffer(), out.GetArchiveSize(), 0);
+        CRtString title("kept");
+        in >> title;
+        if (length < 0x7FFF) {
+            EXPECT_FALSE(out.WriteFailed());
+            EXPECT_EQ(length + 2, out.GetArchiveSize());
+            EXPECT_EQ(text, std::string(title));
+        } else {
+            EXPECT_TRUE(out.WriteFailed());
+            EXPECT_EQ(0u, out.GetArchiveSize());
+            EXPECT_EQ("kept", std::string(title));
+        }
+    }
+}
