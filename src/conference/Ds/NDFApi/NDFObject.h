@@ -76,13 +76,12 @@ private:
 
 class CNDFAnnotObj : public CNDFIDObject {};
 
-#pragma pack(push, 1)
+// Its fields travel one by one (7 bytes), never as the struct's own layout.
 struct tagNDFAnnotEmbed {
     unsigned dwUserID;
     unsigned char byAnnotType;  // the low byte of 161 to 170
     unsigned short wDataLength;
 };
-#pragma pack(pop)
 
 // An annotation embedded in NDF as its byte string: the ID part (type 74, the record's size,
 // the annotation object id), then u32 user id, u8 annotation type, u16 length and the string.
