@@ -26,6 +26,7 @@
 #include "conference/Ds/CDSDocment.h"
 #include "conference/Ds/CDSPage.h"
 #include "conference/Ds/CEMMemArchive.h"
+#include "support/LogCapture.h"
 #include "util/h/RtDefines.h"
 #include "util/h/RtString.h"
 
@@ -399,4 +400,19 @@ TEST(DsDocment, ATitleTravelsUpToTheStringLimitAndNotAtIt) {
             EXPECT_EQ("kept", std::string(title));
         }
     }
+}
+
+TEST(DsPage, RemovalsAndTheChainLogInTheirOwnWords) {
+    LogCapture log;
+    RecordingTop top(0x02100300);
+    CDSDocment document(&top);
+    CDSPage page(&document);
+    page.Insert(AnnotationOf(bvkconf::ANT_TYPE_LINE, 0x301, 100));
+    page.RemoveAntByUserID(100, 0);
+    CDSCmdSync command;
+    CDSUpHandler loose;
+    loose.OnCommand(&command);
+    EXPECT_TRUE(log.InfoHas("void CDSPage::RemoveAntByUserID userid:100,Annoid:769"));
+    EXPECT_TRUE(log.InfoHas("CDSUpHandler::OnCommand(CDSCmdBase* pNewCmd)"));
+    EXPECT_FALSE(log.InfoHas("send Ann")) << "nothing sent without being asked";
 }
