@@ -19,8 +19,7 @@ CDSDocment::CDSDocment(CDSUpHandler* up)
       m_dwDocInServerStatus(0),
       m_nCloseStatus(1) {}
 
-// The pages go first: they reach their document while they are deleted.
-CDSDocment::~CDSDocment() { Clear(); }
+CDSDocment::~CDSDocment() {}
 
 CDSPage* CDSDocment::GetCurrentPage() {
     return dynamic_cast<CDSPage*>(FindByID(static_cast<unsigned>(m_nCurrentPageNo)));

@@ -32,10 +32,7 @@ CDSPage::CDSPage(CDSUpHandler* up)
       m_dwPageDeviceSupport(0),
       m_dwUserData(0) {}
 
-CDSPage::~CDSPage() {
-    Clear();
-    delete m_pPptFrame;
-}
+CDSPage::~CDSPage() { delete m_pPptFrame; }
 
 tagCmdPageChange& CDSPage::PptFrame() {
     if (!m_pPptFrame) m_pPptFrame = new tagCmdPageChange{0, 0};
