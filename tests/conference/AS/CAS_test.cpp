@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "conference/AS/AsBrowserThread.h"
 #include "conference/AS/CASBrowser.h"
@@ -344,4 +347,65 @@ TEST_F(CASTest, AdmissionAndCommentsAreAnnounced) {
         EXPECT_EQ(0u, session.sent[i].destination.GetBuffer() & 0xFF);
     Receive(kSharer, Encoded(CAsGrantCtrlPdu(1, kSharer)));
     EXPECT_TRUE(sink.Has("admission 1"));
+}
+
+namespace {
+
+// A sink that holds the decoding thread inside its first picture until it is let go, then
+// reads the picture again: the bytes must not have changed under it.
+class HoldingSink : public RecordingAsSink {
+public:
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> unchanged{false};
+    void OnRecieveData_Browser(void* aData, int aLength, SendDataType aType) override {
+        if (!entered) {
+            const std::string before(static_cast<const char*>(aData), aLength);
+            entered = true;
+            threadtest::WaitUntil([&] { return release.load(); }, milliseconds(10000));
+            unchanged = before == std::string(static_cast<const char*>(aData), aLength);
+        }
+        RecordingAsSink::OnRecieveData_Browser(aData, aLength, aType);
+    }
+};
+
+// The state letter of a thread of this process ('S' while it sleeps, on a lock for one).
+char ThreadState(pid_t aTid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(aTid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = all.rfind(')');
+    return close != std::string::npos && close + 2 < all.size() ? all[close + 2] : '?';
+}
+
+}  // namespace
+
+// A new stream header re-sizes the codec's picture buffer: it waits for the picture the sink
+// is reading rather than free it under the sink.
+TEST_F(CASTest, ANewHeaderWaitsForThePictureTheSinkIsReading) {
+    HoldingSink holding;
+    as.SetSink(&holding);
+    as.SetHardDecodeSuport(false);
+    StartViewing();
+    Receive(kSharer, Encoded(CAsFlashHead264Pdu(0, 0, 66, 48, 0, CRtString())));
+    SendFramePackets(KeyFrame(66, 48), 1, 1, AS_DATA_FLAG_KEY_FRAME);
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return holding.entered.load(); }, milliseconds(10000)));
+
+    std::atomic<pid_t> header{0};
+    std::atomic<bool> done{false};
+    // The header comes while the sink still reads; this thread stands in for the main thread,
+    // which the test thread leaves alone until it is done.
+    std::thread main([&] {
+        header = threadtest::KernelThreadId();
+        Receive(kSharer, Encoded(CAsFlashHead264Pdu(0, 0, 130, 100, 0, CRtString())));
+        done = true;
+    });
+    ASSERT_TRUE(threadtest::WaitUntil(
+        [&] { return header != 0 && (done || ThreadState(header) == 'S'); }, milliseconds(10000)));
+    EXPECT_FALSE(done);
+    holding.release = true;
+    main.join();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(holding.unchanged);
+    EXPECT_TRUE(holding.Has("initialize 130x100"));
+    as.SetSink(&sink);
 }
