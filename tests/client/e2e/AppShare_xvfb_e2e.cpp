@@ -109,11 +109,16 @@ QVector<double> MeanOfRgb(const std::string& aRgb) {
     return mean;
 }
 
+// Pixel by pixel: a whole-image conversion would run on Qt's thread pool.
 QVector<double> MeanOfImage(const QImage& aImage) {
     std::string rgb;
-    const QImage image = aImage.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y)
-        rgb.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 3);
+    for (int y = 0; y < aImage.height(); ++y)
+        for (int x = 0; x < aImage.width(); ++x) {
+            const QRgb pixel = aImage.pixel(x, y);
+            rgb += char(qRed(pixel));
+            rgb += char(qGreen(pixel));
+            rgb += char(qBlue(pixel));
+        }
     return MeanOfRgb(rgb);
 }
 
@@ -161,7 +166,8 @@ private slots:
 
         TestConfServer server;
         QVERIFY(server.IsListening());
-        threadtest::TaskThread main;
+        // The components' singletons live on this thread until the process ends.
+        static threadtest::TaskThread* main = new threadtest::TaskThread;
         AsDlg viewer(nullptr);
         viewer.resize(kWidth, kHeight);
         viewer.controlBar()->hide();
@@ -171,7 +177,7 @@ private slots:
         client.setAsDlg(&viewer);
         connect(&client, &AsSinkimpl::sgl_OnRecieveData, &viewer, &AsDlg::OnRecieveData_Browser);
         ViewerSink sink(client);
-        ControllerParticipant self(main);
+        ControllerParticipant self(*main);
         CAS* as = nullptr;
         self.Run([&] {
             IASComponent* component = self.Components().m_pAS;
