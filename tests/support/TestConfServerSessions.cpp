@@ -24,6 +24,7 @@
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
 #include "support/TestConfServerPdu.h"
+#include "support/TestConfServerSharing.h"
 #include "util/h/RtMessageBlock.h"
 
 namespace {
@@ -123,6 +124,8 @@ void TestConfServerSessions::Create(TestConfParticipant& aParticipant, CBrenSvrP
                              aRefusal ? aRefusal : TestConfServerContext::kResultFull));
         return;
     }
+    if (session->key.m_wType == TestConfServerSharing::kSessionType)
+        TestConfServerSharing::AddChannels(m_context.state, *session, aParticipant.node);
     if (session->key.m_wType == kChatSessionType) {
         for (const char* name : kChatChannels) {
             CBrenChannel channel(CBrenSID(), aParticipant.node, kChatChannelType, name, 0);
@@ -291,6 +294,7 @@ void TestConfServerSessions::ToDestinationMember(TestConfParticipant& aParticipa
 
 void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu,
                                          const CRtString& aBytes) {
+    if (TestConfServerSharing::Serve(m_context, aParticipant, aPdu)) return;
     TestConfConference* conference = m_context.state.ConferenceOf(aParticipant);
     TestConfSession* channelOwner =
         conference ? m_context.state.SessionOwningChannel(*conference, aPdu.GetdstID()) : nullptr;

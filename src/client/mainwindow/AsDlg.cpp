@@ -93,8 +93,8 @@ void AsDlg::paintEvent(QPaintEvent*) {
     }
     const int w = m_frame.width;
     const int h = m_frame.height;
-    const QImage image(reinterpret_cast<const uchar*>(m_frame.bytes.constData()), w, h, w * 3,
-                       QImage::Format_RGB888);
+    const QImage image(reinterpret_cast<const uchar*>(m_frame.bytes.constData()), w, h,
+                       m_frame.rowBytes(), QImage::Format_RGB888);
     if (float(W) / float(H) >= float(w) / float(h)) {
         const int scaledWidth = w * H / h;
         const int bar = (W - scaledWidth) / 2;

@@ -34,7 +34,7 @@ public:
     void OnApplyCancleCtrl() override {}
     void OnAdmissionControl(int) override {}
     void OnAsSharefailure(int reason) override;
-    void OnAsReserved() override {}
+    void OnDecodeMode_Browser(bool) override {}
 
 signals:
     // The copy of one frame, with the size announced before it; connected to the viewer.

@@ -13,7 +13,7 @@
 #define CONFKIT_EXPORT __attribute__((visibility("default")))
 
 class IConfData;      // the roster store; only the library hands it around
-class IAS;            // application sharing has no call interface for the client
+class IAS;            // application sharing: the library's components reach it, the client not
 class BrenNotifySink;
 
 // The most a component writes as a device name: zero-terminated UTF-8 in a caller's buffer,
@@ -54,6 +54,12 @@ struct tagConfBrenFileInfo {
 
 // The kind of screen data handed to OnRecieveData_Browser; the viewer's pictures come as 2.
 enum SendDataType : int {};
+
+// The kind of an own share: 16 an application, 17 a conference application, 18 the desktop.
+enum SHARE_MODE : int {};
+
+// How PullProcessID2As reads its identifiers: 0 one process identifier, 1 a list of them.
+enum WndHandle_Type : int {};
 
 // One keyboard or mouse action of application sharing. Its layout is the business of the client
 // and the sink; the library only copies its bytes.
@@ -284,10 +290,33 @@ public:
     virtual void OnApplyCancleCtrl() = 0;
     virtual void OnAdmissionControl(int aValue) = 0;
     virtual void OnAsSharefailure(int aReason) = 0;
-    virtual void OnAsReserved() = 0;
+    // On the viewer's decoding thread, before the first picture of each mode: true when the
+    // pictures come decoded as RGB rows, false when they come as the H.264 bytes received.
+    virtual void OnDecodeMode_Browser(bool aDecoded) = 0;
 
 protected:
     ~IASSink() = default;  // not deleted through the interface
+};
+
+// Application sharing's operations. The client program obtains none (ConfComponents::getAs
+// answers null); the library's components reach it inside the library.
+class IAS {
+public:
+    virtual void StartDesktopShare(SHARE_MODE aMode) = 0;
+    virtual void StopDesktopShare() = 0;
+    virtual void PauseDesktopShare() = 0;
+    virtual void ContinueDesktopShare() = 0;
+    virtual void PullProcessID2As(WndHandle_Type aType, unsigned int* aPids, int aCount) = 0;
+    virtual void StartApplyControl() = 0;
+    virtual void SendKeyBoardOrMouseData(const _tagActionNode& aAction) = 0;
+    virtual void ApplyControlRsp(unsigned int aNodeId, bool aResult) = 0;
+    virtual void CancleApplyCtrlRqst() = 0;
+    virtual void AdmissionControl(int aFlag) = 0;
+    virtual void GrantCtrlRqst(unsigned int aNodeId) = 0;
+    virtual void GrantCtrlRsp(bool aAccept) = 0;
+    virtual void AllowOthersComment(bool aAllow) = 0;
+    virtual void SetShareParam(int aFirst, int aSecond) = 0;
+    virtual ~IAS() {}
 };
 
 // Called by the file-transfer component on the main thread; the client program sets none.

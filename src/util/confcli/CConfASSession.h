@@ -19,6 +19,10 @@ public:
     CConfASSession(CConference& aConference, const CSessionKey& aKey);
     ~CConfASSession() override;
 
+    // Its data, control PDUs included, goes on the conference's data connection: enrolment
+    // opens it rather than count on another session to have done so.
+    int NeedDatatrasp() override { return 1; }
+
     // What the buffer holds; for tests and dumps.
     const CASBuffer& Buffer() const { return m_asBuffer; }
 

@@ -41,6 +41,32 @@ private slots:
             << QSize(640, 360) << QSize(1280, 720) << QRect(0, 0, 640, 360);
     }
 
+    // Rows of a width short of a multiple of 4 end in padding: read with the padded stride,
+    // the picture stands upright in the right colours down to its last row.
+    void aPaddedPictureIsReadRowByRow() {
+        const int width = 66, height = 40;
+        const QColor left(220, 20, 20), right(20, 20, 220);
+        AsFrame frame;
+        frame.width = width;
+        frame.height = height;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const QColor& c = x < width / 2 ? left : right;
+                frame.bytes.append(char(c.red())).append(char(c.green())).append(char(c.blue()));
+            }
+            frame.bytes.append(QByteArray(AsFrame::rowBytes(width) - width * 3, '\0'));
+        }
+        QCOMPARE(frame.bytes.size(), (66 * 3 + 2) * 40);
+        AsDlg dlg(nullptr);
+        dlg.resize(width, height);
+        dlg.controlBar()->hide();
+        dlg.OnRecieveData_Browser(frame);
+        const QImage painted = dlg.grab().toImage();
+        QCOMPARE(painted.pixelColor(5, height - 2), left);
+        QCOMPARE(painted.pixelColor(width - 5, height - 2), right);
+        QCOMPARE(painted.pixelColor(5, 1), left);
+    }
+
     void theViewerLetterboxesTheFrame() {
         QFETCH(QSize, viewer);
         QFETCH(QSize, frame);

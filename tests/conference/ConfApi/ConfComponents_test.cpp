@@ -73,7 +73,7 @@ struct Sinks {
         void OnApplyCancleCtrl() override {}
         void OnAdmissionControl(int) override {}
         void OnAsSharefailure(int) override {}
-        void OnAsReserved() override {}
+        void OnDecodeMode_Browser(bool) override {}
     } as;
     struct : IFtSink {
         void OnFT_FileInfo(const std::string&, const std::string&, const std::string&, unsigned int,
