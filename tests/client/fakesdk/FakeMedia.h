@@ -33,19 +33,20 @@ public:
     int GetRecordVolume() override { return 0; }
 };
 
-// A video component that records the local camera's open and close ("OpenMyVideo()").
+// A video component that records the calls the video views make ("OpenVideo(7)",
+// "InitializeMyVideo(640,480,30)") and does nothing else.
 class FakeVideo : public IVideo {
 public:
-    void InitializeMyVideo(int, int, int) override {}
+    void InitializeMyVideo(int width, int height, int frameRate) override;
     void SendMyVideoData(const unsigned char*, int, bool, int, int, bool) override {}
     void CloseMyVideo() override;
     void OpenMyVideo() override;
-    void OpenVideo(unsigned long) override {}
-    void CloseVideo(unsigned long) override {}
+    void OpenVideo(unsigned long channel) override;
+    void CloseVideo(unsigned long channel) override;
     void SetVideoSync(unsigned long, int) override {}
     void EXchange(int, int) override {}
     void SetLiveVideo(unsigned long, int) override {}
-    void SetHardDecoder(unsigned long, bool) override {}
+    void SetHardDecoder(unsigned long channel, bool hard) override;
     void CreateLocalChannel(int) override {}
     void RemoveLocalChannel(unsigned long) override {}
 };
