@@ -18,9 +18,9 @@ public:
     int toolbarWidth = 180;
     int buttonWidth = 24;
     QString title;
-    ToolBarWidget* toolBar;            // a child
-    MutiFunctionButton* viewButton;    // owned by the toolbar
-    MutiFunctionButton* scaleButton;   // owned by the toolbar
+    ToolBarWidget* toolBar;           // a child
+    MutiFunctionButton* viewButton;   // owned by the toolbar
+    MutiFunctionButton* scaleButton;  // owned by the toolbar
 
 signals:
     void buttonClicked(QString name);

@@ -152,8 +152,8 @@ void VideoDisplayWidget::onDeviceUpdate(ulong userID, ulong ChannelID, int isRem
 }
 
 void VideoDisplayWidget::onChannelLiveUpdate(ulong ChannelID, bool isLive) {
-    qDebug() << "VideoDisplayWidget::onChannelLiveUpdate:" << ChannelID << "isLive:"
-             << (isLive ? "true" : "false");
+    qDebug() << "VideoDisplayWidget::onChannelLiveUpdate:" << ChannelID
+             << "isLive:" << (isLive ? "true" : "false");
 }
 
 void VideoDisplayWidget::onDisplayChannelName(int display) {

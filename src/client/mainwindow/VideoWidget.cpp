@@ -62,15 +62,15 @@ void VideoWidget::createToolbar() {
     m_aspectButton = TwoFunctions(QStringLiteral("比例_4"), "bl_16.png", QStringLiteral("比例_16"),
                                   "bl_4.png", QStringLiteral("比例"));
     m_toolbar->addButton(m_aspectButton, ToolBarWidget::AlignRight, kButtonWidth);
-    MyButton* floating = new MyButton;
-    floating->setTitle(QStringLiteral("浮动视频"), QFont("Heiti SC", 14));
+    m_floatingButton = new MyButton;
+    m_floatingButton->setTitle(QStringLiteral("浮动视频"), QFont("Heiti SC", 14));
     const QStringList floatingLooks = Looks("fdsp.png");
-    floating->m_normalImage = floatingLooks[0];
-    floating->m_onImage = floatingLooks[1];
-    floating->m_downImage = floatingLooks[2];
-    m_toolbar->addButton(floating, ToolBarWidget::AlignRight, kButtonWidth);
-    m_screenButton = TwoFunctions(QStringLiteral("全屏"), "qp.png", QStringLiteral("窗口"),
-                                  "ck.png", QString());
+    m_floatingButton->m_normalImage = floatingLooks[0];
+    m_floatingButton->m_onImage = floatingLooks[1];
+    m_floatingButton->m_downImage = floatingLooks[2];
+    m_toolbar->addButton(m_floatingButton, ToolBarWidget::AlignRight, kButtonWidth);
+    m_screenButton =
+        TwoFunctions(QStringLiteral("全屏"), "qp.png", QStringLiteral("窗口"), "ck.png", QString());
     m_toolbar->addButton(m_screenButton, ToolBarWidget::AlignRight, kButtonWidth);
     m_holder->start();
 }
@@ -81,6 +81,7 @@ void VideoWidget::destroyToolbar() {
     delete m_toolbar;
     m_toolbar = nullptr;
     m_viewModeButton = m_aspectButton = m_screenButton = nullptr;
+    m_floatingButton = nullptr;
 }
 
 // Every button returns to its first function with the rebuilt toolbar.

@@ -5,6 +5,7 @@
 #include "client/video/VideoViewModel.h"
 
 class MutiFunctionButton;
+class MyButton;
 class ToolBarHolder;
 class ToolBarWidget;
 
@@ -36,6 +37,7 @@ public:
     MutiFunctionButton* viewModeButton() const { return m_viewModeButton; }
     MutiFunctionButton* aspectButton() const { return m_aspectButton; }
     MutiFunctionButton* screenButton() const { return m_screenButton; }
+    MyButton* floatingButton() const { return m_floatingButton; }
 
     // Written by the conference window before it reports a change of its state.
     bool m_bMaximized = false;
@@ -74,6 +76,7 @@ private:
     MutiFunctionButton* m_viewModeButton = nullptr;
     MutiFunctionButton* m_aspectButton = nullptr;
     MutiFunctionButton* m_screenButton = nullptr;
+    MyButton* m_floatingButton = nullptr;
 };
 
 #endif  // VIDEOWIDGET_H

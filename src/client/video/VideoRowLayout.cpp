@@ -49,9 +49,9 @@ void VideoRowLayout::setGeometry(int x, int y, int w, int h) {
         VideoHBoxLayout* row = entry.second;
         if (!row) continue;
         const int share =
-            total > 0 ? static_cast<int>(available * static_cast<float>(m_stretch[entry.first]) /
-                                         total)
-                      : 0;
+            total > 0
+                ? static_cast<int>(available * static_cast<float>(m_stretch[entry.first]) / total)
+                : 0;
         const int height = std::max(share, row->videoSize().height() - m_spacing);
         row->setGeometry(m_geometry.left(), m_geometry.top() + offset, w, height);
         offset += height + m_spacing;
