@@ -849,7 +849,7 @@ void MainForm::getChangeLitte() {
     if (m_savedState == Qt::WindowFullScreen) setWindowState(Qt::WindowNoState);
     if (!m_littleVideo) return;
     setLittleCaption();
-    m_littleVideo->setParent(nullptr);
+    m_littleVideo->setParent(nullptr, toobbarandlittevideowidget::floatingFlags());
     m_littleVideo->pressed = false;
     m_littleVideo->show();
     m_littleVideo->resize(kLittleWidth, kLittleHeight);

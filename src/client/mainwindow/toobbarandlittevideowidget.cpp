@@ -13,7 +13,7 @@ toobbarandlittevideowidget::toobbarandlittevideowidget(QWidget* parent)
       videoArea(new vboxlayoutVideowidget(this)),
       toolbarRow(new VBoxLayoutWidget(this)),
       gridLayout(new QGridLayout(this)) {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(floatingFlags());
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_MouseTracking);

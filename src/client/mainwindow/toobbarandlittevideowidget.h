@@ -20,6 +20,12 @@ public:
     // Made without a parent, as a window of its own.
     explicit toobbarandlittevideowidget(QWidget* parent);
 
+    // Frameless and on top of other windows; also what the window gets back after docking.
+    static Qt::WindowFlags floatingFlags() {
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+               Qt::WindowStaysOnTopHint;
+    }
+
     // The region of a position: column 1-3 (left band, middle, right band) plus 10, 20 or 30
     // for the row (toolbar, middle, bottom band).
     int countRow(QPoint position) const;
