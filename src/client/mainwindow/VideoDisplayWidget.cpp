@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "client/mainwindow/ConfigLoader.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
 #include "client/roster/CUserInfo.h"
 #include "client/video/LocalUser.h"
@@ -48,9 +49,18 @@ void VideoDisplayWidget::reset() {
     m_viewModel->changeFraction(VideoViewModel::Fraction16x9, size());
 }
 
+// The stored video settings take effect at every join, before the settings dialog exists.
 void VideoDisplayWidget::onJoinOK() {
     qDebug() << "VideoDisplayWidget::onJoinOK()";
     m_bJoined = true;
+    MyselfVideoHolder* holder = Holder();
+    ConfigLoader loader;
+    connect(&loader, &ConfigLoader::disableDevice, holder, &MyselfVideoHolder::onDisableDevice);
+    connect(&loader, &ConfigLoader::mirrorMyvideo, holder, &MyselfVideoHolder::onMirrorMyvideo);
+    connect(&loader, &ConfigLoader::autosetMyvideo, holder, &MyselfVideoHolder::onAutosetMyvideo);
+    connect(&loader, &ConfigLoader::alwaysShowName, this,
+            &VideoDisplayWidget::onDisplayChannelName);
+    loader.load();
 }
 
 bool VideoDisplayWidget::isWanted(quint64 channel) const {
