@@ -300,6 +300,7 @@ void MainForm::SetupUserInfoForm() {
     });
     m_videoWidget->m_pUserInfo = &m_userInfo;
     if (!MyselfVideoHolder::_self) MyselfVideoHolder::_self = new MyselfVideoHolder;
+    MyselfVideoHolder::_self->userInfo = &m_userInfo;
     m_littleVideo->videoArea->m_pUserInfo = &m_userInfo;
 }
 
@@ -404,7 +405,12 @@ void MainForm::SetConfInfo(QString name, int maxUsers) {
 
 void MainForm::onLeaveOK() {
     setWindowTitle(kTitle);
-    if (MyselfVideoHolder* holder = MyselfVideoHolder::_self) holder->close();
+    if (MyselfVideoHolder* holder = MyselfVideoHolder::_self) {
+        holder->enrolled = false;
+        holder->camera.setVideoFitler(nullptr);
+        holder->close();
+        holder->cameras.clear();
+    }
     m_videoWidget->m_bJoined = false;
     m_videoWidget->reset();
     m_littleVideo->videoArea->m_bJoined = false;

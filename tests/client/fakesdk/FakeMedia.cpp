@@ -30,3 +30,27 @@ void FakeVideo::SetHardDecoder(unsigned long channel, bool hard) {
     FakeSdk::Record("SetHardDecoder(" + std::to_string(channel) + "," + (hard ? "true" : "false") +
                     ")");
 }
+
+void FakeVideo::HoldSends(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hold = hold;
+    }
+    m_released.notify_all();
+}
+
+void FakeVideo::SendMyVideoData(const unsigned char*, int length, bool, int width, int height,
+                                bool) {
+    FakeSdk::Record("SendMyVideoData(" + std::to_string(length) + "," + std::to_string(width) +
+                    "," + std::to_string(height) + ")");
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_released.wait(lock, [this] { return !m_hold; });
+}
+
+void FakeVideo::CreateLocalChannel(int value) {
+    FakeSdk::Record("CreateLocalChannel(" + std::to_string(value) + ")");
+}
+
+void FakeVideo::RemoveLocalChannel(unsigned long channel) {
+    FakeSdk::Record("RemoveLocalChannel(" + std::to_string(channel) + ")");
+}

@@ -1,6 +1,9 @@
 #ifndef FAKE_MEDIA_H
 #define FAKE_MEDIA_H
 
+#include <condition_variable>
+#include <mutex>
+
 #include "h/SDKInterfaces/interfaces.h"
 
 // An audio component that records the calls a window makes ("OpenAudio(1)") with
@@ -34,11 +37,15 @@ public:
 };
 
 // A video component that records the calls the video views make ("OpenVideo(7)",
-// "InitializeMyVideo(640,480,30)") and does nothing else.
+// "InitializeMyVideo(640,480,30)", "SendMyVideoData(115200,320,240)") and does nothing else.
+// A held send waits, on the caller's thread, until the test lets it go.
 class FakeVideo : public IVideo {
 public:
+    void HoldSends(bool hold);
+
     void InitializeMyVideo(int width, int height, int frameRate) override;
-    void SendMyVideoData(const unsigned char*, int, bool, int, int, bool) override {}
+    void SendMyVideoData(const unsigned char* data, int length, bool keyFrame, int width,
+                         int height, bool flag) override;
     void CloseMyVideo() override;
     void OpenMyVideo() override;
     void OpenVideo(unsigned long channel) override;
@@ -47,8 +54,13 @@ public:
     void EXchange(int, int) override {}
     void SetLiveVideo(unsigned long, int) override {}
     void SetHardDecoder(unsigned long channel, bool hard) override;
-    void CreateLocalChannel(int) override {}
-    void RemoveLocalChannel(unsigned long) override {}
+    void CreateLocalChannel(int value) override;
+    void RemoveLocalChannel(unsigned long channel) override;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_hold = false;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "client/fakesdk/FakeSdk.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
 #include "client/roster/CUserInfo.h"
+#include "client/support/FakeCameraSource.h"
 #include "client/support/LibraryText.h"
 #include "client/toolbar/MutiFunctionButton.h"
 #include "client/toolbar/ToolBarWidget.h"
@@ -51,6 +52,9 @@ private slots:
         VideoViewModel::s_width_fract = 16;
         VideoViewModel::s_height_fract = 9;
         holder()->disabled = false;
+        FakeCameraSource::Install();
+        if (holder()->cameras.isEmpty())
+            holder()->onNewCamera(QStringLiteral("/dev/video0"), QStringLiteral("Fake camera"));
     }
     void cleanup() {
         window.reset();
@@ -118,8 +122,8 @@ private slots:
         for (Row row :
              {Row{1280, 720, 640, 480}, Row{640, 480, 640, 480}, Row{320, 180, 320, 180}}) {
             area->myResolutionChanged(9, row.width, row.height);
-            QCOMPARE(holder()->width, row.openedWidth);
-            QCOMPARE(holder()->height, row.openedHeight);
+            QCOMPARE(holder()->width.load(), row.openedWidth);
+            QCOMPARE(holder()->height.load(), row.openedHeight);
             QVERIFY(holder()->opened);
         }
     }
