@@ -26,9 +26,8 @@ void CameraScaner::onTimeout() {
 void CameraScaner::updateDevice(const std::vector<CameraInfo>& found, QList<CameraInfo>& known,
                                 DeviceType type) {
     for (const CameraInfo& device : found) {
-        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const CameraInfo& k) {
-            return SameDevice(k, device);
-        });
+        const bool isKnown = std::any_of(
+            known.begin(), known.end(), [&](const CameraInfo& k) { return SameDevice(k, device); });
         if (isKnown) continue;
         if (type == Camera)
             emit newCamera(Text(device.device_name), Text(device.description));
@@ -36,9 +35,8 @@ void CameraScaner::updateDevice(const std::vector<CameraInfo>& found, QList<Came
             emit newMicrophone(Text(device.device_name), Text(device.description));
     }
     for (const CameraInfo& device : known) {
-        const bool present = std::any_of(found.begin(), found.end(), [&](const CameraInfo& f) {
-            return SameDevice(f, device);
-        });
+        const bool present = std::any_of(
+            found.begin(), found.end(), [&](const CameraInfo& f) { return SameDevice(f, device); });
         if (present) continue;
         if (type == Camera)
             emit removeCamera(Text(device.device_name), Text(device.description));

@@ -19,7 +19,7 @@
 #include "client/mainwindow/Frm_Ds.h"
 #include "client/mainwindow/InviteAsk.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
-#include "client/mainwindow/SetDialog.h"
+#include "client/settings/SetDialog.h"
 #include "client/mainwindow/Ui_MainForm.h"
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/VideoWidget.h"

@@ -16,8 +16,10 @@ MyselfVideoHolder* MyselfVideoHolder::_self = nullptr;
 MyselfVideoHolder::MyselfVideoHolder() : QObject(nullptr) {
     camera.setFrameCallback(Camera::RGB24, [this](const unsigned char* data, unsigned int length,
                                                   int w, int h) { showLocal(data, length, w, h); });
-    camera.setFrameCallback(Camera::YUV420P, [this](const unsigned char* data, unsigned int length,
-                                                    int w, int h) { sendData(data, length, w, h); });
+    camera.setFrameCallback(Camera::YUV420P,
+                            [this](const unsigned char* data, unsigned int length, int w, int h) {
+                                sendData(data, length, w, h);
+                            });
     connect(&camera, &Camera::sourceVideoResolutionChanged, this,
             &MyselfVideoHolder::onSourceVideoResolutionChanged);
     m_sendThread = std::thread(&MyselfVideoHolder::send_proc, this);

@@ -10,8 +10,7 @@ QtCameraSource::~QtCameraSource() { stop(); }
 
 void QtCameraSource::start() {
     m_surface = std::make_unique<CameraSurface>();
-    connect(m_surface.get(), &CameraSurface::framePresented, this,
-            &CameraSource::frameArrived);
+    connect(m_surface.get(), &CameraSurface::framePresented, this, &CameraSource::frameArrived);
     m_camera = std::make_unique<QCamera>(m_info);
     m_camera->setViewfinder(m_surface.get());
     m_camera->start();

@@ -15,14 +15,13 @@ VideoFilter::VideoFilter(int width, int height, int pixelFormat, AVRational time
     char arguments[512];
     std::snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d", width,
                   height, pixelFormat, timeBase.num, timeBase.den);
-    const enum AVPixelFormat formats[] = {static_cast<AVPixelFormat>(pixelFormat),
-                                          AV_PIX_FMT_NONE};
+    const enum AVPixelFormat formats[] = {static_cast<AVPixelFormat>(pixelFormat), AV_PIX_FMT_NONE};
     const bool made =
         graph && buffer && bufferSink &&
         avfilter_graph_create_filter(&source, buffer, "in", arguments, nullptr, graph) >= 0 &&
         avfilter_graph_create_filter(&sink, bufferSink, "out", nullptr, nullptr, graph) >= 0 &&
-        av_opt_set_int_list(sink, "pix_fmts", formats, AV_PIX_FMT_NONE,
-                            AV_OPT_SEARCH_CHILDREN) >= 0;
+        av_opt_set_int_list(sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN) >=
+            0;
     if (!made) {
         release();
         throw std::runtime_error("VideoFilter: the filter graph's ends could not be made");

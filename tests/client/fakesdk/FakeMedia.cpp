@@ -1,5 +1,6 @@
 #include "client/fakesdk/FakeMedia.h"
 
+#include <cstring>
 #include <string>
 
 #include "client/fakesdk/FakeSdk.h"
@@ -8,6 +9,46 @@ int FakeAudio::OpenAudio(int value) {
     FakeSdk::Record("OpenAudio(" + std::to_string(value) + ")");
     return 0;
 }
+
+namespace {
+// A device name as the engine gives it: UTF-8 within the caller's 128 bytes.
+bool NameOf(const std::vector<std::string>& devices, int index, char* name) {
+    if (index < 0 || index >= static_cast<int>(devices.size())) return false;
+    std::strncpy(name, devices[index].c_str(), 127);
+    return true;
+}
+
+bool Recorded(const char* call, int value) {
+    FakeSdk::Record(std::string(call) + "(" + std::to_string(value) + ")");
+    return true;
+}
+}  // namespace
+
+bool FakeAudio::GetRecordDeviceNum(int& count) {
+    count = static_cast<int>(microphones.size());
+    return true;
+}
+
+bool FakeAudio::GetRecordDeviceName(int index, char* name) {
+    return NameOf(microphones, index, name);
+}
+
+bool FakeAudio::SetRecordDevice(int index) { return Recorded("SetRecordDevice", index); }
+
+bool FakeAudio::GetPlayoutDeviceNum(int& count) {
+    count = static_cast<int>(speakers.size());
+    return true;
+}
+
+bool FakeAudio::GetPlayoutDeviceName(int index, char* name) {
+    return NameOf(speakers, index, name);
+}
+
+bool FakeAudio::SetPlayoutDevice(int index) { return Recorded("SetPlayoutDevice", index); }
+
+bool FakeAudio::SetPlayoutVolume(int volume) { return Recorded("SetPlayoutVolume", volume); }
+
+bool FakeAudio::SetRecordVolume(int volume) { return Recorded("SetRecordVolume", volume); }
 
 void FakeVideo::CloseMyVideo() { FakeSdk::Record("CloseMyVideo()"); }
 

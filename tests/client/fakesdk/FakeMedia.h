@@ -3,13 +3,18 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "h/SDKInterfaces/interfaces.h"
 
-// An audio component that records the calls a window makes ("OpenAudio(1)") with
-// FakeSdk::Record and does nothing else. Any thread.
+// An audio component that records the calls a window makes ("OpenAudio(1)",
+// "SetPlayoutVolume(204)") with FakeSdk::Record and knows the devices a test gives it.
 class FakeAudio : public IAudio {
 public:
+    std::vector<std::string> microphones;
+    std::vector<std::string> speakers;
+
     int OpenAudio(int value) override;
     void SetStatus(int) override {}
     void SetConfData(IConfData*) override {}
@@ -18,21 +23,15 @@ public:
     }
     int SendData(const unsigned char*, int) override { return 0; }
     void SetIsStartAudio(bool) override {}
-    bool GetRecordDeviceNum(int& count) override {
-        count = 0;
-        return true;
-    }
-    bool GetRecordDeviceName(int, char*) override { return false; }
-    bool SetRecordDevice(int) override { return false; }
-    bool GetPlayoutDeviceNum(int& count) override {
-        count = 0;
-        return true;
-    }
-    bool GetPlayoutDeviceName(int, char*) override { return false; }
-    bool SetPlayoutDevice(int) override { return false; }
-    bool SetPlayoutVolume(int) override { return false; }
+    bool GetRecordDeviceNum(int& count) override;
+    bool GetRecordDeviceName(int index, char* name) override;
+    bool SetRecordDevice(int index) override;
+    bool GetPlayoutDeviceNum(int& count) override;
+    bool GetPlayoutDeviceName(int index, char* name) override;
+    bool SetPlayoutDevice(int index) override;
+    bool SetPlayoutVolume(int volume) override;
     int GetPlayoutVolume() override { return 0; }
-    bool SetRecordVolume(int) override { return false; }
+    bool SetRecordVolume(int volume) override;
     int GetRecordVolume() override { return 0; }
 };
 

@@ -48,7 +48,8 @@ private slots:
         QVERIFY(holder->open(QString(), 640, 480));
         QVERIFY(holder->opened);
         FakeCameraSource::Last()->deliver(FakeCameraSource::Halves(320, 240, Qt::red, Qt::blue));
-        QTRY_COMPARE(FakeSdk::CallsNamed("SendMyVideoData"), Calls{"SendMyVideoData(115200,320,240)"});
+        QTRY_COMPARE(FakeSdk::CallsNamed("SendMyVideoData"),
+                     Calls{"SendMyVideoData(115200,320,240)"});
         QTRY_COMPARE(previews.load(), 1);
         QTRY_COMPARE(sizes.count(), 1);
         QCOMPARE(sizes.at(0), (QVariantList{320, 240}));
