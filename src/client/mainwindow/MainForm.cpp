@@ -19,7 +19,7 @@
 #include "client/mainwindow/Frm_Ds.h"
 #include "client/mainwindow/InviteAsk.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
-#include "client/mainwindow/SetDialog.h"
+#include "client/settings/SetDialog.h"
 #include "client/mainwindow/Ui_MainForm.h"
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/VideoWidget.h"
@@ -300,6 +300,7 @@ void MainForm::SetupUserInfoForm() {
     });
     m_videoWidget->m_pUserInfo = &m_userInfo;
     if (!MyselfVideoHolder::_self) MyselfVideoHolder::_self = new MyselfVideoHolder;
+    MyselfVideoHolder::_self->userInfo = &m_userInfo;
     m_littleVideo->videoArea->m_pUserInfo = &m_userInfo;
 }
 
@@ -404,7 +405,12 @@ void MainForm::SetConfInfo(QString name, int maxUsers) {
 
 void MainForm::onLeaveOK() {
     setWindowTitle(kTitle);
-    if (MyselfVideoHolder* holder = MyselfVideoHolder::_self) holder->close();
+    if (MyselfVideoHolder* holder = MyselfVideoHolder::_self) {
+        holder->enrolled = false;
+        holder->camera.setVideoFitler(nullptr);
+        holder->close();
+        holder->cameras.clear();
+    }
     m_videoWidget->m_bJoined = false;
     m_videoWidget->reset();
     m_littleVideo->videoArea->m_bJoined = false;
@@ -849,7 +855,7 @@ void MainForm::getChangeLitte() {
     if (m_savedState == Qt::WindowFullScreen) setWindowState(Qt::WindowNoState);
     if (!m_littleVideo) return;
     setLittleCaption();
-    m_littleVideo->setParent(nullptr);
+    m_littleVideo->setParent(nullptr, toobbarandlittevideowidget::floatingFlags());
     m_littleVideo->pressed = false;
     m_littleVideo->show();
     m_littleVideo->resize(kLittleWidth, kLittleHeight);

@@ -3,10 +3,11 @@
 
 #include <QWidget>
 
+class MutiFunctionButton;
 class ToolBarWidget;
 
-// The little-video window's toolbar row: a painted toolbar whose caption is the local user's
-// name. GUI thread only.
+// The little-video window's toolbar row: a painted toolbar captioned with the local user's name
+// and four small buttons (minimise, layout, tile shape, restore). GUI thread only.
 class VBoxLayoutWidget : public QWidget {
     Q_OBJECT
 
@@ -15,8 +16,11 @@ public:
 
     int toolbarHeight = 26;
     int toolbarWidth = 180;
+    int buttonWidth = 24;
     QString title;
-    ToolBarWidget* toolBar;  // a child
+    ToolBarWidget* toolBar;           // a child
+    MutiFunctionButton* viewButton;   // owned by the toolbar
+    MutiFunctionButton* scaleButton;  // owned by the toolbar
 
 signals:
     void buttonClicked(QString name);
@@ -26,6 +30,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 #endif  // VBOXLAYOUTWIDGET_H

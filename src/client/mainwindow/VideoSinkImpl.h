@@ -21,7 +21,7 @@ public:
     void OnDeviceUpdate(unsigned long user, unsigned long channel, int state) override;
     void OnResolutionChanged(unsigned long channel, int width, int height) override;
     void OnChangeResolution(unsigned long channel, int width, int height) override;
-    void OnChannelLiveUpdate(unsigned long, int) override {}
+    void OnChannelLiveUpdate(unsigned long channel, int live) override;
     void OnVideoReserved1() override {}
     void OnVideoReserved2(int) override {}
     void OnEnrollCompleted() override;
@@ -32,6 +32,7 @@ signals:
     void receiveVideData(const uchar* frame, int length, int channel);
     void closeVideo(ulong channel);
     void changeResolution(ulong channel, int width, int height);
+    void channelLiveUpdate(ulong channel, bool live);
     void deviceUpdate(ulong user, ulong channel, int state);
     void onMyResolutionChanged(ulong channel, int width, int height);
     void enrollCompleted();

@@ -3,14 +3,16 @@
 
 #include <QWidget>
 
-#include "client/mainwindow/VideoViewModel.h"
+#include "client/video/VideoViewModel.h"
 
 class QGridLayout;
 class VBoxLayoutWidget;
 class vboxlayoutVideowidget;
 
 // The floating little-video window: a frameless window that stays on top, with a thin toolbar
-// row captioned with the local user's name above a video area. GUI thread only.
+// row above a video area. It is dragged by its toolbar or its middle and resized by its corners;
+// its toolbar minimises it, restores the full window, and switches the layout and tile shape in
+// step with the main video area. GUI thread only.
 class toobbarandlittevideowidget : public QWidget {
     Q_OBJECT
 
@@ -18,9 +20,23 @@ public:
     // Made without a parent, as a window of its own.
     explicit toobbarandlittevideowidget(QWidget* parent);
 
+    // Frameless and on top of other windows; also what the window gets back after docking.
+    static Qt::WindowFlags floatingFlags() {
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+               Qt::WindowStaysOnTopHint;
+    }
+
+    // The region of a position: column 1-3 (left band, middle, right band) plus 10, 20 or 30
+    // for the row (toolbar, middle, bottom band).
+    int countRow(QPoint position) const;
+    int countFlag(QPoint position, int column) const;
+    void setCursorType(int region);
+
     int toolbarHeight = 26;
     vboxlayoutVideowidget* videoArea;  // a child
     VBoxLayoutWidget* toolbarRow;      // a child
+    int region = 0;
+    QPoint lastGlobalPos;
     QGridLayout* gridLayout;
     bool pressed = false;  // a left-button drag is in progress
 
@@ -35,12 +51,24 @@ signals:
     void changeLittleVideoFraceSignal(VideoViewModel::VideoFraction fraction);
 
 public slots:
-    void onChangeViewModelType(VideoViewModel::ViewModelType type) { Q_UNUSED(type) }
-    void onChangeFractionFract(VideoViewModel::VideoFraction fraction) { Q_UNUSED(fraction) }
+    void onChangeViewModelType(VideoViewModel::ViewModelType type);
+    void onChangeFractionFract(VideoViewModel::VideoFraction fract);
+
+private slots:
+    void onToorBarButtonClicked(QString name);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int kEdgeBand = 20;
 };
 
 #endif  // TOOBBARANDLITTEVIDEOWIDGET_H

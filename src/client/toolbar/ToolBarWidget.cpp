@@ -78,7 +78,7 @@ void ToolBarWidget::paintEvent(QPaintEvent*) {
         painter.setPen(QColor(255, 255, 255, 255));
         painter.setFont(m_titleFont);
         const int points = m_titleFont.pointSize();
-        painter.drawText(QPoint(kTitleLeft, points + (height() - points) / 2), m_title);
+        painter.drawText(QPoint(m_titleLeft, points + (height() - points) / 2), m_title);
     }
     paint(painter);
 }

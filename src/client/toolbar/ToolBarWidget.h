@@ -34,6 +34,8 @@ public:
 
     // Set by the owner; empty at first.
     QString m_background;
+    // Where the title starts, in pixels from the left end.
+    int m_titleLeft = 18;
 
 signals:
     void buttonClicked(QString name);
@@ -54,8 +56,6 @@ protected:
 
 private:
     ToolBar* group(Align align) const;
-
-    static const int kTitleLeft = 18;
 
     LeftToolBar* m_left;
     RightToolBar* m_right;

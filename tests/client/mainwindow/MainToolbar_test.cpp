@@ -4,7 +4,7 @@
 #include "client/chat/ChatDlg.h"
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/Frm_Ds.h"
-#include "client/mainwindow/SetDialog.h"
+#include "client/settings/SetDialog.h"
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/VideoWidget.h"
 #include "client/mainwindow/toobbarandlittevideowidget.h"

@@ -40,6 +40,9 @@ private slots:
             << SinkCall([](IVideoSink& s) { s.OnChangeResolution(9, 320, 180); })
             << QByteArray(SIGNAL(changeResolution(ulong, int, int)))
             << QVariantList{u(9), 320, 180};
+        QTest::newRow("live") << SinkCall([](IVideoSink& s) { s.OnChannelLiveUpdate(9, 5); })
+                              << QByteArray(SIGNAL(channelLiveUpdate(ulong, bool)))
+                              << QVariantList{u(9), true};
         QTest::newRow("enrolled") << SinkCall([](IVideoSink& s) { s.OnEnrollCompleted(); })
                                   << QByteArray(SIGNAL(enrollCompleted())) << QVariantList{};
     }
