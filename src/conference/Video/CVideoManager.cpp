@@ -310,7 +310,11 @@ CBrenChannel* CVideoManager::FindChannel(unsigned aChannelID) {
 }
 
 void CVideoManager::ToSink(CVideoCalls& aCalls, std::function<void(IVideoSink&)> aCall) {
-    IVideoSink* sink = m_pSink;
-    if (!sink) return;
-    aCalls.Add([sink, aCall] { aCall(*sink); });
+    AddSinkCall(aCalls, m_pSink, std::move(aCall));
+}
+
+void CVideoManager::AddSinkCall(CVideoCalls& aCalls, IVideoSink* aSink,
+                                std::function<void(IVideoSink&)> aCall) {
+    if (!aSink) return;
+    aCalls.Add([aSink, aCall] { aCall(*aSink); });
 }

@@ -150,6 +150,9 @@ private:
 
     // --- what the lock's holder decides; the calls go to `aCalls` --------------------------
     void ToSink(CVideoCalls& aCalls, std::function<void(IVideoSink&)> aCall) RT_REQUIRES(m_mutex);
+    // The same for a sink read under the lock before; nothing without one.
+    static void AddSinkCall(CVideoCalls& aCalls, IVideoSink* aSink,
+                            std::function<void(IVideoSink&)> aCall);
     // A channel update through the session; the result is logged with `aFailure` (level 0)
     // and, when `aAlso` is given, with that too. False without a session.
     bool QueueChannelUpdate(CVideoCalls& aCalls, const CBrenChannel& aChannel, CUpdateType aType,

@@ -252,8 +252,9 @@ int CVideoManager::AddVideoChannel(const CBrenChannel& aIncoming, CVideoCalls& a
     const uint32_t in = aIncoming.m_value;
     Copy(word, in, kBit64);
     Copy(word, in, kMustSubscribe);
+    IVideoSink* const sink = m_pSink;
     auto showIt = [&] {
-        ToSink(aCalls, [owner, id](IVideoSink& aSink) { aSink.OnNewVideo(owner, id); });
+        AddSinkCall(aCalls, sink, [owner, id](IVideoSink& aSink) { aSink.OnNewVideo(owner, id); });
     };
     if (IsVideoSyncbySelf() || !IsVideoSync()) {
         BrenClearFlag(word, kCloseRequest | kPaused | kSubscribed);
@@ -297,10 +298,13 @@ int CVideoManager::ModifyVideoChannel(const CBrenChannel& aIncoming, CVideoCalls
     const bool ownerIsLocal = IsLocalId(stored.m_ownerId.GetBuffer());
     uint32_t& word = stored.m_value;
     const uint32_t in = aIncoming.m_value;
+    IVideoSink* const sink = m_pSink;
     auto show = [&] {
-        ToSink(aCalls, [owner, id](IVideoSink& aSink) { aSink.OnNewVideo(owner, id); });
+        AddSinkCall(aCalls, sink, [owner, id](IVideoSink& aSink) { aSink.OnNewVideo(owner, id); });
     };
-    auto close = [&] { ToSink(aCalls, [id](IVideoSink& aSink) { aSink.OnVideoClose(id); }); };
+    auto close = [&] {
+        AddSinkCall(aCalls, sink, [id](IVideoSink& aSink) { aSink.OnVideoClose(id); });
+    };
 
     if (stored.m_data != aIncoming.m_data) stored.m_data = aIncoming.m_data;
     Merge(word, in, kPaused);
@@ -386,9 +390,10 @@ int CVideoManager::OnUnSubVideoChannel(const CUpdateChannel& aUpdate, CVideoCall
     RT_INFO_TRACE_THIS("CVideoManager::OnUnSubVideoChannel");
     if (!IsLocalId(aUpdate.m_channel.m_ownerId.GetBuffer()) || !m_pSink) return RT_ERROR_FAILURE;
     const CBrenSID& subscriber = aUpdate.m_requester;
+    IVideoSink* const sink = m_pSink;
     auto stopSending = [&] {
         m_sending = false;
-        ToSink(aCalls, [](IVideoSink& aSink) { aSink.OnOpenVideo(0); });
+        AddSinkCall(aCalls, sink, [](IVideoSink& aSink) { aSink.OnOpenVideo(0); });
     };
     if (m_pResForSyncVideo && IsLocalId(m_pResForSyncVideo->m_ownerId)) {
         RT_INFO_TRACE_THIS(
