@@ -120,6 +120,9 @@ public:
     bool DropData(const CBrenSID& aNode);
     // A resource of type 32 naming the telephone server, to every enrolled participant.
     bool PublishTelephoneServer(const CRtString& aConfID);
+    // Loses that share of the video packets relayed from now on (TestConfServerVideo).
+    void SetVideoLoss(double aLoss, unsigned aSeed);
+    size_t VideoLost() const;
 
     // --- Observation ------------------------------------------------------------------------
     std::vector<CRtString> Conferences() const;

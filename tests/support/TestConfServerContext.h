@@ -7,6 +7,7 @@
 #include "support/TestConfServerLog.h"
 #include "support/TestConfServerScript.h"
 #include "support/TestConfServerState.h"
+#include "support/TestConfServerVideo.h"
 #include "util/h/RtString.h"
 
 // What the request handlers of the test conference server share: its state, log and script,
@@ -57,6 +58,7 @@ public:
     std::vector<TransportAddress> dataAddresses;
     std::vector<Output> outbox;
     std::vector<Held> held;
+    TestConfServerVideo video;
 
     static constexpr size_t kMaxHeld = 1024;
 };

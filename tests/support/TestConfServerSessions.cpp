@@ -267,6 +267,11 @@ void TestConfServerSessions::UpdateChannels(TestConfParticipant& aParticipant,
         }
         updates.push_back(update);
     }
+    const bool anyUpdate = !updates.empty();
+    m_context.video.TakeSubscriptions(
+        m_context, *session,
+        TestConfServerState::SessionUserID(aParticipant.node, session->key.m_wID), updates);
+    if (anyUpdate && updates.empty()) return;  // only subscriptions, delivered to their owners
     for (unsigned int member : session->members) {
         TestConfParticipant* participant = m_context.state.Participant(member);
         if (!participant) continue;
@@ -299,6 +304,7 @@ void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant, CBre
     TestConfSession* channelOwner =
         conference ? m_context.state.SessionOwningChannel(*conference, aPdu.GetdstID()) : nullptr;
     if (channelOwner) {
+        if (m_context.video.ToSubscribers(m_context, *channelOwner, aPdu.GetdstID(), aBytes)) return;
         ToMembers(*channelOwner, aBytes, aParticipant.node.GetBuffer());
         return;
     }

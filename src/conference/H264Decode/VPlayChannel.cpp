@@ -1,10 +1,11 @@
 #include "conference/H264Decode/VPlayChannel.h"
 
-#include <cstdio>
 #include <new>
 
 #include "conference/H264Decode/ColorConvert.h"
+#include "conference/H264Decode/VcSimpleRtpPacket.h"
 #include "conference/rtppac/RTPHeader.h"
+#include "util/h/RtDebug.h"
 
 VPlayChannel::VPlayChannel() : m_pChannel(nullptr), m_pRgb(nullptr), m_width(176), m_height(144) {}
 
@@ -14,7 +15,7 @@ VPlayChannel::~VPlayChannel() {
 }
 
 int VPlayChannel::Init(int width, int height) {
-    std::printf("--- Init, w = %d, h = %d\n", width, height);
+    RT_INFO_TRACE("--- Init, w = " << width << ", h = " << height);
     m_width = width;
     m_height = height;
     delete[] m_pRgb;
@@ -25,22 +26,21 @@ int VPlayChannel::Init(int width, int height) {
 
 bool VPlayChannel::ReadPacket(const unsigned char* bytes, int length) {
     if (!bytes || length < RTPHeader::FIXED_HEADER_SIZE) return false;
-    const int headerSize = RTPHeader::HeaderSizeOf(bytes, length);
-    if (headerSize > length) return false;
-    const int payload = length - headerSize;
+    const VcSimpleRtpPacket packet(bytes, length);
+    const VcSimpleRtpHeader& header = packet.header();
+    if (!header.get_buffer() || header.get_header_length() > length) return false;
+    const int payload = header.get_payload_length();
     // A payload larger than a packet record holds is kept as an empty record.
     m_packet.Clear();
     if (payload <= static_cast<int>(VideoPacket::kMaxPayload))
-        m_packet.SetPayloadPtr(bytes + headerSize, payload);
-    m_packet.SetMarker(bytes[1] >> 7);
-    m_packet.SetSequenceNumber(static_cast<uint16_t>(bytes[2] << 8 | bytes[3]));
-    m_packet.SetTimestamp(static_cast<uint32_t>(bytes[4]) << 24 | bytes[5] << 16 |
-                          bytes[6] << 8 | bytes[7]);
+        m_packet.SetPayloadPtr(header.get_payload(), payload);
+    m_packet.SetMarker(header.get_marker() ? 1 : 0);
+    m_packet.SetSequenceNumber(endian_convert_us(header.get_sequence_number()));
+    m_packet.SetTimestamp(endian_convert_ui(header.get_timestamp()));
     return true;
 }
 
-int VPlayChannel::ReceivePacket(const unsigned char* bytes, int length,
-                                tagH264VideoData& result) {
+int VPlayChannel::ReceivePacket(const unsigned char* bytes, int length, tagH264VideoData& result) {
     if (!m_pChannel || !ReadPacket(bytes, length)) return 0;
     if (!m_pChannel->DecodeH264(m_packet)) return 0;
     const tagVcPixmap& picture = m_pChannel->GetYUV();
@@ -50,8 +50,8 @@ int VPlayChannel::ReceivePacket(const unsigned char* bytes, int length,
     }
     if (picture.width != m_width || picture.height != m_height || !m_pRgb) {
         delete[] m_pRgb;
-        m_pRgb = new (std::nothrow)
-            unsigned char[static_cast<size_t>(picture.width) * picture.height * 3];
+        m_pRgb = new (
+            std::nothrow) unsigned char[static_cast<size_t>(picture.width) * picture.height * 3];
         m_width = m_pRgb ? picture.width : 0;
         m_height = m_pRgb ? picture.height : 0;
         if (!m_pRgb) {

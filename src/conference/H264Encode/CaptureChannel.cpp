@@ -72,6 +72,15 @@ int CaptureChannel::InitializeEncoder(int width, int height, int fps, int vbrFla
     return 1;
 }
 
+int CaptureChannel::InitializeEncoder(int width, int height, int fps) {
+    return InitializeEncoder(width, height, fps, 0, 0);
+}
+
+int CaptureChannel::InitializeEncoder(const tagVIDEO_PARAMETER_SETTING& setting) {
+    return InitializeEncoder(setting.width, setting.height, setting.fps, setting.vbrFlag,
+                             setting.sendTo323);
+}
+
 int CaptureChannel::ReleaseEncoder() {
     Vc_DestroyH264Encoder(m_pEncoder);
     m_pEncoder = nullptr;

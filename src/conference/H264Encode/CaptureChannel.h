@@ -6,6 +6,7 @@
 #include "conference/H264Encode/BrenVideoCodecParam.h"
 #include "conference/H264Encode/CaptureChannelSink.h"
 #include "conference/H264Encode/VideoPacket.h"
+#include "conference/H264Encode/tagVIDEO_PARAMETER_SETTING.h"
 
 class IBrenEncoder;
 
@@ -37,6 +38,9 @@ public:
     int Init();
     // 1 with an open encoder, -1 when none could be made or opened.
     int InitializeEncoder(int width, int height, int fps, int vbrFlag, int sendTo323);
+    // The same at constant rate, for no gateway.
+    int InitializeEncoder(int width, int height, int fps);
+    int InitializeEncoder(const tagVIDEO_PARAMETER_SETTING& setting);
     int ReleaseEncoder();
     int Encode(const unsigned char* picture, unsigned char** pointers, int* lengths,
                unsigned char& kind);

@@ -28,6 +28,9 @@ public:
     ~CConfVideoSession() override;
 
     int SetOption(unsigned int aOptType, void* aValue) override;
+    // Its packets leave through the conference's data path, which refuses them while no data
+    // transport is up: the session brings one up itself rather than count on an audio session.
+    int NeedDatatrasp() override { return 1; }
     void OnChannelUpdate(unsigned int aCount, const CUpdateChannel* aUpdates) override;
     void OnReceiveData(const CBrenSID& aSrcID, const CBrenSID& aDstID, DATA_Priority aPriority,
                        unsigned int aDataFlag, unsigned int aLength, unsigned char* aData) override;
