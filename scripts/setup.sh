@@ -11,6 +11,8 @@ packages=(
   nginx squid dante-server microsocks apache2-utils curl
   libspeex-dev sox
   qtbase5-dev libavdevice-dev libavformat-dev libavfilter-dev xvfb xauth fonts-noto-cjk
+  libwebrtc-audio-processing-dev libpulse-dev pulseaudio pulseaudio-utils libopus-dev
+  libspeexdsp-dev espeak-ng
 )
 
 missing=()
