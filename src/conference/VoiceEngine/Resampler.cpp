@@ -8,8 +8,8 @@
 namespace voe {
 
 namespace {
-// Quality 5 is the library's own choice for voice: far below audible aliasing at 16 kHz.
-constexpr int kQuality = 5;
+// The library's voice quality: its shorter filter keeps the conversion's delay near 2 ms.
+constexpr int kQuality = SPEEX_RESAMPLER_QUALITY_VOIP;
 }  // namespace
 
 Resampler::Resampler(int inputRateHz, int outputRateHz)
