@@ -9,7 +9,7 @@
 namespace voe {
 
 // Loss concealment for coders without their own: the last good packet is repeated, fading
-// linearly to silence over 60 ms of consecutive loss. A voiced packet repeated whole keeps its
+// linearly to silence over 120 ms of consecutive loss. A voiced packet repeated whole keeps its
 // pitch, so one lost packet is barely heard.
 class FadeConcealer {
 public:
@@ -17,7 +17,7 @@ public:
     int Conceal(int16_t* out, size_t samples);
 
 private:
-    static constexpr size_t kFadeSamples = 960;
+    static constexpr size_t kFadeSamples = 1920;
 
     int16_t m_last[AudioDecoder::kMaxPacketSamples] = {};
     size_t m_lastCount = 0;

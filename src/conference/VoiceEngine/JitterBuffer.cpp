@@ -82,23 +82,34 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
         m_playing = true;
         m_missRun = 0;
     }
-    Slot& slot = m_slots[m_next % kSlots];
-    if (!slot.full || slot.sequence != m_next) {
+    Slot* slot = &m_slots[m_next % kSlots];
+    while (!slot->full || slot->sequence != m_next) {
         if (m_count == 0) {
+            // Nothing after it has come either: the packet is late rather than lost. Its turn
+            // is kept, so the playout falls behind by what is concealed meanwhile.
             if (holdOnGap) return kWaiting;
             if (++m_missRun > kMissesBeforeRebuffer) {
                 m_playing = false;
+                m_heldTurn = false;
                 return kWaiting;
             }
+            m_heldTurn = true;
+            return kLost;
         }
+        // Later packets are here, so this one is lost. A turn already concealed while it was
+        // held is not concealed twice.
         ++m_next;
-        return kLost;
+        if (!m_heldTurn) return kLost;
+        m_heldTurn = false;
+        slot = &m_slots[m_next % kSlots];
     }
-    out.payloadType = slot.packet.payloadType;
-    out.marker = slot.packet.marker;
-    out.length = slot.packet.length;
-    std::memcpy(out.data, slot.packet.data, slot.packet.length);
-    slot.full = false;
+    m_heldTurn = false;
+    Slot& found = *slot;
+    out.payloadType = found.packet.payloadType;
+    out.marker = found.packet.marker;
+    out.length = found.packet.length;
+    std::memcpy(out.data, found.packet.data, found.packet.length);
+    found.full = false;
     --m_count;
     ++m_next;
     m_missRun = 0;

@@ -11,8 +11,12 @@ namespace voe {
 
 // An adaptive jitter buffer ordered by extended sequence number. Any thread inserts; the
 // playout thread takes the packets in order. Playing starts once the target number of packets
-// is buffered; a packet that arrives after its turn has passed raises the target by one (to at
-// most 10), and 500 packets in turn without a late one lower it again (to at least 1). A
+// is buffered. When the next packet is missing and nothing after it has come, its turn is held
+// (the caller conceals), so the delay grows by what the network held back; when later packets
+// are there, the missing one is lost and its turn passes. Beyond the target plus three packets
+// for 50 turns, one packet is skipped, so the delay shrinks again. A packet that arrives after
+// its turn has passed raises the target by one (to at most 10), and 500 packets in turn
+// without a late one lower it again (to at least 1). A
 // sequence number more than 1000 away from the newest, or a packet beyond the buffer's reach
 // while playing, starts the stream over. Timestamps are not used, so their wrap is harmless.
 // The slots are allocated with the buffer; nothing allocates afterwards.
@@ -69,6 +73,7 @@ private:
     uint64_t m_next RT_GUARDED_BY(m_mutex) = 0;
     int m_target RT_GUARDED_BY(m_mutex) = 1;
     int m_missRun RT_GUARDED_BY(m_mutex) = 0;
+    bool m_heldTurn RT_GUARDED_BY(m_mutex) = false;
     int m_sinceLate RT_GUARDED_BY(m_mutex) = 0;
     int m_overfullRun RT_GUARDED_BY(m_mutex) = 0;
     unsigned m_late RT_GUARDED_BY(m_mutex) = 0;

@@ -98,17 +98,17 @@ TEST(CodecFactory, LossIsConcealedByFadingTheLastPacketOut) {
                     decoder->Decode(payload, bytes, pcm, voe::AudioDecoder::kMaxPacketSamples), 0);
             }
         }
-        std::vector<int16_t> concealed(1200);
+        std::vector<int16_t> concealed(2200);
         decoder->Conceal(concealed.data(), concealed.size());
         auto rms = [&](size_t from, size_t n) {
             double e = 0;
             for (size_t i = from; i < from + n; ++i) e += double(concealed[i]) * concealed[i];
             return std::sqrt(e / n);
         };
-        // Still clearly the tone in the first lost packet, gone after 60 ms.
+        // Still clearly the tone in the first lost packet, gone after 120 ms.
         EXPECT_GT(rms(0, 160), 3000);
-        EXPECT_GT(rms(0, 160), rms(480, 160));
-        EXPECT_EQ(rms(960, 240), 0);
+        EXPECT_GT(rms(0, 160), rms(960, 160));
+        EXPECT_EQ(rms(1920, 240), 0);
     }
 }
 

@@ -69,8 +69,24 @@ TEST_F(JitterBufferTest, TheSequenceNumberWrapsWithoutAGap) {
     EXPECT_EQ(Pull(6), "345012");
 }
 
+TEST_F(JitterBufferTest, AnEmptyBufferHoldsTheTurnOfAPacketThatIsLate) {
+    Insert(1);
+    EXPECT_EQ(Pull(3), "1--");
+    Insert(2);
+    Insert(3);
+    EXPECT_EQ(Pull(2), "23");
+}
+
+TEST_F(JitterBufferTest, ATurnHeldForALostPacketIsNotConcealedTwice) {
+    Insert(1);
+    EXPECT_EQ(Pull(2), "1-");
+    Insert(3);
+    EXPECT_EQ(Pull(1), "3");
+}
+
 TEST_F(JitterBufferTest, ALatePacketIsDroppedAndRaisesTheTarget) {
     Insert(1);
+    Insert(3);
     EXPECT_EQ(Pull(2), "1-");
     EXPECT_EQ(m_buffer->TargetPackets(), 1);
     EXPECT_FALSE(Insert(2));
