@@ -7,8 +7,22 @@
 namespace voe {
 
 namespace {
+
 typedef CRtMutexGuardT<CRtMutexThread> Guard;
+
+template <class Component>
+bool Enable(webrtc::AudioProcessing* apm, Component* (webrtc::AudioProcessing::*component)() const,
+            bool enable) {
+    return apm && (apm->*component)()->Enable(enable) == webrtc::AudioProcessing::kNoError;
 }
+
+template <class Component>
+bool Enabled(webrtc::AudioProcessing* apm,
+             Component* (webrtc::AudioProcessing::*component)() const) {
+    return apm && (apm->*component)()->is_enabled();
+}
+
+}  // namespace
 
 AudioProcessor::AudioProcessor() {
     webrtc::Config config;
@@ -33,29 +47,62 @@ AudioProcessor::~AudioProcessor() {
 }
 
 void AudioProcessor::UpdateAnyOn() {
+    if (!m_apm) {
+        m_anyOn = false;
+        return;
+    }
     m_anyOn = m_apm->echo_cancellation()->is_enabled() ||
               m_apm->noise_suppression()->is_enabled() || m_apm->gain_control()->is_enabled() ||
               m_apm->voice_detection()->is_enabled();
 }
 
-#define VOE_SWITCH(Name, component)                                                        \
-    bool AudioProcessor::Set##Name##Status(bool enable) {                                  \
-        Guard guard(m_mutex);                                                              \
-        if (!m_apm) return false;                                                          \
-        bool ok = m_apm->component()->Enable(enable) == webrtc::AudioProcessing::kNoError; \
-        UpdateAnyOn();                                                                     \
-        return ok;                                                                         \
-    }                                                                                      \
-    bool AudioProcessor::Name##Status() {                                                  \
-        Guard guard(m_mutex);                                                              \
-        return m_apm && m_apm->component()->is_enabled();                                  \
-    }
+bool AudioProcessor::SetEcStatus(bool enable) {
+    Guard guard(m_mutex);
+    bool ok = Enable(m_apm, &webrtc::AudioProcessing::echo_cancellation, enable);
+    UpdateAnyOn();
+    return ok;
+}
 
-VOE_SWITCH(Ec, echo_cancellation)
-VOE_SWITCH(Ns, noise_suppression)
-VOE_SWITCH(Agc, gain_control)
-VOE_SWITCH(Vad, voice_detection)
-#undef VOE_SWITCH
+bool AudioProcessor::EcStatus() {
+    Guard guard(m_mutex);
+    return Enabled(m_apm, &webrtc::AudioProcessing::echo_cancellation);
+}
+
+bool AudioProcessor::SetNsStatus(bool enable) {
+    Guard guard(m_mutex);
+    bool ok = Enable(m_apm, &webrtc::AudioProcessing::noise_suppression, enable);
+    UpdateAnyOn();
+    return ok;
+}
+
+bool AudioProcessor::NsStatus() {
+    Guard guard(m_mutex);
+    return Enabled(m_apm, &webrtc::AudioProcessing::noise_suppression);
+}
+
+bool AudioProcessor::SetAgcStatus(bool enable) {
+    Guard guard(m_mutex);
+    bool ok = Enable(m_apm, &webrtc::AudioProcessing::gain_control, enable);
+    UpdateAnyOn();
+    return ok;
+}
+
+bool AudioProcessor::AgcStatus() {
+    Guard guard(m_mutex);
+    return Enabled(m_apm, &webrtc::AudioProcessing::gain_control);
+}
+
+bool AudioProcessor::SetVadStatus(bool enable) {
+    Guard guard(m_mutex);
+    bool ok = Enable(m_apm, &webrtc::AudioProcessing::voice_detection, enable);
+    UpdateAnyOn();
+    return ok;
+}
+
+bool AudioProcessor::VadStatus() {
+    Guard guard(m_mutex);
+    return Enabled(m_apm, &webrtc::AudioProcessing::voice_detection);
+}
 
 void AudioProcessor::SetEchoDelayMs(int delay) {
     Guard guard(m_mutex);

@@ -291,16 +291,48 @@ int VoiceEngine::PlayoutDeviceName(int index, char* name, char* guid) {
     return m_device->PlayoutDeviceName(index, name, guid) ? 0 : -1;
 }
 
+// A device chosen while it runs takes over at once: the thread stops, the choice is made and
+// the thread starts again on the new device.
 int VoiceEngine::SetRecordingDevice(int index) {
     Guard guard(m_mutex);
-    if (!m_device || m_sending >= 0) return -1;
-    return m_device->SetRecordingDevice(index) ? 0 : -1;
+    if (!m_device) return -1;
+    bool running = m_capture.Running();
+    if (running) {
+        m_device->StopRecording();
+        m_capture.Join();
+    }
+    bool chosen = m_device->SetRecordingDevice(index);
+    if (running) {
+        if (m_device->StartRecording()) {
+            m_capture.Start(*m_device, [this](int16_t* block) { OnCaptureBlock(block); });
+        } else {
+            m_trace.Write(kTraceError, "VoiceEngine::SetRecordingDevice: the microphone stopped");
+            m_device->StopRecording();
+            m_captureChannel.reset();
+            m_sending = -1;
+        }
+    }
+    return chosen ? 0 : -1;
 }
 
 int VoiceEngine::SetPlayoutDevice(int index) {
     Guard guard(m_mutex);
-    if (!m_device || m_playout.Running()) return -1;
-    return m_device->SetPlayoutDevice(index) ? 0 : -1;
+    if (!m_device) return -1;
+    bool running = m_playout.Running();
+    if (running) {
+        m_device->StopPlayout();
+        m_playout.Join();
+    }
+    bool chosen = m_device->SetPlayoutDevice(index);
+    if (running) {
+        if (m_device->StartPlayout()) {
+            m_playout.Start(*m_device, [this](int16_t* block) { OnPlayoutBlock(block); });
+        } else {
+            m_trace.Write(kTraceError, "VoiceEngine::SetPlayoutDevice: the speaker stopped");
+            m_device->StopPlayout();
+        }
+    }
+    return chosen ? 0 : -1;
 }
 
 int VoiceEngine::SetMicVolume(unsigned volume) {

@@ -20,7 +20,7 @@ public:
 private:
     static constexpr int kPacketBytes = 2000;
 
-    int m_channel;
+    [[maybe_unused]] int m_channel;  // the engine channel it converts for
     unsigned m_nextTimestamp = 0;
     unsigned char* m_packet;
     CSpeexDecoder* m_decoder = nullptr;

@@ -14,8 +14,8 @@ private:
     static constexpr int kFloatBytes = 40000;
     static constexpr int kShortBytes = 20000;
 
-    double m_ratio;
-    void* m_handle = nullptr;
+    [[maybe_unused]] double m_ratio;
+    [[maybe_unused]] void* m_handle = nullptr;  // never set
     float* m_input;
     float* m_output;
     short* m_result;

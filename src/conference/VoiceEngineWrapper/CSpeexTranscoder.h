@@ -26,7 +26,7 @@ private:
     static constexpr unsigned kBufferBytes = 1000;
     static constexpr unsigned kFrameBytes = 640;  // 320 samples, 20 ms at 16 kHz
 
-    IBVKVoiceEngineSink* m_sink;
+    [[maybe_unused]] IBVKVoiceEngineSink* m_sink;  // kept, not used
     unsigned int m_ssrc;
     CSpeexEncoder* m_encoder;
     unsigned char* m_pcm = nullptr;

@@ -87,6 +87,23 @@ TEST_F(VoiceEngineTest, SendingNeedsACodecAndATransportAndOneChannelSendsAtATime
     EXPECT_EQ(m_engine->StartSend(b), 0);
 }
 
+TEST_F(VoiceEngineTest, ChoosingADeviceWhileItRunsKeepsItRunning) {
+    Start("", m_dir.File("speaker.wav"));
+    int channel = m_engine->CreateChannel();
+    m_engine->SetSendCodec(channel, CodecOf(108));
+    m_engine->SetTransport(channel, &m_transport);
+    ASSERT_EQ(m_engine->StartSend(channel), 0);
+    ASSERT_EQ(m_engine->StartPlayout(channel), 0);
+    for (int index : {0, 5, 0}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(m_engine->SetRecordingDevice(index), index == 0 ? 0 : -1);
+        EXPECT_EQ(m_engine->SetPlayoutDevice(index), index == 0 ? 0 : -1);
+        ASSERT_TRUE(m_pacer->Step(voe::BlockPacer::kCapture));
+        ASSERT_TRUE(m_pacer->Step(voe::BlockPacer::kPlayout));
+        EXPECT_EQ(m_transport.Take().size(), 1u);
+    }
+}
+
 TEST_F(VoiceEngineTest, SilenceGoesOutAsComfortNoiseWhileVoiceDetectionIsOn) {
     ASSERT_TRUE(soundfixtures::MakeSpeech(m_dir.File("speech.wav")));
     Start(m_dir.File("speech.wav"), "");
