@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,7 @@ void BM_CapturePathPerBlock(benchmark::State& state) {
     std::vector<int16_t> tone = toneanalysis::Tone(440, 16000, 16000, 8000);
     size_t at = 0;
     int16_t block[160];
+    std::clock_t started = std::clock();
     for (auto _ : state) {
         std::copy(tone.begin() + at, tone.begin() + at + 160, block);
         at = (at + 160) % tone.size();
@@ -135,8 +137,8 @@ void BM_CapturePathPerBlock(benchmark::State& state) {
         processor.ProcessCapture(block, voice);
         channel.ProcessBlock(block, voice);
     }
-    state.counters["real_time_share"] = benchmark::Counter(
-        state.iterations() * 0.010, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    double cpuSeconds = double(std::clock() - started) / CLOCKS_PER_SEC;
+    state.counters["real_time_share"] = cpuSeconds / (state.iterations() * 0.010);
     state.SetLabel(CodecOf(payloadType).plname);
 }
 BENCHMARK(BM_CapturePathPerBlock)->DenseRange(0, 3);
@@ -165,6 +167,7 @@ void BM_ReceivePathPerBlock(benchmark::State& state) {
     uint16_t sequence = 0;
     size_t next = 0;
     long blocks = 0;
+    std::clock_t started = std::clock();
     for (auto _ : state) {
         if (blocks++ % blocksPerPacket == 0) {
             std::vector<uint8_t>& packet = packets[next];
@@ -175,8 +178,8 @@ void BM_ReceivePathPerBlock(benchmark::State& state) {
         }
         mixer.Mix(mixed, 1, 256, block);
     }
-    state.counters["real_time_share"] = benchmark::Counter(
-        state.iterations() * 0.010, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    double cpuSeconds = double(std::clock() - started) / CLOCKS_PER_SEC;
+    state.counters["real_time_share"] = cpuSeconds / (state.iterations() * 0.010);
     state.SetLabel(CodecOf(payloadType).plname);
 }
 BENCHMARK(BM_ReceivePathPerBlock)->DenseRange(0, 3);
