@@ -6,10 +6,8 @@ namespace voe {
 
 namespace {
 typedef CRtMutexGuardT<CRtMutexThread> Guard;
-// Above this many packets over the target for this long, one is skipped: the sender's clock
-// runs faster than the playout's.
-constexpr int kOverfullMargin = 3;
-constexpr int kOverfullPulls = 50;
+// Packets played per window over which the spare packets are watched.
+constexpr int kShrinkWindow = 50;
 }  // namespace
 
 uint64_t JitterBuffer::Extend(uint16_t sequence) const {
@@ -27,7 +25,9 @@ void JitterBuffer::Clear() {
     m_count = 0;
     m_playing = false;
     m_missRun = 0;
-    m_overfullRun = 0;
+    m_heldTurns = 0;
+    m_windowTurns = 0;
+    m_minSpare = kSlots;
 }
 
 bool JitterBuffer::Store(uint64_t sequence, const RtpView& view) {
@@ -90,20 +90,20 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
             if (holdOnGap) return kWaiting;
             if (++m_missRun > kMissesBeforeRebuffer) {
                 m_playing = false;
-                m_heldTurn = false;
+                m_heldTurns = 0;
                 return kWaiting;
             }
-            m_heldTurn = true;
+            ++m_heldTurns;
             return kLost;
         }
-        // Later packets are here, so this one is lost. A turn already concealed while it was
-        // held is not concealed twice.
+        // Later packets are here, so this one is lost. Turns already concealed while it was
+        // held are not concealed again: each held turn pays for one lost packet.
         ++m_next;
-        if (!m_heldTurn) return kLost;
-        m_heldTurn = false;
+        if (m_heldTurns == 0) return kLost;
+        --m_heldTurns;
         slot = &m_slots[m_next % kSlots];
     }
-    m_heldTurn = false;
+    m_heldTurns = 0;
     Slot& found = *slot;
     out.payloadType = found.packet.payloadType;
     out.marker = found.packet.marker;
@@ -117,9 +117,11 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
         m_sinceLate = 0;
         if (m_target > 1) --m_target;
     }
-    if (m_count > m_target + kOverfullMargin) {
-        if (++m_overfullRun >= kOverfullPulls) {
-            m_overfullRun = 0;
+    // A buffer that never ran short of the target's spare packets over a whole window holds
+    // more delay than the network needs: one packet is skipped.
+    if (m_count < m_minSpare) m_minSpare = m_count;
+    if (++m_windowTurns >= kShrinkWindow) {
+        if (m_minSpare >= m_target) {
             Slot& skipped = m_slots[m_next % kSlots];
             if (skipped.full && skipped.sequence == m_next) {
                 skipped.full = false;
@@ -127,8 +129,8 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
             }
             ++m_next;
         }
-    } else {
-        m_overfullRun = 0;
+        m_windowTurns = 0;
+        m_minSpare = kSlots;
     }
     return kPacket;
 }

@@ -13,13 +13,13 @@ namespace voe {
 // playout thread takes the packets in order. Playing starts once the target number of packets
 // is buffered. When the next packet is missing and nothing after it has come, its turn is held
 // (the caller conceals), so the delay grows by what the network held back; when later packets
-// are there, the missing one is lost and its turn passes. Beyond the target plus three packets
-// for 50 turns, one packet is skipped, so the delay shrinks again. A packet that arrives after
-// its turn has passed raises the target by one (to at most 10), and 500 packets in turn
-// without a late one lower it again (to at least 1). A
-// sequence number more than 1000 away from the newest, or a packet beyond the buffer's reach
-// while playing, starts the stream over. Timestamps are not used, so their wrap is harmless.
-// The slots are allocated with the buffer; nothing allocates afterwards.
+// are there, the missing one is lost and its turn passes. When for 50 packets the buffer never
+// held fewer spare packets than the target, one packet is skipped, so the delay shrinks again. A
+// packet that arrives after its turn has passed raises the target by one (to at most 10), and 500
+// packets in turn without a late one lower it again (to at least 1). A sequence number more than
+// 1000 away from the newest, or a packet beyond the buffer's reach while playing, starts the stream
+// over. Timestamps are not used, so their wrap is harmless. The slots are allocated with the
+// buffer; nothing allocates afterwards.
 class JitterBuffer {
 public:
     static constexpr size_t kSlots = 64;
@@ -73,9 +73,10 @@ private:
     uint64_t m_next RT_GUARDED_BY(m_mutex) = 0;
     int m_target RT_GUARDED_BY(m_mutex) = 1;
     int m_missRun RT_GUARDED_BY(m_mutex) = 0;
-    bool m_heldTurn RT_GUARDED_BY(m_mutex) = false;
+    int m_heldTurns RT_GUARDED_BY(m_mutex) = 0;
     int m_sinceLate RT_GUARDED_BY(m_mutex) = 0;
-    int m_overfullRun RT_GUARDED_BY(m_mutex) = 0;
+    int m_windowTurns RT_GUARDED_BY(m_mutex) = 0;
+    int m_minSpare RT_GUARDED_BY(m_mutex) = kSlots;
     unsigned m_late RT_GUARDED_BY(m_mutex) = 0;
 };
 
