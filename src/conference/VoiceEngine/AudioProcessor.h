@@ -1,0 +1,53 @@
+#ifndef VOE_AUDIO_PROCESSOR_H
+#define VOE_AUDIO_PROCESSOR_H
+
+#include <cstdint>
+
+#include "util/h/RtMutex.h"
+
+namespace webrtc {
+class AudioProcessing;
+}
+
+namespace voe {
+
+// The capture path's processing of 10 ms blocks at 16 kHz mono: echo cancellation against the
+// played signal, noise suppression, gain control and voice-activity detection, each switched
+// on its own (all off at first). The capture thread processes, the playout thread hands in the
+// far-end blocks and any thread flips the switches; one lock serialises them.
+class AudioProcessor {
+public:
+    AudioProcessor();
+    ~AudioProcessor();
+
+    bool IsValid() const { return m_apm != nullptr; }
+    bool SetEcStatus(bool enable);
+    bool EcStatus();
+    bool SetNsStatus(bool enable);
+    bool NsStatus();
+    bool SetAgcStatus(bool enable);
+    bool AgcStatus();
+    bool SetVadStatus(bool enable);
+    bool VadStatus();
+    // The delay from a far-end block being handed in to its echo reaching the capture.
+    void SetEchoDelayMs(int delay);
+
+    // Processes the block in place; `voice` is false only when detection is on and finds none.
+    void ProcessCapture(int16_t* block, bool& voice);
+    void AnalyzeRender(const int16_t* block);
+
+private:
+    CRtMutexThread m_mutex;
+    webrtc::AudioProcessing* m_apm RT_PT_GUARDED_BY(m_mutex);
+    int m_delayMs RT_GUARDED_BY(m_mutex) = 0;
+    bool m_anyOn RT_GUARDED_BY(m_mutex) = false;
+
+    void UpdateAnyOn() RT_REQUIRES(m_mutex);
+
+    AudioProcessor(const AudioProcessor&) = delete;
+    AudioProcessor& operator=(const AudioProcessor&) = delete;
+};
+
+}  // namespace voe
+
+#endif

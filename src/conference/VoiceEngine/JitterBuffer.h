@@ -1,0 +1,85 @@
+#ifndef VOE_JITTER_BUFFER_H
+#define VOE_JITTER_BUFFER_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "conference/VoiceEngine/RtpView.h"
+#include "util/h/RtMutex.h"
+
+namespace voe {
+
+// An adaptive jitter buffer ordered by extended sequence number. Any thread inserts; the
+// playout thread takes the packets in order. Playing starts once the target number of packets
+// is buffered. When the next packet is missing and nothing after it has come, its turn is held
+// (the caller conceals), so the delay grows by what the network held back; when later packets
+// are there, the missing one is lost and its turn passes. When for 50 packets the buffer never
+// held fewer spare packets than the target, one packet is skipped, so the delay shrinks again. A
+// packet that arrives after its turn has passed raises the target by one (to at most 10), and 500
+// packets in turn without a late one lower it again (to at least 1). A sequence number more than
+// 1000 away from the newest, or a packet beyond the buffer's reach while playing, starts the stream
+// over. Timestamps are not used, so their wrap is harmless. The slots are allocated with the
+// buffer; nothing allocates afterwards.
+class JitterBuffer {
+public:
+    static constexpr size_t kSlots = 64;
+    static constexpr size_t kMaxPayload = 4096;
+
+    struct Packet {
+        int payloadType = 0;
+        bool marker = false;
+        size_t length = 0;
+        uint8_t data[kMaxPayload];
+    };
+
+    enum Result {
+        kPacket,   // the next packet in turn is in `out`
+        kLost,     // the next packet in turn is missing; its turn has passed
+        kWaiting,  // nothing to play yet
+    };
+
+    JitterBuffer() = default;
+
+    // False when the packet is dropped: too large, late, or a duplicate.
+    bool Insert(const RtpView& view);
+    // With `holdOnGap`, an empty buffer waits for the missing packet instead of passing its
+    // turn, as after a comfort-noise packet, which is followed by silence on the wire.
+    Result Next(Packet& out, bool holdOnGap);
+    int TargetPackets();
+    unsigned LatePackets();
+
+private:
+    struct Slot {
+        bool full = false;
+        uint64_t sequence = 0;
+        Packet packet;
+    };
+
+    uint64_t Extend(uint16_t sequence) const RT_REQUIRES(m_mutex);
+    void Clear() RT_REQUIRES(m_mutex);
+    bool Store(uint64_t sequence, const RtpView& view) RT_REQUIRES(m_mutex);
+
+    static constexpr int kMaxTarget = 10;
+    static constexpr int kPacketsBeforeShrink = 500;
+    static constexpr int kMissesBeforeRebuffer = 5;
+    static constexpr uint64_t kNewStreamDistance = 1000;
+
+    CRtMutexThread m_mutex;
+    Slot m_slots[kSlots] RT_GUARDED_BY(m_mutex);
+    int m_count RT_GUARDED_BY(m_mutex) = 0;
+    bool m_haveSequence RT_GUARDED_BY(m_mutex) = false;
+    uint64_t m_highest RT_GUARDED_BY(m_mutex) = 0;
+    bool m_playing RT_GUARDED_BY(m_mutex) = false;
+    uint64_t m_next RT_GUARDED_BY(m_mutex) = 0;
+    int m_target RT_GUARDED_BY(m_mutex) = 1;
+    int m_missRun RT_GUARDED_BY(m_mutex) = 0;
+    int m_heldTurns RT_GUARDED_BY(m_mutex) = 0;
+    int m_sinceLate RT_GUARDED_BY(m_mutex) = 0;
+    int m_windowTurns RT_GUARDED_BY(m_mutex) = 0;
+    int m_minSpare RT_GUARDED_BY(m_mutex) = kSlots;
+    unsigned m_late RT_GUARDED_BY(m_mutex) = 0;
+};
+
+}  // namespace voe
+
+#endif

@@ -1,0 +1,15 @@
+#include "conference/VoiceEngineWrapper/CCritSec.h"
+
+CCritSec::CCritSec() {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&m_mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+CCritSec::~CCritSec() { pthread_mutex_destroy(&m_mutex); }
+
+void CCritSec::Lock() { pthread_mutex_lock(&m_mutex); }
+
+void CCritSec::Unlock() { pthread_mutex_unlock(&m_mutex); }

@@ -1,0 +1,126 @@
+#include "conference/VoiceEngine/JitterBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Drives the buffer with one-byte payloads that carry their sequence number's low byte, and
+// writes what playout gets as a string: a digit per packet, '-' for a lost turn, '.' waiting.
+class JitterBufferTest : public ::testing::Test {
+protected:
+    bool Insert(uint16_t sequence, size_t length = 1) {
+        std::vector<uint8_t> payload(length, static_cast<uint8_t>(sequence));
+        voe::RtpView view;
+        view.payloadType = 0;
+        view.sequence = sequence;
+        view.timestamp = 0xFFFFFF00u + sequence * 160u;  // wraps on the way
+        view.payload = payload.data();
+        view.payloadLength = length;
+        return m_buffer->Insert(view);
+    }
+
+    std::string Pull(int turns, bool hold = false) {
+        std::string got;
+        for (int i = 0; i < turns; ++i) {
+            switch (m_buffer->Next(*m_packet, hold)) {
+                case voe::JitterBuffer::kPacket:
+                    got += char('0' + m_packet->data[0] % 10);
+                    break;
+                case voe::JitterBuffer::kLost:
+                    got += '-';
+                    break;
+                case voe::JitterBuffer::kWaiting:
+                    got += '.';
+                    break;
+            }
+        }
+        return got;
+    }
+
+    std::unique_ptr<voe::JitterBuffer> m_buffer = std::make_unique<voe::JitterBuffer>();
+    std::unique_ptr<voe::JitterBuffer::Packet> m_packet =
+        std::make_unique<voe::JitterBuffer::Packet>();
+};
+
+TEST_F(JitterBufferTest, PlaysInSequenceOrderAndPassesTheTurnOfALostPacket) {
+    EXPECT_EQ(Pull(1), ".");
+    Insert(11);
+    Insert(13);
+    Insert(12);
+    Insert(15);
+    EXPECT_EQ(Pull(5), "123-5");
+}
+
+TEST_F(JitterBufferTest, DuplicatesOversizedAndEmptyPayloadsAreDropped) {
+    EXPECT_TRUE(Insert(1));
+    EXPECT_FALSE(Insert(1));
+    EXPECT_FALSE(Insert(2, voe::JitterBuffer::kMaxPayload + 1));
+    EXPECT_FALSE(Insert(3, 0));
+    EXPECT_TRUE(Insert(4, voe::JitterBuffer::kMaxPayload));
+    EXPECT_EQ(Pull(4), "1--4");
+}
+
+TEST_F(JitterBufferTest, TheSequenceNumberWrapsWithoutAGap) {
+    for (uint16_t s : {65533, 65534, 65535, 0, 1, 2}) Insert(s);
+    EXPECT_EQ(Pull(6), "345012");
+}
+
+TEST_F(JitterBufferTest, AnEmptyBufferHoldsTheTurnOfAPacketThatIsLate) {
+    Insert(1);
+    EXPECT_EQ(Pull(3), "1--");
+    Insert(2);
+    Insert(3);
+    EXPECT_EQ(Pull(2), "23");
+}
+
+TEST_F(JitterBufferTest, ATurnHeldForALostPacketIsNotConcealedTwice) {
+    Insert(1);
+    EXPECT_EQ(Pull(2), "1-");
+    Insert(3);
+    EXPECT_EQ(Pull(1), "3");
+}
+
+TEST_F(JitterBufferTest, ALatePacketIsDroppedAndRaisesTheTarget) {
+    Insert(1);
+    Insert(3);
+    EXPECT_EQ(Pull(2), "1-");
+    EXPECT_EQ(m_buffer->TargetPackets(), 1);
+    EXPECT_FALSE(Insert(2));
+    EXPECT_EQ(m_buffer->LatePackets(), 1u);
+    EXPECT_EQ(m_buffer->TargetPackets(), 2);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(Insert(2));
+    EXPECT_EQ(m_buffer->TargetPackets(), 10);
+}
+
+TEST_F(JitterBufferTest, AnEmptyBufferRebuffersAfterFiveMissedTurns) {
+    Insert(1);
+    EXPECT_EQ(Pull(8), "1-----..");
+    Insert(40);
+    EXPECT_EQ(Pull(1), "0");
+}
+
+TEST_F(JitterBufferTest, HoldingOnAGapWaitsForThePacketAfterComfortNoise) {
+    Insert(1);
+    EXPECT_EQ(Pull(1), "1");
+    EXPECT_EQ(Pull(3, true), "...");
+    Insert(2);
+    EXPECT_EQ(Pull(1, true), "2");
+}
+
+TEST_F(JitterBufferTest, AFarJumpStartsTheStreamOver) {
+    Insert(100);
+    Insert(101);
+    EXPECT_EQ(Pull(1), "0");
+    Insert(30000);  // low bytes 48 and 49
+    Insert(30001);
+    EXPECT_EQ(Pull(2), "89");
+    // Within reach of the newest but far past the buffer's slots while playing.
+    Insert(30200);  // low byte 248
+    EXPECT_EQ(Pull(1), "8");
+}
+
+}  // namespace
