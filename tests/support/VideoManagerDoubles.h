@@ -92,8 +92,10 @@ public:
     void OnChannelLiveUpdate(unsigned long aChannel, int aLive) override {
         Note("LiveUpdate(" + Hex(aChannel) + "," + std::to_string(aLive) + ")");
     }
-    void OnVideoReserved1() override { Note("SendTo323Channel"); }
-    void OnVideoReserved2(int aOn) override {
+    void OnSendTo323Channel(unsigned long aChannel, int aOn) override {
+        Note("SendTo323Channel(" + Hex(aChannel) + "," + std::to_string(aOn) + ")");
+    }
+    void OnSendMyVideoTo323(int aOn) override {
         Note("SendMyVideoTo323(" + std::to_string(aOn) + ")");
     }
     void OnEnrollCompleted() override { Note("EnrollComplete"); }

@@ -131,8 +131,8 @@ private:
             Note({"size", aChannel, 0, aWidth, aHeight, {}});
         }
         void OnChannelLiveUpdate(unsigned long, int) override {}
-        void OnVideoReserved1() override {}
-        void OnVideoReserved2(int) override {}
+        void OnSendTo323Channel(unsigned long, int) override {}
+        void OnSendMyVideoTo323(int) override {}
         void OnEnrollCompleted() override { Note({"enrolled", 0, 0, 0, 0, {}}); }
 
         void Note(Event aEvent) {

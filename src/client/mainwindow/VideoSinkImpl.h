@@ -22,8 +22,8 @@ public:
     void OnResolutionChanged(unsigned long channel, int width, int height) override;
     void OnChangeResolution(unsigned long channel, int width, int height) override;
     void OnChannelLiveUpdate(unsigned long channel, int live) override;
-    void OnVideoReserved1() override {}
-    void OnVideoReserved2(int) override {}
+    void OnSendTo323Channel(unsigned long, int) override {}
+    void OnSendMyVideoTo323(int) override {}
     void OnEnrollCompleted() override;
 
 signals:

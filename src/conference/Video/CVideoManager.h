@@ -189,7 +189,7 @@ private:
                     int aLength);
     // The encoder set up again for the gateway's picture, then the sink told; the capture
     // lock's.
-    void ReinitialiseForGateway(IVideoSink* aSink, bool aLocal);
+    void ReinitialiseForGateway(IVideoSink* aSink, bool aLocal, unsigned aChannel);
     void CreateSendingMachinery();
     void TearDown();
     bool SendTo323Switch();

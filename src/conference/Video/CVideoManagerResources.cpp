@@ -59,7 +59,7 @@ int CVideoManager::AddResource(const CBrenResource& aResource, CVideoCalls& aCal
             *m_pResForSendTo323 = aResource;
             const bool local = IsLocalChannel(value);
             IVideoSink* sink = m_pSink;
-            aCalls.Add([this, sink, local] { ReinitialiseForGateway(sink, local); });
+            aCalls.Add([this, sink, local, value] { ReinitialiseForGateway(sink, local, value); });
             return RT_OK;
         }
         case kResourceVideoSync:
@@ -128,19 +128,19 @@ int CVideoManager::ModifyResource(const CBrenResource& aResource, CVideoCalls& a
                 const bool isLocal = IsLocalChannel(value);
                 IVideoSink* sink = m_pSink;
                 // Only while the sending machinery exists, which the capture lock tells.
-                aCalls.Add([this, sink, wasLocal, isLocal] {
+                aCalls.Add([this, sink, wasLocal, isLocal, value] {
                     {
                         Guard guard(m_captureMutex);
                         if (!m_pCapture) return;
                     }
                     if (!sink) return;
-                    if (wasLocal) sink->OnVideoReserved2(0);
+                    if (wasLocal) sink->OnSendMyVideoTo323(0);
                     if (isLocal) {
-                        sink->OnVideoReserved2(1);
+                        sink->OnSendMyVideoTo323(1);
                     } else {
                         RT_INFO_TRACE(VIDEO_COMPONENT_PREFIX
                                       "CVideoComponent::ModifyResource not local channel");
-                        sink->OnVideoReserved1();
+                        sink->OnSendTo323Channel(value, 1);
                     }
                 });
             }

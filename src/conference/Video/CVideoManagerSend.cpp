@@ -104,7 +104,7 @@ void CVideoManager::EXchange(int aWidth, int aHeight) {
     m_pCapture->InitializeEncoder(aWidth, aHeight, kEncoderFrameRate, 0, sendTo323 ? 1 : 0);
 }
 
-void CVideoManager::ReinitialiseForGateway(IVideoSink* aSink, bool aLocal) {
+void CVideoManager::ReinitialiseForGateway(IVideoSink* aSink, bool aLocal, unsigned aChannel) {
     {
         Guard guard(m_captureMutex);
         if (!m_pCapture) return;
@@ -112,11 +112,10 @@ void CVideoManager::ReinitialiseForGateway(IVideoSink* aSink, bool aLocal) {
     }
     if (!aSink) return;
     if (aLocal) {
-        aSink->OnVideoReserved2(1);
+        aSink->OnSendMyVideoTo323(1);
     } else {
         RT_INFO_TRACE_THIS("32 AVComponent: CVideoComponent::AddResource not local channel");
-        // The sink's operation carries no channel: the value stays in the kept resource.
-        aSink->OnVideoReserved1();
+        aSink->OnSendTo323Channel(aChannel, 1);
     }
 }
 

@@ -252,9 +252,10 @@ public:
     // A received channel's decoded size changed; comes before the first frame of that size.
     virtual void OnChangeResolution(unsigned long aChannel, int aWidth, int aHeight) = 0;
     virtual void OnChannelLiveUpdate(unsigned long aChannel, int aLive) = 0;
-    virtual void OnVideoReserved1() = 0;
-    // Called on the main thread when a video resource is added or changed.
-    virtual void OnVideoReserved2(int aFlag) = 0;
+    // The gateway's send-to resource names another participant's channel (aOn 1).
+    virtual void OnSendTo323Channel(unsigned long aChannel, int aOn) = 0;
+    // The gateway's send-to resource starts (1) or stops (0) naming the local channel.
+    virtual void OnSendMyVideoTo323(int aOn) = 0;
     virtual void OnEnrollCompleted() = 0;  // main thread
 
 protected:

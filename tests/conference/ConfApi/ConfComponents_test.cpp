@@ -53,8 +53,8 @@ struct Sinks {
         void OnResolutionChanged(unsigned long, int, int) override {}
         void OnChangeResolution(unsigned long, int, int) override {}
         void OnChannelLiveUpdate(unsigned long, int) override {}
-        void OnVideoReserved1() override {}
-        void OnVideoReserved2(int) override {}
+        void OnSendTo323Channel(unsigned long, int) override {}
+        void OnSendMyVideoTo323(int) override {}
         void OnEnrollCompleted() override {}
     } video;
     struct : IDsSink {
