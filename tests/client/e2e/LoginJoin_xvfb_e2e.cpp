@@ -79,8 +79,10 @@ private:
     static void Type(LoginConfig& dialog, const char* field, const QString& text) {
         Child<CLineEdit>(dialog, field)->setText(text);
     }
+    // Clicks, then waits out the site requests and the pause that follow.
     static void Click(LoginConfig& dialog, const char* button) {
         QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), kPatienceMs);
     }
     static CBrenSID Participant(TestConfServer& server) {
         std::vector<CRtString> conferences = server.Conferences();
@@ -111,7 +113,7 @@ private slots:
         TempSettingsFolder settings;
         settings.Open();
         LoginConfig dialog(nullptr);
-        dialog.setJoinPause(nullptr);
+        dialog.setJoinPause(0);
         dialog.show();
         Type(dialog, "siteEdit", QStringLiteral("127.0.0.1:%1").arg(port));
         Type(dialog, "confIdEdit", "123456");
@@ -121,6 +123,7 @@ private slots:
                  QStringLiteral("127.0.0.1:%1").arg(port));
         QVERIFY(!dialog.mainWindow()->isVisible());
         MainForm* window = dialog.mainWindow();
+        dialog.finishSiteRequests();
         releaseSDK();
         delete window;
     }
@@ -143,7 +146,7 @@ private slots:
         settings.Open();
 
         LoginConfig dialog(nullptr);
-        dialog.setJoinPause(nullptr);
+        dialog.setJoinPause(0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(Page(dialog), 0);
@@ -209,6 +212,7 @@ private slots:
 
         MainForm* window = dialog.mainWindow();
         window->hide();
+        dialog.finishSiteRequests();
         releaseSDK();
         delete window;
     }
@@ -225,7 +229,7 @@ private slots:
         settings.Open();
 
         LoginConfig dialog(nullptr);
-        dialog.setJoinPause(nullptr);
+        dialog.setJoinPause(0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         Type(dialog, "siteEdit", QStringLiteral("127.0.0.1:%1").arg(site.Port()));
@@ -286,6 +290,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isVisible(), kPatienceMs);
         window->hide();
+        dialog.finishSiteRequests();
         releaseSDK();
         delete window;
     }

@@ -203,6 +203,7 @@ private slots:
         LoginDialogFixture fixture;
         FakeSdk::Script().setSiteResult = -6;
         fixture.Type("siteEdit", "meet.example");
+        fixture.Type("confIdEdit", "5");
         fixture.Click("Confirm");
         QCOMPARE(fixture.Page(), 4);
         FakeSdk::ClearCalls();
