@@ -23,6 +23,7 @@
 #include "client/mainwindow/MainForm.h"
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/LeaveDialogAnswer.h"
+#include "client/support/LoopbackSiteReplies.h"
 #include "client/support/QtMessageLog.h"
 #include "client/support/Screenshot.h"
 #include "client/support/SecondParticipant.h"
@@ -36,30 +37,8 @@ namespace {
 
 const int kPatienceMs = 30000;
 
-std::string P(const std::string& aName, const std::string& aValue) {
-    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
-}
-
-TestConfSite::Config SiteFor(const TestConfServer& aServer) {
-    TestConfSite::Config config;
-    config.joinReply = "<result><return>0</return><message><confId>123456</confId><ps>" +
-                       P("MeetingNo", "123456") + P("SiteID", "42") + P("UserID", "801") +
-                       P("UserRole", "attendee") + P("UserInfoName", "{userName}") +
-                       P("ControllerList", aServer.ControllerAddress()) +
-                       "</ps></message></result>";
-    return config;
-}
-
-// The conference information, with the conference password and whether a login is needed.
-TestConfSite::Answer ConfInfo(const std::string& aPassword, bool aNeedLogin) {
-    return TestConfSite::Body(
-        "<r><return>0</return><message><confId>123456</confId><subject>Weekly</subject>"
-        "<password>" +
-        aPassword +
-        "</password><hostName>host</hostName><status>0</status>"
-        "<attendeeAmount>12</attendeeAmount><confType>302</confType><needLogin>" +
-        std::string(aNeedLogin ? "true" : "false") + "</needLogin></message></r>");
-}
+using loopbacksite::ConfInfo;
+using loopbacksite::SiteFor;
 
 }  // namespace
 
