@@ -1,7 +1,6 @@
 #include "client/login/LoginConfig.h"
 
 #include <QCloseEvent>
-#include <QColor>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMovie>
@@ -13,6 +12,7 @@
 #include "client/dialogs/DialogLook.h"
 #include "client/dialogs/OutConf.h"
 #include "client/dialogs/OverConf.h"
+#include "client/dialogs/TextRoom.h"
 #include "client/login/CAppConfig.h"
 #include "client/login/CLineEdit.h"
 #include "client/login/CUtil.h"
@@ -137,6 +137,7 @@ LoginConfig::LoginConfig(QWidget* parent)
     // Above the animation, which covers most of the page.
     loadingCancel->raise();
 
+    TextRoom::FitAll(this);
     init_();
 
     needLogin = 0;
@@ -313,10 +314,8 @@ void LoginConfig::afterPause(std::function<void()> then) {
 }
 
 bool LoginConfig::refuseEmptyNumber(CLineEdit* field) {
-    QPalette look = field->palette();
     const bool empty = withoutSpaces(field->text()).isEmpty();
-    look.setColor(QPalette::PlaceholderText, empty ? QColor(0xe8, 0, 0) : QColor(0xa0, 0xa0, 0xa0));
-    field->setPalette(look);
+    field->setPlaceholderAlert(empty);
     if (empty) {
         field->clear();  // the placeholder, now red, asks for the number
         field->setFocus(Qt::OtherFocusReason);
@@ -535,6 +534,7 @@ void LoginConfig::on_ConfirmCon_clicked() {
     }
     if (confPwdEdit->text() != confPassword) {
         ui->label_pwderror->setText(QStringLiteral("会议密码有误！"));
+        TextRoom::Fit(ui->label_pwderror);
         ui->label_pwderror->show();
         return;
     }
@@ -756,6 +756,7 @@ void LoginConfig::on_site_OK_clicked() {
     const QString site = configSiteEdit->text();
     if (site.isEmpty()) {
         ui->label_5->setText(QStringLiteral("站点不存在"));
+        TextRoom::Fit(ui->label_5);
         QPalette red = ui->label_5->palette();
         red.setColor(QPalette::WindowText, Qt::red);
         ui->label_5->setPalette(red);
@@ -836,6 +837,7 @@ void LoginConfig::showLoginResult(int result, const QString& user) {
     if (result == kLoginRefused) {
         showPage(6);
         ui->lbl_error->setText(QStringLiteral("用户名密码不匹配，登录失败，请检查！"));
+        TextRoom::Fit(ui->lbl_error);
         ui->lbl_error->show();
         qDebug() << "222222222";
         loggedIn = false;
