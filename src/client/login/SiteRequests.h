@@ -2,18 +2,25 @@
 #define SITE_REQUESTS_H
 
 #include <QObject>
-#include <QThreadPool>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-// Runs the dialog's site requests, which block until the site answers or times out, on one
-// worker thread of their own, in the order they were made, and hands each answer back on the
-// thread that owns this object. An abandoned request still runs to its end on the worker (the
-// library cannot stop it), but its answer is dropped.
-// Lives on the GUI thread: every call is made there and every answer delivered there.
+// Runs the dialog's site requests, which block until the site answers or times out, on a
+// worker thread of their own, one after the other in the order they were made, and hands each
+// answer back on the thread that owns this object. An abandoned request still runs to its end
+// on the worker (the library cannot stop it), but its answer is dropped.
+// Lives on the GUI thread: every call is made there and every answer delivered there; the
+// worker only runs the work and records which request ended, under m_mutex, which is also what
+// hands the work's results over to the answer.
 class SiteRequests : public QObject {
 public:
     explicit SiteRequests(QObject* parent = nullptr);
-    // Waits for the worker: a request may still be inside the library.
+    // Waits for the request inside the library, if any; those not begun are dropped.
     ~SiteRequests() override;
 
     // work runs on the worker; answered, on this object's thread, once work has returned,
@@ -27,9 +34,28 @@ public:
     void finish();
 
 private:
-    QThreadPool m_worker;
-    quint64 m_lastRequest = 0;
-    quint64 m_wanted = 0;  // the request whose answer is wanted, or 0
+    struct Request {
+        unsigned long long id;
+        std::function<void()> work;
+    };
+
+    void serve();
+    void deliver();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;           // a request queued, or the stop
+    std::condition_variable m_idle;           // a request ended
+    std::deque<Request> m_queue;              // guarded by m_mutex
+    bool m_inLibrary = false;                 // guarded by m_mutex
+    bool m_stopping = false;                  // guarded by m_mutex
+    std::vector<unsigned long long> m_ended;  // guarded by m_mutex
+
+    // The GUI thread's alone.
+    unsigned long long m_lastRequest = 0;
+    unsigned long long m_wanted = 0;  // the request whose answer is wanted, or 0
+    std::map<unsigned long long, std::function<void()>> m_answers;
+
+    std::thread m_worker;  // last: it starts once the rest is there
 };
 
 #endif
