@@ -51,9 +51,9 @@ void SiteRequests::serve() {
             m_ended.push_back(request.id);
         }
         m_idle.notify_all();
-        // Queued to this object: dropped by Qt should the object be gone by then.
-        QMetaObject::invokeMethod(
-            this, [this] { deliver(); }, Qt::QueuedConnection);
+        // Queued to this object, by name: the call carries nothing the worker made, and Qt
+        // drops it should the object be gone by then.
+        QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
     }
 }
 

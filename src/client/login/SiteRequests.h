@@ -18,6 +18,8 @@
 // worker only runs the work and records which request ended, under m_mutex, which is also what
 // hands the work's results over to the answer.
 class SiteRequests : public QObject {
+    Q_OBJECT
+
 public:
     explicit SiteRequests(QObject* parent = nullptr);
     // Waits for the request inside the library, if any; those not begun are dropped.
@@ -40,8 +42,11 @@ private:
     };
 
     void serve();
+
+private slots:
     void deliver();
 
+private:
     std::mutex m_mutex;
     std::condition_variable m_wake;           // a request queued, or the stop
     std::condition_variable m_idle;           // a request ended

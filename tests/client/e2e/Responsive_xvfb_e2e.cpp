@@ -1,6 +1,6 @@
 // The windows keep answering while the client waits: during a join (with its real pauses),
-// during a leave, and while a site that accepted the connection says nothing. A thread posts
-// the window an event every 50 ms; no event may wait more than 200 ms for the GUI thread.
+// during a leave, and while a site that accepted the connection says nothing. The window is
+// sent an event every 50 ms; no two of them may come more than 200 ms apart.
 #include <openssl/crypto.h>
 
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include "client/login/CLineEdit.h"
 #include "client/login/LoginConfig.h"
 #include "client/mainwindow/MainForm.h"
-#include "client/support/EventLatencyMeter.h"
+#include "client/support/EventGapMeter.h"
 #include "client/support/LeaveDialogAnswer.h"
 #include "client/support/LoopbackSiteReplies.h"
 #include "client/support/Screenshot.h"
@@ -25,7 +25,7 @@
 namespace {
 
 const int kPatienceMs = 30000;
-const long long kLongestWaitMs = 200;
+const qint64 kLongestGapMs = 200;
 // Pings that cover well over a second of waiting on the site.
 const int kPingsWhileSilent = 25;
 
@@ -73,7 +73,7 @@ private slots:
         Type(dialog, "siteEdit", QStringLiteral("127.0.0.1:%1").arg(silent->Port()));
         Type(dialog, "confIdEdit", "123456");
         {
-            EventLatencyMeter meter(&dialog);
+            EventGapMeter meter(&dialog);
             Click(dialog, "Confirm");
             QCOMPARE(Page(dialog), 5);
             QTRY_VERIFY_WITH_TIMEOUT(silent->Accepted() >= 1, kPatienceMs);
@@ -92,8 +92,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(meter.Delivered() >= pings + kPingsWhileSilent, kPatienceMs);
             dialog.close();
             QVERIFY(!dialog.busy());
-            QVERIFY2(meter.WorstMs() <= kLongestWaitMs,
-                     qPrintable(QString::number(meter.WorstMs())));
+            QVERIFY2(meter.WorstGapMs() <= kLongestGapMs,
+                     qPrintable(QString::number(meter.WorstGapMs())));
         }
         // The site goes, the requests end in failure; their answers were abandoned.
         silent.reset();
@@ -119,25 +119,25 @@ private slots:
         Type(dialog, "nickEdit", "Nick");
         MainForm* window = dialog.mainWindow();
         {
-            EventLatencyMeter meter(&dialog);
+            EventGapMeter meter(&dialog);
             Click(dialog, "Confirm");
             QCOMPARE(Page(dialog), 5);
             QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), kPatienceMs);
-            QVERIFY2(meter.WorstMs() <= kLongestWaitMs,
-                     qPrintable(QString::number(meter.WorstMs())));
+            QVERIFY2(meter.WorstGapMs() <= kLongestGapMs,
+                     qPrintable(QString::number(meter.WorstGapMs())));
             // The two pauses alone last two seconds.
             QVERIFY(meter.Delivered() >= 20);
         }
         QVERIFY(!dialog.isVisible());
         {
-            EventLatencyMeter meter(window);
+            EventGapMeter meter(window);
             LeaveDialogAnswer confirm(true, kPatienceMs);
             window->close();
             QTRY_VERIFY_WITH_TIMEOUT(dialog.isVisible(), kPatienceMs);
             QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kPatienceMs);
             QCOMPARE(confirm.answered(), 1);
-            QVERIFY2(meter.WorstMs() <= kLongestWaitMs,
-                     qPrintable(QString::number(meter.WorstMs())));
+            QVERIFY2(meter.WorstGapMs() <= kLongestGapMs,
+                     qPrintable(QString::number(meter.WorstGapMs())));
         }
         QCOMPARE(Page(dialog), 2);
         TearDown(dialog);
