@@ -8,6 +8,13 @@
 # With --test-site the dialog opens on the site's conference 123456: join it as is, or log in
 # first as "ann" with the password "pa ss&word"; the conference password is "pw".
 set -euo pipefail
+
+# The program needs a display: without one Qt aborts with a message that does not say so.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display; run it in a desktop session, or under a virtual one: xvfb-run -a bash scripts/run.sh $*" >&2
+  exit 1
+fi
+
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 test_site=0

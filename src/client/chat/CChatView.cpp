@@ -23,6 +23,8 @@ constexpr int kOtherBody = 1;
 const char kBubbleColour[] = "#cdd7e2";
 const char kImagePart[] = "img";
 const char kPartImage[] = ":/images/audio.png";
+const char kSendFailed[] = "消息未能发出，请重新发送";
+const char kFailureColour[] = "#e80000";
 
 }  // namespace
 
@@ -49,6 +51,15 @@ void CChatView::addMsg(CChatData* data) {
     m_messages.append(data);
     writePersonInfo(*data);
     writeMsgInfo(*data);
+}
+
+void CChatView::addSendFailure() {
+    append(QString());
+    moveCursorToEnd();
+    document()->lastBlock().setUserState(kOtherHeader);  // a line of its own, no bubble
+    setLeftMargin(5);
+    setTextColor(QColor(kFailureColour));
+    insertPlainText(QString::fromUtf8(kSendFailed));
 }
 
 void CChatView::writePersonInfo(const CChatData& data) {
@@ -191,8 +202,11 @@ void CChatView::paintEvent(QPaintEvent* event) {
             QTextLayout* layout = block.layout();
             const bool own = lastHeader == kOwnHeader;
             if (own) {
+                // Slid to the right by what the line leaves free; a wrapped body fills the line
+                // and stays where the document put it, or its lines would start off the view.
+                const qreal right = width() - 25 - state - scrollBarWidth;
                 layout->setPosition(
-                    QPointF(width() - 25 - state - scrollBarWidth, layout->position().y()));
+                    QPointF(std::max(right, document()->documentMargin()), layout->position().y()));
             }
             const QTextBlockFormat format = block.blockFormat();
             const QRect rect(qRound(layout->position().x() + format.leftMargin() - 4),

@@ -23,6 +23,8 @@ public:
     void setToChatName(QString name);
     const QString& toChatName() const { return m_toChatName; }
     void addMsg(CChatData* data);  // takes ownership
+    // A line saying that the message just written could not be sent.
+    void addSendFailure();
     QString toString() const;
     void moveCursorToEnd();
     void setLeftMargin(int margin);

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 CTextEdit::CTextEdit(QWidget* parent) : QTextEdit(parent) {
     m_menu = new QMenu(this);
@@ -19,6 +21,30 @@ CTextEdit::CTextEdit(QWidget* parent) : QTextEdit(parent) {
     connect(this, &QTextEdit::copyAvailable, this, &CTextEdit::slot_iscopy);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &CTextEdit::show_contextmenu);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { keepWithinLimit(position, added); });
+}
+
+void CTextEdit::setMaxLength(int units) {
+    m_maxLength = units;
+    keepWithinLimit(0, toPlainText().size());
+}
+
+void CTextEdit::keepWithinLimit(int position, int added) {
+    if (m_maxLength <= 0 || m_cutting || added <= 0) return;
+    const QString text = toPlainText();
+    const int excess = text.size() - m_maxLength;
+    if (excess <= 0) return;
+    // The document's positions are the plain text's indexes: a paragraph break is one of each.
+    const int end = std::min(position + added, int(text.size()));
+    int from = std::max(end - excess, 0);
+    if (from > 0 && text.at(from - 1).isHighSurrogate() && text.at(from).isLowSurrogate()) --from;
+    m_cutting = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_cutting = false;
 }
 
 void CTextEdit::slot_copy() { copy(); }

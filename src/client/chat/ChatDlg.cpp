@@ -1,6 +1,7 @@
 #include "client/chat/ChatDlg.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -42,6 +43,12 @@ const char kComboStyle[] =
     "QComboBox::down-arrow{image:url(:/src/skin/chat/drop-down.png);}"
     "QComboBox QAbstractItemView::item{min-width:100px;min-height:20px;}";
 
+// A message's text goes out as one string of the chat PDU, whose length field takes at most
+// 0x7FFE bytes: 16,383 UTF-16 units.
+const int kMaxMessageUnits = 0x7FFE / 2;
+// What a send without the chat component counts as.
+const int kNoChat = -1;
+
 // UTF-16 little endian and two zero bytes, which the library expects after each buffer and
 // does not count.
 QByteArray ToLibraryText(const QString& text) {
@@ -80,6 +87,7 @@ ChatDlg::ChatDlg(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui_Chat
     ui->saveAsBtn->setToolTip(QString::fromUtf8("聊天另存为.."));
 
     m_textEdit = new CTextEdit(this);
+    m_textEdit->setMaxLength(kMaxMessageUnits);
     connect(m_textEdit, &CTextEdit::sgl_sendMsg, this, &ChatDlg::on_sendMsgBtn_clicked);
     m_textEdit->setFocus();
     m_textEdit->setFrameShape(QFrame::NoFrame);
@@ -205,20 +213,25 @@ void ChatDlg::on_sendMsgBtn_clicked() {
     const unsigned long recipient = m_users[index].userId;
     const bool toAll = index == 0;
 
+    const QByteArray nameBytes = ToLibraryText(sender);
+    const QByteArray textBytes = ToLibraryText(text);
+    int sent = kNoChat;
+    if (IChat* chat = ConfComponents().getChat()) {
+        sent = chat->SendData(static_cast<unsigned int>(recipient), nameBytes.constData(),
+                              sender.size() * 2, textBytes.constData(), text.size() * 2, toAll);
+    }
+    if (sent != 0) {
+        // Said where it was written; the text stays in the box to be sent again.
+        qWarning() << "ChatDlg: the message was not sent:" << sent;
+        m_chatViews[index]->addSendFailure();
+        return;
+    }
     auto* data = new CChatData;
     data->personId = getOwnerId();
     data->name = sender;
     data->msg = text;
     data->isPub = toAll ? 1 : 0;
     data->time = QDateTime::currentDateTime();
-
-    const QByteArray nameBytes = ToLibraryText(sender);
-    const QByteArray textBytes = ToLibraryText(text);
-    if (IChat* chat = ConfComponents().getChat()) {
-        chat->SendData(static_cast<unsigned int>(recipient), nameBytes.constData(),
-                       sender.size() * 2, textBytes.constData(), text.size() * 2, toAll);
-    }
-    // Shown whether or not the library could send it.
     m_chatViews[index]->addMsg(data);
     m_textEdit->clear();
 }

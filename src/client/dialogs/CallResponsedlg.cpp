@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "client/dialogs/DialogLook.h"
+#include "client/dialogs/TextRoom.h"
 #include "h/SDKInterfaces/interfaces.h"
 
 CallResponsedlg::CallResponsedlg(QWidget* parent)
@@ -35,6 +36,8 @@ CallResponsedlg::CallResponsedlg(QWidget* parent)
     ui->Enter_Button->setFont(font);
     ui->Enter_Button->move(109, 146);
 
+    TextRoom::FitAll(this);
+
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &CallResponsedlg::time_slot);
     m_timer->start(1000);
@@ -52,6 +55,7 @@ void CallResponsedlg::call_Response(bool bStart, int nSeconds, unsigned long dwC
 
 void CallResponsedlg::setTimLabel(int seconds) {
     ui->time_label->setText(QString::number(seconds));
+    TextRoom::Fit(ui->time_label);
 }
 
 void CallResponsedlg::time_slot() {

@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "client/dialogs/DialogLook.h"
+#include "client/dialogs/TextRoom.h"
 
 LeaveDialog::LeaveDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui_LeaveDialog>()) {
@@ -20,6 +21,12 @@ LeaveDialog::LeaveDialog(QWidget* parent)
 
     ui->confirmbtn->setStyleSheet(DialogLook::BlueButtonStyle());
     ui->canclebtn->setStyleSheet(DialogLook::LinkButtonStyle());
+    // Both lines stand centred over the dialog, so that a line grown to its text stays inside.
+    for (QLabel* line : {ui->label, ui->label_2}) {
+        line->setAlignment(Qt::AlignCenter);
+        line->setGeometry(0, line->y(), width(), line->height());
+    }
+    TextRoom::FitAll(this);
 }
 
 LeaveDialog::~LeaveDialog() = default;

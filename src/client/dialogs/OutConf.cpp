@@ -1,6 +1,7 @@
 #include "client/dialogs/OutConf.h"
 
 #include "client/dialogs/DialogLook.h"
+#include "client/dialogs/TextRoom.h"
 #include "client/dialogs/Ui_OutConf.h"
 
 OutConf::OutConf(QWidget* parent) : QDialog(parent), ui(new Ui_OutConf) {
@@ -11,6 +12,7 @@ OutConf::OutConf(QWidget* parent) : QDialog(parent), ui(new Ui_OutConf) {
     ui->label->setFont(DialogLook::TextFont(20));
     ui->label_2->setFont(DialogLook::TextFont(14));
     ui->okbtn->setStyleSheet(DialogLook::BlueButtonStyle());
+    TextRoom::FitAll(this);
 }
 
 OutConf::~OutConf() { delete ui; }

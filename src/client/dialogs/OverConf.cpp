@@ -1,6 +1,7 @@
 #include "client/dialogs/OverConf.h"
 
 #include "client/dialogs/DialogLook.h"
+#include "client/dialogs/TextRoom.h"
 #include "client/dialogs/Ui_OverConf.h"
 
 OverConf::OverConf(QWidget* parent) : QDialog(parent), ui(new Ui_OverConf) {
@@ -11,6 +12,7 @@ OverConf::OverConf(QWidget* parent) : QDialog(parent), ui(new Ui_OverConf) {
     ui->label_2->setFont(DialogLook::TextFont(14));
     ui->okbtn->setFont(DialogLook::TextFont(14));
     ui->okbtn->setStyleSheet(DialogLook::BlueButtonStyle());
+    TextRoom::FitAll(this);
 }
 
 OverConf::~OverConf() { delete ui; }

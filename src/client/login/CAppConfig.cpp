@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 
 CAppConfig* CAppConfig::m_pAppConfigInstance = nullptr;
@@ -141,20 +140,30 @@ void CAppConfig::WriteConfig() {
     }
     qDebug() << "不为空";
     // Written beside the old file and renamed over it, so a full disk leaves the old settings.
-    QSaveFile file(getConfigPath() + QLatin1String(kFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    // Not synced to the disk first: the join waits on this write, and a sync held the window
+    // for as long as a busy disk took; the rename alone keeps the old or the new file whole.
+    const QString path = getConfigPath() + QLatin1String(kFileName);
+    const QString written = path + QLatin1String(".new");
+    QFile file(written);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
         qDebug() << "打开配置文件失败";
         return;
     }
+    bool whole = true;
     for (auto it = configMap.constBegin(); it != configMap.constEnd(); ++it) {
         if (it.key() == QLatin1String("confPwd")) {
             continue;
         }
         qDebug() << it.key();
-        file.write(
-            (it.key() + QLatin1Char(':') + escapeValue(it.value()) + QLatin1Char('\n')).toUtf8());
+        const QByteArray line =
+            (it.key() + QLatin1Char(':') + escapeValue(it.value()) + QLatin1Char('\n')).toUtf8();
+        whole = whole && file.write(line) == line.size();
     }
-    if (!file.commit()) {
+    file.close();
+    whole = whole && file.error() == QFileDevice::NoError;
+    if (!whole || std::rename(QFile::encodeName(written).constData(),
+                              QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(written);
         qDebug() << "打开配置文件失败";
     }
     qDebug() << "配置信息写入配置文件";

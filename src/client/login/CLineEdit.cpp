@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
+#include <QPalette>
 
 #include "client/dialogs/DialogLook.h"
 
@@ -14,6 +17,25 @@ CLineEdit::CLineEdit(QWidget* parent) : QLineEdit(parent) {
                   DialogLook::FontStyle(18) + QStringLiteral("color: rgb(126, 126, 126);}"));
     connect(this, &QWidget::customContextMenuRequested, this, &CLineEdit::show_contextmenu);
     createMenu();
+}
+
+void CLineEdit::setPlaceholderAlert(bool alert) {
+    m_placeholderAlert = alert;
+    applyPlaceholderColour();
+}
+
+bool CLineEdit::event(QEvent* event) {
+    const bool handled = QLineEdit::event(event);
+    // The style sheet's colour reaches the placeholder too when the field is polished.
+    if (event->type() == QEvent::Polish) applyPlaceholderColour();
+    return handled;
+}
+
+void CLineEdit::applyPlaceholderColour() {
+    QPalette look = palette();
+    look.setColor(QPalette::PlaceholderText,
+                  m_placeholderAlert ? QColor(0xe8, 0, 0) : QColor(0xc4, 0xc4, 0xc4));
+    setPalette(look);
 }
 
 void CLineEdit::createMenu() {

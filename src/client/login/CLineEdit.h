@@ -15,6 +15,9 @@ public:
     explicit CLineEdit(QWidget* parent = nullptr);
 
     void createMenu();
+    // The placeholder in red, asking for what is missing; otherwise in a grey lighter than the
+    // text, so that a value typed or filled in does not read as a hint.
+    void setPlaceholderAlert(bool alert);
 
 signals:
     void sgl_sendMsg();
@@ -25,7 +28,13 @@ public slots:
     void slot_copy();
     void slot_paste();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void applyPlaceholderColour();
+
+    bool m_placeholderAlert = false;
     QMenu* m_menu = nullptr;
     QAction* m_cut = nullptr;
     QAction* m_copy = nullptr;

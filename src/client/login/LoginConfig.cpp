@@ -6,12 +6,13 @@
 #include <QMovie>
 #include <QPalette>
 #include <QPixmap>
-#include <QThread>
 #include <QTimer>
+#include <memory>
 
 #include "client/dialogs/DialogLook.h"
 #include "client/dialogs/OutConf.h"
 #include "client/dialogs/OverConf.h"
+#include "client/dialogs/TextRoom.h"
 #include "client/login/CAppConfig.h"
 #include "client/login/CLineEdit.h"
 #include "client/login/CUtil.h"
@@ -35,6 +36,9 @@ const int kConferenceEnded = 40300;
 const int kJoinSiteFailed = -6;
 const int kJoinNumberFailed = -4;
 const int kLookupBufferBytes = 256;
+// How a login on the login page ended, when it did not succeed.
+const int kLoginSiteRefused = 1;
+const int kLoginRefused = 2;
 
 QString withoutSpaces(QString text) { return text.remove(QLatin1Char(' ')); }
 
@@ -47,9 +51,16 @@ QString bufferText(const QByteArray& buffer) {
 }  // namespace
 
 LoginConfig::LoginConfig(QWidget* parent)
-    : QDialog(parent), ui(new Ui_LoginConfig), m_joinPause([] { QThread::sleep(1); }) {
+    : QDialog(parent), ui(new Ui_LoginConfig) {
     ui->setupUi(this);
     createFields();
+    m_joinPause = new QTimer(this);
+    m_joinPause->setSingleShot(true);
+    connect(m_joinPause, &QTimer::timeout, this, [this] {
+        std::function<void()> then = std::move(m_afterPause);
+        m_afterPause = nullptr;
+        if (then) then();
+    });
 
     connect(ui->stackedWidget, &QStackedWidget::currentChanged, this,
             &LoginConfig::slot_currentPage);
@@ -123,7 +134,10 @@ LoginConfig::LoginConfig(QWidget* parent)
     ui->gif_lab->move(width() / 2 - 20, 10);
     ui->gif_lab->resize(200, 300);
     ui->gif_lab->show();
+    // Above the animation, which covers most of the page.
+    loadingCancel->raise();
 
+    TextRoom::FitAll(this);
     init_();
 
     needLogin = 0;
@@ -132,6 +146,7 @@ LoginConfig::LoginConfig(QWidget* parent)
 }
 
 LoginConfig::~LoginConfig() {
+    m_siteRequests.finish();
     // The library outlives the dialog: it must report to nobody once the dialog is gone. A
     // library released meanwhile has no manager, and the one kept here is gone with it.
     IConfManager* current = confManager ? getConfManager() : nullptr;
@@ -158,6 +173,11 @@ void LoginConfig::createFields() {
     loginSiteEdit = field(ui->page_7, "loginSiteEdit", {200, 40, 231, 31});
     loginUserEdit = field(ui->page_7, "loginUserEdit", {200, 90, 231, 31});
     loginPwdEdit = field(ui->page_7, "loginPwdEdit", {200, 140, 231, 31});
+
+    loadingCancel = new QPushButton(QStringLiteral("取消"), ui->page_6);
+    loadingCancel->setObjectName(QStringLiteral("loadingCancel"));
+    loadingCancel->setGeometry(234, 240, 51, 31);
+    connect(loadingCancel, &QPushButton::clicked, this, &LoginConfig::abandonLoading);
 }
 
 void LoginConfig::applyLook() {
@@ -197,8 +217,8 @@ void LoginConfig::applyLook() {
         b->setFont(DialogLook::TextFont(16));
         b->setFlat(true);
     }
-    for (QPushButton* b :
-         {ui->configCancle, ui->cancle, ui->btn_cancle, ui->btn_back, ui->btn8_cancle}) {
+    for (QPushButton* b : {ui->configCancle, ui->cancle, ui->btn_cancle, ui->btn_back,
+                           ui->btn8_cancle, loadingCancel}) {
         b->setStyleSheet(DialogLook::LinkButtonStyle());
         b->setFont(DialogLook::TextFont(18));
         b->setFlat(true);
@@ -242,6 +262,7 @@ void LoginConfig::OnJoinConf(int result) {
 void LoginConfig::OnLeaveConf(int errorCode) { emit leaveConf(errorCode); }
 
 void LoginConfig::closeEvent(QCloseEvent*) {
+    if (busy()) abandonLoading();
     if (confManager) {
         confManager->LeaveConf();
     }
@@ -261,10 +282,45 @@ void LoginConfig::store(const QString& key, const QString& value) {
     g_pAppConfig->configMap[key] = value;
 }
 
-void LoginConfig::pause() {
-    if (m_joinPause) {
-        m_joinPause();
+bool LoginConfig::busy() const { return m_siteRequests.waiting() || m_joinPause->isActive(); }
+
+void LoginConfig::showLoading() {
+    if (currentPage != 5) m_pageBeforeLoading = currentPage;
+    showPage(5);
+    loadingCancel->show();
+}
+
+void LoginConfig::abandonLoading() {
+    m_siteRequests.abandon();
+    m_joinPause->stop();
+    m_afterPause = nullptr;
+    armAll();
+    showPage(m_pageBeforeLoading);
+}
+
+void LoginConfig::onSite(std::function<int(IConfManager*)> work,
+                         std::function<void(int)> answered) {
+    showLoading();
+    auto result = std::make_shared<int>(0);
+    IConfManager* manager = confManager;
+    m_siteRequests.run([manager, work, result] { *result = work(manager); },
+                       [answered, result] { answered(*result); });
+}
+
+void LoginConfig::afterPause(std::function<void()> then) {
+    showLoading();
+    m_afterPause = std::move(then);
+    m_joinPause->start(m_joinPauseMs);
+}
+
+bool LoginConfig::refuseEmptyNumber(CLineEdit* field) {
+    const bool empty = withoutSpaces(field->text()).isEmpty();
+    field->setPlaceholderAlert(empty);
+    if (empty) {
+        field->clear();  // the placeholder, now red, asks for the number
+        field->setFocus(Qt::OtherFocusReason);
     }
+    return empty;
 }
 
 void LoginConfig::armAll() { startConfReady = confirmReady = confirmConReady = retryReady = true; }
@@ -286,7 +342,22 @@ bool LoginConfig::isLoggedIn(QPushButton* loginButton) const {
     return loginButton->text() == kLogOut;
 }
 
-int LoginConfig::Iconf_info(QString& confId) {
+namespace {
+
+// What the site said of a conference, as the manager copies it out.
+struct ConfLookup {
+    int result = 0;
+    QByteArray subject{kLookupBufferBytes, '\0'}, password{kLookupBufferBytes, '\0'},
+        host{kLookupBufferBytes, '\0'}, start{kLookupBufferBytes, '\0'},
+        end{kLookupBufferBytes, '\0'};
+    ConfStatus status = ConfStatus(0);
+    int attendeeAmount = 0;
+    int needLogin = 0;
+};
+
+}  // namespace
+
+void LoginConfig::Iconf_info(QString& confId, std::function<void(int)> lookedUp) {
     QString site;
     switch (flowOrigin) {
         case 3:
@@ -307,70 +378,96 @@ int LoginConfig::Iconf_info(QString& confId) {
     }
     site = SiteAddress::WithScheme(site);
     qDebug() << "SetSite11:" << site;
-    if (confManager->SetSite(site.toUtf8().constData(), false) != 0) {
-        qDebug() << "site error";
-        return 2;
-    }
-
-    attendeeAmount = 0;
     confId = withoutSpaces(confId);
-    QByteArray subject(kLookupBufferBytes, '\0'), password(kLookupBufferBytes, '\0'),
-        host(kLookupBufferBytes, '\0'), start(kLookupBufferBytes, '\0'),
-        end(kLookupBufferBytes, '\0');
-    int subjectLength = kLookupBufferBytes, passwordLength = kLookupBufferBytes,
-        hostLength = kLookupBufferBytes, startLength = kLookupBufferBytes,
-        endLength = kLookupBufferBytes;
-    int lookedUpNeedLogin = needLogin;
-    const int result = confManager->GetConfInfoEx(
-        confId.toUtf8().constData(), subject.data(), subjectLength, password.data(), passwordLength,
-        host.data(), hostLength, start.data(), startLength, end.data(), endLength, confStatus,
-        attendeeAmount, lookedUpNeedLogin);
-    if (result == 0) {
-        needLogin = lookedUpNeedLogin;
-    }
+    const QByteArray siteBytes = site.toUtf8(), number = confId.toUtf8();
 
-    confSubject = bufferText(subject);
-    confPassword = bufferText(password);
-    confHost = bufferText(host);
-    confStartTime = bufferText(start);
-    confEndTime = bufferText(end);
-    store(QStringLiteral("confId"), confId);
-    store(QStringLiteral("confName"), confSubject);
-    store(QStringLiteral("confPwd"), confPassword);
-    store(QStringLiteral("host"), confHost);
-    store(QStringLiteral("startTime"), confStartTime);
-    store(QStringLiteral("endTime"), confEndTime);
-    store(QStringLiteral("needLogin"), QString::number(needLogin));
-    return result;
+    auto lookup = std::make_shared<ConfLookup>();
+    lookup->needLogin = needLogin;
+    lookup->status = confStatus;
+    IConfManager* manager = confManager;
+    showLoading();
+    m_siteRequests.run(
+        [manager, siteBytes, number, lookup] {
+            if (manager->SetSite(siteBytes.constData(), false) != 0) {
+                lookup->result = 2;
+                return;
+            }
+            int subjectLength = kLookupBufferBytes, passwordLength = kLookupBufferBytes,
+                hostLength = kLookupBufferBytes, startLength = kLookupBufferBytes,
+                endLength = kLookupBufferBytes;
+            lookup->result = manager->GetConfInfoEx(
+                number.constData(), lookup->subject.data(), subjectLength, lookup->password.data(),
+                passwordLength, lookup->host.data(), hostLength, lookup->start.data(), startLength,
+                lookup->end.data(), endLength, lookup->status, lookup->attendeeAmount,
+                lookup->needLogin);
+        },
+        [this, lookup, confId, lookedUp] {
+            if (lookup->result == 2) {
+                qDebug() << "site error";
+                lookedUp(2);
+                return;
+            }
+            confStatus = lookup->status;
+            attendeeAmount = lookup->attendeeAmount;
+            if (lookup->result == 0) {
+                needLogin = lookup->needLogin;
+            }
+            confSubject = bufferText(lookup->subject);
+            confPassword = bufferText(lookup->password);
+            confHost = bufferText(lookup->host);
+            confStartTime = bufferText(lookup->start);
+            confEndTime = bufferText(lookup->end);
+            store(QStringLiteral("confId"), confId);
+            store(QStringLiteral("confName"), confSubject);
+            store(QStringLiteral("confPwd"), confPassword);
+            store(QStringLiteral("host"), confHost);
+            store(QStringLiteral("startTime"), confStartTime);
+            store(QStringLiteral("endTime"), confEndTime);
+            store(QStringLiteral("needLogin"), QString::number(needLogin));
+            lookedUp(lookup->result);
+        });
 }
 
 void LoginConfig::confJoin(QString confId, QString password, QString nick) {
     nickName = nick;
     mainForm->setUserName(nick);
-    confId = withoutSpaces(confId);
-    confManager->JoinConf(confId.toUtf8().constData(), password.toUtf8().constData(),
-                          nick.toUtf8().constData());
+    const QByteArray number = withoutSpaces(confId).toUtf8(), passwordBytes = password.toUtf8(),
+                     nickBytes = nick.toUtf8();
+    // The join asks the site for its reply first; the outcome comes through the sink.
+    showLoading();
+    loadingCancel->hide();  // a join once asked for is answered through the sink, not dropped
+    IConfManager* manager = confManager;
+    m_siteRequests.run(
+        [manager, number, passwordBytes, nickBytes] {
+            manager->JoinConf(number.constData(), passwordBytes.constData(), nickBytes.constData());
+        },
+        [] {});
 }
 
 void LoginConfig::decideJoin(int lookup, const QString& number, const QString& nick) {
-    showPage(5);
-    pause();
-    if (lookup == 0 && !confPassword.isEmpty()) {
-        showPage(1, kTitleJoin);
-    } else {
-        confJoin(number, confPassword, nick);
-    }
+    afterPause([this, lookup, number, nick] {
+        if (lookup == 0 && !confPassword.isEmpty()) {
+            showPage(1, kTitleJoin);
+        } else {
+            confJoin(number, confPassword, nick);
+        }
+    });
 }
 
-void LoginConfig::loginAgain() {
-    confManager->Login("", "");
-    confManager->Login(loginUserEdit->text().trimmed().toUtf8().constData(),
-                       loginPwdEdit->text().toUtf8().constData());
+void LoginConfig::loginAgain(std::function<void()> then) {
+    const QByteArray user = loginUserEdit->text().trimmed().toUtf8(),
+                     password = loginPwdEdit->text().toUtf8();
+    onSite(
+        [user, password](IConfManager* manager) {
+            manager->Login("", "");
+            return manager->Login(user.constData(), password.constData());
+        },
+        [then](int) { then(); });
 }
 
 void LoginConfig::on_Confirm_clicked() {
     flowOrigin = 1;
-    if (!confirmReady) {
+    if (!confirmReady || refuseEmptyNumber(confIdEdit)) {
         return;
     }
     if (siteEdit->text() != loginSiteEdit->text()) {
@@ -379,53 +476,56 @@ void LoginConfig::on_Confirm_clicked() {
     }
     confirmReady = false;
     const QString site = siteEdit->text();
-    QString number = confIdEdit->text();
+    QString number = withoutSpaces(confIdEdit->text());
     const QString nick = nickEdit->text();
     store(QStringLiteral("site"), site);
     loginSiteEdit->setText(site);
     shortNickEdit->setText(nick);
     store(QStringLiteral("username"), nick);
-    const int lookup = Iconf_info(number);
-    if (needLogin != 0) {
-        if (!loggedIn) {
-            showPage(7, kTitleJoin);
-        } else if (lookup == 2) {
-            showFailurePage(number, setting(QStringLiteral("site")));
-        } else {
-            decideJoin(lookup, number, nick);
+    Iconf_info(number, [this, site, number, nick](int lookup) {
+        if (needLogin != 0) {
+            if (!loggedIn) {
+                showPage(7, kTitleJoin);
+            } else if (lookup == 2) {
+                showFailurePage(number, setting(QStringLiteral("site")));
+            } else {
+                decideJoin(lookup, number, nick);
+            }
+            return;
         }
-        return;
-    }
-    if (lookup == 2) {
-        showFailurePage(number, site);
-        return;
-    }
-    pause();
-    decideJoin(lookup, number, nick);
+        if (lookup == 2) {
+            showFailurePage(number, site);
+            return;
+        }
+        afterPause([this, lookup, number, nick] { decideJoin(lookup, number, nick); });
+    });
 }
 
 void LoginConfig::on_startConf_clicked() {
-    if (!startConfReady) {
+    if (!startConfReady || refuseEmptyNumber(shortConfIdEdit)) {
         return;
     }
     startConfReady = false;
     flowOrigin = 2;
-    QString number = shortConfIdEdit->text();
+    QString number = withoutSpaces(shortConfIdEdit->text());
     const QString nick = shortNickEdit->text();
     store(QStringLiteral("username"), nick);
-    const int lookup = Iconf_info(number);
-    if (needLogin == 1) {
-        if (!loggedIn) {
+    Iconf_info(number, [this, number, nick](int lookup) {
+        auto decide = [this, lookup, number, nick] {
+            if (lookup == 2) {
+                showFailurePage(number, setting(QStringLiteral("site")));
+            } else {
+                decideJoin(lookup, number, nick);
+            }
+        };
+        if (needLogin != 1) {
+            decide();
+        } else if (!loggedIn) {
             showPage(7, kTitleJoin);
-            return;
+        } else {
+            loginAgain(decide);
         }
-        loginAgain();
-    }
-    if (lookup == 2) {
-        showFailurePage(number, setting(QStringLiteral("site")));
-    } else {
-        decideJoin(lookup, number, nick);
-    }
+    });
 }
 
 void LoginConfig::on_ConfirmCon_clicked() {
@@ -434,19 +534,19 @@ void LoginConfig::on_ConfirmCon_clicked() {
     }
     if (confPwdEdit->text() != confPassword) {
         ui->label_pwderror->setText(QStringLiteral("会议密码有误！"));
+        TextRoom::Fit(ui->label_pwderror);
         ui->label_pwderror->show();
         return;
     }
     confirmConReady = false;
     ui->label_pwderror->hide();
     if (flowOrigin == 3) {
-        showPage(5);
-        pause();
-        confJoin(retryConfIdEdit->text(), confPassword, setting(QStringLiteral("username")));
+        afterPause([this] {
+            confJoin(retryConfIdEdit->text(), confPassword, setting(QStringLiteral("username")));
+        });
     } else if (flowOrigin == 2) {
-        showPage(5);
-        pause();
-        confJoin(shortConfIdEdit->text(), confPassword, shortNickEdit->text());
+        afterPause(
+            [this] { confJoin(shortConfIdEdit->text(), confPassword, shortNickEdit->text()); });
     } else {
         confJoin(confIdEdit->text(), confPassword, nickEdit->text());
     }
@@ -454,7 +554,7 @@ void LoginConfig::on_ConfirmCon_clicked() {
 
 void LoginConfig::on_retry_clicked() {
     flowOrigin = 3;
-    if (!retryReady) {
+    if (!retryReady || refuseEmptyNumber(retryConfIdEdit)) {
         return;
     }
     if (retrySiteEdit->text() != loginSiteEdit->text()) {
@@ -462,48 +562,58 @@ void LoginConfig::on_retry_clicked() {
         loginByUser = false;
     }
     retryReady = false;
-    QString number = retryConfIdEdit->text();
+    QString number = withoutSpaces(retryConfIdEdit->text());
     const QString site = retrySiteEdit->text();
     loginSiteEdit->setText(site);
     configSiteEdit->setText(site);
     store(QStringLiteral("site"), site);
     store(QStringLiteral("confId"), number);
-    const int lookup = Iconf_info(number);
-    if (needLogin == 1 && loggedIn) {
-        confManager->Login(loginUserEdit->text().trimmed().toUtf8().constData(),
-                           loginPwdEdit->text().toUtf8().constData());
+    Iconf_info(number, [this, number](int lookup) {
+        auto joinWithoutPassword = [this, number](bool thenLogOut) {
+            afterPause([this, number, thenLogOut] {
+                confJoin(number, confPassword, nickEdit->text());
+                if (thenLogOut && isLoggedIn(ui->pushButton_3)) {
+                    logout(true);
+                }
+            });
+        };
+        if (needLogin == 1 && loggedIn) {
+            const QByteArray user = loginUserEdit->text().trimmed().toUtf8(),
+                             password = loginPwdEdit->text().toUtf8();
+            onSite(
+                [user, password](IConfManager* manager) {
+                    return manager->Login(user.constData(), password.constData());
+                },
+                [this, lookup, joinWithoutPassword](int) {
+                    if (lookup == 2) {
+                        // The page stays; the button must work again for the user to try once
+                        // more.
+                        retryReady = true;
+                        showPage(4);
+                    } else if (!confPassword.isEmpty()) {
+                        showPage(1);
+                    } else {
+                        joinWithoutPassword(false);
+                    }
+                });
+            return;
+        }
+        if (needLogin == 1) {
+            showPage(7, kTitleSystem);
+            return;
+        }
         if (lookup == 2) {
-            // The page stays; the button must work again for the user to try once more.
             retryReady = true;
+            showPage(4);
         } else if (!confPassword.isEmpty()) {
+            if (isLoggedIn(ui->pushButton_3)) {
+                logout(true);
+            }
             showPage(1);
         } else {
-            showPage(5);
-            pause();
-            confJoin(number, confPassword, nickEdit->text());
+            joinWithoutPassword(true);
         }
-        return;
-    }
-    if (needLogin == 1) {
-        showPage(7, kTitleSystem);
-        return;
-    }
-    if (lookup == 2) {
-        retryReady = true;
-        showPage(4);
-    } else if (!confPassword.isEmpty()) {
-        if (isLoggedIn(ui->pushButton_3)) {
-            logout(true);
-        }
-        showPage(1);
-    } else {
-        showPage(5);
-        pause();
-        confJoin(number, confPassword, nickEdit->text());
-        if (isLoggedIn(ui->pushButton_3)) {
-            logout(true);
-        }
-    }
+    });
 }
 
 void LoginConfig::logout(bool allButtons) {
@@ -646,6 +756,7 @@ void LoginConfig::on_site_OK_clicked() {
     const QString site = configSiteEdit->text();
     if (site.isEmpty()) {
         ui->label_5->setText(QStringLiteral("站点不存在"));
+        TextRoom::Fit(ui->label_5);
         QPalette red = ui->label_5->palette();
         red.setColor(QPalette::WindowText, Qt::red);
         ui->label_5->setPalette(red);
@@ -702,17 +813,31 @@ void LoginConfig::on_btn_enter_clicked() {
     currentSite = site;
     site = SiteAddress::WithScheme(site);
     qDebug() << "SetSite:" << site;
-    if (confManager->SetSite(site.toUtf8().constData(), false) != 0) {
+    const QString user = loginUserEdit->text().trimmed();
+    const QByteArray siteBytes = site.toUtf8(), userBytes = user.toUtf8(),
+                     password = loginPwdEdit->text().toUtf8();
+    onSite(
+        [siteBytes, userBytes, password](IConfManager* manager) {
+            if (manager->SetSite(siteBytes.constData(), false) != 0) return kLoginSiteRefused;
+            return manager->Login(userBytes.constData(), password.constData()) != 0 ? kLoginRefused
+                                                                                    : 0;
+        },
+        [this, user](int result) { showLoginResult(result, user); });
+}
+
+void LoginConfig::showLoginResult(int result, const QString& user) {
+    if (result == kLoginSiteRefused) {
+        showPage(6);
         ui->lbl_error->setText(QStringLiteral("服务器地址不正确，请检查！"));
         ui->lbl_error->adjustSize();
         ui->lbl_error->move((width() - ui->lbl_error->width()) / 2, 190);
         ui->lbl_error->show();
         return;
     }
-    const QString user = loginUserEdit->text().trimmed();
-    if (confManager->Login(user.toUtf8().constData(), loginPwdEdit->text().toUtf8().constData()) !=
-        0) {
+    if (result == kLoginRefused) {
+        showPage(6);
         ui->lbl_error->setText(QStringLiteral("用户名密码不匹配，登录失败，请检查！"));
+        TextRoom::Fit(ui->lbl_error);
         ui->lbl_error->show();
         qDebug() << "222222222";
         loggedIn = false;
@@ -731,6 +856,8 @@ void LoginConfig::on_btn_enter_clicked() {
             showPage(1, kTitleJoin);
         } else if (flowOrigin == 1) {
             showPage(1, kTitleSystem);
+        } else {
+            showPage(6);
         }
         return;
     }
@@ -748,9 +875,7 @@ void LoginConfig::on_btn_enter_clicked() {
             number = retryConfIdEdit->text();
             nick = setting(QStringLiteral("username"));
         }
-        showPage(5);
-        pause();
-        confJoin(number, confPassword, nick);
+        afterPause([this, number, nick] { confJoin(number, confPassword, nick); });
         return;
     }
     switch (flowOrigin) {
@@ -840,6 +965,7 @@ void LoginConfig::onJoinError() {
     qDebug() << "join  error!";
     armAll();
     showPage(5);
+    loadingCancel->hide();
     joinErrorTimer = new QTimer(this);
     joinErrorTimer->setSingleShot(true);
     connect(joinErrorTimer, &QTimer::timeout, this, &LoginConfig::timerDoneone);
@@ -896,6 +1022,7 @@ void LoginConfig::onLeaveConfSlot(int errorCode) {
     }
     mainForm->hide();
     mainForm->setWindowState(Qt::WindowNoState);
+    m_siteRequests.finish();  // none may still be inside the library it releases
     mainForm->onLeaveOK();
     confManager = nullptr;
     if (leaveNotice) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "client/login/ConfManagerSinkImpl.h"
+#include "client/login/SiteRequests.h"
 
 class CLineEdit;
 class MainForm;
@@ -17,8 +18,9 @@ class Ui_LoginConfig;
 
 // The login and join dialog: the site, an optional user login, the conference number, its
 // password and the nickname, then the join; after a leave it comes back with the library made
-// anew. Lives on the GUI thread, which its site requests block while they run; the manager's
-// reports arrive on the library's main thread and only emit signals, delivered here queued.
+// anew. Lives on the GUI thread. Its site requests run on a worker of their own while the
+// loading page shows, and their answers come back here; the manager's reports arrive on the
+// library's main thread and only emit signals, delivered here queued.
 class LoginConfig : public QDialog, public ConfManagerSinkImpl {
     Q_OBJECT
 
@@ -27,16 +29,21 @@ public:
     ~LoginConfig() override;
 
     void init_();
-    int Iconf_info(QString& confId);
+    // The conference lookup; looked up is called with its result once the site has answered.
+    void Iconf_info(QString& confId, std::function<void(int)> lookedUp);
     void confJoin(QString confId, QString password, QString nickName);
 
     void OnJoinConf(int result) override;
     void OnLeaveConf(int errorCode) override;
 
-    // The pause the GUI thread takes before the password page and before a join request.
-    void setJoinPause(std::function<void()> pause) { m_joinPause = std::move(pause); }
+    // The pause the loading page shows before the password page and before a join request.
+    void setJoinPause(int milliseconds) { m_joinPauseMs = milliseconds; }
     MainForm* mainWindow() const { return mainForm; }
     int page() const { return currentPage; }
+    // Whether a site request or the pause before a join is still under way.
+    bool busy() const;
+    // Waits until no site request is inside the library any more, e.g. before it is released.
+    void finishSiteRequests() { m_siteRequests.finish(); }
 
 signals:
     void joinOK();
@@ -67,6 +74,8 @@ public slots:
     void on_btn8_cancle_clicked();
     void on_btn_cancle_clicked();
     void on_btn4_enter_clicked();
+    // Leaves the loading page: the request under way is abandoned.
+    void abandonLoading();
 
 public:
     // The flow, readable by tests and the windows that follow the dialog.
@@ -92,12 +101,20 @@ private:
     void showPage(int index, const QString& title);
     void showFailurePage(const QString& number, const QString& site);
     void decideJoin(int lookup, const QString& number, const QString& nickName);
-    void pause();
+    // The loading page while the site answers; leaving it returns to the page shown now.
+    void showLoading();
+    // Runs work with the manager on the site worker, then answered with its result here.
+    void onSite(std::function<int(IConfManager*)> work, std::function<void(int)> answered);
+    // Runs then after the join pause, the loading page shown meanwhile.
+    void afterPause(std::function<void()> then);
+    // A number left empty is refused on its page, in the field's own words, before any lookup.
+    bool refuseEmptyNumber(CLineEdit* field);
+    void showLoginResult(int result, const QString& user);
     void armAll();
     void logout(bool allButtons);
     // The login page, with empty user and password fields.
     void openLoginPage();
-    void loginAgain();
+    void loginAgain(std::function<void()> then);
     void showLoggedIn(const QString& user);
     bool isLoggedIn(QPushButton* loginButton) const;
     QString setting(const QString& key) const;
@@ -119,7 +136,12 @@ private:
     QString nickName;
     OutConf* leaveNotice = nullptr;
     QTimer* joinErrorTimer = nullptr;
-    std::function<void()> m_joinPause;
+    QPushButton* loadingCancel = nullptr;
+    int m_joinPauseMs = 1000;
+    QTimer* m_joinPause = nullptr;
+    std::function<void()> m_afterPause;
+    int m_pageBeforeLoading = 0;
+    SiteRequests m_siteRequests;
 };
 
 #endif

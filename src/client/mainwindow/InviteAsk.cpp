@@ -1,8 +1,10 @@
 #include "client/mainwindow/InviteAsk.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
 
+#include "client/dialogs/TextRoom.h"
 #include "client/login/CAppConfig.h"
 #include "client/login/SiteAddress.h"
 #include "client/mainwindow/Ui_InviteAsk.h"
@@ -37,6 +39,14 @@ InviteAsk::InviteAsk(QWidget* parent) : QDialog(parent), ui(new Ui_InviteAsk) {
     m_joinLink = m_site + "/meeting/app/attendeeJoin/index.action?confKey=" + queryValue(m_confId) +
                  "&site=" + queryValue(siteName());
     writeInvitation();
+    TextRoom::FitAll(this);
+    // The copy button, grown to its text, ends where the invitation's box ends, and the cancel
+    // keeps its gap before it.
+    QPushButton* copy = ui->pushButton_2;
+    QPushButton* cancel = ui->pushButton;
+    const int gap = copy->x() - cancel->geometry().right() - 1;
+    copy->move(std::min(copy->x(), ui->askInvi->geometry().right() + 1 - copy->width()), copy->y());
+    cancel->move(std::min(cancel->x(), copy->x() - gap - cancel->width()), cancel->y());
 }
 
 InviteAsk::~InviteAsk() { delete ui; }

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 
 #include "client/chat/ChatDlg.h"
@@ -42,6 +41,7 @@ namespace {
 const char* const kTitle = "网络视频会议";
 const char* const kSkin = ":/src/skin/maintoolbar/";
 const int kHideDelayMs = 5000;
+const int kClosePauseMs = 1000;
 const int kMinimiseFadeMs = 5000;
 
 const char* const kCloseAudio = "关闭音频";
@@ -113,6 +113,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), ui(new Ui_MainForm) {
     setWindowFlags(Qt::WindowMaximizeButtonHint);
     setMinimumSize(size());
     setWindowState(Qt::WindowNoState);
+    m_closePause = new QTimer(this);
+    m_closePause->setSingleShot(true);
+    connect(m_closePause, &QTimer::timeout, this, [this] {
+        m_closePauseOver = true;
+        close();
+    });
 
     createToolbar();
     SetupDsForm();
@@ -404,6 +410,7 @@ void MainForm::SetConfInfo(QString name, int maxUsers) {
 }
 
 void MainForm::onLeaveOK() {
+    m_closePause->stop();  // the window is hidden already: nothing is left to close
     setWindowTitle(kTitle);
     if (MyselfVideoHolder* holder = MyselfVideoHolder::_self) {
         holder->enrolled = false;
@@ -446,6 +453,15 @@ void MainForm::onLeaveOK() {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+    if (m_closePauseOver) {
+        m_closePauseOver = false;
+        event->accept();
+        return;
+    }
+    if (m_closePause->isActive()) {  // the leave of this close is on its way already
+        event->ignore();
+        return;
+    }
     // Each close asks again: a leave cancelled in an earlier close must not keep this one open.
     m_leaveCancelled = false;
     if (m_userInfoForm) m_userInfoForm->close();
@@ -463,8 +479,10 @@ void MainForm::closeEvent(QCloseEvent* event) {
     if (leavingBefore || !m_leaving) {
         if (IConfManager* manager = getConfManager()) manager->LeaveConf();
     }
-    QThread::msleep(1000);
-    event->accept();
+    // The leave is given a second to go out before the window goes, the window answering
+    // meanwhile.
+    event->ignore();
+    m_closePause->start(kClosePauseMs);
 }
 
 void MainForm::runLeaveDialog(QWidget* parent, bool connectCancel) {

@@ -200,6 +200,8 @@ private:
     QPointer<InviteAsk> m_invite;      // the newest; deletes itself when closed
     minormax* m_minormax = nullptr;    // the latest minimised window
     QTimer* m_minTimer = nullptr;      // the latest minimise timer
+    QTimer* m_closePause = nullptr;    // runs from a close's leave until the window goes
+    bool m_closePauseOver = false;
 
     ToolBarWidget* m_toolBar = nullptr;  // a child; from a join to the next leave
     ToolBarHolder* m_toolBarHolder = nullptr;

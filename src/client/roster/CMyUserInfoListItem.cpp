@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "client/toolbar/CMyButton.h"
 
@@ -94,16 +95,23 @@ void CMyUserInfoListItem::SetUserName(QString name) {
     m_name = name;
     // Names come from other participants: shown as typed, never as markup of their own.
     const QString whole = name.toHtmlEscaped();
-    const QString elided =
-        fontMetrics().elidedText(name, Qt::ElideMiddle, kNameWidth).toHtmlEscaped();
     const char* tag = nullptr;
+    const char* role = "";
     if (m_role & 1) {
         tag = "%1<font color=#50a1ff>(主持人)</font>";
+        role = "(主持人)";
     } else if (m_role & 2) {
         tag = "%1<font color=#50a1ff>(主讲人)</font>";
+        role = "(主讲人)";
     } else if (m_role & 4) {
         tag = "%1<font color=#50a1ff>(助理)</font>";
+        role = "(助理)";
     }
+    // The role follows the name on the same line: the name gives up what the role takes.
+    const QFontMetrics metrics = m_nameLabel->fontMetrics();
+    const int room = std::min(
+        kNameWidth, m_nameLabel->width() - metrics.horizontalAdvance(QString::fromUtf8(role)));
+    const QString elided = metrics.elidedText(name, Qt::ElideMiddle, room).toHtmlEscaped();
     if (tag) {
         m_nameLabel->setText(QString::fromUtf8(tag).arg(elided));
         m_nameLabel->setToolTip(QString::fromUtf8(tag).arg(whole));

@@ -37,6 +37,8 @@ Frm_UserInfo::Frm_UserInfo(QWidget* parent) : QWidget(parent) {
     m_scrollArea->setMinimumSize(524, 336);
     m_scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_scrollArea->setWidgetResizable(true);
+    // No frame: its two pixels would leave the list narrower than its rows, which then scroll.
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setBackgroundRole(QPalette::Dark);
     // Shown once it has its place in the scroll area, so that it never flashes up as a window.
     m_scrollArea->setWidget(m_listWidget);

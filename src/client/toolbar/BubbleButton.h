@@ -1,6 +1,9 @@
 #ifndef BUBBLEBUTTON_H
 #define BUBBLEBUTTON_H
 
+#include <QFont>
+#include <QRect>
+
 #include "client/toolbar/MyButton.h"
 
 // A toolbar button with a small count bubble over its top right corner. The owner sets the texts
@@ -12,6 +15,10 @@ public:
     BubbleButton();
 
     void paint(QPainter& painter) override;
+    // Where the count goes and in what font: the picture behind it grows to the text's height.
+    static QFont bubbleFont();
+    QRect bubbleRect() const;
+    QRect bubbleTextRect() const;
 
     QString m_smallBubble;  // behind a one-character text
     QString m_bigBubble;    // behind a two-character text

@@ -12,12 +12,13 @@ const int kWidth = 120;
 // The layout's top and bottom margins; the bottom one holds the pointer arrow.
 const int kVerticalFrame = 26;
 const int kArrowHeight = 10;
+// The menu's dark grey, opaque now that no desktop is to show through it.
+const QColor kBackground(40, 40, 40);
 }  // namespace
 
 PopupMenu::PopupMenu(MyButton* button)
     : QWidget(nullptr), m_button(button), m_layout(new QVBoxLayout(this)) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
     installEventFilter(this);
     m_layout->setContentsMargins(0, 8, 0, 18);
     m_layout->setSpacing(4);
@@ -56,17 +57,24 @@ void PopupMenu::showEvent(QShowEvent* event) {
         rows += item->height();
     }
     resize(kWidth, rows + kVerticalFrame);
+    // Cut to its shape rather than drawn on a see-through window: without a compositing
+    // desktop a see-through window's clear pixels come out black.
+    setMask(QRegion(shape().toFillPolygon().toPolygon()));
     QWidget::showEvent(event);
+}
+
+QPainterPath PopupMenu::shape() const {
+    const int body = height() - kArrowHeight;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, width(), body), 5, 5);
+    QPainterPath arrow;
+    arrow.addPolygon(
+        QPolygonF({QPointF(34, body - 1), QPointF(48, body - 1), QPointF(41, height())}));
+    return path.united(arrow);
 }
 
 void PopupMenu::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(40, 40, 40, 204));
-    painter.setPen(QPen(QColor(40, 40, 40, 10), 1, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
-    const int body = height() - kArrowHeight;
-    painter.drawRoundedRect(QRect(0, 0, width(), body), 5, 5);
-    const QPointF arrow[3] = {QPointF(34, body), QPointF(48, body), QPointF(41, height())};
-    painter.drawPolygon(arrow, 3);
+    painter.fillPath(shape(), kBackground);
 }

@@ -2,6 +2,7 @@
 #define POPUPMENU_H
 
 #include <QList>
+#include <QPainterPath>
 #include <QWidget>
 
 class MyButton;
@@ -37,6 +38,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The rounded body and the pointer arrow below it.
+    QPainterPath shape() const;
+
     MyButton* m_button;
     QList<PopupMenuItem*> m_items;
     QVBoxLayout* m_layout;

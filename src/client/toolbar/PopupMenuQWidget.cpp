@@ -1,7 +1,14 @@
 #include "client/toolbar/PopupMenuQWidget.h"
 
+#include <QFontMetrics>
 #include <QPainter>
-#include <QTextOption>
+
+namespace {
+
+const int kTextPixels = 14;
+const int kTextLeft = 17;
+
+}  // namespace
 
 PopupMenuQWidget::PopupMenuQWidget(const QString& text, QWidget* parent)
     : QWidget(parent), m_text(text) {
@@ -32,8 +39,17 @@ void PopupMenuQWidget::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRect(5, 0, 110, 22), 5, 5);
     }
     painter.setPen(QColor(255, 255, 255, 204));
-    QFont font("Heiti SC");
-    font.setPointSize(14);
-    painter.setFont(font);
-    painter.drawText(QRectF(17, 4, 103, 14), m_text, QTextOption());
+    painter.setFont(textFont());
+    painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+QFont PopupMenuQWidget::textFont() {
+    QFont font(QStringLiteral("Heiti SC"));
+    font.setPixelSize(kTextPixels);
+    return font;
+}
+
+QRect PopupMenuQWidget::textRect() const {
+    const int lineHeight = QFontMetrics(textFont()).height();
+    return QRect(kTextLeft, (height() - lineHeight) / 2, width() - kTextLeft, lineHeight);
 }

@@ -59,6 +59,8 @@ private slots:
     void PartsSplitAtTheMarkAndImgPartsBecomeTheImage();
     void OwnBubblesStandAtTheRightEdgeAndMoveLeftForTheScrollBar();
     void AnOwnMessageThatArrivedWhileHiddenFitsWhenShown();
+    void EveryLineOfAWrappedMessageStartsInsideTheView_data();
+    void EveryLineOfAWrappedMessageStartsInsideTheView();
     void ToStringGivesTwoLinesPerMessage();
     void AMegabyteMessageShows();
 
@@ -199,6 +201,36 @@ void CChatViewTest::AnOwnMessageThatArrivedWhileHiddenFitsWhenShown() {
     QVERIFY2(layout->maximumWidth() > 100, qPrintable(QString::number(layout->maximumWidth())));
     QVERIFY2(textRight <= view.viewport()->width(),
              qPrintable(QString("%1 > %2").arg(textRight).arg(view.viewport()->width())));
+}
+
+void CChatViewTest::EveryLineOfAWrappedMessageStartsInsideTheView_data() {
+    QTest::addColumn<unsigned int>("from");
+    QTest::newRow("own") << kSelf;
+    QTest::newRow("another's") << 7u;
+}
+
+void CChatViewTest::EveryLineOfAWrappedMessageStartsInsideTheView() {
+    QFETCH(unsigned int, from);
+    CChatView view(nullptr);
+    view.resize(320, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.addMsg(Message(from, "Me", QString::fromUtf8("一段很长的消息，").repeated(12), true));
+    view.viewport()->repaint();
+    QTextBlock body = view.document()->lastBlock();
+    QTextLayout* layout = body.layout();
+    QVERIFY(layout->lineCount() > 2);
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const qreal left = layout->position().x() + line.x();
+        const qreal right = left + line.naturalTextWidth();
+        QVERIFY2(left >= 0 && right <= view.viewport()->width(),
+                 qPrintable(QString("line %1: %2..%3 of %4")
+                                .arg(i)
+                                .arg(left)
+                                .arg(right)
+                                .arg(view.viewport()->width())));
+    }
 }
 
 void CChatViewTest::ToStringGivesTwoLinesPerMessage() {

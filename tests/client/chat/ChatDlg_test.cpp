@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 
 #include "client/chat/CChatView.h"
@@ -72,6 +73,9 @@ private slots:
     void EveryoneAndOneParticipantGetTheirIdsFlagsAndViews();
     void TheNameGoesAsUtf16WithItsByteLengthAndTwoZeroBytes();
     void ReturnSendsShiftReturnBreaksTheLineAndAnEmptyBoxSendsNothing();
+    void TheBoxHoldsWhatOneMessageCarriesAndNoCharacterIsHalved();
+    void AMessageNotSentIsSaidSoAndStaysInTheBox_data();
+    void AMessageNotSentIsSaidSoAndStaysInTheBox();
     void BackgroundMessagesAreCountedAndActivationResetsTheCount();
     void PrivateMessagesLandInTheSendersViewWhateverIsShown();
     void RosterChangesFollowTheComboAndTheViews();
@@ -164,6 +168,78 @@ void ChatDlgTest::ReturnSendsShiftReturnBreaksTheLineAndAnEmptyBoxSendsNothing()
     QTest::keyClicks(edit, " ");
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(m_chat.Sent().size(), size_t(2));
+}
+
+void ChatDlgTest::TheBoxHoldsWhatOneMessageCarriesAndNoCharacterIsHalved() {
+    const int most = 16383;  // the chat PDU's string takes at most 0x7FFE bytes
+    ChatDlg chat;
+    chat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+    CTextEdit* edit = chat.textEdit();
+    QCOMPARE(edit->maxLength(), most);
+
+    edit->setPlainText(QString(most + 1, 'x'));
+    QCOMPARE(edit->toPlainText().size(), most);
+    // Typed into a full box: the key is left out, what was there stays.
+    edit->setPlainText(QString("ab") + QString(most - 2, 'x'));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(1);
+    edit->setTextCursor(cursor);
+    QTest::keyClicks(edit, "Z");
+    QCOMPARE(edit->toPlainText().left(3), QString("abx"));
+    QCOMPARE(edit->toPlainText().size(), most);
+    // Pasted in the middle: only what fits of the paste goes in, and a character outside the
+    // basic plane goes whole or not at all.
+    const QString smile = QString(QChar(0xD83D)) + QChar(0xDE00);  // U+1F600, two units
+    edit->setPlainText(QString(most - 3, 'x'));
+    cursor = edit->textCursor();
+    cursor.setPosition(10);
+    edit->setTextCursor(cursor);
+    edit->insertPlainText(QString("y") + smile + smile);
+    const QString text = edit->toPlainText();
+    QCOMPARE(text.size(), most - 3 + 3);
+    QCOMPARE(text.mid(10, 3), QString("y") + smile);
+    QCOMPARE(text.mid(13), QString(most - 13, 'x'));
+
+    // The longest message goes out whole.
+    edit->setPlainText(QString(most + 10, 'm'));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_chat.Sent().size(), size_t(1));
+    QCOMPARE(m_chat.Sent()[0].textLength, 2 * most);
+    QCOMPARE(Bodies(chat.chatViews()[0]), QStringList{QString(most, 'm')});
+}
+
+void ChatDlgTest::AMessageNotSentIsSaidSoAndStaysInTheBox_data() {
+    QTest::addColumn<bool>("withChat");
+    QTest::addColumn<int>("result");
+    QTest::newRow("refused by the chat") << true << 10001;
+    QTest::newRow("no chat at all") << false << 0;
+}
+
+void ChatDlgTest::AMessageNotSentIsSaidSoAndStaysInTheBox() {
+    QFETCH(bool, withChat);
+    QFETCH(int, result);
+    m_chat.SetResult(result);
+    if (!withChat) FakeSdk::SetChat(nullptr);
+    ChatDlg chat;
+    chat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+    CTextEdit* edit = chat.textEdit();
+    QTest::keyClicks(edit, "lost?");
+    QTest::keyClick(edit, Qt::Key_Return);
+    const CChatView* view = chat.chatViews()[0];
+    QCOMPARE(Bodies(view), QStringList{});  // nothing shown as sent
+    QVERIFY(view->toString().isEmpty());
+    QVERIFY2(view->toPlainText().contains(QString::fromUtf8("消息未能发出")),
+             qPrintable(view->toPlainText()));
+    QCOMPARE(edit->toPlainText(), QString("lost?"));
+
+    // Once the chat takes it, it is shown and the box empties.
+    m_chat.SetResult(0);
+    FakeSdk::SetChat(&m_chat);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(Bodies(view), QStringList{"lost?"});
+    QVERIFY(edit->toPlainText().isEmpty());
 }
 
 void ChatDlgTest::BackgroundMessagesAreCountedAndActivationResetsTheCount() {

@@ -23,6 +23,7 @@
 #include "client/mainwindow/MainForm.h"
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/LeaveDialogAnswer.h"
+#include "client/support/LoopbackSiteReplies.h"
 #include "client/support/QtMessageLog.h"
 #include "client/support/Screenshot.h"
 #include "client/support/SecondParticipant.h"
@@ -36,30 +37,8 @@ namespace {
 
 const int kPatienceMs = 30000;
 
-std::string P(const std::string& aName, const std::string& aValue) {
-    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
-}
-
-TestConfSite::Config SiteFor(const TestConfServer& aServer) {
-    TestConfSite::Config config;
-    config.joinReply = "<result><return>0</return><message><confId>123456</confId><ps>" +
-                       P("MeetingNo", "123456") + P("SiteID", "42") + P("UserID", "801") +
-                       P("UserRole", "attendee") + P("UserInfoName", "{userName}") +
-                       P("ControllerList", aServer.ControllerAddress()) +
-                       "</ps></message></result>";
-    return config;
-}
-
-// The conference information, with the conference password and whether a login is needed.
-TestConfSite::Answer ConfInfo(const std::string& aPassword, bool aNeedLogin) {
-    return TestConfSite::Body(
-        "<r><return>0</return><message><confId>123456</confId><subject>Weekly</subject>"
-        "<password>" +
-        aPassword +
-        "</password><hostName>host</hostName><status>0</status>"
-        "<attendeeAmount>12</attendeeAmount><confType>302</confType><needLogin>" +
-        std::string(aNeedLogin ? "true" : "false") + "</needLogin></message></r>");
-}
+using loopbacksite::ConfInfo;
+using loopbacksite::SiteFor;
 
 }  // namespace
 
@@ -79,8 +58,10 @@ private:
     static void Type(LoginConfig& dialog, const char* field, const QString& text) {
         Child<CLineEdit>(dialog, field)->setText(text);
     }
+    // Clicks, then waits out the site requests and the pause that follow.
     static void Click(LoginConfig& dialog, const char* button) {
         QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), kPatienceMs);
     }
     static CBrenSID Participant(TestConfServer& server) {
         std::vector<CRtString> conferences = server.Conferences();
@@ -111,7 +92,7 @@ private slots:
         TempSettingsFolder settings;
         settings.Open();
         LoginConfig dialog(nullptr);
-        dialog.setJoinPause(nullptr);
+        dialog.setJoinPause(0);
         dialog.show();
         Type(dialog, "siteEdit", QStringLiteral("127.0.0.1:%1").arg(port));
         Type(dialog, "confIdEdit", "123456");
@@ -121,6 +102,7 @@ private slots:
                  QStringLiteral("127.0.0.1:%1").arg(port));
         QVERIFY(!dialog.mainWindow()->isVisible());
         MainForm* window = dialog.mainWindow();
+        dialog.finishSiteRequests();
         releaseSDK();
         delete window;
     }
@@ -143,7 +125,7 @@ private slots:
         settings.Open();
 
         LoginConfig dialog(nullptr);
-        dialog.setJoinPause(nullptr);
+        dialog.setJoinPause(0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(Page(dialog), 0);
@@ -209,6 +191,7 @@ private slots:
 
         MainForm* window = dialog.mainWindow();
         window->hide();
+        dialog.finishSiteRequests();
         releaseSDK();
         delete window;
     }
@@ -225,7 +208,7 @@ private slots:
         settings.Open();
 
         LoginConfig dialog(nullptr);
-        dialog.setJoinPause(nullptr);
+        dialog.setJoinPause(0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         Type(dialog, "siteEdit", QStringLiteral("127.0.0.1:%1").arg(site.Port()));
@@ -286,6 +269,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isVisible(), kPatienceMs);
         window->hide();
+        dialog.finishSiteRequests();
         releaseSDK();
         delete window;
     }

@@ -13,13 +13,15 @@ int FakeChat::SendData(unsigned int userId, const char* name, int nameLength, co
     message.text.assign(text, textLength + 2);
     message.textLength = textLength;
     message.toAll = toAll;
+    int result = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sent.push_back(message);
+        result = m_result;
     }
     FakeSdk::Record("SendData(" + std::to_string(userId) + "," + std::to_string(nameLength) + "," +
                     std::to_string(textLength) + "," + (toAll ? "true" : "false") + ")");
-    return 0;
+    return result;
 }
 
 void FakeChat::SendChatPermission(int permission) {
@@ -34,4 +36,10 @@ std::vector<FakeChatMessage> FakeChat::Sent() const {
 void FakeChat::Clear() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sent.clear();
+    m_result = 0;
+}
+
+void FakeChat::SetResult(int result) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_result = result;
 }

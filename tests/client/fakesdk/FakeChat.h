@@ -26,11 +26,14 @@ public:
     void SendChatPermission(int permission) override;
 
     std::vector<FakeChatMessage> Sent() const;
-    void Clear();
+    void Clear();  // also answers 0 again
+    // What SendData answers from now on, as the library's chat would refuse a message.
+    void SetResult(int result);
 
 private:
     mutable std::mutex m_mutex;
     std::vector<FakeChatMessage> m_sent;  // guarded by m_mutex
+    int m_result = 0;                     // guarded by m_mutex
 };
 
 #endif

@@ -93,6 +93,25 @@ private slots:
         const QPoint pointer = QCursor::pos();
         QCOMPARE(openMenu(edit).at, pointer);
     }
+
+    // A value filled in must not read as a hint: the placeholder is drawn lighter than the
+    // text, or in red while it asks for what is missing, also once the style sheet is applied.
+    void ThePlaceholderIsLighterThanTheTextOrRedWhenAlerting() {
+        CLineEdit field;
+        field.setPlaceholderText("hint");
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        const QColor text = field.palette().color(QPalette::Text);
+        QColor hint = field.palette().color(QPalette::PlaceholderText);
+        QVERIFY2(hint.lightness() >= text.lightness() + 40,
+                 qPrintable(hint.name() + " against " + text.name()));
+        field.setPlaceholderAlert(true);
+        hint = field.palette().color(QPalette::PlaceholderText);
+        QVERIFY(hint.red() > 200 && hint.green() < 50 && hint.blue() < 50);
+        field.setPlaceholderAlert(false);
+        QVERIFY(field.palette().color(QPalette::PlaceholderText).lightness() >=
+                text.lightness() + 40);
+    }
 };
 
 QTEST_MAIN(CLineEditTest)

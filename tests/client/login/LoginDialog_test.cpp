@@ -220,9 +220,13 @@ private slots:
         fixture.Dialog()->findChild<QStackedWidget*>("stackedWidget")->setCurrentIndex(page);
         fixture.Type("configSiteEdit", "");
         fixture.Type("confPwdEdit", "typed");
+        for (const char* number : {"confIdEdit", "shortConfIdEdit", "retryConfIdEdit"}) {
+            fixture.Type(number, "5");
+        }
         FakeSdk::ClearCalls();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(fixture.Dialog(), &press);
+        fixture.Settle();
         QVERIFY(fixture.Dialog()->isVisible());
         const std::vector<std::string> made = LoginDialogFixture::FlowCalls();
         if (effect == "lookup") {
@@ -308,7 +312,7 @@ private slots:
         LoginDialogFixture fixture(QByteArray("site:meet.example\n"));
         FakeSdk::Script().joinResult = result;
         fixture.Type("shortConfIdEdit", "5");
-        fixture.Click("startConf");
+        QTest::mouseClick(fixture.Button("startConf"), Qt::LeftButton);
         QVERIFY(!fixture.Dialog()->startConfReady);
         QTRY_VERIFY_WITH_TIMEOUT(log.Contains("join  error!"), 10000);
         QVERIFY(log.Contains(line));

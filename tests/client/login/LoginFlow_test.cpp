@@ -174,6 +174,45 @@ private slots:
         QCOMPARE(ready, readyAfter);
     }
 
+    // No conference without a number: the page stays, its number field asks for one in red,
+    // nothing goes to the site, and the button still works once a number is typed.
+    void AnEmptyNumberIsRefusedOnItsPage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("full join") << 0 << "Confirm"
+                                   << "confIdEdit";
+        QTest::newRow("short join") << 2 << "startConf"
+                                    << "shortConfIdEdit";
+        QTest::newRow("retry") << 4 << "retry"
+                               << "retryConfIdEdit";
+    }
+    void AnEmptyNumberIsRefusedOnItsPage() {
+        QFETCH(int, page);
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        LoginDialogFixture fixture(QByteArray("site:meet.example\n"));
+        FakeSdk::Script().answerJoin = false;
+        fixture.Dialog()->findChild<QStackedWidget*>("stackedWidget")->setCurrentIndex(page);
+        fixture.Type("siteEdit", "meet.example");
+        fixture.Type(field.toLatin1().constData(), "   ");
+        FakeSdk::ClearCalls();
+        fixture.Click(button.toLatin1().constData());
+        QVERIFY2(LoginDialogFixture::FlowCalls().empty(),
+                 qPrintable(joined(LoginDialogFixture::FlowCalls())));
+        QCOMPARE(fixture.Page(), page);
+        CLineEdit* number = fixture.Field(field.toLatin1().constData());
+        QVERIFY(number->text().isEmpty());
+        QCOMPARE(number->placeholderText(), QStringLiteral("请输入会议号"));
+        QCOMPARE(number->palette().color(QPalette::PlaceholderText), QColor(0xe8, 0, 0));
+
+        fixture.Type(field.toLatin1().constData(), "5");
+        fixture.Click(button.toLatin1().constData());
+        const std::vector<std::string> made = LoginDialogFixture::FlowCalls();
+        QVERIFY2(made.size() >= 2 && made[1] == "GetConfInfoEx(5)", qPrintable(joined(made)));
+        QVERIFY(number->palette().color(QPalette::PlaceholderText) != QColor(0xe8, 0, 0));
+    }
+
     void TheLookupStoresItsFindingsAndTheNumberWithoutSpaces() {
         LoginDialogFixture fixture;
         FakeConfScript& script = FakeSdk::Script();
@@ -203,6 +242,7 @@ private slots:
         LoginDialogFixture fixture;
         FakeSdk::Script().setSiteResult = -6;
         fixture.Type("siteEdit", "meet.example");
+        fixture.Type("confIdEdit", "5");
         fixture.Click("Confirm");
         QCOMPARE(fixture.Page(), 4);
         FakeSdk::ClearCalls();

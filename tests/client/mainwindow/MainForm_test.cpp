@@ -362,9 +362,11 @@ private slots:
         QVERIFY(FakeSdk::CallsNamed("LeaveConf").empty());
         {
             LeaveDialogAnswer confirm(true);
-            QVERIFY(form.close());
+            form.close();
             QCOMPARE(confirm.answered(), 1);
         }
+        // The window goes once the leave had its moment to go out.
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
         QCOMPARE(FakeSdk::CallsNamed("LeaveConf").size(), size_t(1));
         QVERIFY(form.isLeaving() && form.isLeaveConfirmed());
     }
@@ -379,7 +381,9 @@ private slots:
             QCOMPARE(confirm.answered(), 1);
         }
         QCOMPARE(FakeSdk::CallsNamed("LeaveConf").size(), size_t(1));
-        QVERIFY(form.close());
+        form.close();
+        form.close();  // a second close while the first one's leave goes out adds nothing
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
         QCOMPARE(FakeSdk::CallsNamed("LeaveConf").size(), size_t(2));
     }
 

@@ -19,7 +19,8 @@
 #include "client/support/TempSettingsFolder.h"
 
 // The login and join dialog over the fake library, with its settings in a temporary folder
-// and no pause before joins. Tearing it down releases the fake library.
+// and no pause before joins; a click returns once the site's answers have come in. Tearing it down
+// releases the fake library.
 class LoginDialogFixture {
 public:
     explicit LoginDialogFixture(const QByteArray& settingsFile = QByteArray()) {
@@ -29,11 +30,12 @@ public:
         }
         m_settings.Open();
         m_dialog.reset(new LoginConfig(nullptr));
-        m_dialog->setJoinPause(nullptr);
+        m_dialog->setJoinPause(0);
         m_dialog->show();
     }
     // The library goes first: its thread's last reports then reach a dialog that still exists.
     ~LoginDialogFixture() {
+        m_dialog->finishSiteRequests();
         releaseSDK();
         MainForm* window = m_dialog->mainWindow();
         m_dialog.reset();
@@ -71,7 +73,12 @@ public:
         return m_dialog->findChild<QStackedWidget*>("stackedWidget")->currentIndex();
     }
     void Type(const char* field, const QString& text) { Field(field)->setText(text); }
-    void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+    // Clicks, then lets the site requests and the pause that follow run out.
+    void Click(const char* button) {
+        QTest::mouseClick(Button(button), Qt::LeftButton);
+        Settle();
+    }
+    void Settle() { QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->busy(), 10000); }
 
     // The manager calls the flow made (set-up and sinks left out), in order.
     static std::vector<std::string> FlowCalls() {

@@ -196,6 +196,14 @@ TEST_F(ChatTest, RefusalsAndBadLengthsReachTheCaller) {
     EXPECT_EQ(1u, session.sent.size());
 }
 
+// The client's chat box holds 16,383 UTF-16 units because that is the most a message carries.
+TEST_F(ChatTest, TheLongestMessageGoesOutAndOneUnitMoreIsRefused) {
+    const std::string longest(2 * 16383, 'x'), tooLong(2 * 16384, 'x');
+    EXPECT_EQ(0, chat.SendData(0, "a", 2, longest.data(), static_cast<int>(longest.size()), true));
+    EXPECT_NE(0, chat.SendData(0, "a", 2, tooLong.data(), static_cast<int>(tooLong.size()), true));
+    ASSERT_EQ(1u, session.sent.size());
+}
+
 TEST_F(ChatTest, ReceivedPdusReachTheSinkAsTheirBytesSay) {
     const std::string marker = Utf16(u"~%){;<");
     const std::string text = Utf16(u"hello");
