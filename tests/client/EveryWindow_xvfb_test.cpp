@@ -19,7 +19,7 @@
 #include "client/fakesdk/FakeConfClient.h"
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/InviteAsk.h"
-#include "client/mainwindow/SetDialog.h"
+#include "client/settings/SetDialog.h"
 #include "client/mainwindow/minormax.h"
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/LoginDialogFixture.h"
