@@ -194,8 +194,9 @@ private slots:
         chat->on_sendMsgBtn_clicked();
         problems << Look(chat, "every_chat");
 
-        for (QWidget* panel : std::initializer_list<QWidget*>{
-                 new SetDialog(nullptr), new InviteAsk(nullptr), new minormax(nullptr)}) {
+        for (QWidget* panel :
+             std::initializer_list<QWidget*>{new SetDialog(nullptr), new InviteAsk(nullptr),
+                                             new minormax(nullptr), new AsDlg(nullptr)}) {
             std::unique_ptr<QWidget> owned(panel);
             problems << Look(panel, QStringLiteral("every_panel_") +
                                         QString::fromLatin1(panel->metaObject()->className()));

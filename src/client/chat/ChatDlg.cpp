@@ -43,14 +43,14 @@ const char kComboStyle[] =
     "QComboBox::down-arrow{image:url(:/src/skin/chat/drop-down.png);}"
     "QComboBox QAbstractItemView::item{min-width:100px;min-height:20px;}";
 
-// UTF-16 little endian and two zero bytes, which the library expects after each buffer and
-// does not count.
 // A message's text goes out as one string of the chat PDU, whose length field takes at most
 // 0x7FFE bytes: 16,383 UTF-16 units.
 const int kMaxMessageUnits = 0x7FFE / 2;
 // What a send without the chat component counts as.
 const int kNoChat = -1;
 
+// UTF-16 little endian and two zero bytes, which the library expects after each buffer and
+// does not count.
 QByteArray ToLibraryText(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size() * 2 + 2);

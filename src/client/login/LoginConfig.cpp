@@ -51,7 +51,7 @@ QString bufferText(const QByteArray& buffer) {
 }  // namespace
 
 LoginConfig::LoginConfig(QWidget* parent)
-    : QDialog(parent), ui(new Ui_LoginConfig), m_siteRequests(this) {
+    : QDialog(parent), ui(new Ui_LoginConfig) {
     ui->setupUi(this);
     createFields();
     m_joinPause = new QTimer(this);

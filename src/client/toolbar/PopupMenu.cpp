@@ -12,7 +12,7 @@ const int kWidth = 120;
 // The layout's top and bottom margins; the bottom one holds the pointer arrow.
 const int kVerticalFrame = 26;
 const int kArrowHeight = 10;
-// The dark grey the menu had at 80 % over a light desktop, opaque.
+// The menu's dark grey, opaque now that no desktop is to show through it.
 const QColor kBackground(40, 40, 40);
 }  // namespace
 
