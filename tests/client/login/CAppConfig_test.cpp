@@ -88,6 +88,22 @@ private slots:
         QCOMPARE(folder.Open()->configMap, written);
     }
 
+    // The new file is written beside the old one and renamed over it: a write that cannot
+    // be made leaves the old settings whole, and the next one that can replaces them.
+    void AFailedWriteLeavesTheOldSettings() {
+        TempSettingsFolder folder;
+        folder.WriteFile("site:old.example\n");
+        CAppConfig* config = folder.Open();
+        config->configMap["site"] = "new.example";
+        QVERIFY(QDir().mkpath(folder.FilePath() + ".new"));  // in the way of the new file
+        config->WriteConfig();
+        QCOMPARE(folder.ReadFile(), QByteArray("site:old.example\n"));
+        QVERIFY(QDir().rmdir(folder.FilePath() + ".new"));
+        config->WriteConfig();
+        QCOMPARE(folder.ReadFile(), QByteArray("site:new.example\n"));
+        QVERIFY(!QFile::exists(folder.FilePath() + ".new"));
+    }
+
     void ConfIdIsReadWithoutAddingTheKey() {
         TempSettingsFolder folder;
         CAppConfig* config = folder.Open();
