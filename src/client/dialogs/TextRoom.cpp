@@ -1,6 +1,5 @@
 #include "client/dialogs/TextRoom.h"
 
-#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>

@@ -1,8 +1,18 @@
 #include "client/login/SiteRequests.h"
 
-#include <QMetaObject>
+#include <fcntl.h>
+#include <unistd.h>
 
-SiteRequests::SiteRequests(QObject* parent) : QObject(parent), m_worker([this] { serve(); }) {}
+#include <QtGlobal>
+
+SiteRequests::SiteRequests(QObject* parent) : QObject(parent) {
+    if (pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qFatal("SiteRequests: no pipe to wake the GUI thread with");
+    }
+    m_woken = new QSocketNotifier(m_wakePipe[0], QSocketNotifier::Read, this);
+    connect(m_woken, &QSocketNotifier::activated, this, [this] { deliver(); });
+    m_worker = std::thread([this] { serve(); });
+}
 
 SiteRequests::~SiteRequests() {
     {
@@ -12,6 +22,9 @@ SiteRequests::~SiteRequests() {
     }
     m_wake.notify_one();
     m_worker.join();
+    delete m_woken;
+    close(m_wakePipe[0]);
+    close(m_wakePipe[1]);
 }
 
 void SiteRequests::run(std::function<void()> work, std::function<void()> answered) {
@@ -51,13 +64,17 @@ void SiteRequests::serve() {
             m_ended.push_back(request.id);
         }
         m_idle.notify_all();
-        // Queued to this object, by name: the call carries nothing the worker made, and Qt
-        // drops it should the object be gone by then.
-        QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+        const char woken = 1;
+        if (write(m_wakePipe[1], &woken, 1) < 0) {
+            // Full: the GUI thread has wakes enough waiting, and each takes every end there is.
+        }
     }
 }
 
 void SiteRequests::deliver() {
+    char drained[64];
+    while (read(m_wakePipe[0], drained, sizeof drained) > 0) {
+    }
     std::vector<unsigned long long> ended;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -2,6 +2,7 @@
 #define SITE_REQUESTS_H
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,11 +16,10 @@
 // answer back on the thread that owns this object. An abandoned request still runs to its end
 // on the worker (the library cannot stop it), but its answer is dropped.
 // Lives on the GUI thread: every call is made there and every answer delivered there; the
-// worker only runs the work and records which request ended, under m_mutex, which is also what
-// hands the work's results over to the answer.
+// worker only runs the work, records which request ended under m_mutex (which is also what
+// hands the work's results over to the answer) and wakes the GUI thread through a pipe: it
+// calls nothing of Qt's, whose own locks the race checker cannot follow.
 class SiteRequests : public QObject {
-    Q_OBJECT
-
 public:
     explicit SiteRequests(QObject* parent = nullptr);
     // Waits for the request inside the library, if any; those not begun are dropped.
@@ -42,11 +42,8 @@ private:
     };
 
     void serve();
-
-private slots:
     void deliver();
 
-private:
     std::mutex m_mutex;
     std::condition_variable m_wake;           // a request queued, or the stop
     std::condition_variable m_idle;           // a request ended
@@ -60,7 +57,9 @@ private:
     unsigned long long m_wanted = 0;  // the request whose answer is wanted, or 0
     std::map<unsigned long long, std::function<void()>> m_answers;
 
-    std::thread m_worker;  // last: it starts once the rest is there
+    int m_wakePipe[2] = {-1, -1};  // the worker writes a byte for each end, the GUI reads
+    QSocketNotifier* m_woken = nullptr;
+    std::thread m_worker;  // started once the rest is there
 };
 
 #endif
