@@ -19,10 +19,14 @@ class CRtUserThreadGate;
 // through a gate that the Disconnect and the last release close: once either has returned the
 // network thread touches the user thread no more, so the user may end it at once.
 //
+// Sends from the user thread go over one at a time while the user thread sends now and then; in
+// a burst, those after the first in one turn of the user thread are gathered and go over
+// together when the turn ends, so that the network thread takes them in one go.
+//
 // Two threads: the IRtTransport calls belong to the user thread, the IRtTransportSink callbacks
-// and the buffer to the network thread. The transport is touched only on the network thread
-// (option calls from the user thread are run there synchronously); what both threads read is
-// atomic.
+// and the buffer to the network thread; the outbox is the user thread's. The transport is touched
+// only on the network thread (option calls from the user thread are run there synchronously); what
+// both threads read is atomic.
 class CRtTransportThreadProxy : public IRtTransport,
                                 public IRtTransportSink,
                                 public CRtTimerWrapperSink {
@@ -84,6 +88,7 @@ private:
                                DataPriority aPriority, int aNeedAck);
     void Buffer_n(CRtMessageBlock* aData, int aSendNow, DataPriority aPriority, int aNeedAck);
     void SendData_n(CRtMessageBlock* aData, int aSendNow, DataPriority aPriority, int aNeedAck);
+    void SendBatch_n(std::list<CBufferItem>& aBatch);
     void Disconnect_n(int aReason);
     RtResult GetOption_n(unsigned int aCommand, void* aArg);
     RtResult SetOption_n(unsigned int aCommand, void* aArg);
@@ -93,6 +98,9 @@ private:
     void PostToUser_n(TFn aFn, TArgs&&... aArgs);
 
     // User thread.
+    // Hands the gathered sends to the network thread, ahead of whatever the user does next.
+    void FlushOutbox_u();
+    void EndGathering_u();
     void OnReceive_u(CRtMessageBlock* aData);
     void OnSend_u();
     void OnDisconnect_u(int aReason);
@@ -114,6 +122,11 @@ private:
     std::atomic<bool> m_bNeedSend;
     std::list<CBufferItem> m_Buffer;
     std::atomic<unsigned> m_dwBuffered;  // m_Buffer's size, for the user thread
+    // The user thread's: a send went over in this turn, and those gathered behind it.
+    bool m_bGathering;
+    std::list<CBufferItem> m_Outbox;
+    unsigned m_dwOutboxBytes;
+    enum { kOutboxFlushBytes = 256 * 1024 };
 };
 
 #endif

@@ -155,6 +155,7 @@ protected:
                                   static_cast<unsigned>(aBytes.size()));
             rv = proxy->SendData(block, 1, aHandOver, IRtTransport::DP_MEDIUM, 1);
         });
+        user.Run([] {});  // the turn that sent it has handed it to the network thread
         return rv;
     }
     // The transport's OnSend, as a writable socket would give it.
