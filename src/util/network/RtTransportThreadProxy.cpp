@@ -186,7 +186,9 @@ RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, int aSendNow,
 RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, RtRudpReliability aReliability,
                                            int aResendLimit, int aSendNow, int aHandOver,
                                            DataPriority aPriority, unsigned char aChannel) {
-    if (!IsReliableUdp()) return SendData(aData, aSendNow, aHandOver, aPriority, 0);
+    // As every other transport takes this form: with acknowledgement, which a reliable TCP
+    // connection needs to resend what a broken link lost.
+    if (!IsReliableUdp()) return SendData(aData, aSendNow, aHandOver, aPriority, 1);
     IRtTransport* pTransport = m_pTransportSeen.load();
     if (m_bStopped.load() || !pTransport) return RT_ERROR_NOT_AVAILABLE;
     // The reliable UDP connection moves the work to the network thread itself.
