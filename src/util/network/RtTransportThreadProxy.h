@@ -19,9 +19,9 @@ class CRtUserThreadGate;
 // through a gate that the Disconnect and the last release close: once either has returned the
 // network thread touches the user thread no more, so the user may end it at once.
 //
-// Sends from the user thread go over one at a time while the user thread sends now and then; in
-// a burst, those after the first in one turn of the user thread are gathered and go over
-// together when the turn ends, so that the network thread takes them in one go.
+// What one turn of the user thread sends is gathered and goes over to the network thread in
+// one event when the turn ends, so that the network thread takes a burst in one go and writes
+// it in few calls; a lone send waits for nothing but the end of its turn.
 //
 // Two threads: the IRtTransport calls belong to the user thread, the IRtTransportSink callbacks
 // and the buffer to the network thread; the outbox is the user thread's. The transport is touched
@@ -122,10 +122,11 @@ private:
     std::atomic<bool> m_bNeedSend;
     std::list<CBufferItem> m_Buffer;
     std::atomic<unsigned> m_dwBuffered;  // m_Buffer's size, for the user thread
-    // The user thread's: a send went over in this turn, and those gathered behind it.
+    // The user thread's: this turn's sends are being gathered, and what they are.
     bool m_bGathering;
     std::list<CBufferItem> m_Outbox;
     unsigned m_dwOutboxBytes;
+    // Gathered bytes that go over before the turn ends.
     enum { kOutboxFlushBytes = 256 * 1024 };
 };
 
