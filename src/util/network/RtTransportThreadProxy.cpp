@@ -121,6 +121,10 @@ bool CRtTransportThreadProxy::IsOnNetworkThread() const {
     return CRtThreadManager::IsEqualCurrentThread(m_pNetworkThread->GetThreadId());
 }
 
+bool CRtTransportThreadProxy::IsOnUserThread() const {
+    return CRtThreadManager::IsEqualCurrentThread(m_pUserThread->GetThreadId());
+}
+
 bool CRtTransportThreadProxy::IsUserGone() const {
     return m_bStopped.load() || m_pUserThread->IsStopped();
 }
@@ -162,6 +166,17 @@ RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, int aSendNow,
 
     CRtMessageBlock* pCopy = TakeChain(aData, 0);
     if (!pCopy) return RT_ERROR_OUT_OF_MEMORY;
+    // Another thread (a media thread) posts its sends one by one, as the outbox is the user
+    // thread's.
+    if (!IsOnUserThread()) {
+        Function::Functor* pEvent = Bind::bind(
+            CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+            &CRtTransportThreadProxy::SendData_n, pCopy, aSendNow, aPriority, aNeedAck);
+        pCopy->DestroyChained();  // the event holds its own duplicate
+        RtResult rv = m_pNetworkThread->GetEventQueue()->PostEvent(pEvent);
+        if (RT_SUCCEEDED(rv) && aHandOver) aData.DestroyChained();
+        return rv;
+    }
     // The end of this turn hands what the turn sent to the network thread in one go; it runs
     // behind everything the turn does.
     if (!m_bGathering) {
@@ -200,21 +215,21 @@ RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, RtRudpReliabi
 
 RtResult CRtTransportThreadProxy::SetOption(unsigned int aCommand, void* aArg) {
     if (IsOnNetworkThread()) return SetOption_n(aCommand, aArg);
-    FlushOutbox_u();
+    if (IsOnUserThread()) FlushOutbox_u();
     return m_pNetworkThread->GetEventQueue()->SendEvent(
         new CRtEventCall([this, aCommand, aArg] { return SetOption_n(aCommand, aArg); }));
 }
 
 RtResult CRtTransportThreadProxy::GetOption(unsigned int aCommand, void* aArg) {
     if (IsOnNetworkThread()) return GetOption_n(aCommand, aArg);
-    FlushOutbox_u();
+    if (IsOnUserThread()) FlushOutbox_u();
     return m_pNetworkThread->GetEventQueue()->SendEvent(
         new CRtEventCall([this, aCommand, aArg] { return GetOption_n(aCommand, aArg); }));
 }
 
 RtResult CRtTransportThreadProxy::Disconnect(int aReason) {
     // What was sent before the Disconnect still leaves before it.
-    if (!IsOnNetworkThread()) FlushOutbox_u();
+    if (IsOnUserThread()) FlushOutbox_u();
     if (m_bStopped.exchange(true)) return RT_OK;
     // Waits for a callback being posted: after this the user thread may end.
     m_pGate->Close();

@@ -24,9 +24,10 @@ class CRtUserThreadGate;
 // it in few calls; a lone send waits for nothing but the end of its turn.
 //
 // Two threads: the IRtTransport calls belong to the user thread, the IRtTransportSink callbacks
-// and the buffer to the network thread; the outbox is the user thread's. The transport is touched
-// only on the network thread (option calls from the user thread are run there synchronously); what
-// both threads read is atomic.
+// and the buffer to the network thread; the outbox is the user thread's, and a send from any
+// other thread goes over by itself. The transport is touched only on the network thread
+// (option calls from the user thread are run there synchronously); what both threads read is
+// atomic.
 class CRtTransportThreadProxy : public IRtTransport,
                                 public IRtTransportSink,
                                 public CRtTimerWrapperSink {
@@ -75,6 +76,7 @@ private:
 
     bool IsReliableUdp() const;
     bool IsOnNetworkThread() const;
+    bool IsOnUserThread() const;
     bool IsUserGone() const;
 
     // Adds a reference unless the count is already 0: a callback that comes after the user
