@@ -169,9 +169,9 @@ RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, int aSendNow,
     // Another thread (a media thread) posts its sends one by one, as the outbox is the user
     // thread's.
     if (!IsOnUserThread()) {
-        Function::Functor* pEvent = Bind::bind(
-            CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
-            &CRtTransportThreadProxy::SendData_n, pCopy, aSendNow, aPriority, aNeedAck);
+        Function::Functor* pEvent =
+            Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+                       &CRtTransportThreadProxy::SendData_n, pCopy, aSendNow, aPriority, aNeedAck);
         pCopy->DestroyChained();  // the event holds its own duplicate
         RtResult rv = m_pNetworkThread->GetEventQueue()->PostEvent(pEvent);
         if (RT_SUCCEEDED(rv) && aHandOver) aData.DestroyChained();

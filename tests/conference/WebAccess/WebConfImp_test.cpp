@@ -323,4 +323,3 @@ TEST(WebConfUnderAPath, ListInformationAndJoinGoUnderTheSitesPath) {
         EXPECT_EQ(0u, site.LastObjectOf(route).find("conf/meeting/remoteServlet?")) << route;
     EXPECT_TRUE(threadtest::WaitUntil([&] { return conf.PendingRequests() == 0; }));
 }
-
