@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the program on the user's display.
 #
-#   bash scripts/run.sh               confdesk against the site typed in its dialog (or stored)
+#   bash scripts/run.sh               confdesk against the stored site; with none stored, as
+#                                     --test-site (and it says so)
+#   bash scripts/run.sh --site URL    confdesk against that site, the stored settings untouched
 #   bash scripts/run.sh --test-site   confdesk against a conference site and a conference server
 #                                     of this machine (127.0.0.1), with settings of its own
 #
@@ -18,14 +20,24 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 test_site=0
+site_url=""
 if [ "${1:-}" = "--test-site" ]; then
   test_site=1
   shift
+elif [ "${1:-}" = "--site" ]; then
+  site_url=${2:?run.sh: --site needs a URL}
+  shift 2
+fi
+stored_config="${XDG_CONFIG_HOME:-$HOME/.config}/brenvik/info_config.ini"
+stored_site=$(sed -n 's/^site://p' "$stored_config" 2>/dev/null | head -n1 || true)
+if [ "$test_site" -eq 0 ] && [ -z "$site_url" ] && [ -z "$stored_site" ]; then
+  test_site=1
+  echo "run.sh: no site given or stored: starting the loopback conference site and server (--site URL for your own)"
 fi
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$build"
-if [ "$test_site" -eq 0 ]; then
+if [ "$test_site" -eq 0 ] && [ -z "$site_url" ]; then
   exec "$build/src/client/confdesk" "$@"
 fi
 
@@ -52,6 +64,17 @@ wait_for_line() {
   echo "run.sh: no \"$2\" from $(basename "$1" .out)" >&2
   return 1
 }
+
+if [ -n "$site_url" ]; then
+  # The stored settings with the given site, in a folder of its own.
+  mkdir -p "$work/config/brenvik"
+  { grep -v '^site:' "$stored_config" 2>/dev/null || true; printf 'site:%s\n' "$site_url"; } \
+    >"$work/config/brenvik/info_config.ini"
+  XDG_CONFIG_HOME="$work/config" "$build/src/client/confdesk" "$@" &
+  pids+=($!)
+  wait "$!"
+  exit
+fi
 
 "$build/tests/test_conf_server" >"$work/test_conf_server.out" 2>&1 &
 pids+=($!)

@@ -40,9 +40,8 @@ inline void Turn() {
     for (threadtest::TaskThread* thread : ConferenceThreads()) thread->Run([] {});
 }
 
-// The command connection's transport holds what it sends for a 0.2 s flush, on the test's
-// clock: a wait moves the clock on in those steps while it waits, by default at most 30 s.
-// A long wait moves a second at a time.
+// The clients' timers run on the test's clock: a wait moves the clock on in 0.2 s steps while
+// it waits, by default at most 30 s. A long wait moves a second at a time.
 inline bool WaitUntil(const std::function<bool()>& aDone, long aMaxSeconds = 30) {
     const long stepUsec = aMaxSeconds > 60 ? 1000000 : 200000;
     for (long step = 0; step < aMaxSeconds * 1000000 / stepUsec; ++step) {

@@ -230,6 +230,12 @@ std::string TestConfSite::RouteOf(const std::string& aObject) {
 }
 
 TestConfSite::Answer TestConfSite::Take(const std::string& aObject) {
+    if (aObject.compare(0, m_config.basePath.size(), m_config.basePath) != 0) {
+        Answer missing;
+        missing.status = 404;
+        missing.body = "not under the site's path";
+        return missing;
+    }
     std::string route = RouteOf(aObject);
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -54,6 +54,8 @@ public:
             "<v>123456</v></p><p><n>$SessionLoad</n><v>1.5E-3</v></p></ps>"
             "<WebServiceIP>127.0.0.1</WebServiceIP></message></result>";
         int scheduleReturn = 0;
+        // Not empty: a site deployed under this path ("conf/"); anything else is a 404.
+        std::string basePath;
     };
 
     TestConfSite();

@@ -15,6 +15,10 @@ const CRtTimeValue kRetryAfterServerChoice(0, 20);
 const CRtTimeValue kReconnectHost(0, 5000);
 const CRtTimeValue kReconnectOther(0, 10000);
 const CRtTimeValue kConnectAfterReconnect(30, 0);
+// After the first retries at their own delays, consecutive failures wait twice as long each
+// time, from this delay up to the ceiling, so that a refusing server is never hammered.
+const long kBackoffFirstUsec = 20000;
+const long kBackoffCeilingUsec = 10000000;
 
 // The join results the session core reports.
 const int kServerChoiceRepeatedFailed = 40102;
@@ -35,6 +39,7 @@ CConfClient::CConfClient()
       m_ppComponents(nullptr),
       m_componentCount(0),
       m_connectStartMs(0),
+      m_retryRound(0),
       m_connectMute(0),
       m_attemptPending(0),
       m_lastTryAllowed(1),
@@ -111,6 +116,7 @@ int CConfClient::JoinConference(const char* aParam, int aLength) {
     m_connectMute = 0;
     m_attemptPending = 1;
     m_connectStartMs = NowMs();
+    m_retryRound = 0;
     m_connectTimer.Cancel();
     m_connectTimer.Schedule(this, kConnectTick);
     return JoinConference(2);
@@ -201,19 +207,37 @@ void CConfClient::OnConnectTimer() {
         RT_INFO_TRACE_THIS("CreateConference");
         JoinConference(m_join.m_confInfo, m_join.m_roster, m_join.m_controllerList);
         m_lastTryAllowed = 1;
-    } else {
-        RT_INFO_TRACE_THIS("TIME_CONF_CONNECT TimeOut");
-        if (!m_lastTryAllowed) {
-            RT_INFO_TRACE_THIS("CreateConference Last Error");
-            m_connectTimer.Cancel();
-            LeaveConference(1);
-            return;
-        }
-        RT_INFO_TRACE_THIS("CreateConference Last");
-        JoinConference(m_join.m_confInfo, m_join.m_roster, m_join.m_controllerList);
-        m_lastTryAllowed = 0;
+    } else if (!AttemptAfterWindow()) {
+        return;
     }
     m_attemptPending = 0;
+}
+
+bool CConfClient::IsWindowOver() const {
+    return m_connectStartMs != 0 && NowMs() - m_connectStartMs > kConnectWindowMs;
+}
+
+bool CConfClient::AttemptAfterWindow() {
+    RT_INFO_TRACE_THIS("TIME_CONF_CONNECT TimeOut");
+    if (!m_lastTryAllowed) {
+        RT_INFO_TRACE_THIS("CreateConference Last Error");
+        m_connectTimer.Cancel();
+        m_reconnectTimer.Cancel();
+        LeaveConference(1);
+        return false;
+    }
+    RT_INFO_TRACE_THIS("CreateConference Last");
+    JoinConference(m_join.m_confInfo, m_join.m_roster, m_join.m_controllerList);
+    m_lastTryAllowed = 0;
+    return true;
+}
+
+CRtTimeValue CConfClient::NextRetryDelay(const CRtTimeValue& aFirstDelay) {
+    unsigned round = m_retryRound++;
+    if (round < RECONNECT_ATTEMPTS) return aFirstDelay;
+    unsigned doublings = std::min(round - RECONNECT_ATTEMPTS, 16u);
+    long usec = std::min(kBackoffFirstUsec << doublings, kBackoffCeilingUsec);
+    return CRtTimeValue(usec / 1000000, usec % 1000000);
 }
 
 void CConfClient::OnReconnectTimer() {
@@ -222,9 +246,16 @@ void CConfClient::OnReconnectTimer() {
         m_reconnectTimer.Cancel();
         return;
     }
+    // The window runs from the first attempt of this failure on, not from each retry, so that
+    // it can end.
+    if (IsWindowOver()) {
+        m_reconnectTimer.Cancel();
+        AttemptAfterWindow();
+        return;
+    }
     --m_reconnectCount;
     JoinConference(m_join.m_confInfo, m_join.m_roster, m_join.m_controllerList);
-    m_connectStartMs = NowMs();
+    if (m_connectStartMs == 0) m_connectStartMs = NowMs();
     m_connectTimer.Cancel();
     m_connectTimer.Schedule(this, kConnectAfterReconnect, 1);
     m_reconnectTimer.Cancel();
@@ -279,12 +310,11 @@ void CConfClient::OnConferenceJoinConfirm(int aResult, const CBrenSID& aNodeID,
     m_clientState = STATE_RETRYING;
     InitConfFinish();
     if (aResult == kServerChoiceRepeatedFailed) {
-        m_connectTimer.Schedule(this, kRetryAfterServerChoice, 1);
+        m_connectTimer.Schedule(this, NextRetryDelay(kRetryAfterServerChoice), 1);
     } else if (!m_reconnectNext) {
         m_reconnectNext = 1;
-        m_reconnectTimer.Schedule(this, m_join.m_roster.IsHost() ? kReconnectHost
-                                                                 : kReconnectOther,
-                                  1);
+        m_reconnectTimer.Schedule(
+            this, NextRetryDelay(m_join.m_roster.IsHost() ? kReconnectHost : kReconnectOther), 1);
     }
 }
 
@@ -294,6 +324,7 @@ void CConfClient::OnJoined() {
     if (m_pSink) m_pSink->OnJoinConference(0);
     RT_INFO_TRACE_THIS("CConfClient::OnConferenceJoinConfirm 2");
     m_connectStartMs = 0;
+    m_retryRound = 0;
     m_connectMute = 0;
     m_clientState = STATE_JOINED;
     m_bConnect = true;

@@ -124,6 +124,12 @@ private:
     void InitConfFinish();
     void OnConnectTimer();
     void OnReconnectTimer();
+    // Whether ten minutes passed since the first attempt that has not succeeded yet.
+    bool IsWindowOver() const;
+    // The window is over: one last attempt (true), or, after it, the final leave (false).
+    bool AttemptAfterWindow();
+    // The delay before the next retry: the first ones wait aFirstDelay, later ones back off.
+    CRtTimeValue NextRetryDelay(const CRtTimeValue& aFirstDelay);
     void OnJoined();
     void SetUpSecurity();
     static bool IsFinalJoinResult(int aResult);
@@ -156,6 +162,8 @@ private:
     CRtTimerWrapper m_reconnectTimer;
     CRtTimerWrapper m_priTimer;
     long long m_connectStartMs;
+    // Retries since the last join call of the user or the last success.
+    unsigned m_retryRound;
 
     int m_connectMute;
     int m_attemptPending;

@@ -1,5 +1,7 @@
 #include "conference/H264Encode/CBrenH264Encoder.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -9,6 +11,7 @@ extern "C" {
 }
 
 #include "conference/H264Encode/VideoFormatType.h"
+#include "util/h/RtDebug.h"
 
 namespace {
 
@@ -39,7 +42,24 @@ int ColorSpaceOf(int format) {
 bool IsPlanar(int colorSpace) { return colorSpace == X264_CSP_I420 || colorSpace == X264_CSP_YV12; }
 bool IsPacked24(int colorSpace) { return colorSpace == X264_CSP_RGB || colorSpace == X264_CSP_BGR; }
 
+// The coder writes its warnings and notes to stderr unless told where else: into the log.
+void LogCoderLine(void*, int aLevel, const char* aFormat, va_list aArgs) {
+    char line[512];
+    vsnprintf(line, sizeof(line), aFormat, aArgs);
+    size_t length = strlen(line);
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = '\0';
+    if (aLevel == X264_LOG_ERROR)
+        RT_ERROR_TRACE("CBrenH264Encoder, x264: " << line);
+    else if (aLevel == X264_LOG_WARNING)
+        RT_WARNING_TRACE("CBrenH264Encoder, x264: " << line);
+    else
+        RT_INFO_TRACE("CBrenH264Encoder, x264: " << line);
+}
+
 void ApplyFixedSettings(x264_param_t& p) {
+    p.pf_log = LogCoderLine;
+    p.p_log_private = nullptr;
     p.i_threads = 1;
     p.b_sliced_threads = 0;
     p.i_sync_lookahead = 0;

@@ -39,11 +39,15 @@ WebConfImp::~WebConfImp() {
 void WebConfImp::OpenWith(IWebAcessSink* aSink) { m_pSink = aSink; }
 
 void WebConfImp::SetUserInfo(WAUserInfo& aInfo) {
+    CRtString prefix;
     {
         Guard guard(m_StateMutex);
         m_userInfo = aInfo;
+        prefix = m_openPrefix;
     }
-    SetPathPrefix("meeting/");
+    // A site deployed under a path keeps it: dropping it would send the conference requests
+    // where the site does not answer.
+    SetPathPrefix(prefix.empty() ? CRtString("meeting/") : prefix);
 }
 
 void WebConfImp::SetSiteInfo(WASiteInfo& aInfo) {

@@ -46,12 +46,13 @@ RtResult CRtConnRlbTcp::SendData(CRtMessageBlock& aData, int aSendNow, int aHand
     // Behind a pending block the data waits for the transport's OnSend; without a link it
     // waits for the handshake.
     if (m_status != CS_HANDSHAKE_OK || m_SendBuffer.HaveEncodedData()) return RT_OK;
-    if (!aSendNow && m_SendBuffer.HaveSpace()) {
-        if (!m_FlushTimer.IsScheduled())
-            m_FlushTimer.Schedule(this, CRtTimeValue(0L, FLUSH_DELAY_USEC), 1);
-    } else {
-        m_SendBuffer.SendBuffer();
-    }
+    // Without send-now a message still leaves at once when nothing is gathering; those handed
+    // in before the network thread's next turn gather behind it and leave together then, so
+    // that a burst takes few writes while a lone command waits for nothing.
+    if (!aSendNow && m_FlushTimer.IsScheduled() && m_SendBuffer.HaveSpace()) return RT_OK;
+    m_SendBuffer.SendBuffer();
+    if (!aSendNow && !m_FlushTimer.IsScheduled())
+        m_FlushTimer.Schedule(this, CRtTimeValue(0L, 0L), 1);
     return RT_OK;
 }
 
@@ -170,8 +171,8 @@ void CRtConnRlbTcp::OnRecvData(CRtConnRlbTcpPduParser::Unit& aUnit) {
 void CRtConnRlbTcp::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParameter* /*aPara*/) {
     // Queued data must not overtake a handshake that is still unanswered.
     if (m_status != CS_HANDSHAKE_OK) return;
-    if (m_SendBuffer.SendEncodedData() != RT_OK) return;
-    m_SendBuffer.SendBuffer();
+    // What gathered while the transport was full goes behind the rest in the same write.
+    if (m_SendBuffer.SendBuffer() != RT_OK && m_SendBuffer.HaveEncodedData()) return;
     ResumeUserSend();
 }
 
@@ -281,6 +282,9 @@ void CRtConnRlbTcp::ResumeOnNewLink(uint16_t aPeerAck) {
 void CRtConnRlbTcp::ResumeUserSend() {
     if (!m_bBlocked || !m_SendBuffer.HaveSpace()) return;
     m_bBlocked = false;
+    // What the user sends from its OnSend gathers and leaves together at the next turn.
+    if (m_status == CS_HANDSHAKE_OK && !m_FlushTimer.IsScheduled())
+        m_FlushTimer.Schedule(this, CRtTimeValue(0L, 0L), 1);
     if (m_pSink) m_pSink->OnSend(this, nullptr);
 }
 

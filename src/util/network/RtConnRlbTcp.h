@@ -18,8 +18,9 @@
 // without losing acknowledged data. The sides add their handshakes and what their timers do;
 // this class is what they share.
 //
-// The keep-alive timer is the base's m_Timer; the flush timer delays data sent without
-// send-now by up to 0.2 s so that several messages leave in one transport call.
+// The keep-alive timer is the base's m_Timer; the flush timer ends, at the network thread's
+// next turn, the gathering of data sent without send-now behind a message that left at once,
+// so that several messages leave in one transport call.
 //
 // Lives on the network thread; every call and callback happens there and nothing is locked.
 class CRtConnRlbTcp : public CRtConnBase, public IRtConnRlbTcpSendBufferOwner {
@@ -37,7 +38,6 @@ public:
         DEFAULT_KEEPALIVE_INTERVAL = 30,  // seconds
         IDLE_TIMEOUT = 300,               // seconds without receiving anything
         ACK_BYTES_THRESHOLD = 4096,       // acknowledged payload bytes that force an ack
-        FLUSH_DELAY_USEC = 200000,
     };
 
     explicit CRtConnRlbTcp(uint32_t aType);

@@ -23,6 +23,19 @@ private:
     std::function<RtResult()> m_Call;
 };
 
+// A call posted to another thread, run there once.
+class CRtEventRun : public IRtEvent {
+public:
+    explicit CRtEventRun(std::function<void()> aRun) : m_Run(std::move(aRun)) {}
+    RtResult OnEventFire() override {
+        m_Run();
+        return RT_OK;
+    }
+
+private:
+    std::function<void()> m_Run;
+};
+
 // What the user hands over is always duplicated, which shares the bytes of heap blocks and
 // copies only caller memory; the caller's own chain is then destroyed as the hand-over says.
 CRtMessageBlock* TakeChain(CRtMessageBlock& aData, int aHandOver) {
@@ -54,13 +67,16 @@ CRtTransportThreadProxy::CRtTransportThreadProxy(IRtTransport* aTransport,
       m_dwType(aType),
       m_bStopped(false),
       m_bNeedSend(false),
-      m_dwBuffered(0) {}
+      m_dwBuffered(0),
+      m_bGathering(false),
+      m_dwOutboxBytes(0) {}
 
 CRtTransportThreadProxy::~CRtTransportThreadProxy() {
     // Disconnecting also clears the transport's sink: nothing calls this proxy any more.
     if (m_pTransport.Get()) m_pTransport->Disconnect(0);
     ReleaseTransport_n();
     m_Buffer.clear();
+    m_Outbox.clear();
 }
 
 uint32_t CRtTransportThreadProxy::AddReference() {
@@ -105,6 +121,10 @@ bool CRtTransportThreadProxy::IsOnNetworkThread() const {
     return CRtThreadManager::IsEqualCurrentThread(m_pNetworkThread->GetThreadId());
 }
 
+bool CRtTransportThreadProxy::IsOnUserThread() const {
+    return CRtThreadManager::IsEqualCurrentThread(m_pUserThread->GetThreadId());
+}
+
 bool CRtTransportThreadProxy::IsUserGone() const {
     return m_bStopped.load() || m_pUserThread->IsStopped();
 }
@@ -146,19 +166,44 @@ RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, int aSendNow,
 
     CRtMessageBlock* pCopy = TakeChain(aData, 0);
     if (!pCopy) return RT_ERROR_OUT_OF_MEMORY;
-    Function::Functor* pEvent =
-        Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
-                   &CRtTransportThreadProxy::SendData_n, pCopy, aSendNow, aPriority, aNeedAck);
-    pCopy->DestroyChained();  // the event holds its own duplicate
-    RtResult rv = m_pNetworkThread->GetEventQueue()->PostEvent(pEvent);
-    if (RT_SUCCEEDED(rv) && aHandOver) aData.DestroyChained();
-    return rv;
+    // Another thread (a media thread) posts its sends one by one, as the outbox is the user
+    // thread's.
+    if (!IsOnUserThread()) {
+        Function::Functor* pEvent =
+            Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+                       &CRtTransportThreadProxy::SendData_n, pCopy, aSendNow, aPriority, aNeedAck);
+        pCopy->DestroyChained();  // the event holds its own duplicate
+        RtResult rv = m_pNetworkThread->GetEventQueue()->PostEvent(pEvent);
+        if (RT_SUCCEEDED(rv) && aHandOver) aData.DestroyChained();
+        return rv;
+    }
+    // The end of this turn hands what the turn sent to the network thread in one go; it runs
+    // behind everything the turn does.
+    if (!m_bGathering) {
+        Function::Functor* pEnd = Bind::bind(CRtBindAutoPtrWrapper<CRtTransportThreadProxy>(this),
+                                             &CRtTransportThreadProxy::EndGathering_u);
+        RtResult rv = m_pUserThread->GetEventQueue()->PostEvent(pEnd);
+        if (RT_FAILED(rv)) {
+            pCopy->DestroyChained();
+            return rv;
+        }
+        m_bGathering = true;
+    }
+    m_Outbox.emplace_back(pCopy, aSendNow, aPriority, aNeedAck);
+    if (aHandOver) aData.DestroyChained();
+    // A turn that sends much goes on over in parts, so that the network thread's buffer can
+    // fill and refuse the user as it would without gathering.
+    m_dwOutboxBytes += pCopy->GetChainedLength();
+    if (m_dwOutboxBytes >= kOutboxFlushBytes) FlushOutbox_u();
+    return RT_OK;
 }
 
 RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, RtRudpReliability aReliability,
                                            int aResendLimit, int aSendNow, int aHandOver,
                                            DataPriority aPriority, unsigned char aChannel) {
-    if (!IsReliableUdp()) return SendData(aData, aSendNow, aHandOver, aPriority, 0);
+    // As every other transport takes this form: with acknowledgement, which a reliable TCP
+    // connection needs to resend what a broken link lost.
+    if (!IsReliableUdp()) return SendData(aData, aSendNow, aHandOver, aPriority, 1);
     IRtTransport* pTransport = m_pTransportSeen.load();
     if (m_bStopped.load() || !pTransport) return RT_ERROR_NOT_AVAILABLE;
     // The reliable UDP connection moves the work to the network thread itself.
@@ -170,17 +215,21 @@ RtResult CRtTransportThreadProxy::SendData(CRtMessageBlock& aData, RtRudpReliabi
 
 RtResult CRtTransportThreadProxy::SetOption(unsigned int aCommand, void* aArg) {
     if (IsOnNetworkThread()) return SetOption_n(aCommand, aArg);
+    if (IsOnUserThread()) FlushOutbox_u();
     return m_pNetworkThread->GetEventQueue()->SendEvent(
         new CRtEventCall([this, aCommand, aArg] { return SetOption_n(aCommand, aArg); }));
 }
 
 RtResult CRtTransportThreadProxy::GetOption(unsigned int aCommand, void* aArg) {
     if (IsOnNetworkThread()) return GetOption_n(aCommand, aArg);
+    if (IsOnUserThread()) FlushOutbox_u();
     return m_pNetworkThread->GetEventQueue()->SendEvent(
         new CRtEventCall([this, aCommand, aArg] { return GetOption_n(aCommand, aArg); }));
 }
 
 RtResult CRtTransportThreadProxy::Disconnect(int aReason) {
+    // What was sent before the Disconnect still leaves before it.
+    if (IsOnUserThread()) FlushOutbox_u();
     if (m_bStopped.exchange(true)) return RT_OK;
     // Waits for a callback being posted: after this the user thread may end.
     m_pGate->Close();
@@ -227,6 +276,11 @@ void CRtTransportThreadProxy::SendData_n(CRtMessageBlock* aData, int aSendNow,
                             << rv << " proxy=" << (const void*)this
                             << " trpt=" << (const void*)m_pTransport.Get());
     }
+}
+
+void CRtTransportThreadProxy::SendBatch_n(std::list<CBufferItem>& aBatch) {
+    for (CBufferItem& item : aBatch)
+        SendData_n(item.m_pData, item.m_bSendNow, item.m_Priority, item.m_bNeedAck);
 }
 
 void CRtTransportThreadProxy::Disconnect_n(int aReason) {
@@ -319,6 +373,22 @@ void CRtTransportThreadProxy::OnDisconnect(int aReason, IRtTransport* aTrpt) {
     }
     ReleaseTransport_n();
     PostToUser_n(&CRtTransportThreadProxy::OnDisconnect_u, aReason);
+}
+
+void CRtTransportThreadProxy::FlushOutbox_u() {
+    if (m_Outbox.empty()) return;
+    auto batch = std::make_shared<std::list<CBufferItem>>();
+    batch->splice(batch->end(), m_Outbox);
+    m_dwOutboxBytes = 0;
+    CRtAutoPtr<CRtTransportThreadProxy> self(this);
+    m_pNetworkThread->GetEventQueue()->PostEvent(
+        new CRtEventRun([self, batch] { self->SendBatch_n(*batch); }));
+}
+
+void CRtTransportThreadProxy::EndGathering_u() {
+    RT_ASSERTE_OWNER_THREAD(m_pUserThread->GetThreadId());
+    m_bGathering = false;
+    FlushOutbox_u();
 }
 
 void CRtTransportThreadProxy::OnReceive_u(CRtMessageBlock* aData) {

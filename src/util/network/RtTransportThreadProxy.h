@@ -19,8 +19,13 @@ class CRtUserThreadGate;
 // through a gate that the Disconnect and the last release close: once either has returned the
 // network thread touches the user thread no more, so the user may end it at once.
 //
+// What one turn of the user thread sends is gathered and goes over to the network thread in
+// one event when the turn ends, so that the network thread takes a burst in one go and writes
+// it in few calls; a lone send waits for nothing but the end of its turn.
+//
 // Two threads: the IRtTransport calls belong to the user thread, the IRtTransportSink callbacks
-// and the buffer to the network thread. The transport is touched only on the network thread
+// and the buffer to the network thread; the outbox is the user thread's, and a send from any
+// other thread goes over by itself. The transport is touched only on the network thread
 // (option calls from the user thread are run there synchronously); what both threads read is
 // atomic.
 class CRtTransportThreadProxy : public IRtTransport,
@@ -71,6 +76,7 @@ private:
 
     bool IsReliableUdp() const;
     bool IsOnNetworkThread() const;
+    bool IsOnUserThread() const;
     bool IsUserGone() const;
 
     // Adds a reference unless the count is already 0: a callback that comes after the user
@@ -84,6 +90,7 @@ private:
                                DataPriority aPriority, int aNeedAck);
     void Buffer_n(CRtMessageBlock* aData, int aSendNow, DataPriority aPriority, int aNeedAck);
     void SendData_n(CRtMessageBlock* aData, int aSendNow, DataPriority aPriority, int aNeedAck);
+    void SendBatch_n(std::list<CBufferItem>& aBatch);
     void Disconnect_n(int aReason);
     RtResult GetOption_n(unsigned int aCommand, void* aArg);
     RtResult SetOption_n(unsigned int aCommand, void* aArg);
@@ -93,6 +100,9 @@ private:
     void PostToUser_n(TFn aFn, TArgs&&... aArgs);
 
     // User thread.
+    // Hands the gathered sends to the network thread, ahead of whatever the user does next.
+    void FlushOutbox_u();
+    void EndGathering_u();
     void OnReceive_u(CRtMessageBlock* aData);
     void OnSend_u();
     void OnDisconnect_u(int aReason);
@@ -114,6 +124,12 @@ private:
     std::atomic<bool> m_bNeedSend;
     std::list<CBufferItem> m_Buffer;
     std::atomic<unsigned> m_dwBuffered;  // m_Buffer's size, for the user thread
+    // The user thread's: this turn's sends are being gathered, and what they are.
+    bool m_bGathering;
+    std::list<CBufferItem> m_Outbox;
+    unsigned m_dwOutboxBytes;
+    // Gathered bytes that go over before the turn ends.
+    enum { kOutboxFlushBytes = 256 * 1024 };
 };
 
 #endif

@@ -157,12 +157,54 @@ TEST_F(CConfClientJoin, TenMinuteWindowEndsInOneLastAttemptThenLeave) {
     EXPECT_EQ(Lines{"Leave 40505 0"}, conference.calls);
 }
 
+// A server that refuses every attempt answers each join with a retry-class result at once.
+// The client must not hammer it: the first retries come quickly, later ones back off to at
+// most ten seconds apart, and ten minutes after the first attempt the client leaves.
+TEST_F(CConfClientJoin, ARefusingServerGetsBackedOffAttemptsAndTheWindowEnds) {
+    const int kRefused = 40100;
+    Join();
+    size_t attempts = 1;
+    std::vector<long> attemptAtMs{0};
+    auto answerAttempts = [&](long aNowMs) {
+        size_t joins = Joins();
+        if (joins == 0) return;
+        attempts += joins;
+        attemptAtMs.push_back(aNowMs);
+        Forget();
+        Confirm(kRefused);
+    };
+    Forget();
+    Confirm(kRefused);
+    long nowMs = 0;
+    for (; nowMs < 60000; nowMs += 5) {
+        Advance(CRtTimeValue(0, 5000));
+        answerAttempts(nowMs + 5);
+    }
+    EXPECT_GE(attempts, 10u) << "the first retries are quick";
+    EXPECT_LE(attempts, 20u) << "a refusing server is not hammered";
+    for (size_t i = 1; i < attemptAtMs.size(); ++i)
+        EXPECT_LE(attemptAtMs[i] - attemptAtMs[i - 1], 10000) << "attempt " << i;
+
+    bool left = false;
+    for (; nowMs < 11 * 60000 && !left; nowMs += 100) {
+        Advance(CRtTimeValue(0, 100000));
+        left = !conference.Only("Leave 40505").empty();
+        answerAttempts(nowMs + 100);
+    }
+    EXPECT_TRUE(left) << "the ten-minute window ends in the final leave";
+    EXPECT_GE(nowMs, 10 * 60000);
+    Forget();
+    Advance(CRtTimeValue(700, 0));
+    EXPECT_EQ(0u, Joins()) << "no attempt after the final leave";
+}
+
 TEST_F(CConfClientJoin, RefusedJoinCallLeavesReleasesAndStopsTheTimers) {
     conference.joinResult = 10015;
     EXPECT_EQ(10015, Join());
-    EXPECT_EQ((Lines{"SetOption 4103 0", "Join conf=660001 site=1 mode=0 role=0x100 "
-                                         "controllers=1:127.0.0.1:9 single=0 flag=0x80000000 "
-                                         "orient=0",
+    EXPECT_EQ((Lines{"SetOption 4103 0",
+                     "Join conf=660001 site=1 mode=0 role=0x100 "
+                     "controllers=1:127.0.0.1:9 single=0 flag=0x80000000 "
+                     "orient=0",
                      "Leave 40505 0", "Destroy"}),
               conference.calls);
     EXPECT_EQ(CConfClient::STATE_JOIN_CALL_FAILED, client->GetClientState());

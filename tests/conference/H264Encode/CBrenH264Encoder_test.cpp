@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -298,3 +300,55 @@ TEST(CBrenH264Encoder, TheCommandLineDecoderTakesTheStreamWithoutError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The process's stderr goes to a file for the scope; Text() gives what was written there.
+class StderrCapture {
+public:
+    StderrCapture() : m_file(tmpfile()), m_saved(dup(STDERR_FILENO)) {
+        fflush(stderr);
+        dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        Restore();
+        fclose(m_file);
+    }
+    std::string Text() {
+        Restore();
+        std::string text;
+        rewind(m_file);
+        char chunk[256];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof(chunk), m_file)) > 0) text.append(chunk, n);
+        return text;
+    }
+
+private:
+    void Restore() {
+        if (m_saved < 0) return;
+        fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    FILE* m_file;
+    int m_saved;
+};
+
+}  // namespace
+
+TEST(CBrenH264Encoder, TheCodersOwnWarningsGoToTheLogNotToStderr) {
+    LogCapture log;
+    std::string written;
+    {
+        StderrCapture stderrCapture;
+        CBrenH264Encoder encoder;
+        // Constant QP with the rate limits set: the coder warns that it ignores them.
+        ASSERT_EQ(0, encoder.Initialize(Params(640, 480, VIDEO_FORMAT_I420, 0), 0));
+        written = stderrCapture.Text();
+    }
+    EXPECT_EQ("", written);
+    EXPECT_NE(std::string::npos, (log.Info() + log.Error()).find("VBV is incompatible"))
+        << log.Info() << log.Error();
+}

@@ -286,3 +286,40 @@ TEST_F(Conf, OneClientDrivenFromSeveralThreadsKeepsEveryReplyWithItsRequest) {
     EXPECT_EQ(static_cast<size_t>(kThreads * kEach), numbers.size());
 }
 
+// The adapter sets the user before every conference request, after the site address: the
+// site's own path must survive that, or a site deployed under a path answers none of them.
+TEST(WebConfUnderAPath, ListInformationAndJoinGoUnderTheSitesPath) {
+    TestConfSite::Config config;
+    config.basePath = "conf/";
+    TestConfSite site(config);
+    ASSERT_TRUE(site.Started());
+    RecordingConfSink sink;
+    WebConfImp conf;
+    conf.OpenWith(&sink);
+    static_cast<CWebBaseImp*>(IWebBase::Instance())->setSite("acme");
+    WAUserInfo user;
+    user.id.siteId = 42;
+    user.id.userId = 7;
+    user.token = "tok";
+
+    conf.SetData(site.Url("/conf"), "User One");
+    conf.SetUserInfo(user);
+    ASSERT_EQ(0, conf.GetConferenceList(1, 302, 29, "box"));
+    ASSERT_TRUE(sink.WaitFor(1));
+    EXPECT_EQ(0u, sink.Texts()[0].find("ConferenceList 0 1 ")) << sink.Texts()[0];
+
+    conf.SetData(site.Url("/conf"), "User One");
+    conf.SetUserInfo(user);
+    CRtString confId = "77", reply;
+    WAConfInfo info;
+    EXPECT_EQ(0, conf.GetConferenceInfo(1, confId, 29, "box", reply, info));
+    EXPECT_EQ("Weekly", std::string(info.name));
+
+    conf.SetData(site.Url("/conf"), "User One");
+    conf.SetUserInfo(user);
+    EXPECT_EQ(0, conf.JoinConference(9, "box", "55", 302, 29, "", RT_CK_OS_MAC));
+
+    for (const char* route : {"getConfList", "getConfInfo", "joinConf"})
+        EXPECT_EQ(0u, site.LastObjectOf(route).find("conf/meeting/remoteServlet?")) << route;
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return conf.PendingRequests() == 0; }));
+}

@@ -1,14 +1,15 @@
 // What the two sides of the reliable TCP connection share, seen through an established server
 // connection over a scripted link: message framing in any cut of the stream, the data types and
-// acks it sends, the ack a one-way stream forces, the flush delay, flow control, keep-alives
+// acks it sends, the ack a one-way stream forces, the gathering of sends, flow control, keep-alives
 // and the idle time-out, options, and the end of the connection on input outside the protocol.
+#include "util/network/RtConnRlbTcp.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "support/LogCapture.h"
-#include "util/network/RtConnRlbTcp.h"
 #include "support/RtRlbTcpTestStacks.h"
 
 using namespace rlbtcptest;
@@ -105,31 +106,41 @@ TEST_F(RlbTcpConn, MoreThan4096AcknowledgedBytesReceivedAnswerWithAKeepalive) {
     EXPECT_EQ(Types(Out()), std::vector<unsigned>{0x44});
 }
 
-// Data waiting for the flush delay carries the ack instead of a keep-alive.
-TEST_F(RlbTcpConn, QueuedDataCarriesTheAckInsteadOfAKeepalive) {
+// Data gathering behind a message that left carries the ack instead of a keep-alive.
+TEST_F(RlbTcpConn, GatheredDataCarriesTheAckInsteadOfAKeepalive) {
+    ASSERT_EQ(Send(conn, "first", 0), RT_OK);
+    link.wire.clear();
     ASSERT_EQ(Send(conn, "later", 0), RT_OK);
     In(Data(0x47, 0, std::string(5000, 'a')));
     EXPECT_TRUE(link.wire.empty());
-    AdvanceMs(200);
+    AdvanceMs(0);
     std::vector<WirePdu> out = Out();
     ASSERT_EQ(Types(out), std::vector<unsigned>{0x47});
     EXPECT_EQ(out[0].ack, 1);
 }
 
-TEST_F(RlbTcpConn, DataWithoutSendNowLeavesInOneWriteAfterTheFlushDelay) {
+// Without send-now nothing waits for a timer: a lone message leaves at once, and those handed
+// in behind it in the same turn leave together in one write at the next turn.
+TEST_F(RlbTcpConn, DataWithoutSendNowLeavesAtOnceAndWhatFollowsInOneWriteNextTurn) {
     int writesBefore = link.sends;
-    for (const char* text : {"one", "two", "three"}) ASSERT_EQ(Send(conn, text, 0), RT_OK);
-    AdvanceMs(199);
-    EXPECT_TRUE(link.wire.empty());
-    AdvanceMs(1);
+    ASSERT_EQ(Send(conn, "one", 0), RT_OK);
+    EXPECT_EQ(link.sends, writesBefore + 1);
+    ASSERT_EQ(Out().size(), 1u);
+    for (const char* text : {"two", "three"}) ASSERT_EQ(Send(conn, text, 0), RT_OK);
+    EXPECT_EQ(Out().size(), 1u) << "gathered until the turn ends";
+    AdvanceMs(0);
     std::vector<WirePdu> out = Out();
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].payload + out[1].payload + out[2].payload, "onetwothree");
-    EXPECT_EQ(link.sends, writesBefore + 1);
-    // A send-now message goes at once and takes what waits with it.
+    EXPECT_EQ(link.sends, writesBefore + 2);
+    // The next turn's first message leaves at once again.
     ASSERT_EQ(Send(conn, "four", 0), RT_OK);
-    ASSERT_EQ(Send(conn, "five", 1), RT_OK);
-    EXPECT_EQ(Out().size(), 5u);
+    EXPECT_EQ(Out().size(), 4u);
+    // A send-now message goes at once and takes what gathered with it.
+    ASSERT_EQ(Send(conn, "five", 0), RT_OK);
+    ASSERT_EQ(Send(conn, "six", 1), RT_OK);
+    EXPECT_EQ(Out().size(), 6u);
+    EXPECT_EQ(link.sends, writesBefore + 4);
 }
 
 // The byte limit counts unacknowledged data: once full, sends are refused until the peer's ack
@@ -160,6 +171,21 @@ TEST_F(RlbTcpConn, BlockedTransportKeepsOrderAndResumesOnItsOnSend) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].payload, "first");
     EXPECT_EQ(out[1].payload, "second");
+}
+
+// Sends gather while the transport holds back part of a write; its OnSend then writes the rest
+// and everything gathered in one call.
+TEST_F(RlbTcpConn, WhatGathersBehindAPendingWriteLeavesWithItsRestInOneWrite) {
+    link.budget = 4;
+    ASSERT_EQ(Send(conn, "first", 0), RT_OK);
+    for (const char* text : {"second", "third"}) ASSERT_EQ(Send(conn, text, 0), RT_OK);
+    int writesBefore = link.sends;
+    link.budget = ~0u;
+    link.sink->OnSend(&link, nullptr);
+    EXPECT_EQ(link.sends, writesBefore + 1);
+    std::vector<WirePdu> out = Out();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].payload + out[1].payload + out[2].payload, "firstsecondthird");
 }
 
 // Established with keep-alives: a tick that finds nothing sent sends a keep-alive; a link

@@ -155,6 +155,7 @@ protected:
                                   static_cast<unsigned>(aBytes.size()));
             rv = proxy->SendData(block, 1, aHandOver, IRtTransport::DP_MEDIUM, 1);
         });
+        user.Run([] {});  // the turn that sent it has handed it to the network thread
         return rv;
     }
     // The transport's OnSend, as a writable socket would give it.
@@ -243,14 +244,16 @@ TEST_F(ThreadProxyTest, ReliableUdpSendsGoStraightThroughOnTheCallersThread) {
     EXPECT_TRUE(transport.Sends().empty());
 }
 
-TEST_F(ThreadProxyTest, ReliabilityFormOnAPlainTransportSendsWithoutAck) {
+// As on any other transport: a reliable TCP connection below keeps such data until the peer
+// acknowledges it, and resends it on a new link.
+TEST_F(ThreadProxyTest, ReliabilityFormOnAPlainTransportSendsWithAck) {
     MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
     user.Run([&] {
         CRtMessageBlock block(2, "ok", 0, 2);
         proxy->SendData(block, RT_RUDP_RELIABLE, 5, 1, 0, IRtTransport::DP_LOW, 3);
     });
     ASSERT_TRUE(WaitUntil([&] { return transport.Sends().size() == 1; }));
-    EXPECT_EQ(0, transport.Sends()[0].needAck);
+    EXPECT_EQ(1, transport.Sends()[0].needAck);
     EXPECT_TRUE(transport.reliable.empty());
 }
 

@@ -1,0 +1,93 @@
+// Chat as two users feel it: each participant a process of its own that drives the library
+// through its exported functions, both joined through the test conference server on
+// 127.0.0.1, streaming numbered messages to each other at once. Every message must arrive
+// once and in order, also when the command link breaks under the stream and the connection
+// resumes on a new one.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/CuttingTcpRelay.h"
+#include "support/PeerProgram.h"
+#include "support/TestConfServer.h"
+
+namespace {
+
+const std::chrono::seconds kPatience(90);
+
+struct ChatPair {
+    ChatPair(TestConfServer& aServer, const std::string& aMeeting, unsigned long aCount,
+             long aPaceUsec) {
+        for (unsigned user : {41u, 42u}) {
+            peers.emplace_back(new PeerProgram(
+                "chat_peer", {"--controller", aServer.ControllerAddress().c_str(), "--meeting",
+                              aMeeting, "--user", std::to_string(user), "--count",
+                              std::to_string(aCount), "--pace-us", std::to_string(aPaceUsec)}));
+        }
+    }
+    // Both say the line (its start), in their order.
+    bool BothSay(const std::string& aLine) {
+        for (auto& peer : peers)
+            if (peer->LineStartingWith(aLine, kPatience).empty()) return false;
+        return true;
+    }
+    std::vector<std::string> Results() {
+        std::vector<std::string> results;
+        for (auto& peer : peers) results.push_back(peer->LineStartingWith("result", kPatience));
+        return results;
+    }
+    std::vector<int> Exits() {
+        std::vector<int> exits;
+        for (auto& peer : peers) exits.push_back(peer->Wait(kPatience));
+        return exits;
+    }
+    std::vector<std::unique_ptr<PeerProgram>> peers;
+};
+
+const std::string kWhole = "result received=1000 duplicates=0 gaps=0";
+
+TEST(ChatPath, AThousandMessagesBothWaysArriveOnceAndInOrder) {
+    TestConfServer server;
+    ASSERT_TRUE(server.IsListening());
+    ChatPair pair(server, "chat-thousand", 1000, 0);
+    ASSERT_TRUE(pair.BothSay("joined"));
+    ASSERT_TRUE(pair.BothSay("streaming"));
+    EXPECT_EQ((std::vector<std::string>{kWhole, kWhole}), pair.Results());
+    EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+}
+
+// Two cuts while both streams run; the relay carries the resumed links on.
+TEST(ChatPath, MessagesBothWaysSurviveLinkCutsWithoutLossDuplicateOrReorder) {
+    TestConfServer::Options options;
+    options.relay = true;
+    TestConfServer server(options);
+    ASSERT_TRUE(server.IsListening());
+    ASSERT_NE(nullptr, server.Relay());
+    ChatPair pair(server, "chat-cuts", 1000, 200);
+    ASSERT_TRUE(pair.BothSay("joined"));
+    ASSERT_TRUE(pair.BothSay("streaming"));
+    for (const char* progress : {"got 200", "got 600"}) {
+        ASSERT_FALSE(pair.peers[0]->LineStartingWith(progress, kPatience).empty()) << progress;
+        ASSERT_TRUE(server.Relay()->Cut()) << progress;
+    }
+    EXPECT_EQ((std::vector<std::string>{kWhole, kWhole}), pair.Results());
+    EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char home[] = "/tmp/confkit-chat-path-XXXXXX";
+    if (!mkdtemp(home)) return 1;
+    setenv("BRVK_RT_HOME", home, 1);
+    testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(home, ignored);
+    return result;
+}

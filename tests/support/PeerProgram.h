@@ -1,0 +1,107 @@
+#ifndef PEER_PROGRAM_H
+#define PEER_PROGRAM_H
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// A program of the build tree started as a process of its own (a test peer or a participant),
+// its standard output on a pipe read line by line with a deadline. It is killed when this goes,
+// unless it has ended already.
+class PeerProgram {
+public:
+    // aRelativePath is taken from the folder of the running executable.
+    PeerProgram(const std::string& aRelativePath, const std::vector<std::string>& aArgs) {
+        char self[4096] = {};
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
+        path = path.substr(0, path.rfind('/') + 1) + aRelativePath;
+        std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+        for (const std::string& arg : aArgs) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        m_output = out[0];
+    }
+    ~PeerProgram() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_output >= 0) close(m_output);
+    }
+    PeerProgram(const PeerProgram&) = delete;
+    PeerProgram& operator=(const PeerProgram&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+
+    // The next whole line it prints, without its end; empty when the limit passed or the
+    // program closed its output first.
+    std::string Line(std::chrono::milliseconds aLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + aLimit;
+        while (m_buffer.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd fd = {m_output, POLLIN, 0};
+            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+                return std::string();
+            char chunk[512];
+            const ssize_t n = read(m_output, chunk, sizeof(chunk));
+            if (n <= 0) return std::string();
+            m_buffer.append(chunk, static_cast<size_t>(n));
+        }
+        const size_t end = m_buffer.find('\n');
+        std::string line = m_buffer.substr(0, end);
+        m_buffer.erase(0, end + 1);
+        return line;
+    }
+    // The next line that starts with aPrefix; lines before it are skipped.
+    std::string LineStartingWith(const std::string& aPrefix, std::chrono::milliseconds aLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + aLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::string line = Line(std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now()));
+            if (line.compare(0, aPrefix.size(), aPrefix) == 0) return line;
+        }
+        return std::string();
+    }
+    // Its exit status (as waitpid gives it) once it has ended, -1 when the limit passed first.
+    int Wait(std::chrono::milliseconds aLimit) {
+        const auto deadline = std::chrono::steady_clock::now() + aLimit;
+        while (m_pid > 0) {
+            int status = 0;
+            pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                return status;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_buffer;
+};
+
+#endif

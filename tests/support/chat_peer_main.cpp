@@ -1,0 +1,239 @@
+// One chat participant as a process of its own, driving the library only through its exported
+// functions, as the client program does: it joins through a controller, agrees with the other
+// participant that both hear each other, streams numbered messages to everyone while counting
+// the other's, agrees that both are done, and leaves.
+//
+//   chat_peer --controller 127.0.0.1:P --meeting M --user N [--count K] [--pace-us U]
+//
+// Lines on stdout: "joined", "streaming", "got N" every 100 of the other's messages, then
+// "result received=R duplicates=D gaps=G" and "left". Exit 0 once it has left, 1 on a refused
+// join or when a minute passes first.
+#include <stdlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "h/SDKInterfaces/interfaces.h"
+#include "support/NullConfClientSink.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Text as UTF-16 bytes, as the client program passes it.
+std::string Wide(const std::string& aText) {
+    std::string wide;
+    for (char c : aText) {
+        wide += c;
+        wide += '\0';
+    }
+    return wide;
+}
+
+std::string Narrow(const char* aText, int aLength) {
+    std::string narrow;
+    for (int i = 0; i < aLength; i += 2) narrow += aText[i];
+    return narrow;
+}
+
+// What the library reports, on its main thread; read by the program's thread.
+class Peer : public NullConfClientSink, public IChatSink {
+public:
+    void OnJoinConference(int aResult) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_joinResult = aResult;
+        m_changed.notify_all();
+    }
+    void OnLeaveConference(int) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_left = true;
+        m_changed.notify_all();
+    }
+    int OnReceiveData(unsigned int, const char*, int, const char* aText, int aTextLength,
+                      bool) override {
+        std::string text = Narrow(aText, aTextLength);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (text.empty()) return 0;
+        switch (text[0]) {
+            case 'p':
+                m_heard = true;
+                break;
+            case 'q':
+                m_heard = m_heardBack = true;
+                break;
+            case 'd':
+                m_heardDone = true;
+                break;
+            case 'm':
+                OnNumbered(std::strtoul(text.c_str() + 1, nullptr, 10));
+                break;
+        }
+        m_changed.notify_all();
+        return 0;
+    }
+    void OnReceivePermission(int) override {}
+
+    std::string Result() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return "result received=" + std::to_string(m_next) +
+               " duplicates=" + std::to_string(m_duplicates) + " gaps=" + std::to_string(m_gaps);
+    }
+
+    // Waits for the condition under the lock, at most aLimit.
+    template <class Condition>
+    bool WaitFor(Condition aCondition, std::chrono::milliseconds aLimit) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, aLimit, [&] { return aCondition(*this); });
+    }
+
+    int m_joinResult = 1;
+    bool m_left = false;
+    bool m_heard = false;      // the other's probe came
+    bool m_heardBack = false;  // the other hears this one
+    bool m_heardDone = false;
+    unsigned long m_next = 0;  // the other's next number
+    unsigned long m_duplicates = 0;
+    unsigned long m_gaps = 0;
+
+private:
+    void OnNumbered(unsigned long aNumber) {
+        m_heard = m_heardBack = true;  // the other streams: it heard this one
+        if (aNumber < m_next) {
+            ++m_duplicates;
+            return;
+        }
+        if (aNumber > m_next) ++m_gaps;
+        m_next = aNumber + 1;
+        if (m_next % 100 == 0) {
+            std::printf("got %lu\n", m_next);
+            std::fflush(stdout);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
+
+struct Options {
+    std::string controller, meeting = "chat-peer";
+    unsigned user = 0;
+    unsigned long count = 1000;
+    long paceUsec = 0;
+};
+
+bool Parse(int argc, char** argv, Options& aOptions) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i], value = argv[i + 1];
+        if (option == "--controller")
+            aOptions.controller = value;
+        else if (option == "--meeting")
+            aOptions.meeting = value;
+        else if (option == "--user")
+            aOptions.user = static_cast<unsigned>(std::stoul(value));
+        else if (option == "--count")
+            aOptions.count = std::stoul(value);
+        else if (option == "--pace-us")
+            aOptions.paceUsec = std::stol(value);
+        else
+            return false;
+    }
+    return !aOptions.controller.empty() && aOptions.user != 0;
+}
+
+std::string P(const std::string& aName, const std::string& aValue) {
+    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
+}
+
+void Say(const char* aLine) {
+    std::printf("%s\n", aLine);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!Parse(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: chat_peer --controller HOST:PORT --meeting M --user N [--count K] "
+                     "[--pace-us U]\n");
+        return 2;
+    }
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    };
+
+    // A library home of its own, so that its logs are apart from every other process's.
+    char home[] = "/tmp/confkit-chat-peer-XXXXXX";
+    if (!mkdtemp(home)) return 1;
+    setenv("BRVK_RT_HOME", home, 1);
+    struct RemoveHome {
+        const char* path;
+        ~RemoveHome() {
+            std::error_code ignored;
+            if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(path, ignored);
+        }
+    } removeHome{home};
+
+    initSDK();
+    Peer peer;
+    ConfComponents components;
+    components.setConfClient(&peer);
+    components.setChatSink(&peer);
+    const std::string user = std::to_string(options.user);
+    const std::string join = "<reply><message><confId>91</confId><ps>" +
+                             P("MeetingNo", options.meeting) + P("SiteID", "1") +
+                             P("UserID", user) + P("UserRole", "attendee") +
+                             P("UserInfoName", "U" + user) +
+                             P("ControllerList", options.controller) + "</ps></message></reply>";
+    components.getConfClient()->JoinConference(join.c_str(), static_cast<int>(join.size()));
+    if (!peer.WaitFor([](Peer& p) { return p.m_joinResult == 0; }, left())) return 1;
+    Say("joined");
+
+    IChat* chat = components.getChat();
+    const std::string name = Wide("U" + user);
+    auto send = [&](const std::string& aText) {
+        const std::string text = Wide(aText);
+        chat->SendData(0, name.data(), static_cast<int>(name.size()), text.data(),
+                       static_cast<int>(text.size()), true);
+    };
+    // Probes until the other is heard to hear this one; the all-users channel may come late.
+    while (!peer.WaitFor([](Peer& p) { return p.m_heardBack; }, std::chrono::milliseconds(20))) {
+        if (left().count() <= 0) return 1;
+        bool heard = peer.WaitFor([](Peer& p) { return p.m_heard; }, std::chrono::milliseconds(0));
+        send(heard ? "q" : "p");
+    }
+    send("q");
+    Say("streaming");
+    for (unsigned long i = 0; i < options.count; ++i) {
+        send("m" + std::to_string(i));
+        if (options.paceUsec > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(options.paceUsec));
+    }
+    const unsigned long expected = options.count;
+    peer.WaitFor([&](Peer& p) { return p.m_next >= expected; }, left());
+    // Done when both are: this one says so until it has heard the other say it too.
+    do {
+        send("d");
+    } while (!peer.WaitFor([](Peer& p) { return p.m_heardDone; }, std::chrono::milliseconds(20)) &&
+             left().count() > 0);
+    send("d");
+    bool ok = peer.WaitFor([](Peer& p) { return p.m_heardDone; }, std::chrono::milliseconds(0));
+    Say(peer.Result().c_str());
+
+    components.getConfClient()->LeaveConference(0);
+    ok = peer.WaitFor([](Peer& p) { return p.m_left; }, std::chrono::seconds(10)) && ok;
+    Say("left");
+    components.setConfClient(nullptr);
+    components.setChatSink(nullptr);
+    releaseSDK();
+    return ok ? 0 : 1;
+}
