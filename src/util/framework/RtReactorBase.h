@@ -29,6 +29,7 @@ public:
     int RegisterHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override;
     int RemoveHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override;
     int Close() override;
+    int GetHandleCapacity() const override { return m_EhRepository.GetCapacity(); }
 
     int ScheduleTimer(IRtTimerHandler* aTh, void* aArg, const CRtTimeValue& aInterval,
                       unsigned aCount) override;
