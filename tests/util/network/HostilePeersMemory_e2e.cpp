@@ -1,6 +1,7 @@
 // Hostile peers that aim at the memory of the process, with the listeners' default bounds: a
 // flood of reliable UDP syncs from more than a million addresses, and a large frame begun and
-// never finished. The process's resident memory is read from /proc while they attack and after.
+// never finished. The process's resident memory is read from /proc while they attack and after;
+// the test that needs a quiet allocator to see what stays resident comes first.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -113,45 +114,6 @@ bool HandshakeServed(unsigned short aPort, std::chrono::milliseconds aPatience) 
 
 }  // namespace
 
-// 1.28 million syncs in ten seconds, each from another address: the process's memory stays
-// within 64 MiB of its idle size, and legitimate clients get in during the flood.
-TEST(HostilePeersMemory, ReliableUdpSyncFloodCostsNoMemoryAndLetsClientsIn) {
-    const long kSyncs = 1280000;
-    const double kSeconds = 10;
-    conntest::TaskThread task;
-    Listener listener(task, RT_CONNECTION_TYPE_RUDP);
-    ASSERT_EQ(RT_OK, listener.listening);
-    ASSERT_TRUE(HandshakeServed(listener.port, std::chrono::seconds(5)));
-
-    ResetMemoryPeak();
-    const long idleKb = MemoryKb("VmRSS");
-    std::atomic<long> sent{0};
-    std::atomic<bool> flooding{true};
-    std::thread flood([&] {
-        sent = FloodWithSyncs(listener.port, kSyncs, kSeconds);
-        flooding = false;
-    });
-    int attempts = 0, served = 0;
-    while (flooding && attempts < 400) {
-        ++attempts;
-        if (HandshakeServed(listener.port, std::chrono::milliseconds(200))) ++served;
-    }
-    flood.join();
-    const double peakMiB = (MemoryKb("VmHWM") - idleKb) / kMiB;
-    EXPECT_GT(sent.load(), kSyncs / 2);
-    EXPECT_LT(peakMiB, 64.0) << "peak above the idle process";
-    EXPECT_GE(served * 10, attempts) << served << " of " << attempts << " attempts served";
-    EXPECT_GT(served, 0);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(HandshakeServed(listener.port, std::chrono::seconds(5))) << "served after";
-    Report("sync flood: syncs sent", sent.load());
-    Report("sync flood: memory peak above idle, MiB", peakMiB);
-    Report("sync flood: clients served during, of attempts", served);
-    Report("sync flood: attempts during", attempts);
-    Report("sync flood: seconds to serve a client after",
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-}
-
 // Peers announce frames of 64 MiB and send 40 MiB of each, then go: what their connections
 // held is handed back to the system, not only to the allocator.
 TEST(HostilePeersMemory, MemoryOfLargePartialFramesIsHandedBackOnceTheirConnectionsClose) {
@@ -197,6 +159,45 @@ TEST(HostilePeersMemory, MemoryOfLargePartialFramesIsHandedBackOnceTheirConnecti
     Report("partial frame: MiB resident while held", heldMiB);
     Report("partial frame: MiB resident after close", afterMiB);
     Report("partial frame: seconds to release", released);
+}
+
+// 1.28 million syncs in ten seconds, each from another address: the process's memory stays
+// within 64 MiB of its idle size, and legitimate clients get in during the flood.
+TEST(HostilePeersMemory, ReliableUdpSyncFloodCostsNoMemoryAndLetsClientsIn) {
+    const long kSyncs = 1280000;
+    const double kSeconds = 10;
+    conntest::TaskThread task;
+    Listener listener(task, RT_CONNECTION_TYPE_RUDP);
+    ASSERT_EQ(RT_OK, listener.listening);
+    ASSERT_TRUE(HandshakeServed(listener.port, std::chrono::seconds(5)));
+
+    ResetMemoryPeak();
+    const long idleKb = MemoryKb("VmRSS");
+    std::atomic<long> sent{0};
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        sent = FloodWithSyncs(listener.port, kSyncs, kSeconds);
+        flooding = false;
+    });
+    int attempts = 0, served = 0;
+    while (flooding && attempts < 400) {
+        ++attempts;
+        if (HandshakeServed(listener.port, std::chrono::milliseconds(200))) ++served;
+    }
+    flood.join();
+    const double peakMiB = (MemoryKb("VmHWM") - idleKb) / kMiB;
+    EXPECT_GT(sent.load(), kSyncs / 2);
+    EXPECT_LT(peakMiB, 64.0) << "peak above the idle process";
+    EXPECT_GE(served * 10, attempts) << served << " of " << attempts << " attempts served";
+    EXPECT_GT(served, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(HandshakeServed(listener.port, std::chrono::seconds(5))) << "served after";
+    Report("sync flood: syncs sent", sent.load());
+    Report("sync flood: memory peak above idle, MiB", peakMiB);
+    Report("sync flood: clients served during, of attempts", served);
+    Report("sync flood: attempts during", attempts);
+    Report("sync flood: seconds to serve a client after",
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 int main(int argc, char** argv) {
