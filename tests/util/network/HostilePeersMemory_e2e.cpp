@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -74,6 +75,21 @@ long FloodWithSyncs(unsigned short aPort, long aCount, double aSeconds) {
     return sent;
 }
 
+// Sends all of aBytes, waiting as long as aPatience for the peer to take them.
+bool SendPatiently(int aFd, const std::string& aBytes, std::chrono::milliseconds aPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + aPatience;
+    size_t sent = 0;
+    while (sent < aBytes.size() && std::chrono::steady_clock::now() < deadline) {
+        pollfd watch = {aFd, POLLOUT, 0};
+        if (poll(&watch, 1, 50) != 1) continue;
+        const ssize_t n =
+            send(aFd, aBytes.data() + sent, aBytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) sent += static_cast<size_t>(n);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    }
+    return sent == aBytes.size();
+}
+
 // A UDP socket on 127.0.0.1 speaking to one port, its waits bounded.
 class UdpSocket {
 public:
@@ -130,9 +146,9 @@ TEST(HostilePeersMemory, MemoryOfLargePartialFramesIsHandedBackOnceTheirConnecti
         int fd = conntest::ConnectTo(listener.port);
         ASSERT_GE(fd, 0);
         peers.push_back(fd);
-        ASSERT_TRUE(SendAll(fd, FrameHeader(64u << 20)));
+        ASSERT_TRUE(SendPatiently(fd, FrameHeader(64u << 20), kPatience));
         for (unsigned sentBytes = 0; sentBytes < kPart; sentBytes += chunk.size())
-            ASSERT_TRUE(SendAll(fd, chunk));
+            ASSERT_TRUE(SendPatiently(fd, chunk, kPatience)) << sentBytes;
     }
     ASSERT_TRUE(
         threadtest::WaitUntil([&] { return HeldBytes() >= kPeers * 1ull * kPart; }, kPatience))
