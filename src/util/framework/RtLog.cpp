@@ -209,10 +209,15 @@ void CRtLog::TraceString(unsigned level, unsigned module, const char* text) {
     if (m_LevelEnabled[level] && m_ModuleEnabled[module]) {
         WriteLine(m_pFiles[LOG_FILE_INFO], level, module, text);
     }
-    // The line that crosses midnight or the size limit is the last one of the old file.
-    if (TakeDate(RtLogLocalTime())) {
-        StartFiles(LOG_FILE_INFO);
-        StartFiles(LOG_FILE_ERROR);
+    // The line that crosses midnight or the size limit is the last one of the old file. The
+    // date can only change with the second.
+    const long long second = CRtTimeValue::GetTimeOfDay().GetSec();
+    if (second != m_nDateSecond) {
+        m_nDateSecond = second;
+        if (TakeDate(RtLogLocalTime())) {
+            StartFiles(LOG_FILE_INFO);
+            StartFiles(LOG_FILE_ERROR);
+        }
     }
     if (mgr->IsFull(m_pFiles[LOG_FILE_INFO])) StartFiles(LOG_FILE_INFO);
 

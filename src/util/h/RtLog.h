@@ -64,7 +64,7 @@ public:
 
     private:
         template <typename T>
-        CRtLogRecorder& AppendInteger(const char* decimal, const char* hex, T n);
+        CRtLogRecorder& AppendInteger(T n);
         void Append(const char* text, size_t len);
 
         char* m_pBuffer;
@@ -144,6 +144,7 @@ private:
     uint32_t m_nErrorIndex RT_GUARDED_BY(*m_pMutex);
     int m_nDay RT_GUARDED_BY(*m_pMutex);
     int m_nMonth RT_GUARDED_BY(*m_pMutex);
+    long long m_nDateSecond RT_GUARDED_BY(*m_pMutex) = -1;  // when the date was last read
     char m_szProcessName[kPathMax + 1];
     std::unique_ptr<CRtMutexThreadRecursive> m_pMutex;
     const char* m_pSection;
