@@ -283,6 +283,7 @@ TEST(HostilePeers, SilentSocketsAreClosedAtTheNoProgressTimeOutAndLeaveRoomForCl
     const int kSilent = 1015;
     conntest::TaskThread task;
     FakeClock clock;
+    Client after;  // outlives the listener that serves it
     HttpListener http;
     Listener lenpkg(task, RT_CONNECTION_TYPE_LENPKG_TCP);
     ASSERT_EQ(RT_OK, http.listening);
@@ -319,7 +320,6 @@ TEST(HostilePeers, SilentSocketsAreClosedAtTheNoProgressTimeOutAndLeaveRoomForCl
         CloseAll(peers);
     }
     EXPECT_NE(std::string::npos, HttpGet(http.port).find("\r\n\r\nok")) << "served after";
-    Client after;
     EXPECT_TRUE(lenpkg.Served(after)) << "served after";
     task.Run([&] { after.Close(); });
     EXPECT_TRUE(threadtest::WaitUntil([&] { return OpenDescriptors() <= descriptors; }, kPatience))
