@@ -6,6 +6,10 @@
 
 #include "util/h/RtMessageBlock.h"
 #include "util/network/BitStream.h"
+#include "util/network/RtCnRudp.h"
+#include "util/network/RtRudpControlPdu.h"
+#include "util/network/RtRudpPacket.h"
+#include "util/network/RtRudpPacketCoder.h"
 
 // Helpers shared by the tests of the bit stream and the reliable UDP wire format.
 namespace rudpwire {
@@ -42,6 +46,27 @@ inline CRtMessageBlock* Payload(const std::string& aBytes) {
 
 inline std::string PayloadBytes(const CRtMessageBlock* aData) {
     return aData ? std::string(aData->FlattenChained()) : std::string();
+}
+
+// The datagram a client sends once its sync was echoed: no acknowledgements, the connect request
+// as reliable message 0 (version, magic, and the client's own view of its address).
+inline std::string ConnectRequestDatagram() {
+    BitStream request;
+    request.Write(RtRudpControlPdu::kVersion);
+    request.Write(RtRudpControlPdu::kMagic);
+    request.Write(static_cast<unsigned int>(0x0100007F));
+    request.Write(static_cast<unsigned short>(0));
+    RtRudpPacket packet;
+    packet.m_pduType = CRtRudpConn::RUDP_PDU_CONN_REQ;
+    packet.m_reliability = RT_RUDP_RELIABLE;
+    packet.m_pData = Payload(std::string(reinterpret_cast<const char*>(request.GetData()),
+                                         request.GetNumberOfBytesUsed()));
+    BitStream stream;
+    stream.Write0();
+    CRtRudpPacketCoder("test").WriteToBitStreamFromInternalPacket(&stream, &packet);
+    packet.Release();
+    return std::string(reinterpret_cast<const char*>(stream.GetData()),
+                       stream.GetNumberOfBytesUsed());
 }
 
 }  // namespace rudpwire

@@ -17,13 +17,13 @@ CRtEventHandlerRepository::~CRtEventHandlerRepository() {
     Close();
 }
 
-int CRtEventHandlerRepository::Open() {
+int CRtEventHandlerRepository::Open(int aWaitLimit) {
     RT_ASSERTE_RETURN(!m_pHandlers, RT_ERROR_ALREADY_INITIALIZED);
     int capacity = 0;
     int rv = SetRlimit(RLIMIT_NOFILE, kWantedOpenFiles, capacity);
     if (rv != RT_OK) return rv;
-    // Handles of FD_SETSIZE and above cannot be watched by select(): the table never admits them.
-    if (capacity > FD_SETSIZE) capacity = FD_SETSIZE;
+    // Handles the reactor cannot watch are never admitted.
+    if (capacity > aWaitLimit) capacity = aWaitLimit;
     m_pHandlers = new (std::nothrow) CElement[capacity];
     if (!m_pHandlers) return RT_ERROR_OUT_OF_MEMORY;
     m_nCapacity = capacity;

@@ -6,8 +6,8 @@
 #include "util/h/RtEventHandler.h"
 
 // The reactor's handle table, indexed by handle number. Its capacity is the open-files limit
-// but never more than select() can watch, so every handle it admits fits an fd_set. Lives on
-// the reactor's thread; no lock.
+// but never more than the reactor's way of waiting can watch (for select(), what fits an
+// fd_set). Lives on the reactor's thread; no lock.
 class CRtEventHandlerRepository {
 public:
     class CElement {
@@ -30,7 +30,8 @@ public:
     CRtEventHandlerRepository(const CRtEventHandlerRepository&) = delete;
     CRtEventHandlerRepository& operator=(const CRtEventHandlerRepository&) = delete;
 
-    int Open();
+    // aWaitLimit: the most handles the reactor can wait on.
+    int Open(int aWaitLimit);
     int Close();
 
     // RT_OK with the element copied out; RT_ERROR_NOT_INITIALIZED not open, RT_ERROR_INVALID_ARG

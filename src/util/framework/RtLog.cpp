@@ -115,6 +115,7 @@ void CRtLog::Destroy() {
 void CRtLog::StopWriting() {
     Guard guard(*m_pMutex);
     m_bEnable = false;
+    PublishWrittenLevels();
 }
 
 CRtLog::CRtLog(InertTag)
@@ -142,6 +143,7 @@ CRtLog::CRtLog(InertTag)
 CRtLog::CRtLog() : CRtLog(InertTag()) {
     ReadSettings();
     if (m_bEnable) StartFiles(kAllFiles);
+    PublishWrittenLevels();
 }
 
 CRtLog::~CRtLog() {}
@@ -207,10 +209,15 @@ void CRtLog::TraceString(unsigned level, unsigned module, const char* text) {
     if (m_LevelEnabled[level] && m_ModuleEnabled[module]) {
         WriteLine(m_pFiles[LOG_FILE_INFO], level, module, text);
     }
-    // The line that crosses midnight or the size limit is the last one of the old file.
-    if (TakeDate(RtLogLocalTime())) {
-        StartFiles(LOG_FILE_INFO);
-        StartFiles(LOG_FILE_ERROR);
+    // The line that crosses midnight or the size limit is the last one of the old file. The
+    // date can only change with the second.
+    const long long second = CRtTimeValue::GetTimeOfDay().GetSec();
+    if (second != m_nDateSecond) {
+        m_nDateSecond = second;
+        if (TakeDate(RtLogLocalTime())) {
+            StartFiles(LOG_FILE_INFO);
+            StartFiles(LOG_FILE_ERROR);
+        }
     }
     if (mgr->IsFull(m_pFiles[LOG_FILE_INFO])) StartFiles(LOG_FILE_INFO);
 
@@ -253,6 +260,16 @@ void CRtLog::StartFiles(int kind) {
         m_pFiles[k] = mgr->Open(path);
     }
     mgr->RefreshSettings(m_nFileSize, static_cast<unsigned>(m_nBufferLine));
+    PublishWrittenLevels();
+}
+
+void CRtLog::PublishWrittenLevels() {
+    uint64_t levels = 0;
+    if (m_bEnable && m_pFiles[LOG_FILE_INFO] && m_ModuleEnabled[0]) {
+        for (int level = 0; level <= m_nLevelMax && level < 64; ++level)
+            if (m_LevelEnabled[level]) levels |= uint64_t(1) << level;
+    }
+    m_WrittenLevels.store(levels, std::memory_order_relaxed);
 }
 
 RtResult CRtLog::RegisterModule(unsigned module, const char* name) {
@@ -266,6 +283,7 @@ void CRtLog::SetLogLevel(int n) {
     if (n < -1 || n > m_nLevelMax) return;
     Guard guard(*m_pMutex);
     for (int level = 0; level <= m_nLevelMax; ++level) m_LevelEnabled[level] = level <= n;
+    PublishWrittenLevels();
 }
 
 void CRtLog::setLogPath(const char* path, int length) {
@@ -276,6 +294,7 @@ void CRtLog::setLogPath(const char* path, int length) {
     memcpy(m_szLogDir, path, taken);
     m_szLogDir[taken] = '\0';
     if (m_bEnable) StartFiles(kAllFiles);
+    PublishWrittenLevels();
 }
 
 CRtString CRtLog::GetFilePath(LogFileKind kind) {

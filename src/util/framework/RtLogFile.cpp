@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -59,7 +60,10 @@ CRtLogFile::CRtLogFile(const char* path)
       m_nLinesPerFlush(1),
       m_nBufferSize(0),
       m_nUsed(0),
-      m_nLines(0) {
+      m_nLines(0),
+      m_nStampSecond(-1),
+      m_szStamp{},
+      m_nStampLength(0) {
     snprintf(m_szPath, sizeof(m_szPath), "%s", path);
 }
 
@@ -81,24 +85,64 @@ void CRtLogFile::RefreshSettings(uint64_t sizeLimit, unsigned lines) {
     m_bSettingsApplied = true;
 }
 
+namespace {
+// Appends to a line of at most aRoom characters, counting what would not fit as well, as
+// snprintf counts.
+struct LineWriter {
+    char* at;
+    size_t room;
+    size_t length = 0;
+    void Put(const char* aText, size_t aLength) {
+        if (length < room) memcpy(at + length, aText, std::min(aLength, room - length));
+        length += aLength;
+    }
+    void Put(const char* aText) { Put(aText, strlen(aText)); }
+    void PutNumber(unsigned long aValue, int aDigits) {
+        char digits[24];
+        int n = 0;
+        do {
+            digits[sizeof(digits) - 1 - n++] = static_cast<char>('0' + aValue % 10);
+            aValue /= 10;
+        } while (aValue > 0 || n < aDigits);
+        Put(digits + sizeof(digits) - n, static_cast<size_t>(n));
+    }
+};
+}  // namespace
+
 void CRtLogFile::Write(const char* levelName, const char* moduleName, const char* text,
                        bool display) {
     if (!m_pFile || !m_pBuffer) return;
-    int msec = 0;
-    struct tm now = RtLogLocalTime(&msec);
-    unsigned long thread = static_cast<unsigned long>(pthread_self());
-    char* at = m_pBuffer.get() + m_nUsed;
-    size_t room = m_nBufferSize - m_nUsed;
-    int len = display
-                  ? snprintf(at, room + 1, "$%04d%02d%02d %02d:%02d:%02d.%03d %lu %s: [%s] %s\n",
-                             now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour,
-                             now.tm_min, now.tm_sec, msec, thread, levelName, moduleName, text)
-                  : snprintf(at, room + 1, "$%04d%02d%02d %02d:%02d:%02d.%03d %lu %s: %s\n",
-                             now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour,
-                             now.tm_min, now.tm_sec, msec, thread, levelName, text);
-    if (len < 0) return;
-    size_t stored = std::min(static_cast<size_t>(len), room);
-    if (stored > 0 && stored < static_cast<size_t>(len)) at[stored - 1] = '\n';  // keep lines apart
+    const CRtTimeValue now = CRtTimeValue::GetTimeOfDay();
+    if (now.GetSec() != m_nStampSecond) {
+        // The calendar fields change once a second: they are formatted once a second.
+        m_nStampSecond = now.GetSec();
+        time_t sec = static_cast<time_t>(m_nStampSecond);
+        struct tm local;
+        localtime_r(&sec, &local);
+        int length = snprintf(m_szStamp, sizeof(m_szStamp), "$%04d%02d%02d %02d:%02d:%02d.",
+                              local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                              local.tm_min, local.tm_sec);
+        m_nStampLength =
+            length > 0 ? std::min(static_cast<size_t>(length), sizeof(m_szStamp) - 1) : 0;
+    }
+    LineWriter line{m_pBuffer.get() + m_nUsed, m_nBufferSize - m_nUsed};
+    line.Put(m_szStamp, m_nStampLength);
+    line.PutNumber(static_cast<unsigned long>(now.GetUsec() / 1000), 3);
+    line.Put(" ");
+    line.PutNumber(static_cast<unsigned long>(pthread_self()), 1);
+    line.Put(" ");
+    line.Put(levelName);
+    line.Put(": ");
+    if (display) {
+        line.Put("[");
+        line.Put(moduleName);
+        line.Put("] ");
+    }
+    line.Put(text);
+    line.Put("\n");
+    size_t stored = std::min(line.length, line.room);
+    char* at = line.at;
+    if (stored > 0 && stored < line.length) at[stored - 1] = '\n';  // keep lines apart
     m_nUsed += stored;
     if (++m_nLines < m_nLinesPerFlush) return;
 
@@ -114,10 +158,19 @@ void CRtLogFile::Write(const char* levelName, const char* moduleName, const char
 // Writes the buffer over the previous end marker (the counted size is where it starts).
 void CRtLogFile::Flush() {
     memcpy(m_pBuffer.get() + m_nUsed, kEndMarker, kEndMarkerLen);
-    fseeko(m_pFile, static_cast<off_t>(m_nBytesWritten), SEEK_SET);
-    size_t written = fwrite(m_pBuffer.get(), 1, m_nUsed + kEndMarkerLen, m_pFile);
+    // One positioned write: no seek and no copy through the stream's own buffer.
+    const int fd = fileno(m_pFile);
+    const char* from = m_pBuffer.get();
+    const size_t length = m_nUsed + kEndMarkerLen;
+    size_t written = 0;
+    while (written < length) {
+        const ssize_t n = pwrite(fd, from + written, length - written,
+                                 static_cast<off_t>(m_nBytesWritten + written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
     m_nBytesWritten += std::min(written, m_nUsed);
-    fflush(m_pFile);
     m_nUsed = 0;
     m_nLines = 0;
 }

@@ -42,6 +42,10 @@ private:
     std::unique_ptr<char[]> m_pBuffer;
     size_t m_nUsed;
     unsigned m_nLines;
+    // "$YYYYMMDD HH:MM:SS." of the second m_nStampSecond, made once per second.
+    long long m_nStampSecond;
+    char m_szStamp[32];
+    size_t m_nStampLength;
 
     CRtLogFile(const CRtLogFile&) = delete;
     CRtLogFile& operator=(const CRtLogFile&) = delete;

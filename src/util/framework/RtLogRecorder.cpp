@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "util/h/RtLog.h"
 #include "util/h/RtString.h"
@@ -24,12 +25,30 @@ void CRtLog::CRtLogRecorder::Append(const char* text, size_t len) {
 }
 
 template <typename T>
-CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::AppendInteger(const char* decimal, const char* hex,
-                                                              T n) {
+CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::AppendInteger(T n) {
+    // Written by hand: the formatting functions cost more than the rest of a line.
+    typedef typename std::make_unsigned<T>::type Unsigned;
     char text[32];
-    int len = snprintf(text, sizeof(text), m_bHex ? hex : decimal, n);
+    char* end = text + sizeof(text);
+    char* at = end;
+    if (m_bHex) {
+        Unsigned value = static_cast<Unsigned>(n);
+        do {
+            *--at = "0123456789abcdef"[value & 0xF];
+            value >>= 4;
+        } while (value);
+    } else {
+        const bool negative = n < 0;
+        Unsigned value =
+            negative ? Unsigned(0) - static_cast<Unsigned>(n) : static_cast<Unsigned>(n);
+        do {
+            *--at = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value);
+        if (negative) *--at = '-';
+    }
     m_bHex = false;
-    if (len > 0) Append(text, static_cast<size_t>(len));
+    Append(at, static_cast<size_t>(end - at));
     return *this;
 }
 
@@ -43,35 +62,27 @@ CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(const CRtString& s) {
 }
 
 // Characters print as their numeric code, like every other small integer.
-CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(char c) {
-    return AppendInteger<int>("%d", "%x", c);
-}
+CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(char c) { return AppendInteger<int>(c); }
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(unsigned char c) {
-    return AppendInteger<int>("%d", "%x", c);
+    return AppendInteger<int>(c);
 }
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(short n) {
-    return AppendInteger<int>("%d", "%x", n);
+    return AppendInteger<int>(n);
 }
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(unsigned short n) {
-    return AppendInteger<int>("%d", "%x", n);
+    return AppendInteger<int>(n);
 }
-CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(int n) {
-    return AppendInteger("%d", "%x", n);
-}
+CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(int n) { return AppendInteger(n); }
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(unsigned int n) {
-    return AppendInteger("%u", "%x", n);
+    return AppendInteger(n);
 }
-CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(long n) {
-    return AppendInteger("%ld", "%lx", n);
-}
+CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(long n) { return AppendInteger(n); }
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(unsigned long n) {
-    return AppendInteger("%lu", "%lx", n);
+    return AppendInteger(n);
 }
-CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(long long n) {
-    return AppendInteger("%lld", "%llx", n);
-}
+CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(long long n) { return AppendInteger(n); }
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(unsigned long long n) {
-    return AppendInteger("%llu", "%llx", n);
+    return AppendInteger(n);
 }
 
 // Floating point ignores the hexadecimal flag and leaves it for the next integer.
@@ -86,9 +97,11 @@ CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(double d) {
 }
 
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(const void* p) {
-    char text[32];
-    int len = snprintf(text, sizeof(text), "0x%lx", reinterpret_cast<unsigned long>(p));
-    if (len > 0) Append(text, static_cast<size_t>(len));
+    const bool hex = m_bHex;
+    Append("0x", 2);
+    m_bHex = true;
+    AppendInteger(reinterpret_cast<unsigned long>(p));
+    m_bHex = hex;
     return *this;
 }
 

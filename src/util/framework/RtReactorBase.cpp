@@ -46,7 +46,7 @@ int CRtReactorBase::Open() {
         m_pTimerQueue = new (std::nothrow) CRtTimerQueueOrderedList(nullptr);
         if (!m_pTimerQueue) return RT_ERROR_OUT_OF_MEMORY;
     }
-    return m_EhRepository.Open();
+    return m_EhRepository.Open(GetWaitLimit());
 }
 
 int CRtReactorBase::RegisterHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) {
@@ -71,6 +71,9 @@ int CRtReactorBase::RegisterHandler(IRtEventHandler* aEh, IRtEventHandler::MASK 
         if (rv != RT_OK) return rv;
     } else if (rv != RT_OK) {
         return rv;
+    } else {
+        rv = OnHandleModify(fd, mask);
+        if (rv != RT_OK) return rv;
     }
     return m_EhRepository.Bind(fd, CRtEventHandlerRepository::CElement(aEh, mask));
 }
@@ -99,6 +102,7 @@ int CRtReactorBase::RemoveHandleWithoutFinding_i(int aFd,
         return RT_OK;
     }
     if (newMask != IRtEventHandler::NULL_MASK) {
+        OnHandleModify(aFd, newMask);
         return m_EhRepository.Bind(aFd, CRtEventHandlerRepository::CElement(aEle.m_pEh, newMask));
     }
     int rv = m_EhRepository.UnBind(aFd);

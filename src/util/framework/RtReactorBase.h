@@ -29,6 +29,7 @@ public:
     int RegisterHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override;
     int RemoveHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override;
     int Close() override;
+    int GetHandleCapacity() const override { return m_EhRepository.GetCapacity(); }
 
     int ScheduleTimer(IRtTimerHandler* aTh, void* aArg, const CRtTimeValue& aInterval,
                       unsigned aCount) override;
@@ -36,6 +37,10 @@ public:
 
     virtual void OnHandleRemoved(int aFd) = 0;
     virtual int OnHandleRegister(int aFd, IRtEventHandler::MASK aMask, IRtEventHandler* aEh) = 0;
+    // A registered handle now waits for aMask, or belongs to another handler.
+    virtual int OnHandleModify(int /*aFd*/, IRtEventHandler::MASK /*aMask*/) { return RT_OK; }
+    // The most handles the way it waits can watch; the table is no larger.
+    virtual int GetWaitLimit() const = 0;
 
     // Handle -1 runs up to 5 posted events; otherwise dispatches aMask to the handle's handler.
     int ProcessHandleEvent(int aFd, IRtEventHandler::MASK aMask, int aReason, bool aNotified);

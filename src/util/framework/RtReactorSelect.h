@@ -1,6 +1,8 @@
 #ifndef RT_REACTOR_SELECT_H
 #define RT_REACTOR_SELECT_H
 
+#include <sys/select.h>
+
 #include <atomic>
 
 #include "util/framework/RtReactorBase.h"
@@ -22,6 +24,8 @@ public:
     int Close() override;
 
     void OnHandleRemoved(int aFd) override;
+    // Handles of FD_SETSIZE and above do not fit an fd_set.
+    int GetWaitLimit() const override { return FD_SETSIZE; }
     int OnHandleRegister(int aFd, IRtEventHandler::MASK aMask, IRtEventHandler* aEh) override;
 
 private:

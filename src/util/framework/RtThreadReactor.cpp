@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "util/framework/RtReactorEpoll.h"
 #include "util/framework/RtReactorSelect.h"
 #include "util/h/RtDebug.h"
 
@@ -55,13 +56,17 @@ IRtEventQueue* CRtThreadReactor::GetEventQueue() { return m_pReactor; }
 IRtTimerQueue* CRtThreadReactor::GetTimerQueue() { return m_pReactor; }
 
 namespace {
-// The thread manager's way of making the network thread: a select reactor on a thread of its
-// own, open by the time this returns.
+// The thread manager's way of making the network thread: an epoll reactor (elsewhere a select
+// reactor) on a thread of its own, open by the time this returns.
 RtResult SpawnReactorThread(int aType, CRtThread*& aThread) {
     aThread = nullptr;
     CRtThreadReactor* thread = new (std::nothrow) CRtThreadReactor();
     if (!thread) return RT_ERROR_OUT_OF_MEMORY;
+#ifdef __linux__
+    RtResult rv = thread->Init(new (std::nothrow) CRtReactorEpoll());
+#else
     RtResult rv = thread->Init(new (std::nothrow) CRtReactorSelect());
+#endif
     if (rv == RT_OK) rv = thread->Create(aType, CRtThreadManager::TF_JOINABLE);
     if (rv != RT_OK) {
         delete thread;

@@ -1,6 +1,7 @@
 #ifndef RT_LOG_H
 #define RT_LOG_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ public:
 
     private:
         template <typename T>
-        CRtLogRecorder& AppendInteger(const char* decimal, const char* hex, T n);
+        CRtLogRecorder& AppendInteger(T n);
         void Append(const char* text, size_t len);
 
         char* m_pBuffer;
@@ -82,6 +83,11 @@ public:
     static void Destroy();
 
     void TraceString(unsigned level, unsigned module, const char* text);
+    // Whether a line of module 0 at this level would be written now; no lock. Levels beyond
+    // the first 64 always answer yes and leave the decision to TraceString.
+    bool WritesLevel(unsigned level) const {
+        return level >= 64 || ((m_WrittenLevels.load(std::memory_order_relaxed) >> level) & 1u);
+    }
     // Names module 1 to the module maximum; RT_ERROR_INVALID_ARG for any other number.
     RtResult RegisterModule(unsigned module, const char* name);
     // Enables levels 0 to n for n from -1 to the level maximum; other values are ignored.
@@ -123,6 +129,8 @@ private:
     bool TakeDate(const struct tm& now) RT_REQUIRES(*m_pMutex);
     void WriteLine(CRtLogFile* file, unsigned level, unsigned module, const char* text)
         RT_REQUIRES(*m_pMutex);
+    // Stores which levels of module 0 are written, after any change to what decides it.
+    void PublishWrittenLevels() RT_REQUIRES(*m_pMutex);
 
     static const int kAllFiles = -1;
 
@@ -136,6 +144,7 @@ private:
     uint32_t m_nErrorIndex RT_GUARDED_BY(*m_pMutex);
     int m_nDay RT_GUARDED_BY(*m_pMutex);
     int m_nMonth RT_GUARDED_BY(*m_pMutex);
+    long long m_nDateSecond RT_GUARDED_BY(*m_pMutex) = -1;  // when the date was last read
     char m_szProcessName[kPathMax + 1];
     std::unique_ptr<CRtMutexThreadRecursive> m_pMutex;
     const char* m_pSection;
@@ -146,6 +155,8 @@ private:
     std::vector<Name> m_ModuleNames RT_GUARDED_BY(*m_pMutex);
     std::vector<int> m_LevelEnabled RT_GUARDED_BY(*m_pMutex);
     std::vector<int> m_ModuleEnabled;
+    // Bit n: a module-0 line of level n is written. Read without the lock by WritesLevel.
+    std::atomic<uint64_t> m_WrittenLevels{0};
 
     CRtLog(const CRtLog&) = delete;
     CRtLog& operator=(const CRtLog&) = delete;

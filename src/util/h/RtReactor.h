@@ -22,6 +22,8 @@ public:
     virtual int RunEventLoop() = 0;
     virtual int StopEventLoop() = 0;
     virtual int Close() = 0;
+    // The handles it can watch at most: every handle it watches is below this number.
+    virtual int GetHandleCapacity() const = 0;
 };
 
 #endif

@@ -1,7 +1,9 @@
 #include "util/network/RtAcceptorTcp.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -63,6 +65,20 @@ RtResult CRtAcceptorTcp::StopListen(int /*aReason*/) {
     return RT_OK;
 }
 
+int CRtAcceptorTcp::KeepRoomForNewConnections(int aFd) {
+    const int capacity = m_pReactorNetwork->GetHandleCapacity();
+    if (aFd < capacity - CRtTransportTcp::HandlesKeptFree(capacity)) return aFd;
+    if (!CRtTransportTcp::CloseOldestSilent(this) || aFd < capacity) return aFd;
+    // Beyond what the reactor can watch: the handle just freed takes the connection.
+    const int lower = ::fcntl(aFd, F_DUPFD_CLOEXEC, 0);
+    if (lower == -1 || lower >= capacity) {
+        if (lower != -1) ::close(lower);
+        return aFd;
+    }
+    ::close(aFd);
+    return lower;
+}
+
 int CRtAcceptorTcp::OnInput(int /*aFd*/) {
     // Held for the indication only: a sink that keeps the transport takes its own reference.
     CRtAutoPtr<CRtTransportTcp> transport(new CRtTransportTcp(m_pReactorNetwork));
@@ -71,6 +87,16 @@ int CRtAcceptorTcp::OnInput(int /*aFd*/) {
     int fd = ::accept(m_Socket.GetHandle(), reinterpret_cast<sockaddr*>(&peer), &len);
     if (fd == -1) {
         // Another readiness report comes while connections are pending.
+        if (errno == EMFILE || errno == ENFILE) {
+            // Out of handles: the listener's oldest silent connection makes room, and the
+            // connection waiting in the backlog is taken at the next report.
+            CRtErrnoGuard keep;
+            RT_WARNING_TRACE_THIS("CRtAcceptorTcp::OnInput, accept() out of handles! silent="
+                                  << CRtTransportTcp::GetSilentCount(this)
+                                  << " err=" << RtGetSystemErrorInfo(errno));
+            CRtTransportTcp::CloseOldestSilent(this);
+            return 0;
+        }
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED) {
             CRtErrnoGuard keep;
             RT_ERROR_TRACE_THIS(
@@ -78,6 +104,7 @@ int CRtAcceptorTcp::OnInput(int /*aFd*/) {
         }
         return 0;
     }
+    fd = KeepRoomForNewConnections(fd);
     transport->GetPeer().SetHandle(fd);
     if (transport->GetPeer().Enable(RT_IPC_SAP::NON_BLOCK) == -1) {
         CRtErrnoGuard keep;
@@ -85,6 +112,7 @@ int CRtAcceptorTcp::OnInput(int /*aFd*/) {
                             << RtGetSystemErrorInfo(errno));
         return 0;
     }
+    transport->WatchUntilFirstByte(this);
     CRtInetAddr addr;
     addr.SetSockAddr(peer);
     RT_INFO_TRACE_THIS("CRtAcceptorTcp::OnInput, addr="

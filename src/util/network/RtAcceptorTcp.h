@@ -7,7 +7,8 @@
 
 // Owns a listening TCP socket registered with the network thread's reactor and turns every
 // accepted socket into a TCP transport for its sink. A transport the sink does not keep is
-// released again when the indication returns. Releasing a listening acceptor stops it.
+// released again when the indication returns. Releasing a listening acceptor stops it. Short
+// of handles, its oldest connection whose peer has sent nothing yet makes room for a new one.
 //
 // Lives on the network thread; every call and callback happens there.
 class CRtAcceptorTcp : public CRtAcceptorBase, public IRtEventHandler {
@@ -29,6 +30,10 @@ public:
     enum { kBacklog = 1024 };
 
 private:
+    // A handle among the last of the reactor's range closes the listener's oldest silent
+    // connection, and one beyond the range moves into the handle freed: the handle to use.
+    int KeepRoomForNewConnections(int aFd);
+
     CRtSocketStream m_Socket;
 };
 

@@ -1,19 +1,19 @@
-#include "util/h/RtOwnerThread.h"
 #include "util/network/RtCnRudp.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "util/network/RtCnRudpPacketPool.h"
+#include "util/framework/RtThread.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
 #include "util/h/RtObserver.h"
+#include "util/h/RtOwnerThread.h"
+#include "util/h/RtTimeValue.h"
+#include "util/network/RtCnRudpPacketPool.h"
 #include "util/network/RtRudpFlowControl.h"
 #include "util/network/RtRudpPacket.h"
 #include "util/network/RtRudpReceiveTurnEvent.h"
 #include "util/network/RtRudpSendBufferedEvent.h"
-#include "util/framework/RtThread.h"
-#include "util/h/RtTimeValue.h"
 
 namespace {
 const int kSendStreamBytes = 1472;
@@ -32,6 +32,10 @@ const uint32_t kBufferWarning = 3072;
 // New message numbers stay within this distance of the oldest unacknowledged one, well inside
 // the half of the number space that the peer's receive window counts as new.
 const unsigned short kMaxNumberSpan = 16384;
+// Numbers up to half the 16-bit space ahead of the receive window's base are new.
+const unsigned kHalfNumberSpace = 32768;
+// Datagrams that do not fit a connection logged each; the rest are counted.
+const unsigned kLoggedDrops = 16;
 // A received fragment of an unreliable message is kept this long for the rest of it.
 const long long kUnreliableFragmentAgeUs = 10000000;
 
@@ -86,7 +90,9 @@ CRtRudpConn::CRtRudpConn()
       m_llLastReceiveTime(m_llLastUpdateTime),
       m_llIdleTimeout(kIdleTimeoutUs),
       m_wRecvDropCount(0),
-      m_wRecvDropTicks(0) {
+      m_wRecvDropTicks(0),
+      m_dwDroppedDatagrams(0),
+      m_dwDroppedReported(0) {
     if (!m_pPool) m_pFlowControl = nullptr;
     CRtThreadManager* manager = CRtThreadManager::Instance();
     if (manager) m_pThreadNetwork = manager->GetThread(CRtThreadManager::TT_NETWORK);
@@ -341,8 +347,8 @@ void CRtRudpConn::PostReceiveTurnCycle() {
     IRtEventQueue* queue = m_pThreadNetwork ? m_pThreadNetwork->GetEventQueue() : nullptr;
     if (!queue) return;
     m_bReceiveTurnPosted = true;
-    if (RT_FAILED(queue->PostEvent(new CRtRudpReceiveTurnEvent(this),
-                                   IRtEventQueue::EPRIORITY_NORMAL)))
+    if (RT_FAILED(
+            queue->PostEvent(new CRtRudpReceiveTurnEvent(this), IRtEventQueue::EPRIORITY_NORMAL)))
         m_bReceiveTurnPosted = false;
 }
 
@@ -510,34 +516,119 @@ void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTranspor
         return;
     }
     const long long now = m_llLastUpdateTime;
-    m_llLastReceiveTime = now;
     BitStream in(reinterpret_cast<unsigned char*>(aData.GetTopLevelReadPtr()), topLength, false);
     bool hasAcks = false;
-    if (!in.Read(hasAcks)) return;
+    RangeList<unsigned short> acks;
+    // Packets handled may close the connection; the pool outlives it.
+    CRtRudpPacketPool* pool = m_pPool;
+    if (!ReadDatagram(in, now, hasAcks, acks)) {
+        DropReadPackets(pool);
+        // Anyone can send from the peer's address: what does not fit the connection is not
+        // the peer's, and costs the connection nothing but the count.
+        if (++m_dwDroppedDatagrams <= kLoggedDrops) {
+            RT_WARNING_TRACE_THIS(
+                "[RUDP] CRtRudpConn::OnReceive_i, datagram that does not fit "
+                "the connection dropped! length="
+                << topLength << " state=" << GetStatus());
+        }
+        // A flood of them is counted at the tick instead of logged one by one.
+        if (m_dwDroppedDatagrams == kLoggedDrops) m_Coder.SetQuiet(true);
+        return;
+    }
+    m_llLastReceiveTime = now;
     if (hasAcks) {
-        RangeList<unsigned short> acks;
-        if (!acks.Deserialize(&in)) return;
         HandleAcks(acks, now);
         if (GetStatus() == STATUS_CLOSED && m_ResendMap.empty()) {
+            DropReadPackets(pool);
             Release();
             DropSelfReference();
             return;
         }
         CheckOnSend();
-        if (IsDone()) return;
-    }
-    // Packets handled may close the connection; the pool outlives it.
-    CRtRudpPacketPool* pool = m_pPool;
-    for (;;) {
-        RtRudpPacket* packet = pool->New();
-        if (m_Coder.CreateInternalPacketFromBitStream(&in, now, packet) != RT_OK) {
-            pool->Delete(packet);
-            break;
+        if (IsDone()) {
+            DropReadPackets(pool);
+            return;
         }
-        ReceivePacket(packet, now);
-        if (IsDone()) return;
     }
+    for (size_t i = 0; i < m_ReadPackets.size(); ++i) {
+        RtRudpPacket* packet = m_ReadPackets[i];
+        m_ReadPackets[i] = nullptr;
+        ReceivePacket(packet, now);
+        if (IsDone()) break;
+    }
+    DropReadPackets(pool);
+    if (IsDone()) return;
     PostReceiveTurnCycle();
+}
+
+bool CRtRudpConn::ReadDatagram(BitStream& aIn, long long aNow, bool& aHasAcks,
+                               RangeList<unsigned short>& aAcks) {
+    if (!aIn.Read(aHasAcks)) return false;
+    if (aHasAcks) {
+        if (!aAcks.Deserialize(&aIn)) return false;
+        for (const RangeNode<unsigned short>& range : aAcks)
+            if (!WasSent(range.m_lowest) || !WasSent(range.m_highest)) return false;
+    }
+    for (;;) {
+        RtRudpPacket* packet = m_pPool->New();
+        const RtResult rv = m_Coder.CreateInternalPacketFromBitStream(&aIn, aNow, packet);
+        if (rv == RT_ERROR_NOT_FOUND) {
+            m_pPool->Delete(packet);
+            // What is left is the zero padding to the datagram's last byte.
+            unsigned char padding = 0;
+            const int left = aIn.GetNumberOfUnreadBits();
+            return left <= 0 || (aIn.ReadBits(&padding, left, true) && padding == 0);
+        }
+        m_ReadPackets.push_back(packet);
+        if (rv != RT_OK || !FitsConnection(packet)) return false;
+    }
+}
+
+void CRtRudpConn::DropReadPackets(CRtRudpPacketPool* aPool) {
+    for (RtRudpPacket* packet : m_ReadPackets)
+        if (packet) aPool->Delete(packet);
+    m_ReadPackets.clear();
+}
+
+bool CRtRudpConn::WasSent(unsigned short aNumber) const {
+    // Everything sent lies less than the number span behind the next number.
+    return static_cast<unsigned short>(m_wNextMessageNumber - 1 - aNumber) < kMaxNumberSpan;
+}
+
+bool CRtRudpConn::FitsConnection(const RtRudpPacket* aPacket) const {
+    const bool handshaking = GetStatus() == STATUS_SYNC_ECHOED ||
+                             GetStatus() == STATUS_CONNREQ_SENT || GetStatus() == STATUS_SYNC_SENT;
+    bool isNew = true;
+    if (IsReliableKind(aPacket->m_reliability)) {
+        // The peer never has more numbers outstanding than the span, and all below the
+        // oldest of them arrived: a new number lies within the span ahead of the base.
+        const unsigned distance =
+            static_cast<unsigned short>(aPacket->m_messageNumber - m_Window.GetBase());
+        isNew = distance < kHalfNumberSpace;
+        if (isNew && distance >= kMaxNumberSpan) return false;
+    }
+    if (isNew && aPacket->m_reliability == RT_RUDP_RELIABLE_ORDERED) {
+        const unsigned ahead = static_cast<unsigned short>(
+            aPacket->m_orderingIndex - m_OrderedRead[aPacket->m_orderingChannel]);
+        if (ahead >= kMaxNumberSpan && ahead < kHalfNumberSpace) return false;
+    }
+    switch (aPacket->m_pduType) {
+        case RUDP_PDU_CONN_REQ:
+        case RUDP_PDU_CONN_RESP:
+        case RUDP_PDU_SHUTDOWN:
+        case RUDP_PDU_KEEPALIVE:
+        case RUDP_PDU_DATA:
+            return true;
+        default:
+            // While handshaking the connection ends for it, as it always did.
+            if (handshaking) return true;
+            if (m_dwDroppedDatagrams < kLoggedDrops) {
+                RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::HandleReceivedPacket, unknown pdu! type="
+                                      << static_cast<unsigned>(aPacket->m_pduType)
+                                      << " state=" << GetStatus());
+            }
+            return false;
+    }
 }
 
 void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow) {
@@ -825,6 +916,12 @@ void CRtRudpConn::OnTimer(CRtTimerWrapper*) {
 }
 
 void CRtRudpConn::CheckDropCounts() {
+    if (m_dwDroppedDatagrams != m_dwDroppedReported) {
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::OnTimer, datagrams that did not fit dropped="
+                              << m_dwDroppedDatagrams - m_dwDroppedReported
+                              << " total=" << m_dwDroppedDatagrams);
+        m_dwDroppedReported = m_dwDroppedDatagrams;
+    }
     bool report = false;
     bool recvTicked = false;
     if (m_wRecvDropCount != 0) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "util/framework/RtInetAddr.h"
 #include "util/network/BitStream.h"
@@ -127,6 +128,8 @@ public:
     bool IsReleased() const { return m_pPool == nullptr; }
     // Message numbers given up since the last tick.
     unsigned short GetReceiveDropCount() const { return m_wRecvDropCount; }
+    // Datagrams from the peer's address dropped because they did not fit the connection.
+    unsigned GetDroppedDatagramCount() const { return m_dwDroppedDatagrams; }
 
     // Counting the send events on their way; see CRtRudpSendBufferedEvent.
     void OnSendBufferedEventMade() { m_nSendEvents.fetch_add(1); }
@@ -162,6 +165,14 @@ private:
     void CheckOnSend();
     void PostReceiveTurnCycle();
 
+    // Decodes the whole datagram into m_ReadPackets; false when any of it is malformed, its
+    // length disagrees with its bytes, or it does not fit the connection: a number outside the
+    // receive window, an acknowledgement of a number never sent, a kind not valid now.
+    bool ReadDatagram(BitStream& aIn, long long aNow, bool& aHasAcks,
+                      RangeList<unsigned short>& aAcks);
+    void DropReadPackets(CRtRudpPacketPool* aPool);
+    bool WasSent(unsigned short aNumber) const;
+    bool FitsConnection(const RtRudpPacket* aPacket) const;
     void HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow);
     void ReceivePacket(RtRudpPacket* aPacket, long long aNow);
     // False when the fragment is kept for later or dropped; aPacket then becomes the message.
@@ -227,6 +238,9 @@ private:
     long long m_llIdleTimeout;
     unsigned short m_wRecvDropCount;
     unsigned short m_wRecvDropTicks;
+    std::vector<RtRudpPacket*> m_ReadPackets;  // of the datagram being read
+    unsigned m_dwDroppedDatagrams;             // that did not fit the connection
+    unsigned m_dwDroppedReported;
 
     CRtRudpConn(const CRtRudpConn&) = delete;
     CRtRudpConn& operator=(const CRtRudpConn&) = delete;

@@ -1,5 +1,7 @@
 #include "util/network/RtHeldBytes.h"
 
+#include <malloc.h>
+
 #include "util/h/RtDebug.h"
 #include "util/network/RtPeerLimits.h"
 
@@ -10,16 +12,31 @@ CRtHeldBytes& CRtHeldBytes::Instance() {
     return *s_pInstance;
 }
 
-void CRtHeldBytes::Forget(IRtHeldBytesHolder* aHolder) {
+unsigned CRtHeldBytes::Forget(IRtHeldBytesHolder* aHolder) {
     auto found = m_held.find(aHolder);
-    if (found == m_held.end()) return;
-    m_total -= found->second;
+    if (found == m_held.end()) return 0;
+    const unsigned bytes = found->second;
+    m_total -= bytes;
     m_held.erase(found);
+    return bytes;
+}
+
+void CRtHeldBytes::TrimAfterLargeRelease() {
+    if (m_released < kTrimAfterBytes) return;
+    RT_INFO_TRACE("CRtHeldBytes::Hold, handing freed memory back. released="
+                  << m_released << " held=" << m_total);
+    m_released = 0;
+    malloc_trim(0);
 }
 
 bool CRtHeldBytes::Hold(IRtHeldBytesHolder* aHolder, unsigned aBytes) {
-    Forget(aHolder);
-    if (aBytes == 0) return true;
+    const unsigned before = Forget(aHolder);
+    if (aBytes < before) m_released += before - aBytes;
+    if (aBytes == 0) {
+        // The holder has destroyed what it held before it says so.
+        TrimAfterLargeRelease();
+        return true;
+    }
     m_held[aHolder] = aBytes;
     m_total += aBytes;
     const unsigned long long limit = RtGetPeerLimits().partialBytes;
@@ -33,7 +50,7 @@ bool CRtHeldBytes::Hold(IRtHeldBytesHolder* aHolder, unsigned aBytes) {
             "largest holder! total="
             << m_total << " max=" << limit << " holder=" << static_cast<void*>(holder)
             << " holds=" << largest->second);
-        Forget(holder);
+        m_released += Forget(holder);
         if (holder == aHolder) return false;
         holder->ShedHeldBytes();
     }

@@ -18,7 +18,9 @@ protected:
 // with one bound for all of them (RtPeerLimits::partialBytes): otherwise a peer can send the
 // start of a large frame on each of many connections, never the rest, and grow memory without
 // end. When the total passes the bound, the holder that holds the most is made to shed, so that
-// connections whose messages are small keep being served.
+// connections whose messages are small keep being served. Once many held bytes are let go,
+// the allocator is told to hand its free pages back, so that an attack that ends leaves no
+// hundreds of MiB resident behind it.
 //
 // Lives on the network thread; every call happens there.
 class CRtHeldBytes {
@@ -31,12 +33,18 @@ public:
     bool Hold(IRtHeldBytesHolder* aHolder, unsigned aBytes);
     unsigned long long GetTotal() const { return m_total; }
 
+    // Bytes let go after which the allocator's free pages go back to the system.
+    static const unsigned long long kTrimAfterBytes = 16ull << 20;
+
 private:
     CRtHeldBytes() = default;
-    void Forget(IRtHeldBytesHolder* aHolder);
+    // The bytes aHolder was recorded with.
+    unsigned Forget(IRtHeldBytesHolder* aHolder);
+    void TrimAfterLargeRelease();
 
     std::unordered_map<IRtHeldBytesHolder*, unsigned> m_held;
     unsigned long long m_total = 0;
+    unsigned long long m_released = 0;
 };
 
 #endif

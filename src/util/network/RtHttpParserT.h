@@ -158,36 +158,47 @@ private:
 
         CRtString coding;
         const bool coded = m_Head.GetHeader(CRtHttpAtomList::Transfer_Encoding, coding) != 0;
-        if (coded && strcasecmp(coding.c_str(), "chunked") == 0) {
-            DecoderType* decoder = new (std::nothrow) DecoderType(this, m_dwMaxBodyLength);
-            if (!decoder) return RT_ERROR_OUT_OF_MEMORY;
-            m_pDecoder = decoder;
-            m_dwContentLength = static_cast<unsigned>(-1);
-            return RT_OK;
-        }
-        if (coded && !kBodyMayRunToClose) {
+        const bool chunked = coded && strcasecmp(coding.c_str(), "chunked") == 0;
+        if (coded && !chunked && !kBodyMayRunToClose) {
             // A request body in a coding we cannot undo has no end we could find: reading it by
             // its Content-Length would take the coded bytes for the next request.
             RT_ERROR_TRACE_THIS(
                 "CRtHttpParserT::HandleContent, unknown transfer coding! coding=" << coding);
             return RT_ERROR_NOT_IMPLEMENTED;
         }
+        CRtString length;
+        if (coded && m_Head.GetHeader(CRtHttpAtomList::Content_Length, length)) {
+            // Two ends to one body: a peer in front of us may have read the other, and what
+            // we took for body would be its next message, or the other way round.
+            RT_ERROR_TRACE_THIS(
+                "CRtHttpParserT::HandleContent, both Transfer-Encoding and Content-Length "
+                "refused! coding="
+                << coding);
+            return RT_ERROR_FAILURE;
+        }
+        if (chunked) {
+            DecoderType* decoder = new (std::nothrow) DecoderType(this, m_dwMaxBodyLength);
+            if (!decoder) return RT_ERROR_OUT_OF_MEMORY;
+            m_pDecoder = decoder;
+            m_dwContentLength = static_cast<unsigned>(-1);
+            return RT_OK;
+        }
 
-        int length = m_Head.GetContentLength();
-        if (length < -1) {
+        const int contentLength = m_Head.GetContentLength();
+        if (contentLength < -1) {
             RT_ERROR_TRACE_THIS("CRtHttpParserT::HandleContent, invalid Content-Length!");
             return RT_ERROR_FAILURE;
         }
-        if (length == -1) {
+        if (contentLength == -1) {
             m_bUntilClose = kBodyMayRunToClose;
             return RT_OK;
         }
-        if (static_cast<unsigned>(length) > m_dwMaxBodyLength) {
+        if (static_cast<unsigned>(contentLength) > m_dwMaxBodyLength) {
             RT_ERROR_TRACE_THIS("CRtHttpParserT::HandleContent, content too long! length="
-                                << length << " max=" << m_dwMaxBodyLength);
+                                << contentLength << " max=" << m_dwMaxBodyLength);
             return RT_ERROR_FAILURE;
         }
-        m_dwContentLength = static_cast<unsigned>(length);
+        m_dwContentLength = static_cast<unsigned>(contentLength);
         return RT_OK;
     }
 

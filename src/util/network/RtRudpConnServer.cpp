@@ -5,6 +5,8 @@
 #include "util/network/RtPeerLimits.h"
 #include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtRudpFlowControl.h"
+#include "util/network/RtRudpPacket.h"
+#include "util/network/RtRudpPacketCoder.h"
 
 int CRtRudpConnServer::s_rudpConnNum = 0;
 
@@ -75,6 +77,33 @@ void CRtRudpConnServer::EnterSilent() {
     Silent().Join(acceptor, this, m_silent);
 }
 
+bool CRtRudpConnServer::IsConnectRequest(const char* aData, unsigned aLength) {
+    // A first connect request carries no acknowledgements: nothing reliable came before it.
+    // Datagrams that are not even that are dropped without a word, as before.
+    BitStream quick(reinterpret_cast<unsigned char*>(const_cast<char*>(aData)), aLength, false);
+    bool hasAcks = true;
+    unsigned char type = 0;
+    if (!quick.Read(hasAcks) || hasAcks || !quick.Read(type) || type != RUDP_PDU_CONN_REQ)
+        return false;
+    BitStream in(reinterpret_cast<unsigned char*>(const_cast<char*>(aData)), aLength, false);
+    in.Read(hasAcks);
+    static const char kOwner[] = "connect request check";
+    RtRudpPacket packet;
+    const bool decoded =
+        CRtRudpPacketCoder(kOwner).CreateInternalPacketFromBitStream(&in, 0, &packet) == RT_OK;
+    unsigned char bytes[RtRudpControlPdu::kConnectRequestLength];
+    const bool whole = decoded && packet.m_pData &&
+                       packet.m_pData->GetChainedLength() == sizeof(bytes) &&
+                       packet.m_pData->Peek(bytes, sizeof(bytes)) == RT_OK;
+    packet.Release();
+    if (!whole) return false;
+    BitStream request(bytes, sizeof(bytes), false);
+    unsigned char version = 0;
+    unsigned int magic = 0;
+    return request.Read(version) && request.Read(magic) && version == RtRudpControlPdu::kVersion &&
+           magic == RtRudpControlPdu::kMagic;
+}
+
 void CRtRudpConnServer::OnConnectIndication(int, IRtTransport* aTrpt, IRtAcceptorConnectorId*) {
     RT_ASSERTE_RETURN_VOID(aTrpt);
     m_lowerTransport = aTrpt;
@@ -135,6 +164,13 @@ void CRtRudpConnServer::OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aT
         RT_WARNING_TRACE_THIS(
             "[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << GetStatus());
         sendReset = false;
+    } else if (aData.GetChainedLength() == aData.GetTopLevelLength() &&
+               IsConnectRequest(aData.GetTopLevelReadPtr(), aData.GetTopLevelLength())) {
+        // The listening endpoint echoed the sync for us.
+        SetConnStatus(STATUS_SYNC_ECHOED);
+        EnterHalfOpen();
+        OnReceive_i(aData, aTrpt, nullptr);
+        return;
     }
     if (sendReset) {
         unsigned char reset[RtRudpControlPdu::kControlLength];

@@ -5,16 +5,17 @@
 #include "util/network/RtConnAcceptorT.h"
 #include "util/network/RtOldestFirstT.h"
 
-// The accepting end of a reliable UDP connection, one per remote address. It echoes the sync,
-// checks the connect request, answers it and, once it has accepted, reports the open connection
-// to the acceptor's sink. Anything else as a first datagram is answered with a reset. A spoofed
-// sync costs a transport and a connection for the handshake time-out, so each acceptor keeps a
-// bounded number of connections waiting for their connect request (RtPeerLimits); a sync
-// beyond it closes the one that has waited longest, so that a flood of syncs cannot lock new
-// clients out. Open connections that have not been heard from since their handshake are bounded
-// the same way, so that completed handshakes cannot pile up for the idle time-out. A sync on an
-// open connection means the peer started over from the same address: the connection closes,
-// and the sync the peer repeats reaches a new one.
+// The accepting end of a reliable UDP connection, one per remote address. It checks the connect
+// request, answers it and, once it has accepted, reports the open connection to the acceptor's
+// sink. A listening endpoint echoes syncs itself without keeping anything, and makes a
+// connection only for a connect request, so that a flood of spoofed syncs costs no memory. A
+// connection whose first datagram is a sync echoes it and waits for the connect request; each
+// acceptor keeps a bounded number of those (RtPeerLimits), a sync beyond it closing the one that
+// has waited longest. Anything else as a first datagram is answered with a reset. Open connections
+// that have not been heard from since their handshake are bounded the same way, so that completed
+// handshakes cannot pile up for the idle time-out. A sync on an open connection means the peer
+// started over from the same address: the connection closes, and the sync the peer repeats reaches
+// a new one.
 //
 // Lives on the network thread; every call and callback happens there.
 class CRtRudpConnServer : public CRtRudpConn {
@@ -33,6 +34,10 @@ public:
     void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
                    CRtTransportParameter* aPara = nullptr) override;
     void OnDisconnect(int aReason, IRtTransport* aTrptId) override;
+
+    // Whether a datagram from a peer without a connection is the connect request a client sends
+    // once its sync was echoed: only that makes a connection, so that a sync costs nothing.
+    static bool IsConnectRequest(const char* aData, unsigned aLength);
 
     static int GetConnNum() { return s_rudpConnNum; }
     // Connections of aAcceptor waiting for their connect request.

@@ -83,9 +83,10 @@ RtResult CRtRudpPacketCoder::CreateInternalPacketFromBitStream(BitStream* aStrea
     if (!aStream->ReadBits(&kind, kReliabilityBits, true))
         return RefuseField(aStream, "reliability", aPacket);
     if (kind > RT_RUDP_RELIABLE_ORDERED) {
-        RT_WARNING_TRACE(
-            "[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, unknown reliability="
-            << kind << " this=" << m_pOwner);
+        if (!m_bQuiet)
+            RT_WARNING_TRACE(
+                "[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, unknown reliability="
+                << kind << " this=" << m_pOwner);
         return RefuseField(aStream, "reliability", aPacket);
     }
     aPacket->m_reliability = static_cast<RtRudpReliability>(kind);
@@ -109,10 +110,11 @@ RtResult CRtRudpPacketCoder::CreateInternalPacketFromBitStream(BitStream* aStrea
             return RefuseField(aStream, "splitPacketCount", aPacket);
         // Also refuses a count of 0, which would pass the fragment off as a whole message.
         if (aPacket->m_splitPacketIndex >= aPacket->m_splitPacketCount) {
-            RT_WARNING_TRACE(
-                "[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, splitPacketIndex="
-                << aPacket->m_splitPacketIndex
-                << " splitPacketCount=" << aPacket->m_splitPacketCount << " this=" << m_pOwner);
+            if (!m_bQuiet)
+                RT_WARNING_TRACE(
+                    "[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, splitPacketIndex="
+                    << aPacket->m_splitPacketIndex
+                    << " splitPacketCount=" << aPacket->m_splitPacketCount << " this=" << m_pOwner);
             return RefuseField(aStream, "splitPacketCount", aPacket);
         }
     }
@@ -120,17 +122,26 @@ RtResult CRtRudpPacketCoder::CreateInternalPacketFromBitStream(BitStream* aStrea
     unsigned short length = 0;
     const bool lengthRead = aStream->ReadCompressed(length);
     if (!lengthRead || length > kMaxPayloadLength) {
-        RT_WARNING_TRACE("[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, rv="
-                         << (lengthRead ? 1 : 0) << " byteLength=" << length
-                         << " this=" << m_pOwner);
+        if (!m_bQuiet)
+            RT_WARNING_TRACE("[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, rv="
+                             << (lengthRead ? 1 : 0) << " byteLength=" << length
+                             << " this=" << m_pOwner);
         return RefuseField(aStream, "byteLength", aPacket);
     }
     if (length == 0) return RT_OK;
 
+    // Writers pad with zero bits: set ones are not a packet of ours.
+    const int padding = (8 - (aStream->GetReadOffset() & 7)) & 7;
+    unsigned char pad = 0;
+    if (padding > 0 && aStream->GetNumberOfUnreadBits() >= padding) {
+        aStream->ReadBits(&pad, padding, true);
+        if (pad != 0) return RefuseField(aStream, "padding", aPacket);
+    }
     aStream->AlignReadToByteBoundary();
     if (aStream->GetNumberOfUnreadBits() < length * 8) {
-        RT_WARNING_TRACE("[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, byteLength="
-                         << length << " this=" << m_pOwner);
+        if (!m_bQuiet)
+            RT_WARNING_TRACE("[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, byteLength="
+                             << length << " this=" << m_pOwner);
         return RefuseField(aStream, "data", aPacket);
     }
     CRtMessageBlock block(length);
@@ -158,6 +169,7 @@ RtResult CRtRudpPacketCoder::CreateInternalPacketFromBitStream(BitStream* aStrea
 
 RtResult CRtRudpPacketCoder::RefuseField(const BitStream* aStream, const char* aField,
                                          const RtRudpPacket* aPacket) const {
+    if (m_bQuiet) return RT_ERROR_INVALID_ARG;
     const int unread = aStream->GetNumberOfUnreadBits();
     const int total = aStream->GetNumberOfBytesUsed();
     RT_WARNING_TRACE("[RUDP] CRtRudpConn::CreateInternalPacketFromBitStream, read "

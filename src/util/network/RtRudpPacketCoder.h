@@ -29,6 +29,9 @@ public:
 
     explicit CRtRudpPacketCoder(const void* aOwner) : m_pOwner(aOwner) {}
 
+    // Quiet: a malformed packet is refused without a log line; its owner counts them instead.
+    void SetQuiet(bool aQuiet) { m_bQuiet = aQuiet; }
+
     // Appends the packet and returns the bits it took. The payload is the packet's whole chain.
     // Returns 0 and writes nothing, with a log line, for a packet no receiver would accept:
     // a kind above 4, a channel above 31, a fragment index not below its count, or a payload
@@ -73,6 +76,7 @@ private:
                          const RtRudpPacket* aPacket) const;
 
     const void* m_pOwner;
+    bool m_bQuiet = false;
 };
 
 #endif

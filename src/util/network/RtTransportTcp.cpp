@@ -19,10 +19,54 @@ char s_RecvBuffer[CRtTransportTcp::kRecvBufferSize];
 iovec s_Iov[CRtTransportTcp::kMaxIovPerWrite];
 
 bool IsRegistered(RtResult aRv) { return aRv == RT_OK || aRv == RT_ERROR_FOUND; }
+
+// By listener, oldest first: accepted connections whose peer has not sent a byte yet.
+CRtOldestFirstT<CRtTransportTcp>& Silent() {
+    static CRtOldestFirstT<CRtTransportTcp> s_silent;
+    return s_silent;
+}
 }  // namespace
 
 CRtTransportTcp::CRtTransportTcp(IRtReactor* aReactor)
-    : CRtTransportBase(aReactor), m_bWouldBlock(0) {}
+    : CRtTransportBase(aReactor), m_FirstByte(this), m_bWouldBlock(0) {}
+
+int CRtTransportTcp::HandlesKeptFree(int aCapacity) {
+    const int kept = aCapacity / 8;
+    return kept < 16 ? 16 : kept;
+}
+
+size_t CRtTransportTcp::GetSilentCount(const void* aListener) { return Silent().Count(aListener); }
+
+bool CRtTransportTcp::CloseOldestSilent(const void* aListener) {
+    CRtTransportTcp* oldest = Silent().Oldest(aListener);
+    if (!oldest) return false;
+    RT_WARNING_TRACE(
+        "CRtTransportTcp::CloseOldestSilent, closing the oldest silent connection! "
+        "silent="
+        << Silent().Count(aListener) << " oldest=" << (const void*)oldest
+        << " fd=" << oldest->m_SocketStream.GetHandle());
+    oldest->CloseSilent();
+    return true;
+}
+
+void CRtTransportTcp::WatchUntilFirstByte(const void* aListener) {
+    Silent().Join(aListener, this, m_silent);
+    m_FirstByte.Progress();
+}
+
+void CRtTransportTcp::OnNoProgress() {
+    RT_WARNING_TRACE_THIS(
+        "CRtTransportTcp::OnTimer, peer sent nothing, close. fd=" << m_SocketStream.GetHandle());
+    CloseSilent();
+}
+
+void CRtTransportTcp::CloseSilent() {
+    CRtAutoPtr<CRtTransportTcp> self(this);
+    Close_t(RT_ERROR_NETWORK_CONNECTION_LOST);
+    IRtTransportSink* sink = m_pSink;
+    m_pSink = nullptr;
+    if (sink) sink->OnDisconnect(RT_ERROR_NETWORK_CONNECTION_LOST, this);
+}
 
 CRtTransportTcp::~CRtTransportTcp() { Close_t(0); }
 
@@ -46,6 +90,8 @@ RtResult CRtTransportTcp::Open_t() {
 }
 
 RtResult CRtTransportTcp::Close_t(int /*aReason*/) {
+    Silent().Leave(m_silent);
+    m_FirstByte.Stop();
     if (m_SocketStream.GetHandle() != RT_INVALID_HANDLE) {
         m_pReactor->RemoveHandler(this, ALL_EVENTS_MASK);
         m_SocketStream.Close(0);
@@ -56,6 +102,10 @@ RtResult CRtTransportTcp::Close_t(int /*aReason*/) {
 int CRtTransportTcp::OnInput(int /*aFd*/) {
     int received = m_SocketStream.Recv(s_RecvBuffer, sizeof(s_RecvBuffer));
     if (received > 0) {
+        if (m_silent.Joined()) {
+            Silent().Leave(m_silent);
+            m_FirstByte.Stop();
+        }
         CRtMessageBlock block(received, s_RecvBuffer, CRtMessageBlock::EXTERNAL_DATA, received);
         if (m_pSink) m_pSink->OnReceive(block, this, nullptr);
         return 0;
@@ -203,6 +253,8 @@ RtResult CRtTransportTcp::SetOption(unsigned int aCommand, void* aArg) {
             if (m_SocketStream.GetHandle() != RT_INVALID_HANDLE)
                 m_pReactor->RemoveHandler(this, ALL_EVENTS_MASK);
             m_SocketStream.SetHandle(RT_INVALID_HANDLE);
+            Silent().Leave(m_silent);
+            m_FirstByte.Stop();
             return RT_OK;
         }
         case RT_OPT_TRANSPORT_PEER_ADDR:

@@ -3,21 +3,36 @@
 
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtSocketStream.h"
+#include "util/network/RtNoProgressTimer.h"
+#include "util/network/RtOldestFirstT.h"
 #include "util/network/RtTransportBase.h"
 
 // The transport over one connected TCP socket, made by the TCP acceptor and connectors, which
 // put the socket in through GetPeer(). Sends whole chains with gathered writes in place; a
 // socket that takes less answers RT_ERROR_PARTIAL_DATA and, once it drains, one OnSend.
 //
+// A connection its listener accepted is watched until the peer's first byte: one that stays
+// silent closes at the no-progress time-out, and a listener short of handles closes its oldest
+// silent one, so that sockets that never speak cannot hold the listener's handles for ever.
+//
 // Lives on the network thread; every call and callback happens there. All TCP transports share
 // one receive buffer and one gather array, which that rule makes safe.
-class CRtTransportTcp : public CRtTransportBase {
+class CRtTransportTcp : public CRtTransportBase, public IRtNoProgressSink {
 public:
     explicit CRtTransportTcp(IRtReactor* aReactor);
     ~CRtTransportTcp() override;
 
     // The socket, for the creator to open and connect, or to give an existing handle.
     CRtSocketStream& GetPeer() { return m_SocketStream; }
+
+    // Accepted by aListener: watched until the peer's first byte.
+    void WatchUntilFirstByte(const void* aListener);
+    // Accepted connections of aListener whose peer has not sent a byte yet.
+    static size_t GetSilentCount(const void* aListener);
+    // Closes the one of them accepted first, as if its peer had gone; false for none.
+    static bool CloseOldestSilent(const void* aListener);
+    // Handles at the top of the reactor's range kept free for new connections.
+    static int HandlesKeptFree(int aCapacity);
 
     int GetHandle() const override;
     int OnInput(int aFd) override;
@@ -44,6 +59,12 @@ private:
     RtResult WriteChain(const CRtMessageBlock& aData, unsigned& aWritten);
     RtResult GetPeerAddr(CRtInetAddr& aAddr) const;
     RtResult GetAlive(int& aAlive) const;
+    void OnNoProgress() override;
+    // The silent connection closes as if its peer had gone.
+    void CloseSilent();
+
+    CRtOldestFirstT<CRtTransportTcp>::Ticket m_silent;
+    CRtNoProgressTimer m_FirstByte;
 
     CRtSocketStream m_SocketStream;
     int m_bWouldBlock;

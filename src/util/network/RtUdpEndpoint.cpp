@@ -1,14 +1,18 @@
 #include "util/network/RtUdpEndpoint.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "util/framework/RtErrnoGuard.h"
 #include "util/framework/RtThreadManager.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtReactor.h"
+#include "util/network/RtRudpConnServer.h"
+#include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtSystemErrorInfo.h"
 #include "util/network/RtTransportUdp.h"
 #include "util/network/RtUdpEndpointManager.h"
@@ -17,9 +21,14 @@ namespace {
 // Shared by every endpoint: all of them run on the network thread, one at a time.
 char s_RecvBuffer[CRtUdpEndpoint::kRecvBufferSize];
 
+// Datagrams read per readiness report: the timers and posted events of the network thread run
+// between reports even while a flood keeps the socket full.
+const int kMaxDatagramsPerReport = 256;
+
 // The first datagram of a reliable UDP connection.
 bool IsRudpOpener(const char* aData, unsigned aLength) {
-    return aLength == 2 && aData[0] == 0x00 && static_cast<unsigned char>(aData[1]) == 0xFF;
+    return aLength == RtRudpControlPdu::kControlLength &&
+           memcmp(aData, RtRudpControlPdu::kSync, RtRudpControlPdu::kControlLength) == 0;
 }
 }  // namespace
 
@@ -175,7 +184,14 @@ void CRtUdpEndpoint::Dispatch(const CRtInetAddr& aFrom, unsigned aLength) {
         pTransport = found->second;
     } else {
         if (!m_pAcceptorSink) return;
-        if (m_bListenForRudp && !IsRudpOpener(s_RecvBuffer, aLength)) return;
+        if (m_bListenForRudp) {
+            // The echo is all a sync gets until the connect request comes from its address.
+            if (IsRudpOpener(s_RecvBuffer, aLength)) {
+                EchoSync(aFrom);
+                return;
+            }
+            if (!CRtRudpConnServer::IsConnectRequest(s_RecvBuffer, aLength)) return;
+        }
         pTransport = new CRtTransportUdp(m_pReactor, this, aFrom, 1);
         m_Transports.emplace(key, pTransport);
         // A sink that opens the transport during the call receives this datagram too.
@@ -184,10 +200,18 @@ void CRtUdpEndpoint::Dispatch(const CRtInetAddr& aFrom, unsigned aLength) {
     pTransport->OnReceiveCallback(s_RecvBuffer, aLength);
 }
 
+void CRtUdpEndpoint::EchoSync(const CRtInetAddr& aTo) {
+    iovec echo = {const_cast<unsigned char*>(RtRudpControlPdu::kSync),
+                  RtRudpControlPdu::kControlLength};
+    // A lost echo is repeated when the client repeats its sync.
+    m_Socket.SendVTo(&echo, 1, aTo);
+}
+
 int CRtUdpEndpoint::OnInput(int /*aFd*/) {
     CRtInetAddr from;
     // A callback may close the endpoint: then the loop ends with the socket.
-    while (m_Socket.GetHandle() != RT_INVALID_HANDLE) {
+    for (int read = 0; read < kMaxDatagramsPerReport && m_Socket.GetHandle() != RT_INVALID_HANDLE;
+         ++read) {
         int received = m_Socket.RecvFrom(s_RecvBuffer, sizeof(s_RecvBuffer), from);
         if (received < 1) {
             // The error need not concern any one peer: it is logged, and transports are kept.

@@ -17,10 +17,11 @@ class CRtUdpEndpointManager;
 class IRtReactor;
 
 // One UDP socket per local address, shared by the UDP transports to every peer of that address.
-// It reads the socket dry on each readiness report and hands each datagram to its peer's
+// It reads up to 256 datagrams on each readiness report and hands each datagram to its peer's
 // transport; while it listens, a datagram from a new peer makes a transport for the acceptor.
 // Datagrams are untrusted: one from a peer without a transport creates nothing unless the
-// endpoint listens, and with the reliable-UDP flag only the two-byte opener does.
+// endpoint listens, and with the reliable-UDP flag only a connect request does: the endpoint
+// answers the two-byte opener itself.
 //
 // Lives on the network thread; every call and callback happens there. Its table keeps one
 // reference to each of its transports; the manager's table keeps the one to the endpoint.
@@ -61,6 +62,7 @@ private:
         TransportTable;
 
     void Dispatch(const CRtInetAddr& aFrom, unsigned aLength);
+    void EchoSync(const CRtInetAddr& aTo);
     RtResult CloseAfterFailedOpen(RtResult aResult);
 
     CRtUdpEndpointManager* m_pManager;

@@ -24,8 +24,8 @@ TEST(HandlerRepository, BeforeOpenEveryOperationSaysNotOpenOrOutsideTheTable) {
 
 TEST(HandlerRepository, BindFindAndUnBindFollowTheSlotState) {
     CRtEventHandlerRepository repo;
-    ASSERT_EQ(0, repo.Open());
-    EXPECT_EQ(10003, repo.Open());
+    ASSERT_EQ(0, repo.Open(FD_SETSIZE));
+    EXPECT_EQ(10003, repo.Open(FD_SETSIZE));
     ScriptedHandler a(7), b(7);
     CElement ele;
     EXPECT_EQ(10011, repo.Find(7, ele));
@@ -45,14 +45,14 @@ TEST(HandlerRepository, BindFindAndUnBindFollowTheSlotState) {
 
 TEST(HandlerRepository, CapacityNeverExceedsWhatSelectCanWatch) {
     CRtEventHandlerRepository repo;
-    ASSERT_EQ(0, repo.Open());
+    ASSERT_EQ(0, repo.Open(FD_SETSIZE));
     EXPECT_GT(repo.GetCapacity(), 0);
     EXPECT_LE(repo.GetCapacity(), FD_SETSIZE);
 }
 
 TEST(HandlerRepository, FillFdSetsPutsEachHandleIntoTheSetsItsMaskWatches) {
     CRtEventHandlerRepository repo;
-    ASSERT_EQ(0, repo.Open());
+    ASSERT_EQ(0, repo.Open(FD_SETSIZE));
     struct Case {
         int fd;
         long mask;
@@ -82,13 +82,13 @@ TEST(HandlerRepository, FillFdSetsPutsEachHandleIntoTheSetsItsMaskWatches) {
     }
 
     CRtEventHandlerRepository empty;
-    ASSERT_EQ(0, empty.Open());
+    ASSERT_EQ(0, empty.Open(FD_SETSIZE));
     EXPECT_EQ(-1, empty.FillFdSets(r, w, e));
 }
 
 TEST(HandlerRepository, AHandlerThatChangedItsHandleBeyondTheSetsIsLeftOut) {
     CRtEventHandlerRepository repo;
-    ASSERT_EQ(0, repo.Open());
+    ASSERT_EQ(0, repo.Open(FD_SETSIZE));
     ScriptedHandler moved(FD_SETSIZE + 5);
     ASSERT_EQ(0, repo.Bind(20, CElement(&moved, IRtEventHandler::READ_MASK)));
     fd_set r, w, e;

@@ -1,7 +1,15 @@
+// The reactor's registration, dispatch, timer and posting rules. The epoll reactor's test runs
+// this same file against its own reactor (TESTED_REACTOR), so both give the same results in
+// the same order.
+#ifndef TESTED_REACTOR
 #include "util/framework/RtReactorSelect.h"
+#define TESTED_REACTOR CRtReactorSelect
+#define TESTED_REACTOR_WATCHES_ONLY_FD_SETS 1
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -11,13 +19,13 @@
 #include "support/LogCapture.h"
 #include "support/ReactorTestUtil.h"
 
-namespace {
+namespace reactortest {
 using Mask = IRtEventHandler::MASK;
 const auto kLimit = std::chrono::seconds(5);
 
 // Counts the posted-events wake-ups and fails a number of them, as a full or broken notify
 // pipe would.
-class InstrumentedReactor : public CRtReactorSelect {
+class InstrumentedReactor : public TESTED_REACTOR {
 public:
     int NotifyHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override {
         if (aMask == IRtEventHandler::POSTED_EVENTS_MASK) {
@@ -27,7 +35,7 @@ public:
                 return 10006;
             }
         }
-        return CRtReactorSelect::NotifyHandler(aEh, aMask);
+        return TESTED_REACTOR::NotifyHandler(aEh, aMask);
     }
     std::atomic<int> failures{0};
     std::atomic<int> postedWakes{0};
@@ -36,7 +44,7 @@ public:
 // A reactor whose loop runs on a thread of its own, as on the network thread.
 class RunningReactor {
 public:
-    explicit RunningReactor(CRtReactorSelect& aReactor) : m_Reactor(aReactor) {
+    explicit RunningReactor(TESTED_REACTOR& aReactor) : m_Reactor(aReactor) {
         std::promise<int> opened;
         std::future<int> isOpen = opened.get_future();
         m_Done = std::async(std::launch::async, [this, &opened] {
@@ -61,7 +69,7 @@ public:
     }
 
 private:
-    CRtReactorSelect& m_Reactor;
+    TESTED_REACTOR& m_Reactor;
     std::future<int> m_Done;
     int m_nResult = -1;
 };
@@ -90,7 +98,8 @@ bool WaitUntil(const std::function<bool()>& aDone) {
     }
     return true;
 }
-}  // namespace
+}  // namespace reactortest
+using namespace reactortest;
 
 TEST_F(ReactorOnTestThread, RegistrationAndRemovalGiveTheTableOfResults) {
     SocketPair pair;
@@ -128,6 +137,7 @@ TEST_F(ReactorOnTestThread, RegistrationAndRemovalGiveTheTableOfResults) {
     EXPECT_TRUE(log.InfoHas("CRtReactorBase::RegisterHandler, NULL_MASK. aMask=64"));
 }
 
+#if TESTED_REACTOR_WATCHES_ONLY_FD_SETS
 TEST_F(ReactorOnTestThread, HandlesThatSelectCannotWatchAreRefused) {
     LogCapture log;
     for (int fd : {-1, FD_SETSIZE, FD_SETSIZE + 1, 8191, 100000}) {
@@ -139,6 +149,7 @@ TEST_F(ReactorOnTestThread, HandlesThatSelectCannotWatchAreRefused) {
     EXPECT_EQ(0, reactor.RegisterHandler(&top, IRtEventHandler::READ_MASK));
     EXPECT_EQ(0, reactor.RemoveHandler(&top, IRtEventHandler::ALL_EVENTS_MASK));
 }
+#endif
 
 TEST_F(ReactorOnTestThread, ACallbackFailureRemovesTheHandleAndOnCloseGetsTheMaskItHad) {
     struct Case {
@@ -199,6 +210,56 @@ TEST_F(ReactorOnTestThread, DispatchCallsInputThenOutputByTheMatchedBits) {
         EXPECT_EQ(c.outputs, h.outputs.load()) << c.registered << "/" << c.pass;
         reactor.RemoveHandler(&h, IRtEventHandler::ALL_EVENTS_MASK);
     }
+}
+
+// Handles ready both ways in one pass, registered in no particular order: every OnInput in
+// handle order, then every OnOutput in handle order; a handle removed by an earlier callback
+// of the pass gets none.
+TEST_F(ReactorOnTestThread, OnePassDispatchesReadsInHandleOrderThenWrites) {
+    const int kPairs = 6;
+    std::vector<std::unique_ptr<SocketPair>> pairs;
+    std::vector<std::unique_ptr<ScriptedHandler>> handlers;
+    std::vector<std::pair<char, int>> calls;
+    for (int i = 0; i < kPairs; ++i) {
+        pairs.emplace_back(new SocketPair);
+        pairs.back()->MakeReadable();
+        handlers.emplace_back(new ScriptedHandler(pairs.back()->fds[0]));
+    }
+    ScriptedHandler* removed = handlers[4].get();
+    for (int i = 0; i < kPairs; ++i) {
+        ScriptedHandler* h = handlers[i].get();
+        const int fd = pairs[i]->fds[0];
+        h->onInput = [&, h, fd] {
+            calls.push_back({'r', fd});
+            if (h == handlers[1].get())
+                reactor.RemoveHandler(removed, IRtEventHandler::ALL_EVENTS_MASK);
+            return 0;
+        };
+        h->onOutput = [&, fd] {
+            calls.push_back({'w', fd});
+            reactor.StopEventLoop();
+            return 0;
+        };
+    }
+    for (int i : {3, 0, 5, 1, 4, 2})
+        ASSERT_EQ(0, reactor.RegisterHandler(handlers[i].get(), IRtEventHandler::READ_MASK |
+                                                                    IRtEventHandler::WRITE_MASK));
+    ASSERT_EQ(0, reactor.RunEventLoop());
+    std::vector<int> fds;
+    for (int i = 0; i < kPairs; ++i)
+        if (handlers[i].get() != removed) fds.push_back(pairs[i]->fds[0]);
+    std::sort(fds.begin(), fds.end());
+    std::vector<std::pair<char, int>> expected;
+    for (int fd : fds) expected.push_back({'r', fd});
+    for (int fd : fds) expected.push_back({'w', fd});
+    // The removed one is read before the remover only when its handle comes first.
+    if (removed->inputs == 1) {
+        expected.insert(expected.begin(), {'r', pairs[4]->fds[0]});
+        std::sort(expected.begin(), expected.begin() + kPairs);
+    }
+    EXPECT_EQ(expected, calls);
+    EXPECT_EQ(0, removed->outputs.load());
+    for (auto& h : handlers) reactor.RemoveHandler(h.get(), IRtEventHandler::ALL_EVENTS_MASK);
 }
 
 TEST_F(ReactorOnTestThread, ARemoveNotificationClosesTheHandle) {
@@ -286,7 +347,7 @@ TEST_F(ReactorOnTestThread, ATimerBoundsTheWaitAndFiresOnTheLoop) {
 }
 
 TEST(Reactor, TimersAndPostsOutsideOpenAndCloseAreRefused) {
-    CRtReactorSelect reactor;
+    TESTED_REACTOR reactor;
     LambdaTimer timer([] {});
     EXPECT_EQ(10002, reactor.ScheduleTimer(&timer, nullptr, CRtTimeValue(1), 1));
     EXPECT_EQ(10002, reactor.CancelTimer(&timer));
@@ -311,7 +372,7 @@ TEST(Reactor, TimersAndPostsOutsideOpenAndCloseAreRefused) {
 }
 
 TEST(Reactor, CloseRunsDeferredDeletesAndTheDeletesTheyDeferInTurn) {
-    CRtReactorSelect reactor;
+    TESTED_REACTOR reactor;
     ASSERT_EQ(0, reactor.Open());
     // Each link defers the next with a zero delay, as a proxy's deferred end releases its
     // transport, whose end is deferred again. The clock moves on before each deferral, so the
@@ -338,7 +399,7 @@ TEST(Reactor, CloseRunsDeferredDeletesAndTheDeletesTheyDeferInTurn) {
 }
 
 TEST(Reactor, AnEventPostedBeforeOpenRunsOnceTheLoopRuns) {
-    CRtReactorSelect reactor;
+    TESTED_REACTOR reactor;
     std::atomic<bool> ran{false};
     EXPECT_EQ(0, reactor.PostEvent(new FunctionEvent([&] { ran = true; })));
     RunningReactor running(reactor);
@@ -346,14 +407,14 @@ TEST(Reactor, AnEventPostedBeforeOpenRunsOnceTheLoopRuns) {
 }
 
 TEST(Reactor, StopFromAnotherThreadEndsALoopWaitingWithoutTimers) {
-    CRtReactorSelect reactor;
+    TESTED_REACTOR reactor;
     RunningReactor running(reactor);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(0, running.Stop());
 }
 
 TEST(Reactor, SentEventsRunOnTheLoopThreadAndInlineOnIt) {
-    CRtReactorSelect reactor;
+    TESTED_REACTOR reactor;
     RunningReactor running(reactor);
     std::thread::id loopThread;
     ASSERT_EQ(0, running.Run([&] { loopThread = std::this_thread::get_id(); }));
@@ -368,7 +429,7 @@ TEST(Reactor, SentEventsRunOnTheLoopThreadAndInlineOnIt) {
 }
 
 TEST(Reactor, NotifyDispatchesOnlyTheRegisteredBitsOnTheLoopThread) {
-    CRtReactorSelect reactor;
+    TESTED_REACTOR reactor;
     RunningReactor running(reactor);
     // Read ends of empty pipes: select() never reports them, so only a notification can.
     Pipe writer, reader;

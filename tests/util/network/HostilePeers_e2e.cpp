@@ -10,16 +10,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ConnectTestUtil.h"
 #include "support/FakeClock.h"
+#include "support/HostileListener.h"
 #include "support/NetworkTestUtil.h"
 #include "support/RtRlbTcpTestStacks.h"
 #include "support/TestConfigFile.h"
@@ -38,211 +42,8 @@ namespace {
 const unsigned kPartialBytes = 8u << 20;
 const unsigned kMaxHalfOpen = 16;
 const unsigned kMaxWaiting = 32;
-const std::chrono::milliseconds kPatience(20000);
 
-size_t OpenDescriptors() {
-    size_t count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir)) ++count;
-        closedir(dir);
-    }
-    return count;
-}
-
-// Whether the other end closed the socket, without waiting.
-bool ClosedByPeer(int aFd) {
-    pollfd watch = {aFd, POLLIN, 0};
-    if (poll(&watch, 1, 0) != 1) return false;
-    char buffer[256];
-    ssize_t got;
-    while ((got = recv(aFd, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
-    }
-    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-}
-
-size_t CountClosed(const std::vector<int>& aFds) {
-    size_t closed = 0;
-    for (int fd : aFds) closed += ClosedByPeer(fd) ? 1 : 0;
-    return closed;
-}
-
-void CloseAll(std::vector<int>& aFds) {
-    for (int fd : aFds) close(fd);
-    aFds.clear();
-}
-
-bool SendAll(int aFd, const std::string& aBytes) {
-    size_t sent = 0;
-    while (sent < aBytes.size()) {
-        ssize_t n = send(aFd, aBytes.data() + sent, aBytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-unsigned long long HeldBytes() {
-    unsigned long long total = 0;
-    nettest::OnNetwork([&] { total = CRtHeldBytes::Instance().GetTotal(); });
-    return total;
-}
-
-// Two turns of the network thread's loop and of the task thread's: what the clock made due has
-// fired.
-void Poke(conntest::TaskThread& aTask) {
-    for (int i = 0; i < 2; ++i) {
-        nettest::OnNetwork([] {});
-        aTask.Run([] {});
-    }
-}
-
-void PassTime(FakeClock& aClock, conntest::TaskThread& aTask, long aSeconds) {
-    aClock.Advance(CRtTimeValue(aSeconds, 0));
-    Poke(aTask);
-}
-
-// The application behind a listener, on the task thread: keeps every connection it is given
-// and echoes what arrives.
-class EchoServer : public IRtAcceptorConnectorSink, public IRtTransportSink {
-public:
-    void OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtAcceptorConnectorId*) override {
-        if (aReason != RT_OK || !aTrpt) return;
-        m_Transports.emplace_back(aTrpt);
-        aTrpt->OpenWithSink(this);
-        ++accepted;
-    }
-    void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt, CRtTransportParameter*) override {
-        CRtMessageBlock* copy = aData.DuplicateChained();
-        if (copy && aTrpt->SendData(*copy, 1, 1) != RT_OK) copy->DestroyChained();
-    }
-    void OnSend(IRtTransport*, CRtTransportParameter*) override {}
-    void OnDisconnect(int aReason, IRtTransport*) override {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        ++m_Reasons[aReason];
-    }
-    int Reasons(int aReason) {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Reasons[aReason];
-    }
-    // On the task thread.
-    void ReleaseAll() {
-        for (auto& transport : m_Transports) transport->Disconnect(RT_OK);
-        m_Transports.clear();
-    }
-
-    std::atomic<int> accepted{0};
-
-private:
-    std::vector<CRtAutoPtr<IRtTransport> > m_Transports;
-    std::mutex m_Mutex;
-    std::map<int, int> m_Reasons;
-};
-
-// A legitimate client on the task thread: connects, sends "ping" and counts the echoes.
-class Client : public IRtAcceptorConnectorSink, public IRtTransportSink {
-public:
-    void OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtAcceptorConnectorId*) override {
-        if (aReason != RT_OK || !aTrpt) return;
-        m_Transport = aTrpt;
-        aTrpt->OpenWithSink(this);
-        connected = true;
-    }
-    void OnReceive(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) override {
-        if (aData.FlattenChained() == "ping") ++echoes;
-    }
-    void OnSend(IRtTransport*, CRtTransportParameter*) override {}
-    void OnDisconnect(int, IRtTransport*) override { connected = false; }
-
-    // On the task thread.
-    void Ping() {
-        if (!m_Transport.Get()) return;
-        CRtMessageBlock block(4u, "ping", 0, 4u);
-        m_Transport->SendData(block);
-    }
-    void Close() {
-        if (m_Transport.Get()) m_Transport->Disconnect(RT_OK);
-        m_Transport = nullptr;
-        connected = false;
-    }
-
-    std::atomic<bool> connected{false};
-    std::atomic<int> echoes{0};
-
-private:
-    CRtAutoPtr<IRtTransport> m_Transport;
-};
-
-// A listener of one connection type with its echo server, and a way to have a legitimate
-// client served by it. The clients it served must outlive it.
-class Listener {
-public:
-    Listener(conntest::TaskThread& aTask, uint32_t aType) : m_Task(aTask), m_dwType(aType) {
-        m_Task.Run([&] {
-            CRtConnectionManager::Instance()->CreateConnectionServer(aType, m_pAcceptor.ParaOut());
-            for (int attempt = 0; attempt < 5 && listening != RT_OK; ++attempt) {
-                port =
-                    FreeLoopbackPort(aType == RT_CONNECTION_TYPE_RUDP ? SOCK_DGRAM : SOCK_STREAM);
-                listening = m_pAcceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
-            }
-        });
-    }
-    ~Listener() {
-        m_Task.Run([&] {
-            for (Client* client : m_Clients) client->Close();
-            server.ReleaseAll();
-            m_pAcceptor->StopListen(RT_OK);
-            m_pAcceptor = nullptr;
-            m_Connectors.clear();
-        });
-        // The closes travel to the network thread: they are done there before the test's clock
-        // goes (its jump back to the real time makes every wait run out) and before the task
-        // thread that the connections report to.
-        Poke(m_Task);
-    }
-
-    // Connects aClient and has one message echoed; false when that did not happen in time.
-    // With aClock, time moves on while it waits, for transports whose sending runs on timers.
-    bool Served(Client& aClient, FakeClock* aClock = nullptr) {
-        auto nudged = [aClock](const std::function<bool()>& aDone) {
-            return threadtest::WaitUntil(
-                [&] {
-                    if (aClock) aClock->Advance(CRtTimeValue(0L, 10000));
-                    return aDone();
-                },
-                kPatience);
-        };
-        m_Task.Run([&] {
-            if (aClient.connected) return;
-            CRtAutoPtr<IRtConnector> connector;
-            CRtConnectionManager::Instance()->CreateConnectionClient(m_dwType, connector.ParaOut());
-            CRtTimeValue timeout(10);
-            connector->AsycConnect(&aClient, CRtInetAddr("127.0.0.1", port), &timeout);
-            m_Connectors.push_back(connector);
-            m_Clients.push_back(&aClient);
-        });
-        if (!nudged([&] { return aClient.connected.load(); })) return false;
-        const int before = aClient.echoes;
-        m_Task.Run([&] { aClient.Ping(); });
-        return nudged([&] { return aClient.echoes > before; });
-    }
-
-    EchoServer server;
-    unsigned short port = 0;
-    RtResult listening = -1;
-
-private:
-    conntest::TaskThread& m_Task;
-    uint32_t m_dwType;
-    CRtAutoPtr<IRtAcceptor> m_pAcceptor;
-    std::vector<CRtAutoPtr<IRtConnector> > m_Connectors;
-    std::vector<Client*> m_Clients;
-};
-
-std::string FrameHeader(uint32_t aLength) {
-    std::string header(4, '\0');
-    for (int i = 0; i < 4; ++i) header[i] = static_cast<char>((aLength >> (8 * i)) & 0xFF);
-    return header;
-}
+using namespace hostile;
 
 }  // namespace
 
@@ -376,6 +177,155 @@ TEST(HostilePeers, HttpListenerClosesPartlySentHeadsAtTheNoProgressTimeOut) {
     });
 }
 
+namespace {
+
+// What the peer answers on aFd until it closes the connection or aLimit passes; aClosed tells
+// which of the two ended the wait.
+std::string ReadUntilClosed(int aFd, std::chrono::milliseconds aLimit, bool& aClosed) {
+    std::string answer;
+    aClosed = false;
+    const auto deadline = std::chrono::steady_clock::now() + aLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd watch = {aFd, POLLIN, 0};
+        if (poll(&watch, 1, 50) != 1) continue;
+        char buffer[1024];
+        ssize_t got = recv(aFd, buffer, sizeof(buffer), MSG_DONTWAIT);
+        if (got > 0) {
+            answer.append(buffer, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        aClosed = true;
+        break;
+    }
+    return answer;
+}
+
+// A length-packaged frame "ping" sent on a new connection and its echo read back.
+bool LenPkgPing(unsigned short aPort) {
+    int fd = conntest::ConnectTo(aPort);
+    if (fd < 0) return false;
+    const std::string frame = FrameHeader(4) + "ping";
+    std::string answer;
+    if (SendAll(fd, frame)) {
+        char buffer[16];
+        ssize_t got;
+        while (answer.size() < frame.size() && (got = recv(fd, buffer, sizeof(buffer), 0)) > 0)
+            answer.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return answer == frame;
+}
+
+size_t CountOf(const std::string& aText, const std::string& aPart) {
+    size_t count = 0;
+    for (size_t at = aText.find(aPart); at != std::string::npos; at = aText.find(aPart, at + 1))
+        ++count;
+    return count;
+}
+
+// The HTTP listener of a test with its application; stopped on the network thread.
+struct HttpListener {
+    HttpListener() {
+        nettest::OnNetwork([&] {
+            acceptor = new CRtChannelHttpServerAcceptor(0);
+            acceptor->AddReference();
+            for (int attempt = 0; attempt < 5 && listening != RT_OK; ++attempt) {
+                port = FreeLoopbackPort();
+                listening = acceptor->StartListen(&app, CRtInetAddr("127.0.0.1", port));
+            }
+        });
+    }
+    ~HttpListener() {
+        nettest::OnNetwork([&] {
+            acceptor->StopListen(0);
+            acceptor->ReleaseReference();
+            app.ReleaseAll();
+        });
+    }
+    HttpOk app;
+    CRtChannelHttpServerAcceptor* acceptor = nullptr;
+    unsigned short port = 0;
+    RtResult listening = -1;
+};
+
+}  // namespace
+
+// A request with both a length and chunked coding hides a second request in its body for
+// whichever reader takes the other end: it is refused and the connection closed, so the hidden
+// request is never answered.
+TEST(HostilePeers, HttpListenerRefusesARequestWithBothLengthAndChunkedCoding) {
+    HttpListener listener;
+    ASSERT_EQ(RT_OK, listener.listening);
+    const std::string hidden = "GET /smuggled HTTP/1.1\r\nHost: h\r\n\r\n";
+    const std::string body = "0\r\n\r\n" + hidden;
+    const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    const std::string chunked = "Transfer-Encoding: chunked\r\n";
+    for (const std::string& fields : {length + chunked, chunked + length}) {
+        SCOPED_TRACE(fields);
+        int fd = conntest::ConnectTo(listener.port);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SendAll(fd, "POST /upload HTTP/1.1\r\nHost: h\r\n" + fields + "\r\n" + body));
+        bool closed = false;
+        const std::string answer = ReadUntilClosed(fd, std::chrono::seconds(10), closed);
+        close(fd);
+        EXPECT_TRUE(closed) << "the connection is closed behind the refusal";
+        EXPECT_EQ(0u, answer.find("HTTP/1.1 400 Bad Request\r\n")) << answer;
+        EXPECT_EQ(1u, CountOf(answer, "HTTP/1.1 ")) << "nothing else is answered: " << answer;
+    }
+    EXPECT_NE(std::string::npos, HttpGet(listener.port).find("\r\n\r\nok"));
+}
+
+// Sockets that connect and never send a byte: the listeners keep a share of their handles for
+// new connections, so a legitimate client is served while they are held, and each is closed at
+// the no-progress time-out like a peer that stopped half-way.
+TEST(HostilePeers, SilentSocketsAreClosedAtTheNoProgressTimeOutAndLeaveRoomForClients) {
+    const int kSilent = 1015;
+    conntest::TaskThread task;
+    FakeClock clock;
+    Client after;  // outlives the listener that serves it
+    HttpListener http;
+    Listener lenpkg(task, RT_CONNECTION_TYPE_LENPKG_TCP);
+    ASSERT_EQ(RT_OK, http.listening);
+    ASSERT_EQ(RT_OK, lenpkg.listening);
+    const size_t descriptors = OpenDescriptors();
+
+    for (unsigned short port : {http.port, lenpkg.port}) {
+        SCOPED_TRACE(port);
+        std::vector<int> peers;
+        for (int i = 0; i < kSilent; ++i) {
+            int fd = conntest::ConnectTo(port);
+            ASSERT_GE(fd, 0) << i;
+            peers.push_back(fd);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const bool served = threadtest::WaitUntil(
+            [&] {
+                return port == http.port ? HttpGet(port).find("\r\n\r\nok") != std::string::npos
+                                         : LenPkgPing(port);
+            },
+            std::chrono::seconds(10));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_TRUE(served) << "a client is served while " << kSilent << " sockets are silent";
+        EXPECT_LT(seconds, 10.0);
+        Report(port == http.port ? "silent http: seconds to serve a client"
+                                 : "silent lenpkg: seconds to serve a client",
+               seconds);
+
+        PassTime(clock, task, RtGetPeerLimits().noProgressSeconds + 1);
+        EXPECT_TRUE(
+            threadtest::WaitUntil([&] { return CountClosed(peers) == peers.size(); }, kPatience))
+            << CountClosed(peers) << " of " << peers.size() << " closed";
+        CloseAll(peers);
+    }
+    EXPECT_NE(std::string::npos, HttpGet(http.port).find("\r\n\r\nok")) << "served after";
+    EXPECT_TRUE(lenpkg.Served(after)) << "served after";
+    task.Run([&] { after.Close(); });
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return OpenDescriptors() <= descriptors; }, kPatience))
+        << OpenDescriptors() << " descriptors, " << descriptors << " before the attack";
+}
+
 // Two-byte syncs from many ports fill the half-open table; the client that comes next is
 // served all the same, and the flood's connections end at the handshake time-out.
 TEST(HostilePeers, ReliableUdpListenerServesAClientThroughASyncFlood) {
@@ -445,6 +395,73 @@ TEST(HostilePeers, ReliableTcpListenerBoundsConnectionsWaitingForTheirClient) {
         [&] { return listener.server.Reasons(RT_ERROR_NETWORK_CONNECT_TIMEOUT) == kPeers; },
         kPatience));
     EXPECT_TRUE(listener.Served(during)) << "the client is still served";
+}
+
+// Random datagrams sent from a live peer's own address, while messages go back and forth:
+// none of them is taken for the peer's, so every message arrives intact and in order, and the
+// connection stays open.
+TEST(HostilePeers, ReliableUdpConnectionDropsDatagramsSpoofedFromItsPeersAddress) {
+    const int kMessages = 1500;
+    const int kSpoofed = 150000;
+    conntest::TaskThread task;
+    FakeClock clock;
+    Client client;
+    Listener listener(task, RT_CONNECTION_TYPE_RUDP);
+    ASSERT_EQ(RT_OK, listener.listening);
+    ASSERT_TRUE(listener.Served(client, &clock));
+    int fd = -1;
+    task.Run([&] { client.Transport()->GetOption(RT_OPT_TRANSPORT_HANDLE, &fd); });
+    ASSERT_GE(fd, 0);
+
+    std::vector<std::string> sent;
+    std::mt19937 rng(52);
+    for (int i = 0; i < kMessages; ++i) {
+        std::string bytes = "m" + std::to_string(i) + ":";
+        bytes.resize(bytes.size() + rng() % 3000, static_cast<char>('a' + i % 26));
+        sent.push_back(bytes);
+    }
+    ResetMemoryPeak();
+    const long idleKb = MemoryKb("VmRSS");
+    std::atomic<int> spoofed{0};
+    std::thread spoofer([&] {
+        std::mt19937 junk(1952);
+        const sockaddr_in to = nettest::Loopback(listener.port);
+        char datagram[1400];
+        for (int i = 0; i < kSpoofed; ++i) {
+            const size_t length = 1 + junk() % sizeof(datagram);
+            for (size_t b = 0; b < length; ++b) datagram[b] = static_cast<char>(junk());
+            if (sendto(fd, datagram, length, 0, reinterpret_cast<const sockaddr*>(&to),
+                       sizeof(to)) > 0)
+                ++spoofed;
+        }
+    });
+    // What the server got besides the ping of the handshake.
+    auto received = [&] {
+        std::vector<std::string> messages = listener.server.Received();
+        messages.erase(std::remove(messages.begin(), messages.end(), "ping"), messages.end());
+        return messages;
+    };
+    size_t next = 0;
+    const bool arrived = threadtest::WaitUntil(
+        [&] {
+            clock.Advance(CRtTimeValue(0L, 10000));
+            task.Run([&] {
+                while (next < sent.size() && client.Send(sent[next]) == RT_OK) ++next;
+            });
+            return received().size() >= sent.size() || !client.connected;
+        },
+        std::chrono::seconds(120));
+    spoofer.join();
+    EXPECT_TRUE(arrived) << received().size() << " of " << sent.size();
+    EXPECT_TRUE(client.connected) << "the connection stays open";
+    EXPECT_EQ(0, listener.server.Reasons(RT_ERROR_NETWORK_PEER_SHUTDOWN));
+    const std::vector<std::string> messages = received();
+    EXPECT_EQ(sent.size(), messages.size());
+    for (size_t i = 0; i < messages.size() && i < sent.size(); ++i)
+        ASSERT_EQ(sent[i], messages[i]) << "message " << i;
+    EXPECT_TRUE(listener.Served(client, &clock)) << "still served after the attack";
+    Report("spoofed datagrams sent", spoofed);
+    Report("spoofed: memory peak above idle, MiB", (MemoryKb("VmHWM") - idleKb) / 1024.0);
 }
 
 int main(int argc, char** argv) {

@@ -5,6 +5,7 @@
 
 #include "support/ConnectTestUtil.h"
 #include "support/LogCapture.h"
+#include "support/RudpWireTestUtil.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtUtilTemplates.h"
 #include "util/network/RtAcceptorTcp.h"
@@ -155,7 +156,8 @@ TEST(AcceptorUdp, SecondAcceptorOnTheSameAddressAndANullSinkAreRefused) {
 }
 
 // Listening for the reliable UDP request only: a first datagram of other bytes makes nothing,
-// the two-byte request from the same peer then does.
+// nor does the two-byte sync, which is only echoed; the connect request from the same peer then
+// does.
 TEST(AcceptorUdp, ListeningForRudpAcceptsOnlyTheConnectionRequest) {
     Listening<CRtAcceptorUdp> udp;
     OnNetwork([&] { udp.acceptor->ListenForRudp(); });
@@ -163,9 +165,10 @@ TEST(AcceptorUdp, ListeningForRudpAcceptsOnlyTheConnectionRequest) {
     ASSERT_EQ(udp.Start(CRtInetAddr("127.0.0.1", port)), RT_OK);
     UdpPeer peer;
     peer.SendTo(port, "abc");
+    peer.SendTo(port, std::string("\x00\xFF", 2));
     EXPECT_FALSE(threadtest::WaitUntil([&] { return udp.sink.Count() > 0; },
                                        std::chrono::milliseconds(100)));
-    peer.SendTo(port, std::string("\x00\xFF", 2));
+    peer.SendTo(port, rudpwire::ConnectRequestDatagram());
     EXPECT_TRUE(udp.sink.WaitFor(1));
 }
 

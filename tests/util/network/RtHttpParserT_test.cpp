@@ -58,13 +58,11 @@ const Message kResponses[] = {
     {"chunked",
      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
      "hello world", false},
-    {"chunked in capitals wins over length",
-     "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: CHUNKED\r\n\r\n2\r\nab\r\n0\r\n"
-     "X-Trailer: t\r\n\r\n",
+    {"chunked in capitals",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: CHUNKED\r\n\r\n2\r\nab\r\n0\r\nX-Trailer: t\r\n\r\n",
      "ab", false},
-    {"list of codings is read by length",
-     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, gzip\r\nContent-Length: 4\r\n\r\n1234", "1234",
-     false},
+    {"list of codings runs until close",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, gzip\r\n\r\n1234", "1234", true},
     {"until close", "HTTP/1.0 200 OK\r\nServer: s\r\n\r\n<reply>whole\r\n\r\nreply</reply>",
      "<reply>whole\r\n\r\nreply</reply>", true},
     {"until close without body", "HTTP/1.0 200 OK\r\n\r\n", "", true},
@@ -276,6 +274,14 @@ TEST_F(HttpParser, MalformedOrOversizedMessagesFailWithoutTakingMore) {
         {"differing lengths",
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc",
          "differing Content-Length refused! first=2 again=3", 0},
+        {"length before chunked",
+         "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: "
+         "CHUNKED\r\n\r\n2\r\nab\r\n0\r\n"
+         "\r\n",
+         "both Transfer-Encoding and Content-Length refused! coding=CHUNKED", 0},
+        {"list of codings after length",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, gzip\r\nContent-Length: 4\r\n\r\n1234",
+         "both Transfer-Encoding and Content-Length refused!", 0},
         {"CR inside a header line", "HTTP/1.1 200 OK\r\nX-A: a\rb\r\n\r\n",
          "CR, LF or NUL inside the line", 0},
         {"NUL inside a header line", "HTTP/1.1 200 OK\r\nX-A: a\0b\r\n\r\n"s,
@@ -301,7 +307,7 @@ TEST_F(HttpParser, MalformedOrOversizedMessagesFailWithoutTakingMore) {
 }
 
 // What a peer in front of a server may read differently fails a request; a response keeps the
-// old leniency except for the length, whose doubt no reader can settle.
+// old leniency except for the length and a body with two ends, whose doubt no reader can settle.
 TEST_F(HttpParser, RequestsWhoseFieldsOrCodingAreInDoubtFail) {
     struct Case {
         const char* name;
@@ -315,6 +321,12 @@ TEST_F(HttpParser, RequestsWhoseFieldsOrCodingAreInDoubtFail) {
          "whitespace before colon refused!"},
         {"tab before colon", "POST / HTTP/1.1\r\nContent-Length\t: 2\r\n\r\nab", RT_ERROR_FAILURE,
          "whitespace before colon refused!"},
+        {"length then chunked",
+         "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         RT_ERROR_FAILURE, "both Transfer-Encoding and Content-Length refused!"},
+        {"chunked then length",
+         "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n",
+         RT_ERROR_FAILURE, "both Transfer-Encoding and Content-Length refused!"},
         {"unknown coding", "POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\nab",
          RT_ERROR_NOT_IMPLEMENTED, "unknown transfer coding! coding=gzip"},
         {"same length twice", "POST / HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nab",

@@ -8,6 +8,7 @@
 
 #include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
+#include "support/RudpWireTestUtil.h"
 #include "util/network/RtTransportUdp.h"
 #include "util/network/RtUdpEndpointManager.h"
 
@@ -216,17 +217,24 @@ TEST_F(UdpEndpointTest, ListeningAnnouncesANewPeerThenDeliversItsFirstDatagram) 
     EXPECT_EQ("ack", a.Recv());
 }
 
-TEST_F(UdpEndpointTest, ReliableUdpListenerOpensOnlyForTheTwoByteOpener) {
+// The opener is echoed without anything being made for it; only the connect request that
+// follows the echo makes a transport.
+TEST_F(UdpEndpointTest, ReliableUdpListenerEchoesTheOpenerAndOpensForTheConnectRequest) {
     ASSERT_EQ(RT_OK, Listen(1));
     UdpPeer a;
     const std::string opener("\x00\xff", 2);
-    for (const std::string& junk : {std::string("x"), std::string("\x00\xfe", 2),
-                                    std::string("\x00\xff\x00", 3), std::string("\xff\x00", 2)})
+    const std::string request = rudpwire::ConnectRequestDatagram();
+    for (const std::string& junk :
+         {std::string("x"), std::string("\x00\xfe", 2), std::string("\x00\xff\x00", 3),
+          std::string("\xff\x00", 2), request.substr(0, request.size() - 1)})
         a.SendTo(listenAddr.GetPort(), junk);
     a.SendTo(listenAddr.GetPort(), opener);
+    EXPECT_EQ(opener, a.Recv());
+    EXPECT_EQ(0u, accept.Count());
+    a.SendTo(listenAddr.GetPort(), request);
     ASSERT_TRUE(WaitUntil([&] { return accept.Count() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return accept.Sink(0).Receives() == 1; }));
-    EXPECT_EQ(opener, accept.Sink(0).Received());
+    EXPECT_EQ(request, accept.Sink(0).Received());
 }
 
 TEST_F(UdpEndpointTest, EndpointThatDoesNotListenDropsUnknownPeers) {
