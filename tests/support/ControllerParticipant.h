@@ -43,6 +43,8 @@ public:
         });
     }
     void Run(std::function<void()> aFn) { m_main.Run(std::move(aFn)); }
+    // The components, for calls made through Run.
+    const tagComponentSet& Components() const { return m_set; }
 
     static std::string P(const std::string& aName, const std::string& aValue) {
         return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";

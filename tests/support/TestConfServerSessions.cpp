@@ -23,6 +23,7 @@
 #include "Common/BrenSessionCommon/CInviteTelUserRequestPdu.h"
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
+#include "support/TestConfServerDocs.h"
 #include "support/TestConfServerPdu.h"
 #include "util/h/RtMessageBlock.h"
 
@@ -129,6 +130,7 @@ void TestConfServerSessions::Create(TestConfParticipant& aParticipant, CBrenSvrP
             m_context.state.AddChannel(*session, channel);
         }
     }
+    TestConfServerDocs::AddDefaultChannels(m_context.state, *session, aParticipant.node);
     m_context.SendTo(aParticipant, TestConfServerPdu::BuildSessionCreateResponse(
                                        server, aParticipant.node, session->key, 0));
     const CBrenSID zero;

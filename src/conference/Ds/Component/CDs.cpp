@@ -169,6 +169,8 @@ int CDs::OnReceiveData(const CBrenSID& src, const CBrenSID&, DATA_Priority, unsi
     archive.Seek(CEMArchive::ARCHIVE_SEEK_BEGIN, 0);
     unsigned short type = header.GetPduType();
     RT_INFO_TRACE("CDs::OnReceiveData,GetPduType" << type);
+    // The session names the sender's session member; its node is who the PDUs speak of.
+    CBrenSID sender = src.GetNodeId();
     switch (type) {
         case 21:
         case 23:
@@ -176,7 +178,7 @@ int CDs::OnReceiveData(const CBrenSID& src, const CBrenSID&, DATA_Priority, unsi
         case 40:
         case 41:
         case 43:
-            m_pDocManager->OnReceiveData(type, src, len, data);
+            m_pDocManager->OnReceiveData(type, sender, len, data);
             break;
         case 27: {
             CDsPduPrivilege privilege;
@@ -186,7 +188,7 @@ int CDs::OnReceiveData(const CBrenSID& src, const CBrenSID&, DATA_Priority, unsi
         }
         case 44:
         case 45:
-            m_pNdfProvider->Handle_NDF_Pdu(archive, static_cast<unsigned>(src));
+            m_pNdfProvider->Handle_NDF_Pdu(archive, static_cast<unsigned>(sender));
             break;
         default:
             break;

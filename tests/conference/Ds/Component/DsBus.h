@@ -187,6 +187,8 @@ struct Participant {
 class Bus {
 public:
     enum { kChannelAll = 0x7001, kChannelAllUser = 0x7002 };
+    // The session names a sender by its session member: the node with the session's index.
+    static CBrenSID Member(unsigned node) { return CBrenSID(node | 0x03); }
 
     Participant& Join(unsigned node, unsigned role) {
         roster.roles[node] = role;
@@ -220,8 +222,8 @@ public:
                         continue;
                     Bytes bytes = message.bytes;
                     participant->session.sink->OnReceiveData(
-                        CBrenSID(message.from), CBrenSID(kChannelAll),
-                        static_cast<DATA_Priority>(0), 1, static_cast<unsigned>(bytes.size()),
+                        Member(message.from), CBrenSID(kChannelAll), static_cast<DATA_Priority>(0),
+                        1, static_cast<unsigned>(bytes.size()),
                         reinterpret_cast<unsigned char*>(&bytes[0]));
                 }
             } else {
