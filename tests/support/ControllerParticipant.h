@@ -50,11 +50,10 @@ public:
         return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
     }
     int Join(const std::string& aController, const std::string& aMeeting, unsigned aUser,
-             const std::string& aExtra = "") {
+             const std::string& aExtra = "", const std::string& aRole = "attendee") {
         std::string xml = "<reply><message><confId>91</confId><ps>" + P("MeetingNo", aMeeting) +
                           P("SiteID", "1") + P("UserID", std::to_string(aUser)) +
-                          P("UserRole", "attendee") +
-                          P("UserInfoName", "U" + std::to_string(aUser)) +
+                          P("UserRole", aRole) + P("UserInfoName", "U" + std::to_string(aUser)) +
                           P("ControllerList", aController) + aExtra + "</ps></message></reply>";
         int result = -1;
         Run([&] { result = m_set.m_pConfClient->JoinConference(xml.c_str(), int(xml.size())); });
