@@ -192,6 +192,7 @@ void TestConfServerSessions::Enroll(TestConfParticipant& aParticipant, const CRt
     m_context.SendTo(aParticipant, TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelIndicationPdu(
                                        server, user, static_cast<unsigned short>(channels.size()),
                                        channels.data())));
+    TestConfServerDocs::Replay(m_context, aParticipant, *session, user);
 }
 
 TestConfSession* TestConfServerSessions::SessionOfSource(TestConfParticipant& aParticipant,
@@ -297,6 +298,7 @@ void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant, CBre
     TestConfSession* channelOwner =
         conference ? m_context.state.SessionOwningChannel(*conference, aPdu.GetdstID()) : nullptr;
     if (channelOwner) {
+        TestConfServerDocs::Record(*channelOwner, aPdu);
         ToMembers(*channelOwner, aBytes, aParticipant.node.GetBuffer());
         return;
     }

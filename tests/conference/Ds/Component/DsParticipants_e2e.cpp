@@ -30,6 +30,7 @@
 #include "conference/Ds/CDSCmdSwitchDoc.h"
 #include "conference/Ds/CDSCmdSwitchPage.h"
 #include "conference/Ds/CDSCmdSync.h"
+#include "conference/Ds/CDSDocment.h"
 #include "conference/Ds/CDSPage.h"
 #include "conference/Ds/Component/CDSDocManager.h"
 #include "conference/Ds/Component/CDs.h"
@@ -183,6 +184,12 @@ int RunParticipant(const std::string& aController, const std::string& aMeeting, 
                 CDSCmdRemoveAnt remove;
                 remove.Init(doc, 1, value);
                 ds->SendCommend(&remove);
+            } else if (verb == "current") {
+                CDSDocment* current = ds->GetDs()->GetDocManager()->GetCurrentDoc();
+                Say("current " + std::to_string(current ? current->GetID() : 0));
+            } else if (verb == "annotations") {
+                CDSPage* page = ds->GetDs()->GetDocManager()->FindPage(doc, 1);
+                Say("annotations " + std::to_string(page ? page->GetCompostorCount() : 0));
             } else if (verb == "sync") {
                 CDSCmdSync sync;
                 sync.Init(true);
@@ -328,6 +335,21 @@ TEST(DsParticipants, APresentersWhiteboardReachesTheOthersInTheirOwnProcesses) {
     EXPECT_EQ("removeant " + pointerId, b.Await("removeant "));
     EXPECT_EQ("removeant " + pointerId, c.Await("removeant "));
 
+    // A late joiner catches up from the server's enrolment records: both whiteboards, the
+    // pages, the last whiteboard current, the annotations less the removed one.
+    a.Tell("board");
+    std::string last = Word(a.Await("made "), 1);
+    EXPECT_EQ("newdoc " + last + " 5", b.Await("newdoc " + last));
+    Child d(server.ControllerAddress(), "704", "attendee");
+    ASSERT_EQ("ready", d.Await("ready"));
+    EXPECT_EQ("newdoc " + doc + " 5", d.Await("newdoc " + doc));
+    EXPECT_EQ("newdoc " + last + " 5", d.Await("newdoc " + last));
+    EXPECT_EQ("newpage " + doc + " 1", d.Await("newpage " + doc));
+    d.Tell("current");
+    EXPECT_EQ("current " + last, d.Await("current "));
+    d.Tell("annotations " + doc);
+    EXPECT_EQ("annotations 2", d.Await("annotations "));
+
     a.Tell("page " + doc + " 2");
     EXPECT_EQ("newpage " + doc + " 2", b.Await("newpage " + doc + " 2"));
     a.Tell("sync");
@@ -335,6 +357,7 @@ TEST(DsParticipants, APresentersWhiteboardReachesTheOthersInTheirOwnProcesses) {
     a.Tell("switch " + doc + " 1");
     EXPECT_EQ("switchpage " + doc + " 1", b.Await("switchpage "));
     EXPECT_EQ("switchpage " + doc + " 1", c.Await("switchpage "));
+    EXPECT_EQ("switchpage " + doc + " 1", d.Await("switchpage "));
 }
 
 }  // namespace
