@@ -343,4 +343,56 @@ TEST_F(CDsReceive, CipheredBodiesLargerThanTheBufferAreDropped) {
     EXPECT_EQ(0u, PageOf(b, doc, 1)->GetCompostorCount());
 }
 
+TEST_F(CDsReceive, ReceivedDocumentsFollowTheirRules) {
+    bus.Join(kHost, CBrenRosterInfo::ROLE_HOST);  // in the roster
+    CDSDocManager& manager = *b.component->GetDs()->GetDocManager();
+    struct Case {
+        unsigned from;
+        Bytes pdu;
+        int newDocs;       // CDSCmdNewDoc handed up
+        unsigned current;  // the current document afterwards
+        const char* log;   // a warning it logs, if any
+    } cases[] = {
+        {kA, Document(1, kA, 7, 0, 1, 3, "first"), 1, 7, nullptr},
+        {kA, Document(1, kA, 7, 0, 1, 3, "again"), 0, 7, "DocM_New find doc. docID=7"},
+        {kA, Document(1, kA, 8, 0, 1, 3, "Report.EMF"), 0, 7, "not support emf"},
+        {kA, Document(1, kA, 9, 0, 1, 3, "Notes.Emf"), 1, 7, nullptr},  // an attendee's: stays
+        {kHost, Document(1, kHost, 10, 0, 1, 3, "hosted"), 1, 10, nullptr},
+        {kA, Document(1, kA, 11, 0, 0, 10, "Virtual"), 0, 10, nullptr},
+        {kA, Document(2, kA, 9, 0, 0, 3, "odd"), 0, 10, "unexpected pdu. docID=9"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        int before = b.sink.Count(DSCMD_NEWDOC);
+        bus.Deliver(b, c.from, c.pdu);
+        EXPECT_EQ(c.newDocs, b.sink.Count(DSCMD_NEWDOC) - before) << c.pdu.substr(34);
+        ASSERT_NE(nullptr, manager.GetCurrentDoc());
+        EXPECT_EQ(c.current, manager.GetCurrentDoc()->GetID()) << c.pdu.substr(34);
+        if (c.log) {
+            EXPECT_TRUE(log.InfoHas(c.log)) << c.log;
+        }
+    }
+    ASSERT_NE(nullptr, manager.GetVirtualDoc());
+    EXPECT_EQ(11u, manager.GetVirtualDoc()->GetID());
+    // A page that supports neither device is discarded; the others are added.
+    bus.Deliver(b, kA, Page(1, kA, 1, 1, 7, 64, 48, PageRecord(1, 1, 64, 48, 4)));
+    EXPECT_EQ(nullptr, PageOf(b, 7, 1));
+    bus.Deliver(b, kA, Page(1, kA, 1, 1, 7, 64, 48, PageRecord(1, 1, 64, 48, 1)));
+    EXPECT_NE(nullptr, PageOf(b, 7, 1));
+    // An attendee's close removes a document that is not current and moves nothing.
+    bus.Deliver(b, kB, Document(3, kB, 9, 7));
+    EXPECT_EQ(nullptr, manager.FindDoc(9));
+    EXPECT_EQ(10u, manager.GetCurrentDoc()->GetID());
+    // The host's close of the current one moves to the one it names.
+    bus.Deliver(b, kHost, Document(3, kHost, 10, 7));
+    EXPECT_EQ(7u, manager.GetCurrentDoc()->GetID());
+    LogCapture log;
+    bus.Deliver(b, kA, Sync(3, 7, 1, 0, 0, 0, 0));
+    EXPECT_TRUE(log.InfoHas("SYNC_Request Not Implememted."));
+    // An update naming a page the document lacks shows page 1 but names the page sent.
+    bus.Deliver(b, kA, Sync(4, 7, 9, 0, 0, 0, 0));
+    ASSERT_NE(nullptr, b.sink.Last(DSCMD_SWITCHPAGE));
+    EXPECT_EQ(9u, b.sink.Last(DSCMD_SWITCHPAGE)->pageId);
+}
+
 }  // namespace
