@@ -136,6 +136,11 @@ int CDSDocManager::SendCommand(CDSCmdBase* cmd) {
     }
 }
 
+void CDSDocManager::ClearDocuments() {
+    m_pCurrentDoc = nullptr;
+    Clear();
+}
+
 CDSDocment* CDSDocManager::GetNewDoc() {
     auto* doc = new CDSDocment(this);
     Insert(doc);

@@ -67,6 +67,8 @@ public:
     int RemoveAllAnt(CDSCmdRemoveAllAnt* cmd);
     unsigned PageData(CDSCmdPageData* cmd);
 
+    // Deletes every document with its pages and annotations; none is current afterwards.
+    void ClearDocuments();
     CDSDocment* GetNewDoc();
     unsigned ObtainNewDocID();
     unsigned GetWBNameIndex();

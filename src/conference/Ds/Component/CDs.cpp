@@ -65,7 +65,7 @@ int CDs::Attach(ISessionClient* session) {
 int CDs::Detach(int reason) {
     DsEnrolled(0);
     int result = m_DsSession.Detach(reason);
-    m_pDocManager->Clear();
+    m_pDocManager->ClearDocuments();
     return result;
 }
 

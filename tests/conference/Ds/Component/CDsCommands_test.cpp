@@ -272,6 +272,7 @@ TEST_F(CDsCommands, DetachClearsEverything) {
     NewPage(a, doc, 1, 3);
     EXPECT_EQ(0, a.component->Detach(0));
     EXPECT_EQ(0u, Manager(a).GetCompostorCount());
+    EXPECT_EQ(nullptr, Manager(a).GetCurrentDoc());
     EXPECT_EQ(0, a.component->GetDs()->DsEnrolled());
     EXPECT_EQ(0u, a.component->GetDs()->GetDsChanUserTop());
     EXPECT_EQ(1, a.session.detaches);
