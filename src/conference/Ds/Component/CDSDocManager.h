@@ -130,8 +130,10 @@ private:
     CDSPage* AnnotationPage(CDsPduAnnotation& pdu, CDSDocment*& doc);
     void ReplayAnnotations(unsigned char* info, unsigned length);
     int DecryptInto(unsigned char* bytes, unsigned count, unsigned& plainLength);
-    void HandOutPicture(CDSDocment* doc, CDSPage* page, unsigned blockId, bool step,
-                        unsigned char* data, unsigned length, bool& refused);
+    // Hands the picture of `data` up for the page, as a step's when `step`; `refused` when the
+    // bytes make no picture object.
+    void HandOutPicture(CDSDocment* doc, CDSPage* page, bool step, unsigned char* data,
+                        unsigned length, bool& refused);
 
     CDSDocment* m_pCurrentDoc;  // borrowed from the list
     IConfData* m_pConfData;     // borrowed

@@ -132,17 +132,17 @@ void CDSDocManager::OnRetrieveShareDataConfirm(unsigned docId, unsigned blockId,
     bool onScreen = m_pCurrentDoc == doc && doc->GetCurrentPage() == page;
     bool refused = false;
     if (blockId == page->GetImgBlockID() || doc->GetDocType() == CDSDocment::DOC_TYPE_WHITEBOARD) {
-        if (onScreen) HandOutPicture(doc, page, blockId, false, data, length, refused);
+        if (onScreen) HandOutPicture(doc, page, false, data, length, refused);
     } else if (onScreen && page->IsCurrentStep(blockId)) {
-        HandOutPicture(doc, page, blockId, true, data, length, refused);
+        HandOutPicture(doc, page, true, data, length, refused);
     }
     if (refused) return;
     page->PushPageAllObjectsToUI();
     RT_INFO_TRACE("void CDSDocManager::OnRetrieveShareDataConfirm() end:");
 }
 
-void CDSDocManager::HandOutPicture(CDSDocment* doc, CDSPage* page, unsigned, bool step,
-                                   unsigned char* data, unsigned length, bool& refused) {
+void CDSDocManager::HandOutPicture(CDSDocment* doc, CDSPage* page, bool step, unsigned char* data,
+                                   unsigned length, bool& refused) {
     CDSCmdPageData pageCmd;
     CDSCmdPageStepData stepCmd;
     CDSCmdPageData& cmd = step ? stepCmd : pageCmd;

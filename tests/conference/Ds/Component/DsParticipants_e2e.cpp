@@ -261,12 +261,6 @@ public:
             if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return "";
         }
     }
-    std::vector<std::string> Lines(const std::string& aPrefix) const {
-        std::vector<std::string> found;
-        for (const std::string& line : m_lines)
-            if (line.compare(0, aPrefix.size(), aPrefix) == 0) found.push_back(line);
-        return found;
-    }
 
 private:
     bool ReadSome(int aMillis) {
