@@ -26,6 +26,7 @@
 #include "conference/Ds/CDSCmdNewAnt.h"
 #include "conference/Ds/CDSCmdNewDoc.h"
 #include "conference/Ds/CDSCmdNewPage.h"
+#include "conference/Ds/CDSCmdPageData.h"
 #include "conference/Ds/CDSCmdRemoveAnt.h"
 #include "conference/Ds/CDSCmdSwitchDoc.h"
 #include "conference/Ds/CDSCmdSwitchPage.h"
@@ -146,6 +147,27 @@ int RunParticipant(const std::string& aController, const std::string& aMeeting, 
                 page.Init(static_cast<unsigned>(id), 1, 640, 480);
                 page.SetDocType(5);
                 ds->SendCommend(&page);
+                Say("made " + std::to_string(id));
+            } else if (verb == "pictures") {
+                // A document of three pages, JPEG, PNG and JPEG, each stored as its picture.
+                CDSCmdNewDoc newDoc;
+                newDoc.Init(0, "pictures", 3);
+                newDoc.SetDocType(3);
+                int id = ds->SendCommend(&newDoc);
+                const int types[] = {5, 7, 5};
+                for (unsigned page = 1; page <= 3; ++page) {
+                    CDSCmdNewPage newPage;
+                    newPage.Init(static_cast<unsigned>(id), page, 320, 240);
+                    newPage.SetDocType(3);
+                    ds->SendCommend(&newPage);
+                    std::string bits = types[page - 1] == 5 ? "\xFF\xD8\xFF\xE0jpeg\xFF\xD9"
+                                                            : "\x89PNG\r\n\x1A\npng";
+                    CDSCmdPageData data;
+                    data.Init(static_cast<unsigned>(id), page, static_cast<unsigned>(bits.size()),
+                              reinterpret_cast<unsigned char*>(&bits[0]), 320, 240);
+                    data.SetPictureType(types[page - 1]);
+                    ds->SendCommend(&data);
+                }
                 Say("made " + std::to_string(id));
             } else if (verb == "page") {
                 CDSCmdNewPage page;
@@ -329,7 +351,18 @@ TEST(DsParticipants, APresentersWhiteboardReachesTheOthersInTheirOwnProcesses) {
     EXPECT_EQ("removeant " + pointerId, b.Await("removeant "));
     EXPECT_EQ("removeant " + pointerId, c.Await("removeant "));
 
-    // A late joiner catches up from the server's enrolment records: both whiteboards, the
+    // A document of three pictures: its pages reach the others (the pictures themselves stay in
+    // A's process without a shared-data service between them).
+    a.Tell("pictures");
+    std::string pictures = Word(a.Await("made "), 1);
+    for (Child* other : {&b, &c}) {
+        EXPECT_EQ("newdoc " + pictures + " 3", other->Await("newdoc " + pictures));
+        for (int page = 1; page <= 3; ++page)
+            EXPECT_EQ("newpage " + pictures + " " + std::to_string(page),
+                      other->Await("newpage " + pictures + " " + std::to_string(page)));
+    }
+
+    // A late joiner catches up from the server's enrolment records: the documents, their
     // pages, the last whiteboard current, the annotations less the removed one.
     a.Tell("board");
     std::string last = Word(a.Await("made "), 1);
@@ -338,7 +371,9 @@ TEST(DsParticipants, APresentersWhiteboardReachesTheOthersInTheirOwnProcesses) {
     ASSERT_EQ("ready", d.Await("ready"));
     EXPECT_EQ("newdoc " + doc + " 5", d.Await("newdoc " + doc));
     EXPECT_EQ("newdoc " + last + " 5", d.Await("newdoc " + last));
+    EXPECT_EQ("newdoc " + pictures + " 3", d.Await("newdoc " + pictures));
     EXPECT_EQ("newpage " + doc + " 1", d.Await("newpage " + doc));
+    EXPECT_EQ("newpage " + pictures + " 3", d.Await("newpage " + pictures + " 3"));
     d.Tell("current");
     EXPECT_EQ("current " + last, d.Await("current "));
     d.Tell("annotations " + doc);
