@@ -4,6 +4,7 @@
 #include "conference/Annotation/CAtnPackage.h"
 #include "conference/Ds/CDSCmdPageStepData.h"
 #include "conference/Ds/CDSCmdRemoveAllAnt.h"
+#include "conference/Ds/CDSCmdRemoveMyAnt.h"
 #include "conference/Ds/CDSCmdSync.h"
 #include "conference/Ds/CDSCmdZoomPage.h"
 #include "conference/Ds/Component/CDSDocManager.h"
@@ -279,6 +280,36 @@ TEST_F(CDsCommands, DetachClearsEverything) {
     size_t before = a.session.sent.size();
     a.component->GetDs()->SendData(1, reinterpret_cast<unsigned char*>(const_cast<char*>("x")));
     EXPECT_EQ(before, a.session.sent.size());  // no session, no channel
+}
+
+TEST_F(CDsCommands, RemovalsOfAUserOrAPageAndStepSwitchesGoOutAsTheirBytes) {
+    unsigned doc = NewDoc(a, 3, "doc");
+    NewPage(a, doc, 1, 3);
+    NewPage(a, doc, 2, 3);
+    bvkconf::CBrenAntLine line;
+    CDSCmdNewAnt draw;
+    draw.Init(doc, 1, &line);
+    a.Send(draw);
+    a.Send(draw);
+    size_t before = a.session.sent.size();
+    CDSCmdRemoveMyAnt mine;
+    mine.Init(doc, 1, kA);
+    a.Send(mine);
+    EXPECT_EQ(0u, Manager(a).FindPage(doc, 1)->GetCompostorCount());
+    EXPECT_EQ(2, a.sink.Count(DSCMD_REMOVEANT));  // each one reported
+    CDSCmdRemoveAllAnt all;
+    all.Init(doc, 2);
+    a.Send(all);
+    CDSCmdSwitchPageStep step;
+    step.Init(doc, 1, 3);
+    a.Send(step);
+    ASSERT_EQ(before + 3, a.session.sent.size());
+    // The page's removals name the local participant and carry 1 as their parameter.
+    EXPECT_EQ(Annotation(3, 1, doc, 0, kA, 0, 1), a.session.sent[before]);
+    EXPECT_EQ(Annotation(7, 2, doc, 0, kA, 0, 1), a.session.sent[before + 1]);
+    // The step record: i32 step id, its flag and three bytes without meaning, sent as zeros.
+    EXPECT_EQ(Page(4, 0, 1, 0, doc, 0, 0, U32(3) + U8(0) + Bytes(3, '\0')),
+              a.session.sent[before + 2]);
 }
 
 }  // namespace
