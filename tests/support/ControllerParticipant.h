@@ -43,16 +43,17 @@ public:
         });
     }
     void Run(std::function<void()> aFn) { m_main.Run(std::move(aFn)); }
+    // The components, for calls made through Run.
+    const tagComponentSet& Components() const { return m_set; }
 
     static std::string P(const std::string& aName, const std::string& aValue) {
         return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
     }
     int Join(const std::string& aController, const std::string& aMeeting, unsigned aUser,
-             const std::string& aExtra = "") {
+             const std::string& aExtra = "", const std::string& aRole = "attendee") {
         std::string xml = "<reply><message><confId>91</confId><ps>" + P("MeetingNo", aMeeting) +
                           P("SiteID", "1") + P("UserID", std::to_string(aUser)) +
-                          P("UserRole", "attendee") +
-                          P("UserInfoName", "U" + std::to_string(aUser)) +
+                          P("UserRole", aRole) + P("UserInfoName", "U" + std::to_string(aUser)) +
                           P("ControllerList", aController) + aExtra + "</ps></message></reply>";
         int result = -1;
         Run([&] { result = m_set.m_pConfClient->JoinConference(xml.c_str(), int(xml.size())); });

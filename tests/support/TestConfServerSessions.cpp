@@ -23,6 +23,7 @@
 #include "Common/BrenSessionCommon/CInviteTelUserRequestPdu.h"
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
+#include "support/TestConfServerDocs.h"
 #include "support/TestConfServerPdu.h"
 #include "support/TestConfServerSharing.h"
 #include "util/h/RtMessageBlock.h"
@@ -132,6 +133,7 @@ void TestConfServerSessions::Create(TestConfParticipant& aParticipant, CBrenSvrP
             m_context.state.AddChannel(*session, channel);
         }
     }
+    TestConfServerDocs::AddDefaultChannels(m_context.state, *session, aParticipant.node);
     m_context.SendTo(aParticipant, TestConfServerPdu::BuildSessionCreateResponse(
                                        server, aParticipant.node, session->key, 0));
     const CBrenSID zero;
@@ -193,6 +195,7 @@ void TestConfServerSessions::Enroll(TestConfParticipant& aParticipant, const CRt
     m_context.SendTo(aParticipant, TestConfServerPdu::Encode(CBrenSvrUpdateSessChannelIndicationPdu(
                                        server, user, static_cast<unsigned short>(channels.size()),
                                        channels.data())));
+    TestConfServerDocs::Replay(m_context, aParticipant, *session, user);
 }
 
 TestConfSession* TestConfServerSessions::SessionOfSource(TestConfParticipant& aParticipant,
@@ -304,6 +307,7 @@ void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant, CBre
     TestConfSession* channelOwner =
         conference ? m_context.state.SessionOwningChannel(*conference, aPdu.GetdstID()) : nullptr;
     if (channelOwner) {
+        TestConfServerDocs::Record(*channelOwner, aPdu);
         if (m_context.video.ToSubscribers(m_context, *channelOwner, aPdu.GetdstID(), aBytes)) return;
         ToMembers(*channelOwner, aBytes, aParticipant.node.GetBuffer());
         return;

@@ -39,6 +39,7 @@ struct TestConfSession {
     CRtString text;
     std::vector<CBrenChannel> channels;
     std::set<unsigned int> members;  // packed node identifiers
+    CRtString documentRecords[2];    // a document session's replay (TestConfServerDocs)
 };
 
 struct TestConfConference {

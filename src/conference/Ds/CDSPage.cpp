@@ -1,5 +1,7 @@
 #include "conference/Ds/CDSPage.h"
 
+#include <cstring>
+
 #include "Common/BrenSessionCommon/CBrenRosterInfo.h"
 #include "Common/apppdu/CDsPduAnnotation.h"
 #include "Common/apppdu/tagCmdPageChange.h"
@@ -35,7 +37,12 @@ CDSPage::CDSPage(CDSUpHandler* up)
 CDSPage::~CDSPage() { delete m_pPptFrame; }
 
 tagCmdPageChange& CDSPage::PptFrame() {
-    if (!m_pPptFrame) m_pPptFrame = new tagCmdPageChange{0, 0};
+    if (!m_pPptFrame) {
+        // The record travels as its 8 bytes: the three after the flag go out as zeros, not as
+        // whatever the heap held.
+        m_pPptFrame = new tagCmdPageChange;
+        std::memset(m_pPptFrame, 0, sizeof(*m_pPptFrame));
+    }
     return *m_pPptFrame;
 }
 

@@ -1,40 +1,44 @@
 #ifndef I_DS_COMPONENT_H
 #define I_DS_COMPONENT_H
 
-#include "h/SDKInterfaces/CIdleComponentBase.h"
+#include "h/SDKInterfaces/IComponentBaseEx.h"
 #include "h/SDKInterfaces/IConfData.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "h/SDKInterfaces/tagComponetNode.h"
 
-// The document-sharing component (type 3); it takes its session and shares nothing yet: a
-// command is answered with 0.
-class IDSComponent : public CIdleComponentBase<COMPONENT_TYPE_DS>, public IDs {
+class CDs;
+
+// The document-sharing component (type 3) as the controller and the client see it: a facade
+// over the component that owns it. Library's main thread.
+class IDSComponent : public IComponentBaseEx, public IDs {
 public:
-    static IDSComponent* CreateInstance(IDSComponent** aComponent) {
-        IDSComponent* component = new IDSComponent;
-        if (aComponent) *aComponent = component;
-        return component;
-    }
-    static IDSComponent** DestoryInstance(IDSComponent** aComponent) {
-        if (aComponent && *aComponent) {
-            delete *aComponent;
-            *aComponent = nullptr;
-        }
-        return aComponent;
-    }
+    static IDSComponent* CreateInstance(IDSComponent** aComponent);
+    static IDSComponent** DestoryInstance(IDSComponent** aComponent);
 
-    // Kept for roster look-ups; not owned, outlives the component.
-    virtual void SetConfData(IConfData* aConfData) { m_pConfData = aConfData; }
-    IConfData* GetConfData() const { return m_pConfData; }
+    int GetComponentType() override;
+    int Attach(ISessionClient* aSession) override;
+    int Detach(int aReason) override;
+    void SetUserInfo(const CBrenRosterInfo& aInfo) override;
+    void SetSecurity(bool) override {}
+    void BeginRecord(bool) override {}
+    void SetH323UserInside(bool) override {}
     // Not owned; null allowed.
-    virtual void SetSink(IDsSink* aSink) { m_pSink = aSink; }
-    IDsSink* GetSink() const { return m_pSink; }
+    virtual void SetSink(IDsSink* aSink);
+    int SendCommend(void* aCommand) override;
+    // Kept for roster look-ups; not owned, outlives the component.
+    virtual void SetConfData(IConfData* aConfData);
 
-    int SendCommend(void*) override { return 0; }
+    IDsSink* GetSink() const;
+    IConfData* GetConfData() const;
+    CDs* GetDs() const { return m_pDs; }
+    virtual ~IDSComponent();
 
 private:
-    IConfData* m_pConfData = nullptr;
-    IDsSink* m_pSink = nullptr;
+    IDSComponent();
+    IDSComponent(const IDSComponent&) = delete;
+    IDSComponent& operator=(const IDSComponent&) = delete;
+
+    CDs* m_pDs;  // owned
 };
 
 #endif
