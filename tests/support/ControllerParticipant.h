@@ -90,8 +90,6 @@ public:
         return count;
     }
     const std::string& Sender() const { return m_sender; }
-    // The components, for calls made on the main thread through Run.
-    const tagComponentSet& Components() const { return m_set; }
 
 private:
     struct ChatSink : IChatSink {
