@@ -83,8 +83,18 @@ void DrawPolyline(CBrenAntBase* annotation, QPainter* painter, float fScale, int
     auto* polyline = dynamic_cast<T*>(annotation);
     if (!polyline || !painter || !polyline->GetPoints() || polyline->GetPointCount() < 1) return;
     SetPen(painter, polyline->GetLineColor(), polyline->GetLineWidth(), Qt::RoundJoin, alpha);
-    if (polyline->GetPointCount() < 2) return;
-    DrawJoined(painter, polyline->GetPoints(), polyline->GetPointCount(), fScale, false);
+    const int count = polyline->GetPointCount();
+    if (count < 2) return;
+    if (alpha < 255) {
+        // Translucent segments darken where their ends overlap, as each is its own line.
+        DrawJoined(painter, polyline->GetPoints(), count, fScale, false);
+        return;
+    }
+    // Opaque, the segments' round ends cover what round joins cover: one stroke draws the
+    // same pixels without stroking two end caps per segment.
+    QVector<QPoint> points(count);
+    for (int i = 0; i < count; ++i) points[i] = PxPoint(polyline->GetPoints()[i], fScale);
+    painter->drawPolyline(points.constData(), count);
 }
 }  // namespace
 

@@ -110,6 +110,22 @@ private slots:
         CAntPainter::Draw(nullptr, nullptr, 1.0f);  // skipped
     }
 
+    void PolylineJoinsEachPairOfPoints() {
+        auto polyline = Shape<CBrenAntPolyline>(ANT_TYPE_POLYLINE,
+                                                {{0, 0}, {60, 10}, {80, 50}, {20, 60}, {21, 61}});
+        polyline.SetLineWidth(3);
+        const QImage drawn = Draw(&polyline, 2.0f, QPoint(10, 10));
+        // What one line per pair of consecutive points, with round ends, gives.
+        QImage expected = Page();
+        QPainter painter(&expected);
+        painter.translate(10, 10);
+        painter.setPen(QPen(QBrush(kBlueColor), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPoint points[] = {{0, 0}, {30, 5}, {40, 25}, {10, 30}, {10, 30}};
+        for (int i = 1; i < 5; ++i) painter.drawLine(points[i - 1], points[i]);
+        painter.end();
+        QCOMPARE(drawn, expected);
+    }
+
     void PolygonClosesOnItsFirstPoint() {
         auto polygon = Shape<CBrenAntPolygon>(ANT_TYPE_POLYGON, {{0, 0}, {60, 0}, {60, 40}});
         QImage image = Draw(&polygon, 1.0f, QPoint(10, 10));
