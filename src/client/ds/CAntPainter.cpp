@@ -56,8 +56,10 @@ void DrawArrow(CBrenAntBase* annotation, QPainter* painter, float fScale, bool b
     auto* line = TwoPoints<CBrenAntLine>(annotation, painter);
     if (!line) return;
     const __tagPoint* p = line->GetPoints();
-    const double x0 = p[0].x / static_cast<double>(fScale), y0 = p[0].y / static_cast<double>(fScale);
-    const double x1 = p[1].x / static_cast<double>(fScale), y1 = p[1].y / static_cast<double>(fScale);
+    const double x0 = p[0].x / static_cast<double>(fScale),
+                 y0 = p[0].y / static_cast<double>(fScale);
+    const double x1 = p[1].x / static_cast<double>(fScale),
+                 y1 = p[1].y / static_cast<double>(fScale);
     SetPen(painter, line->GetLineColor(), line->GetLineWidth(), Qt::MiterJoin);
     painter->drawLine(QPoint(static_cast<int>(x0), static_cast<int>(y0)),
                       QPoint(static_cast<int>(x1), static_cast<int>(y1)));
@@ -104,8 +106,8 @@ void CAntPainterLine::OnDrawAnt(CBrenAntBase* annotation, QPainter* painter, flo
     const __tagPoint* p = line->GetPoints();
     SetPen(painter, line->GetLineColor(), line->GetLineWidth(), Qt::RoundJoin);
     painter->drawLine(PxPoint(p[0], fScale), PxPoint(p[1], fScale));
-    Trace("CAntPainterLine::OnDrawAnt", Px(p[0].x, fScale), Px(p[0].y, fScale),
-          Px(p[1].x, fScale), Px(p[1].y, fScale), line->GetLineWidth());
+    Trace("CAntPainterLine::OnDrawAnt", Px(p[0].x, fScale), Px(p[0].y, fScale), Px(p[1].x, fScale),
+          Px(p[1].y, fScale), line->GetLineWidth());
 }
 
 void CAntPainterArrow_1::calcVertexes(double x0, double y0, double x1, double y1, double& ax,
@@ -249,8 +251,12 @@ void CAntPainter::Draw(CBrenAntBase* annotation, QPainter* painter, float fScale
                 CAntPainterLine::OnDrawAnt(annotation, painter, fScale);
             break;
         }
-        case ANT_TYPE_RECT: CAntPainterRect::OnDrawAnt(annotation, painter, fScale); break;
-        case ANT_TYPE_ELLIPSE: CAntPainterEllipse::OnDrawAnt(annotation, painter, fScale); break;
+        case ANT_TYPE_RECT:
+            CAntPainterRect::OnDrawAnt(annotation, painter, fScale);
+            break;
+        case ANT_TYPE_ELLIPSE:
+            CAntPainterEllipse::OnDrawAnt(annotation, painter, fScale);
+            break;
         case ANT_TYPE_CHECK: {
             auto* check = dynamic_cast<CBrenAntCheckObject*>(annotation);
             const int checkType = check ? check->GetCheckType() : 0;
@@ -258,12 +264,25 @@ void CAntPainter::Draw(CBrenAntBase* annotation, QPainter* painter, float fScale
             if (checkType == 2) CAntPainterCheck_X::OnDrawAnt(annotation, painter, fScale);
             break;
         }
-        case ANT_TYPE_POLYLINE: CAntPainterPolyline::OnDrawAnt(annotation, painter, fScale); break;
-        case ANT_TYPE_HILIGHT: CAntPainterHilight::OnDrawAnt(annotation, painter, fScale); break;
-        case ANT_TYPE_POINTER: CAntPainterPointer::OnDrawAnt(annotation, painter, fScale); break;
-        case ANT_TYPE_TEXT: CAntPainterText::OnDrawAnt(annotation, painter, fScale); break;
-        case ANT_TYPE_POLYGON: CAntPainterPolygon::OnDrawAnt(annotation, painter, fScale); break;
-        case ANT_TYPE_CUSTOM: CAntPainterCustom::OnDrawAnt(annotation, painter, fScale); break;
-        default: break;
+        case ANT_TYPE_POLYLINE:
+            CAntPainterPolyline::OnDrawAnt(annotation, painter, fScale);
+            break;
+        case ANT_TYPE_HILIGHT:
+            CAntPainterHilight::OnDrawAnt(annotation, painter, fScale);
+            break;
+        case ANT_TYPE_POINTER:
+            CAntPainterPointer::OnDrawAnt(annotation, painter, fScale);
+            break;
+        case ANT_TYPE_TEXT:
+            CAntPainterText::OnDrawAnt(annotation, painter, fScale);
+            break;
+        case ANT_TYPE_POLYGON:
+            CAntPainterPolygon::OnDrawAnt(annotation, painter, fScale);
+            break;
+        case ANT_TYPE_CUSTOM:
+            CAntPainterCustom::OnDrawAnt(annotation, painter, fScale);
+            break;
+        default:
+            break;
     }
 }

@@ -24,7 +24,8 @@ void CMyDocViewLabel::SetSrcPixmap(const QPixmap& pixmap, float fSrcScale) {
 }
 
 void CMyDocViewLabel::DrawAnnotations(QPainter* painter, float scale) {
-    for (bvkconf::CBrenAntBase* annotation : *m_annotations) CAntPainter::Draw(annotation, painter, scale);
+    for (bvkconf::CBrenAntBase* annotation : *m_annotations)
+        CAntPainter::Draw(annotation, painter, scale);
 }
 
 void CMyDocViewLabel::paintEvent(QPaintEvent* event) {

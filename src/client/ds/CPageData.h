@@ -21,7 +21,9 @@ public:
     CPageData(const CPageData&) = delete;
     CPageData& operator=(const CPageData&) = delete;
 
-    bool IsMe(int nPageID, int nStepID) const { return m_nPageID == nPageID && m_nStepID == nStepID; }
+    bool IsMe(int nPageID, int nStepID) const {
+        return m_nPageID == nPageID && m_nStepID == nStepID;
+    }
     int GetFileType() const { return m_nFileType; }
     bool IsEmfFile() const { return m_nFileType == 6; }
     bool IsWhiteBoard() const { return m_nFileType == 5; }

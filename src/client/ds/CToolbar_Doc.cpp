@@ -39,14 +39,13 @@ CToolbar_Doc::~CToolbar_Doc() { RemoveAllButton(); }
 
 void CToolbar_Doc::AddArrows() {
     CMyButton* prev = AddButton(QRect(0, 0, kArrowWidth, kHeight), Skin("btn_ds_prev_normal.png"),
-                                Skin("btn_ds_prev_mouseover.png"),
-                                Skin("btn_ds_prev_keypress.png"), QString(), false, QString(),
-                                true);
+                                Skin("btn_ds_prev_mouseover.png"), Skin("btn_ds_prev_keypress.png"),
+                                QString(), false, QString(), true);
     m_buttons.append(new Entry{-1, 0, prev});
-    CMyButton* next = AddButton(
-        QRect(m_nViewCount * kSlotWidth + kArrowWidth, 0, kArrowWidth, kHeight),
-        Skin("btn_ds_next_normal.png"), Skin("btn_ds_next_mouseover.png"),
-        Skin("btn_ds_next_keypress.png"), QString(), false, QString(), true);
+    CMyButton* next =
+        AddButton(QRect(m_nViewCount * kSlotWidth + kArrowWidth, 0, kArrowWidth, kHeight),
+                  Skin("btn_ds_next_normal.png"), Skin("btn_ds_next_mouseover.png"),
+                  Skin("btn_ds_next_keypress.png"), QString(), false, QString(), true);
     m_buttons.append(new Entry{-1, 1, next});
 }
 

@@ -92,8 +92,8 @@ void CToolbar_Ds::ChangeSize(int width, int height) {
 
 void CToolbar_Ds::SetZoomValue(float scale) {
     disconnect(m_slider, &QSlider::sliderReleased, this, &CToolbar_Ds::slot_sliedrReleased);
-    const float percent = std::max(std::min(scale * 100.0f, float(m_slider->maximum())),
-                                   float(m_slider->minimum()));
+    const float percent =
+        std::max(std::min(scale * 100.0f, float(m_slider->maximum())), float(m_slider->minimum()));
     m_slider->setValue(static_cast<int>(percent));
     ConnectSlider();
 }

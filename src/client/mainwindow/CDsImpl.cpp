@@ -67,17 +67,38 @@ CBrenAntBase* CDsImpl::CopyAtn(CBrenAntBase* source) {
     if (!source) return nullptr;
     CBrenAntBase* copy = nullptr;
     switch (source->GetAtnType()) {
-        case ANT_TYPE_LINE: copy = new CBrenAntLine; break;
-        case ANT_TYPE_RECT: copy = new CBrenAntRect; break;
-        case ANT_TYPE_ELLIPSE: copy = new CBrenAntEllipse; break;
-        case ANT_TYPE_CHECK: copy = new CBrenAntCheckObject; break;
-        case ANT_TYPE_POLYLINE: copy = new CBrenAntPolyline; break;
-        case ANT_TYPE_HILIGHT: copy = new CBrenAntHilight; break;
-        case ANT_TYPE_POINTER: copy = new CBrenAntPointer; break;
-        case ANT_TYPE_TEXT: copy = new CBrenAntText; break;
-        case ANT_TYPE_POLYGON: copy = new CBrenAntPolygon; break;
-        case ANT_TYPE_CUSTOM: copy = new CBrenAntCustom; break;
-        default: return nullptr;
+        case ANT_TYPE_LINE:
+            copy = new CBrenAntLine;
+            break;
+        case ANT_TYPE_RECT:
+            copy = new CBrenAntRect;
+            break;
+        case ANT_TYPE_ELLIPSE:
+            copy = new CBrenAntEllipse;
+            break;
+        case ANT_TYPE_CHECK:
+            copy = new CBrenAntCheckObject;
+            break;
+        case ANT_TYPE_POLYLINE:
+            copy = new CBrenAntPolyline;
+            break;
+        case ANT_TYPE_HILIGHT:
+            copy = new CBrenAntHilight;
+            break;
+        case ANT_TYPE_POINTER:
+            copy = new CBrenAntPointer;
+            break;
+        case ANT_TYPE_TEXT:
+            copy = new CBrenAntText;
+            break;
+        case ANT_TYPE_POLYGON:
+            copy = new CBrenAntPolygon;
+            break;
+        case ANT_TYPE_CUSTOM:
+            copy = new CBrenAntCustom;
+            break;
+        default:
+            return nullptr;
     }
     source->CloneObject(copy);
     return copy;
@@ -206,10 +227,8 @@ void CDsImpl::OnCommandOfKind(int kind, int type, void* command) {
         case DSCMD_NEWPAGESTEP: {
             auto* cmd = static_cast<CDSCmdNewPageStep*>(command);
             On_Doc_NewPageStep(type, static_cast<int>(cmd->m_dwDocID),
-                               static_cast<int>(cmd->m_dwPageID),
-                               static_cast<int>(cmd->m_lStepID),
-                               static_cast<int>(cmd->m_dwHeight),
-                               static_cast<int>(cmd->m_dwWidth));
+                               static_cast<int>(cmd->m_dwPageID), static_cast<int>(cmd->m_lStepID),
+                               static_cast<int>(cmd->m_dwHeight), static_cast<int>(cmd->m_dwWidth));
             break;
         }
         case DSCMD_SWITCHPAGESTEP: {
@@ -222,11 +241,9 @@ void CDsImpl::OnCommandOfKind(int kind, int type, void* command) {
         case DSCMD_PAGESTEPDATA: {
             auto* cmd = static_cast<CDSCmdPageStepData*>(command);
             On_Doc_PageStepData(type, static_cast<int>(cmd->m_dwDocID),
-                                static_cast<int>(cmd->m_dwPageID),
-                                static_cast<int>(cmd->m_lStepID),
-                                static_cast<int>(cmd->m_dwHeight),
-                                static_cast<int>(cmd->m_dwWidth), cmd->m_bNdfMode,
-                                NewImageInfo(cmd->m_pData, cmd->m_dwDataLen, 0));
+                                static_cast<int>(cmd->m_dwPageID), static_cast<int>(cmd->m_lStepID),
+                                static_cast<int>(cmd->m_dwHeight), static_cast<int>(cmd->m_dwWidth),
+                                cmd->m_bNdfMode, NewImageInfo(cmd->m_pData, cmd->m_dwDataLen, 0));
             break;
         }
         default:
@@ -313,8 +330,8 @@ bool CDsImpl::On_Commend_AnnotationAction(int nDocType, __tagBrenPageInfo& pageI
     return true;
 }
 
-bool CDsImpl::On_Doc_NewPageStep(int nDocType, int nDocID, int nPageID, int dwStepID,
-                                 int nHeight, int nWidth) {
+bool CDsImpl::On_Doc_NewPageStep(int nDocType, int nDocID, int nPageID, int dwStepID, int nHeight,
+                                 int nWidth) {
     emit sgl_OnDocNewPageStep(nDocType, nDocID, nPageID, dwStepID, nHeight, nWidth);
     return true;
 }
@@ -324,8 +341,8 @@ bool CDsImpl::On_Set_SwitchPageStep(int nDocType, int nDocID, int nPageID, int n
     return true;
 }
 
-bool CDsImpl::On_Doc_PageStepData(int nDocType, int nDocID, int nPageID, int nStepID,
-                                  int nHeight, int nWidth, bool bNdf, BrenImageInfo* imageInfo) {
+bool CDsImpl::On_Doc_PageStepData(int nDocType, int nDocID, int nPageID, int nStepID, int nHeight,
+                                  int nWidth, bool bNdf, BrenImageInfo* imageInfo) {
     emit sgl_OnDocPageStepData(nDocType, nDocID, nPageID, nStepID, nHeight, nWidth, bNdf,
                                imageInfo);
     return true;

@@ -101,9 +101,9 @@ private:
     void OnCommandOfKind(int kind, int docType, void* command);
 
     QMutex m_listMutex;
-    QList<BrenPageInfo*> m_pageList;                      // guarded by m_listMutex
-    QList<bvkconf::__tagBrenDocInfo*> m_docList;          // guarded by m_listMutex
-    QList<QPair<int, int>*> m_printJobList;               // guarded by m_listMutex; never filled
+    QList<BrenPageInfo*> m_pageList;              // guarded by m_listMutex
+    QList<bvkconf::__tagBrenDocInfo*> m_docList;  // guarded by m_listMutex
+    QList<QPair<int, int>*> m_printJobList;       // guarded by m_listMutex; never filled
 };
 
 #endif  // CDSIMPL_H

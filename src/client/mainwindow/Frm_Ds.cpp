@@ -93,7 +93,8 @@ Frm_Ds::Frm_Ds(QWidget* parent) : QWidget(parent), m_ui(new Ui_Frm_Ds) {
     m_toolbar->installEventFilter(this);
     connect(m_toolbar, &CToolbar_Ds::sgl_OnCloseDoc, this, &Frm_Ds::OnButtonClose);
     connect(m_toolbar, &CToolbar_Ds::sgl_OnSwitchDoc, this, &Frm_Ds::OnButtonClicked);
-    connect(m_toolbar, &CToolbar_Ds::sgl_OnScreenModeChange, this, &Frm_Ds::slot_OnScreenModeChange);
+    connect(m_toolbar, &CToolbar_Ds::sgl_OnScreenModeChange, this,
+            &Frm_Ds::slot_OnScreenModeChange);
     connect(m_toolbar, &CToolbar_Ds::sgl_OnScaleChanged, this, &Frm_Ds::slot_OnScaleChanged);
     connect(m_toolbar, &CToolbar_Ds::sgl_OnDocDisplayModeChange, this,
             &Frm_Ds::slot_OnDocDisplayModeChange);
@@ -226,19 +227,19 @@ void Frm_Ds::RefreshDisplay(CPageData* page, CPageData* basePage) {
         const int shownWidth = std::max(1, static_cast<int>(image.width() * s));
         const int shownHeight = std::max(1, static_cast<int>(image.height() * s));
         const QPixmap source = QPixmap::fromImage(image);
-        m_view->setPixmap(source.scaled(shownWidth, shownHeight, Qt::IgnoreAspectRatio,
-                                        Qt::FastTransformation));
+        m_view->setPixmap(
+            source.scaled(shownWidth, shownHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         // A step shows the annotations of its page, in the page's units.
         CPageData* owner = basePage ? basePage : page;
         const bool emf = owner->IsEmfFile();
-        m_view->SetSrcPixmap(source, emf ? kEmfUnitsPerPixel
-                                         : float(owner->GetWidth()) / image.width());
+        m_view->SetSrcPixmap(source,
+                             emf ? kEmfUnitsPerPixel : float(owner->GetWidth()) / image.width());
         m_view->SetScale(emf ? kEmfUnitsPerPixel / s : float(owner->GetWidth()) / shownWidth);
         m_view->SetAtn(owner->GetAtnList());
         if (CUtil::DebugEnable()) {
             qDebug() << "Frm_Ds::RefreshDisplay image" << image.size() << "page"
-                     << owner->GetWidth() << owner->GetHeight() << "type"
-                     << owner->GetFileType() << "scale" << m_view->GetScale();
+                     << owner->GetWidth() << owner->GetHeight() << "type" << owner->GetFileType()
+                     << "scale" << m_view->GetScale();
         }
         return;
     }
@@ -359,15 +360,21 @@ bool Frm_Ds::OnCommendAnnotationAction(int, BrenPageInfo* pageInfo, CAnt_Action*
     CPageData* page = doc ? doc->FindPage(pageInfo->nPageID, 0) : nullptr;
     if (!page || !action) return true;
     switch (action->nActionType) {
-        case bvkconf::ANT_ACTION_ADD: page->AddAtn(actionOwner.Annotation()); break;
+        case bvkconf::ANT_ACTION_ADD:
+            page->AddAtn(actionOwner.Annotation());
+            break;
         case bvkconf::ANT_ACTION_REMOVE:
             page->EraseSingleAtn(static_cast<unsigned>(action->nValue));
             break;
         case bvkconf::ANT_ACTION_REMOVE_USER:
             page->EraseUserAtn(static_cast<unsigned>(action->nValue));
             break;
-        case bvkconf::ANT_ACTION_REMOVE_ALL: page->EraseAllAtn(); break;
-        default: qDebug() << "Frm_Ds::OnCommendAnnotationAction, Unknown action type !!!"; break;
+        case bvkconf::ANT_ACTION_REMOVE_ALL:
+            page->EraseAllAtn();
+            break;
+        default:
+            qDebug() << "Frm_Ds::OnCommendAnnotationAction, Unknown action type !!!";
+            break;
     }
     // Only the page on show takes its list into the view: another page's marks would be
     // drawn over the wrong picture.
@@ -399,8 +406,8 @@ bool Frm_Ds::OnSwitchPageStep(int nDocType, int nDocID, int nPageID, int nStepID
     return true;
 }
 
-bool Frm_Ds::OnDocPageStepData(int nDocType, int nDocID, int nPageID, int nStepID, int, int,
-                               bool, BrenImageInfo* ImageInfo) {
+bool Frm_Ds::OnDocPageStepData(int nDocType, int nDocID, int nPageID, int nStepID, int, int, bool,
+                               BrenImageInfo* ImageInfo) {
     ImageInfoOwner imageOwner{ImageInfo};
     if (!m_bPptStepData) return true;
     CDocData* doc = FindDoc(nDocID);
@@ -473,10 +480,10 @@ void Frm_Ds::slot_OnDocDisplayModeChange(int nDisplayMode) {
 
 void Frm_Ds::slot_OnDocSave() {
     if (!FindDoc(m_nCurrentDocID) || m_view->pixmap(Qt::ReturnByValue).isNull()) return;
-    const QString fileName =
-        m_askSaveFileName ? m_askSaveFileName()
-                          : QFileDialog::getSaveFileName(this, tr("Save File"), "./未命名.jpg",
-                                                         tr("Images (*.jpg)"));
+    const QString fileName = m_askSaveFileName
+                                 ? m_askSaveFileName()
+                                 : QFileDialog::getSaveFileName(
+                                       this, tr("Save File"), "./未命名.jpg", tr("Images (*.jpg)"));
     if (!fileName.isEmpty()) m_view->SaveFile(fileName);
 }
 

@@ -79,8 +79,7 @@ public slots:
     bool OnDocPrintPageData(int nDocType, BrenPageInfo* pageInfo, BrenImageInfo* ImageInfo,
                             int jobid);
     bool OnCommendAnnotationAction(int nDocType, BrenPageInfo* pageInfo, CAnt_Action* action);
-    bool OnNewPageStep(int nDocType, int nDocID, int nPageID, int nStepID, int nHeight,
-                       int nWidth);
+    bool OnNewPageStep(int nDocType, int nDocID, int nPageID, int nStepID, int nHeight, int nWidth);
     bool OnSwitchPageStep(int nDocType, int nDocID, int nPageID, int nStepID);
     bool OnDocPageStepData(int nDocType, int nDocID, int nPageID, int nStepID, int nHeight,
                            int nWidth, bool bNdf, BrenImageInfo* ImageInfo);

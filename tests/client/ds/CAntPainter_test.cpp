@@ -145,8 +145,8 @@ private slots:
 
         auto ellipse = Shape<CBrenAntEllipse>(ANT_TYPE_ELLIPSE, {{100, 100}, {0, 0}});
         image = Draw(&ellipse, 2.0f, QPoint(10, 10));
-        QVERIFY(IsBlue(image, 10 + 25, 10));   // top of the inscribed ellipse
-        QVERIFY(!IsBlue(image, 10, 10));       // not the box's corner
+        QVERIFY(IsBlue(image, 10 + 25, 10));  // top of the inscribed ellipse
+        QVERIFY(!IsBlue(image, 10, 10));      // not the box's corner
         QVERIFY(!IsBlue(image, 10 + 25, 10 + 25));
     }
 

@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(receiver.pages[0]->nHeight, 500);
         QCOMPARE(receiver.actions.size(), 1);
         QCOMPARE(receiver.actions[0]->nActionType, int(ANT_ACTION_ADD));
-        auto* copy = reinterpret_cast<CBrenAntBase*>(static_cast<uintptr_t>(receiver.actions[0]->nValue));
+        auto* copy =
+            reinterpret_cast<CBrenAntBase*>(static_cast<uintptr_t>(receiver.actions[0]->nValue));
         auto* copiedLine = dynamic_cast<CBrenAntLine*>(copy);
         QVERIFY(copiedLine);
         QCOMPARE(copiedLine->GetAtnObjectID(), 0x1002Cu);

@@ -1,12 +1,11 @@
 // The document tabs and the view toolbar: four visible slots between the arrows, the window
 // that follows the arrows and the selection, and the controls' reports.
-#include "client/ds/CToolbar_Ds.h"
-
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
 
 #include "client/ds/CToolbar_Doc.h"
+#include "client/ds/CToolbar_Ds.h"
 #include "client/toolbar/CMyButton.h"
 
 namespace {

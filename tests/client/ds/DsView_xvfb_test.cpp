@@ -162,7 +162,8 @@ private slots:
         NewPage(100, 5, 1, 4000, 3000);
         Annotate(100, 5, 1, [] { return Rect(0x1002C, 400, 400, 2000, 1400, 0x0000FF); });
         Annotate(100, 5, 1, [] { return Arrow(0x1002D, 2200, 1800, 3400, 600); });
-        Annotate(100, 5, 1, [] { return Text(0x1002E, 400, 2000, QStringLiteral("会议纪要 Minutes")); });
+        Annotate(100, 5, 1,
+                 [] { return Text(0x1002E, 400, 2000, QStringLiteral("会议纪要 Minutes")); });
         Deliver([](IDsSink* sink) {
             CDSCmdSwitchPage cmd;
             cmd.Init(100, 1);
@@ -170,9 +171,8 @@ private slots:
             sink->OnCommend(&cmd);
         });
         QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(view->PageView()->GetAtn() &&
-                                     view->PageView()->GetAtn()->size() == 3,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            view->PageView()->GetAtn() && view->PageView()->GetAtn()->size() == 3, 10000);
         QImage page = view->PageView()->grab().toImage();
         CMyDocViewLabel* label = view->PageView();
         QCOMPARE(page.pixelColor(Shown(label, 1200, 400)), kRed);  // the rectangle's top edge
@@ -187,9 +187,8 @@ private slots:
         Annotate(200, 3, 1, [] { return Highlight(0x1002F); });
         Annotate(200, 3, 1, [] { return Rect(0x10030, 200, 300, 1400, 900, 0x0000FF); });
         QTRY_COMPARE_WITH_TIMEOUT(view->GetCurrentDocID(), 200, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(view->PageView()->GetAtn() &&
-                                     view->PageView()->GetAtn()->size() == 2,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            view->PageView()->GetAtn() && view->PageView()->GetAtn()->size() == 2, 10000);
         page = label->grab().toImage();
         QCOMPARE(page.pixelColor(Shown(label, 800, 300)), kRed);
         const QColor marked = page.pixelColor(Shown(label, 400, 1000));  // yellow at alpha 150
@@ -217,8 +216,8 @@ private slots:
         QCOMPARE(ds.m_sent[1].kind, int(DSCMD_SWITCHPAGE));
         QCOMPARE(ds.m_sent[1].pageId, 2u);
         PageData(200, 2, Jpeg(800, 600, QColor(220, 240, 255)), 1600, 1200);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            label->grab().toImage().pixelColor(Shown(label, 800, 600)).blue(), 255, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(label->grab().toImage().pixelColor(Shown(label, 800, 600)).blue(),
+                                  255, 10000);
         QVERIFY(label->GetAtn()->isEmpty());
         QVERIFY(SaveScreenshot(&window, "ds_view_page_two"));
         QCOMPARE(view->Toolbar()->Tabs()->GetVisibleList().size(), 2);

@@ -12,7 +12,9 @@ int FakeDs::SendCommend(void* command) {
     auto* base = static_cast<CDSCmdBase*>(command);
     Sent sent{base->GetCmdType(), 0, 0, 0, 0};
     switch (base->GetCmdType()) {
-        case DSCMD_SWITCHDOC: sent.docId = static_cast<CDSCmdSwitchDoc*>(base)->m_dwDocID; break;
+        case DSCMD_SWITCHDOC:
+            sent.docId = static_cast<CDSCmdSwitchDoc*>(base)->m_dwDocID;
+            break;
         case DSCMD_SWITCHPAGE:
             sent.docId = static_cast<CDSCmdSwitchPage*>(base)->m_dwDocID;
             sent.pageId = static_cast<CDSCmdSwitchPage*>(base)->m_dwPageID;
@@ -28,7 +30,8 @@ int FakeDs::SendCommend(void* command) {
             sent.docId = static_cast<CDSCmdCloseDoc*>(base)->m_dwDocID;
             sent.nextDocId = static_cast<CDSCmdCloseDoc*>(base)->m_dwNextDocID;
             break;
-        default: break;
+        default:
+            break;
     }
     m_sent.push_back(sent);
     if (!m_duringSend) return 0;
