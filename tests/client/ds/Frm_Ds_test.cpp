@@ -190,6 +190,28 @@ private slots:
         QCOMPARE(shown.pixelColor(50, 75), QColor(200, 200, 200));
     }
 
+    void MarksOfAnotherPageStayOffThePageOnShow() {
+        Frm_Ds& form = *m_form;
+        form.OnNewDoc(3, 7, Name("Report"), 0, 2);
+        form.OnDocNewPage(3, Page(7, 1, 1000, 500));
+        form.OnDocNewPage(3, Page(7, 2, 1000, 500));
+        form.OnDocPageData(3, Page(7, 1, 1000, 500), Image(Png(1000, 500)));
+        QList<CBrenAntBase*>* shown = form.FindPage(7, 1, 0)->GetAtnList();
+        QCOMPARE(form.PageView()->GetAtn(), shown);
+        form.OnCommendAnnotationAction(3, Page(7, 2), AddRect(100, 100, 300, 200, 5));
+        QCOMPARE(form.FindPage(7, 2, 0)->GetAtnList()->size(), 1);
+        QCOMPARE(form.PageView()->GetAtn(), shown);
+    }
+
+    void APageWithoutASizeKeepsItsScale() {
+        Frm_Ds& form = *m_form;
+        form.OnNewDoc(5, 9, Name("Board"), 0, 1);
+        form.OnDocNewPage(5, Page(9, 1, 0, 0));
+        form.OnSetCurrentPage(5, Page(9, 1));
+        QCOMPARE(form.FindPage(9, 1, 0)->GetScale(), 1.0f);
+        QCOMPARE(form.Toolbar()->ZoomSlider()->value(), 100);
+    }
+
     void SavingIsRefusedWithoutAPage() {
         Frm_Ds& form = *m_form;
         bool asked = false;
