@@ -52,6 +52,14 @@ public:
     QList<BrenImageInfo*> images;
     QList<int> types;
 
+    // Takes every record the sink hands on, as the view does.
+    void Attach(CDsImpl& sink) {
+        connect(&sink, &CDsImpl::sgl_OnNewDoc, this, &Receiver::onNewDoc);
+        connect(&sink, &CDsImpl::sgl_OnDocNewPage, this, &Receiver::onPage);
+        connect(&sink, &CDsImpl::sgl_OnCommendAnnotationAction, this, &Receiver::onAction);
+        connect(&sink, &CDsImpl::sgl_OnDocPageData, this, &Receiver::onPageData);
+    }
+
 public slots:
     bool onNewDoc(int type, int, const unsigned char* name, int, int) {
         docs.append({type, name});
@@ -95,10 +103,7 @@ private slots:
     void CommandsBecomeQueuedSignalsWithOwnedCopies() {
         CDsImpl sink;
         Receiver receiver;
-        connect(&sink, &CDsImpl::sgl_OnNewDoc, &receiver, &Receiver::onNewDoc);
-        connect(&sink, &CDsImpl::sgl_OnDocNewPage, &receiver, &Receiver::onPage);
-        connect(&sink, &CDsImpl::sgl_OnCommendAnnotationAction, &receiver, &Receiver::onAction);
-        connect(&sink, &CDsImpl::sgl_OnDocPageData, &receiver, &Receiver::onPageData);
+        receiver.Attach(sink);
 
         std::atomic<bool> emittedBeforeDelivery{false};
         OnOtherThread([&] {
@@ -177,8 +182,7 @@ private slots:
         QFETCH(int, expectedType);
         CDsImpl sink;
         Receiver receiver;
-        connect(&sink, &CDsImpl::sgl_OnNewDoc, &receiver, &Receiver::onNewDoc);
-        QSignalSpy newDoc(&sink, &CDsImpl::sgl_OnNewDoc);
+        receiver.Attach(sink);
         NewDoc(sink, 3, "", docType);
         QTRY_COMPARE_WITH_TIMEOUT(receiver.docs.size(), 1, 10000);
         QCOMPARE(receiver.docs[0].first, expectedType);
@@ -223,6 +227,8 @@ private slots:
 
     void ClosingChoosesTheNextDocument() {
         CDsImpl sink;
+        Receiver receiver;
+        receiver.Attach(sink);
         sink.slot_OnCloseDoc(3, 1, -1);  // not open: nothing sent
         QCOMPARE(int(m_ds.m_sent.size()), 0);
         NewDoc(sink, 1, "a");
@@ -236,13 +242,15 @@ private slots:
         QCOMPARE(m_ds.m_sent[1].nextDocId, 2u);
         QCOMPARE(m_ds.m_sent[2].nextDocId, 0xFFFFFFFFu);
         QCOMPARE(sink.DocCount(), 0);
-        QCoreApplication::processEvents();  // the queued names have no receiver here
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.docs.size(), 3, 10000);
     }
 
     // The library handles a command synchronously and may call the sink back meanwhile, on
     // its own thread; the list lock held across the send would deadlock both.
     void TheListLockIsNotHeldAcrossASend() {
         CDsImpl sink;
+        Receiver receiver;
+        receiver.Attach(sink);
         NewDoc(sink, 1, "a");
         NewDoc(sink, 2, "b");
         m_ds.m_duringSend = [&sink] {
@@ -259,13 +267,13 @@ private slots:
         QCOMPARE(int(m_ds.m_sent.size()), 3);
         QCOMPARE(sink.DocCount(), 1);
         QVERIFY(sink.FindPageById(2, 1));
-        QCoreApplication::processEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.pages.size(), 3, 10000);  // one per send
     }
 
     void RemovingAUsersAnnotationsCarriesTheUser() {
         CDsImpl sink;
         Receiver receiver;
-        connect(&sink, &CDsImpl::sgl_OnCommendAnnotationAction, &receiver, &Receiver::onAction);
+        receiver.Attach(sink);
         CDSCmdRemoveMyAnt cmd;
         cmd.Init(4, 2, 0x30000);
         OnOtherThread([&] { sink.OnCommend(&cmd); });
