@@ -18,6 +18,7 @@
 #include "client/ds/CToolbar_Doc.h"
 #include "client/ds/CToolbar_Ds.h"
 #include "client/support/Screenshot.h"
+#include "client/toolbar/CMyButton.h"
 #include "conference/Annotation/BrenAnnotation.h"
 
 using namespace bvkconf;
@@ -210,6 +211,30 @@ private slots:
         form.OnSetCurrentPage(5, Page(9, 1));
         QCOMPARE(form.FindPage(9, 1, 0)->GetScale(), 1.0f);
         QCOMPARE(form.Toolbar()->ZoomSlider()->value(), 100);
+    }
+
+    void TheToolbarShowsWhileTheMouseIsOverThePanel() {
+        Frm_Ds& form = *m_form;
+        form.onMouseLeave();
+        QVERIFY(form.ToolbarHolder()->isHidden());
+        QCOMPARE(form.ScrollArea()->height(), form.height() - 1);
+        form.onMouseEnter();
+        QVERIFY(form.ToolbarHolder()->isVisible());
+        QCOMPARE(form.ScrollArea()->height(), form.height() - 62);
+        QCOMPARE(form.ToolbarHolder()->size(), QSize(800, 52));
+        // The toolbar's own leave is the panel's to handle.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(form.Toolbar(), &leave);
+        QVERIFY(form.ToolbarHolder()->isHidden());
+        form.onMainToolbarEvent(true);
+        QCOMPARE(form.ScrollArea()->height(), form.height() - 62);
+        form.onMainToolbarEvent(false);
+        QCOMPARE(form.ScrollArea()->height(), form.height() - 1);
+        QSignalSpy screen(&form, &Frm_Ds::sgl_OnScreenModeChange);
+        form.slot_OnScreenModeChange(1);
+        QCOMPARE(screen.count(), 1);
+        form.slot_WindwosStateChangeByMainForm(1);
+        QCOMPARE(form.Toolbar()->ScreenModeButton()->GetState(), 1);
     }
 
     void SavingIsRefusedWithoutAPage() {
