@@ -221,6 +221,14 @@ private slots:
         QVERIFY(label->GetAtn()->isEmpty());
         QVERIFY(SaveScreenshot(&window, "ds_view_page_two"));
         QCOMPARE(view->Toolbar()->Tabs()->GetVisibleList().size(), 2);
+
+        // Leaving the conference forgets every document in the view and in the sink.
+        window.onLeaveOK();
+        QCOMPARE(view->GetDocCount(), 0);
+        QCOMPARE(view->Toolbar()->Tabs()->GetButtonList().size(), 0);
+        QVERIFY(label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(window.dsSink().DocCount(), 0);
+        QCOMPARE(window.dsSink().PageCount(), 0);
         FakeSdk::SetDs(nullptr);
     }
 };
