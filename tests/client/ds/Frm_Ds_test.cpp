@@ -160,6 +160,19 @@ private slots:
         QImage shown = form.PageView()->pixmap(Qt::ReturnByValue).toImage();
         QCOMPARE(shown.size(), QSize(500, 250));  // fitted by the page's size
         QCOMPARE(shown.pixelColor(250, 125), QColor(Qt::white));
+
+        // A placeable WMF picture likewise.
+        form.OnNewDoc(3, 5, Name("Drawing"), 0, 1);
+        form.OnDocNewPage(3, Page(5, 1, 500, 1000));
+        QByteArray wmf(40, '\0');
+        wmf[0] = char(0xD7);
+        wmf[1] = char(0xCD);
+        wmf[2] = char(0xC6);
+        wmf[3] = char(0x9A);
+        form.OnDocPageData(3, Page(5, 1, 500, 1000), Image(wmf, 6));
+        shown = form.PageView()->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(shown.size(), QSize(250, 500));
+        QCOMPARE(shown.pixelColor(125, 250), QColor(Qt::white));
     }
 
     void AnnotationsShowOverThePageAndSaveAtItsResolution() {
