@@ -25,10 +25,6 @@
 // references and supplies the file service. Main thread only; nothing here takes a lock.
 class CSDGroup : public IFMBlockSink, public ISDFileService {
 public:
-    // The most pulls one member may keep waiting in this node's blocks; beyond it a pull is
-    // refused rather than queued.
-    static const unsigned int cmax_waiting_pulls_per_user = 1024;
-
     struct _tagRetrieve {
         CBrenSID requester;
         unsigned int fileHandle = 0;
@@ -86,8 +82,6 @@ protected:
     // The member of an authenticated link that a received PDU names as its source; others
     // are not served.
     CSDUser* FindAuthorizedUser(const CBrenSID& aId);
-    // How many pulls of this member wait in the retrieve lists of the group's blocks.
-    unsigned int CountWaitingPulls(CSDUser* aUser);
     // Whether a block id lies within the blocks its file's description names: a pull makes
     // block objects only there.
     int IsInFileRange(unsigned int aFileHandle, unsigned int aBlockID);

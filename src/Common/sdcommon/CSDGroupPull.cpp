@@ -12,20 +12,6 @@ namespace {
 const unsigned short kRedirectAddrs = 3;
 }
 
-unsigned int CSDGroup::CountWaitingPulls(CSDUser* aUser) {
-    unsigned int count = 0;
-    for (auto& entry : m_files) {
-        if (!entry.second || !entry.second->m_file.Get()) continue;
-        for (IFMBlock* block : entry.second->m_file->GetBlocks()) {
-            if (!block) continue;
-            const std::list<tagFMRetrieve>& pulls = block->GetRetrieves();
-            count += static_cast<unsigned int>(
-                std::count_if(pulls.begin(), pulls.end(), CIsTheRetrieve(aUser)));
-        }
-    }
-    return count;
-}
-
 int CSDGroup::IsInFileRange(unsigned int aFileHandle, unsigned int aBlockID) {
     CSDFileInfo* info = GetFileInfo(aFileHandle);
     if (!info) return 0;
@@ -47,13 +33,6 @@ int CSDGroup::HandleDataPullRqst(CSDDataPullRqst& aPdu) {
     CSDUser* sdUser = FindAuthorizedUser(aPdu.GetsrcID());
     RT_ASSERTE_RETURN(sdUser, RT_ERROR_NOT_FOUND);
     CRtAutoPtr<CSDUser> keep(sdUser);
-    if (CountWaitingPulls(sdUser) >= cmax_waiting_pulls_per_user) {
-        RT_WARNING_TRACE_THIS("CSDGroup::HandleDataPullRqst, too many waiting pulls, fileID="
-                              << aPdu.GetFileHandle() << ",blockID=" << aPdu.GetBlockID()
-                              << ",nodeID=" << aPdu.GetsrcID());
-        return sdUser->BlockPullRespFail(aPdu.GetFileHandle(), aPdu.GetBlockID(),
-                                         RT_ERROR_NOT_AVAILABLE);
-    }
     IFMBlock* block = IsInFileRange(aPdu.GetFileHandle(), aPdu.GetBlockID())
                           ? GetFMBlock(aPdu.GetFileHandle(), aPdu.GetBlockID(), 1)
                           : nullptr;
@@ -65,7 +44,14 @@ int CSDGroup::HandleDataPullRqst(CSDDataPullRqst& aPdu) {
                                          RT_ERROR_NOT_FOUND);
     }
     CRtAutoPtr<IFMBlock> blockRef(block);
-    block->AddRetrieve(sdUser, aPdu.GetRqstPri());
+    // One waiting pull per member and block: a repeated pull only raises the waiting one's
+    // priority, so a member cannot grow the lists without bound.
+    std::list<tagFMRetrieve>& pulls = block->GetRetrieves();
+    auto waiting = std::find_if(pulls.begin(), pulls.end(), CIsTheRetrieve(sdUser));
+    if (waiting == pulls.end())
+        block->AddRetrieve(sdUser, aPdu.GetRqstPri());
+    else if (aPdu.GetRqstPri() < waiting->m_priority)
+        waiting->m_priority = aPdu.GetRqstPri();
     TraversalRetrieves(block, aPdu.GetFileHandle());
     if (!block->GetRetrieves().empty()) {
         sdUser->AttachFile(aPdu.GetFileHandle());

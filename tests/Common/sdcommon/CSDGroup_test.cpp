@@ -98,6 +98,7 @@ protected:
     CRtAutoPtr<TestGroup> m_group;
     CRtAutoPtr<TestMember> m_a;
     CRtAutoPtr<TestMember> m_b;
+    CRtAutoPtr<TestMember> m_c;
 };
 
 TEST_F(GroupTest, DispatchDecodesOnlyTheBlockTypesAndRefusesCutPdus) {
@@ -230,23 +231,31 @@ TEST_F(GroupTest, ABlockOnlyOnDiskIsReadOnceForEveryWaitingPull) {
     OnCaller([&] {
         IFMBlock* block = m_group->GetFMBlock(kFile, 4, 0);
         ASSERT_FALSE(block->IsInMemory());
+        m_c = Join(0x23);
         EXPECT_EQ(0, Pull(m_a.Get(), 4));
         EXPECT_EQ(0, Pull(m_b.Get(), 4, SD_PRIORITY_HIGHEST));
-        EXPECT_EQ(0, Pull(m_a.Get(), 4));
+        EXPECT_EQ(0, Pull(m_c.Get(), 4));
+        // A repeated pull of a member joins its waiting one and only raises the priority.
+        EXPECT_EQ(0, Pull(m_a.Get(), 4, SD_PRIORITY_HIGH));
         EXPECT_EQ(1u, m_group->GetAsyncReadCount());
-        EXPECT_EQ(3u, block->GetRetrieves().size());
+        ASSERT_EQ(3u, block->GetRetrieves().size());
+        EXPECT_EQ(SD_PRIORITY_HIGH, block->GetRetrieves().front().m_priority);
         EXPECT_TRUE(m_a->sent.empty());
     });
     Settle();
     OnCaller([&] {
         EXPECT_EQ(0u, m_group->GetAsyncReadCount());
         EXPECT_TRUE(m_group->GetFMBlock(kFile, 4, 0)->GetRetrieves().empty());
-        ASSERT_EQ(2u, m_a->sent.size());
-        ASSERT_EQ(1u, m_b->sent.size());
-        CSDDataSendItem item;
-        ASSERT_TRUE(DecodeAs(m_b->sent[0], item));
-        EXPECT_EQ(bytes, std::string(item.GetData()->FlattenChained()));
-        EXPECT_EQ(1u, m_a->GetAttachedFiles().count(kFile));
+        for (TestMember* member : {m_a.Get(), m_b.Get(), m_c.Get()}) {
+            ASSERT_EQ(1u, member->sent.size());
+            CSDDataSendItem item;
+            ASSERT_TRUE(DecodeAs(member->sent[0], item));
+            EXPECT_EQ(bytes, std::string(item.GetData()->FlattenChained()));
+        }
+        CSDDataSendItem first;
+        ASSERT_TRUE(DecodeAs(m_a->sent[0], first));
+        EXPECT_EQ(SD_PRIORITY_HIGH, first.GetPriority());
+        m_c = nullptr;
     });
 }
 
