@@ -1,0 +1,240 @@
+#include "support/TestSDServer.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "Common/sdcommon/pdu/CSDDataPullRqst.h"
+#include "Common/sdcommon/pdu/CSDDataPullRspn.h"
+#include "Common/sdcommon/pdu/CSDDataPullRspnFail.h"
+#include "Common/sdcommon/pdu/CSDDataPush.h"
+#include "Common/sdcommon/pdu/CSDDataPushConfirm.h"
+#include "Common/sdcommon/pdu/CSDFileInfoRqst.h"
+#include "Common/sdcommon/pdu/CSDFileInfoRspn.h"
+#include "Common/sdcommon/pdu/CSDFileInfoUpdate.h"
+#include "Common/sdcommon/pdu/CSDNodeJoinGroupRqst.h"
+#include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
+#include "support/NetworkTestUtil.h"
+#include "support/SDEngineFakes.h"
+#include "util/filemanager/FMFileID.h"
+
+using namespace sdfakes;
+
+namespace {
+
+const unsigned int kFile = 0x00123401;
+
+// A client written from the wire: one provider connection of the shared-data kind, every
+// received PDU kept.
+class RawClient : public IConnProviderSink, public IConnectionSink {
+public:
+    explicit RawClient(const TransportAddress& aServer) {
+        nettest::OnNetwork([&] {
+            m_provider.reset(new CRtIMConnProvider);
+            TransportAddress address = aServer;
+            CRtTimeValue limit(3L, 0);
+            m_provider->Connect(this, 1, &address, EVENT_TYPE_DATA, &limit, 1);
+        });
+    }
+    ~RawClient() override {
+        nettest::OnNetwork([this] {
+            if (m_conn.Get()) m_conn->Disconnect(0);
+            m_conn = nullptr;
+            m_provider.reset();
+        });
+    }
+    void OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr*) override {
+        if (aResult != RT_OK || !aConn) return;
+        m_conn = aConn;
+        aConn->Initialize(this);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_connected = true;
+    }
+    void OnReceiveData(CRtMessageBlock& aData, IConnection*) override {
+        CRtString flat = aData.FlattenChained();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.emplace_back(flat.data(), flat.size());
+    }
+    void OnDisconnect(int, IConnection*) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_disconnected = true;
+    }
+    void OnSend(IConnection*) override { Flush(); }
+    // The network thread's: what the connection refused waits for its OnSend.
+    void Flush() {
+        while (m_conn.Get() && !m_pending.empty()) {
+            const std::string& bytes = m_pending.front();
+            CRtMessageBlock block(static_cast<unsigned>(bytes.size()), bytes.data(), 0,
+                                  static_cast<unsigned>(bytes.size()));
+            if (m_conn->SendData(block) != RT_OK) return;
+            m_pending.pop_front();
+        }
+    }
+
+    bool Connected() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_connected;
+    }
+    bool Disconnected() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_disconnected;
+    }
+    void Send(const CSDPduBase& aPdu) { SendBytes(EncodeBytes(aPdu)); }
+    void SendBytes(const std::string& aBytes) {
+        nettest::OnNetwork([&] {
+            m_pending.push_back(aBytes);
+            Flush();
+        });
+    }
+    std::vector<std::string> Of(unsigned short aType) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> out;
+        for (const std::string& bytes : m_received)
+            if (TypeOf(bytes) == aType) out.push_back(bytes);
+        return out;
+    }
+    bool WaitType(unsigned short aType, size_t aCount = 1) {
+        return threadtest::WaitUntil([&] { return Of(aType).size() >= aCount; });
+    }
+    // Joins the group and answers the node id the server gave.
+    CBrenSID Join(const char* aGroupID, unsigned short aListenPort = 0) {
+        EXPECT_TRUE(threadtest::WaitUntil([&] { return Connected(); }));
+        Send(CSDNodeJoinGroupRqst(CSDGroupInfo(aGroupID),
+                                  TransportAddress("127.0.0.1", aListenPort, NET_PROTOCOL_TCP),
+                                  100));
+        EXPECT_TRUE(WaitType(CSDPduBase::TYPE_NODE_JOIN_GROUP_RSPN));
+        CSDNodeJoinGroupRspn rspn;
+        EXPECT_TRUE(DecodeAs(Of(CSDPduBase::TYPE_NODE_JOIN_GROUP_RSPN).back(), rspn));
+        EXPECT_EQ(0, rspn.GetResult());
+        id = rspn.GetNodeID();
+        server = rspn.GetUpperServerID();
+        return id;
+    }
+
+    CBrenSID id;
+    CBrenSID server;
+
+private:
+    std::unique_ptr<CRtIMConnProvider> m_provider;
+    CRtAutoPtr<IConnection> m_conn;
+    std::mutex m_mutex;
+    std::vector<std::string> m_received;
+    std::deque<std::string> m_pending;
+    bool m_connected = false;
+    bool m_disconnected = false;
+};
+
+tagFileInfo Record(unsigned int aBlocks = 8) {
+    tagFileInfo info;
+    CoCreateFMFileID(info.fileID);
+    info.fileHandle = kFile;
+    info.fileName = "deck.pdf";
+    info.flag = 1;
+    info.blockBeg = 1;
+    info.blockNum = aBlocks;
+    return info;
+}
+
+std::string Pattern(unsigned int aLength, unsigned int aSeed) {
+    std::string bytes(aLength, 0);
+    for (unsigned int i = 0; i < aLength; ++i) bytes[i] = static_cast<char>(i * 7 + aSeed);
+    return bytes;
+}
+
+void Push(RawClient& aClient, unsigned int aBlockID, const std::string& aBytes) {
+    const unsigned int length = static_cast<unsigned int>(aBytes.size());
+    for (unsigned int at = 0; at < length; at += 4096) {
+        unsigned int piece = std::min(4096u, length - at);
+        CRtMessageBlock* data = Block(aBytes.substr(at, piece));
+        aClient.Send(CSDDataPush(aClient.id, aClient.server, kFile, aBlockID, length, at, data));
+        data->DestroyChained();
+    }
+}
+
+TEST(TestSDServerTest, StoresPushedBlocksAndServesThemToAnotherNode) {
+    TestSDServer server;
+    ASSERT_NE(0, server.Address().m_wPort);
+    RawClient a(server.Address()), b(server.Address());
+    a.Join("conf-7");
+    b.Join("conf-7");
+    EXPECT_NE(a.id, b.id);
+    EXPECT_EQ(server.ServerID(), a.server);
+    EXPECT_EQ(2u, server.Nodes("conf-7").size());
+
+    tagFileInfo record = Record();
+    a.Send(CSDFileInfoUpdate(a.id, a.server, {record}));
+    std::string bytes = Pattern(10000, 3);
+    Push(a, 2, bytes);
+    ASSERT_TRUE(a.WaitType(CSDPduBase::TYPE_DATA_PUSH_CONFIRM))
+        << server.Count(a.id, CSDPduBase::TYPE_DATA_PUSH) << " bad " << server.BadTotal();
+    CSDDataPushConfirm confirm;
+    ASSERT_TRUE(DecodeAs(a.Of(CSDPduBase::TYPE_DATA_PUSH_CONFIRM)[0], confirm));
+    EXPECT_EQ(0, confirm.GetResult());
+    EXPECT_EQ(2u, confirm.GetBlockID());
+    EXPECT_EQ(bytes, server.BlockBytes("conf-7", kFile, 2));
+    EXPECT_EQ(1u, server.Count(a.id, CSDPduBase::TYPE_FILE_INFO_UPDATE));
+    EXPECT_EQ(3u, server.Count(a.id, CSDPduBase::TYPE_DATA_PUSH));
+
+    // B learns the record and pulls the block: pieces of 4096 and the rest.
+    b.Send(CSDFileInfoRqst(b.id, b.server, kFile, record.fileID));
+    ASSERT_TRUE(b.WaitType(CSDPduBase::TYPE_FILE_INFO_RSPN));
+    ASSERT_TRUE(b.WaitType(CSDPduBase::TYPE_FILE_INFO_UPDATE));
+    b.Send(CSDDataPullRqst(b.id, b.server, SD_PRIORITY_HIGHEST, kFile, 2));
+    ASSERT_TRUE(b.WaitType(CSDPduBase::TYPE_DATA_PULL_RSPN, 2));
+    std::string received;
+    for (const std::string& piece : b.Of(CSDPduBase::TYPE_DATA_PULL_RSPN)) {
+        CSDDataPullRspn rspn;
+        ASSERT_TRUE(DecodeAs(piece, rspn));
+        received += rspn.GetData()->FlattenChained();
+    }
+    EXPECT_EQ(bytes, received);
+    // A block of a file the server does not know fails with 10011.
+    b.Send(CSDDataPullRqst(b.id, b.server, SD_PRIORITY_HIGHEST, kFile + 1, 2));
+    ASSERT_TRUE(b.WaitType(CSDPduBase::TYPE_DATA_PULL_RSPN_FAIL));
+    CSDDataPullRspnFail fail;
+    ASSERT_TRUE(DecodeAs(b.Of(CSDPduBase::TYPE_DATA_PULL_RSPN_FAIL)[0], fail));
+    EXPECT_EQ(10011, fail.GetResult());
+}
+
+TEST(TestSDServerTest, HeldConfirmationsGoOutOnReleaseAndADropClosesTheNode) {
+    TestSDServer server;
+    RawClient a(server.Address());
+    a.Join("conf-8");
+    a.Send(CSDFileInfoUpdate(a.id, a.server, {Record()}));
+    server.HoldPushConfirms(true);
+    Push(a, 1, Pattern(100, 1));
+    ASSERT_TRUE(
+        server.WaitFor([&] { return server.Count(a.id, CSDPduBase::TYPE_DATA_PUSH) == 1; }));
+    EXPECT_FALSE(server.BlockBytes("conf-8", kFile, 1).empty());
+    EXPECT_TRUE(a.Of(CSDPduBase::TYPE_DATA_PUSH_CONFIRM).empty());
+    server.HoldPushConfirms(false);
+    ASSERT_TRUE(a.WaitType(CSDPduBase::TYPE_DATA_PUSH_CONFIRM));
+
+    EXPECT_TRUE(server.Drop(a.id));
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return a.Disconnected(); }));
+    EXPECT_TRUE(server.Nodes("conf-8").empty());
+    EXPECT_FALSE(server.Drop(a.id));
+}
+
+TEST(TestSDServerTest, NothingButAJoinIsTakenFromANodeThatHasNotJoined) {
+    TestSDServer server;
+    RawClient stranger(server.Address());
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return stranger.Connected(); }));
+    stranger.Send(CSDFileInfoUpdate(CBrenSID(5), CBrenSID(1), {Record()}));
+    stranger.Send(CSDDataPullRqst(CBrenSID(5), CBrenSID(1), SD_PRIORITY_HIGHEST, kFile, 1));
+    stranger.SendBytes(std::string("\x01", 1));
+    ASSERT_TRUE(server.WaitFor([&] { return server.BadTotal() == 3; }));
+    // A joined node's undecodable and out-of-range PDUs are dropped too.
+    RawClient a(server.Address());
+    a.Join("conf-9");
+    a.Send(CSDFileInfoUpdate(a.id, a.server, {Record(4)}));
+    Push(a, 99, Pattern(10, 1));
+    a.SendBytes(std::string("\x94\x01", 2));
+    ASSERT_TRUE(server.WaitFor([&] { return server.BadTotal() == 5; }));
+    EXPECT_TRUE(stranger.Of(CSDPduBase::TYPE_DATA_PULL_RSPN_FAIL).empty());
+    EXPECT_TRUE(server.BlockBytes("conf-9", kFile, 99).empty());
+}
+
+}  // namespace
