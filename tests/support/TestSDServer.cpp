@@ -11,6 +11,7 @@
 #include "support/Loopback.h"
 #include "support/NetworkTestUtil.h"
 #include "support/SDEngineFakes.h"
+#include "support/TestProviderController.h"
 #include "util/filemanager/IFileManager.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtDebug.h"
@@ -218,9 +219,13 @@ TestSDServer::TestSDServer() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_address = listening;
     });
+    m_controller.reset(new TestProviderController(EVENT_TYPE_DATA));
+    const TransportAddress address = Address();
+    m_controller->AnswerSDGroupPing(0, SERVER_NUMBER, {address}, address);
 }
 
 TestSDServer::~TestSDServer() {
+    m_controller.reset();
     nettest::OnNetwork([this] {
         std::vector<CRtAutoPtr<Link>> links = m_links;
         for (auto& link : links) link->End();
@@ -232,6 +237,8 @@ TestSDServer::~TestSDServer() {
     });
     nettest::OnNetwork([] {});
 }
+
+CRtString TestSDServer::ControllerAddress() const { return m_controller->Address(); }
 
 TransportAddress TestSDServer::Address() const {
     std::lock_guard<std::mutex> lock(m_mutex);

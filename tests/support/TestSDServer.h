@@ -16,6 +16,7 @@
 #include "Common/sdcommon/CSDUser.h"
 
 class CRtIMConnProvider;
+class TestProviderController;
 
 // A shared-data server for tests, on 127.0.0.1 only, written from what clients expect of it:
 // it takes connections whose preface names the shared-data kind (FF FE FD 02), joins a node to
@@ -23,7 +24,7 @@ class CRtIMConnProvider;
 // in the server role and confirms each block (402), serves pulls (404) with pull-response
 // pieces, a failure (406) or holders (408), answers file-info requests (418) with 423 and the
 // record (410), and records 403, 407, 409, 410 and 411. Hooks drop a node's connection and hold
-// the push confirmations back.
+// the push confirmations back. Its controller answers the group ping with its address.
 //
 // Every received PDU is untrusted: nothing but 413 is taken before a node has joined,
 // undecodable or unknown PDUs are counted and dropped, and files, groups and links are capped.
@@ -39,6 +40,10 @@ public:
     ~TestSDServer() override;
 
     TransportAddress Address() const;
+    // "127.0.0.1:port" of its controller, which answers a shared-data group ping (10113) with
+    // this server's address (10114, result 0).
+    CRtString ControllerAddress() const;
+    TestProviderController& Controller() { return *m_controller; }
     CBrenSID ServerID() const { return CBrenSID(SERVER_NUMBER << 24 | 1); }
 
     // Closes the node's connection as a failing network would; false without such a node.
@@ -82,6 +87,7 @@ private:
 
     // The network thread's.
     std::unique_ptr<CRtIMConnProvider> m_provider;
+    std::unique_ptr<TestProviderController> m_controller;
     std::vector<CRtAutoPtr<Link>> m_links;
     std::map<CRtString, CRtAutoPtr<Group>> m_groups;
     unsigned int m_nextSequence = 1;

@@ -5,6 +5,8 @@
 #include <deque>
 #include <mutex>
 
+#include "Common/GcClientPdu/CGcClientPduSDGroupPingRqst.h"
+#include "Common/GcClientPdu/CGcClientPduSDGroupPingRspn.h"
 #include "Common/connmgr/CRtIMConnProvider.h"
 #include "Common/sdcommon/pdu/CSDDataPullRqst.h"
 #include "Common/sdcommon/pdu/CSDDataPullRspn.h"
@@ -18,6 +20,7 @@
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
 #include "support/NetworkTestUtil.h"
 #include "support/SDEngineFakes.h"
+#include "support/TestProviderController.h"
 #include "util/filemanager/FMFileID.h"
 
 using namespace sdfakes;
@@ -235,6 +238,30 @@ TEST(TestSDServerTest, NothingButAJoinIsTakenFromANodeThatHasNotJoined) {
     ASSERT_TRUE(server.WaitFor([&] { return server.BadTotal() == 5; }));
     EXPECT_TRUE(stranger.Of(CSDPduBase::TYPE_DATA_PULL_RSPN_FAIL).empty());
     EXPECT_TRUE(server.BlockBytes("conf-9", kFile, 99).empty());
+}
+
+TEST(TestSDServerTest, ItsControllerAnswersTheGroupPingWithTheServersAddress) {
+    TestSDServer server;
+    TransportAddress controller("127.0.0.1", server.Controller().Port(), NET_PROTOCOL_TCP);
+    ASSERT_NE(0, controller.m_wPort);
+    RawClient ping(controller);
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return ping.Connected(); }));
+    CSDGroupInfo info("conf-7");
+    CRtMessageBlock described(info.GetLength());
+    info.Encode(described);
+    CGcClientPduSDGroupPingRqst rqst("", "conf-7", CCmUserID(5, 1), "", "", "", described);
+    CRtMessageBlock encoded(rqst.GetLength());
+    ASSERT_EQ(0, rqst.Encode(encoded));
+    ping.SendBytes(encoded.FlattenChained());
+    ASSERT_TRUE(ping.WaitType(CGcClientPduSDGroupPingRspn::PDU_TYPE));
+    CGcClientPduSDGroupPingRspn reply;
+    CRtMessageBlock* bytes = Block(ping.Of(CGcClientPduSDGroupPingRspn::PDU_TYPE)[0]);
+    ASSERT_EQ(0, reply.Decode(*bytes));
+    bytes->DestroyChained();
+    EXPECT_EQ(0, reply.GetJoinResult());
+    ASSERT_EQ(1u, reply.GetServerAddRess().size());
+    EXPECT_EQ(server.Address(), reply.GetServerAddRess()[0]);
+    EXPECT_EQ(std::vector<unsigned short>{10113}, server.Controller().RequestTypes());
 }
 
 }  // namespace
