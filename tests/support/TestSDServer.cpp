@@ -180,7 +180,10 @@ private:
         for (unsigned int i = 0; i < notify.GetBlockCount(); ++i) {
             unsigned int id = 0;
             if (notify.GetBlockID(i, id) != RT_OK) return false;
-            IFMBlock* block = m_group->GetFMBlock(notify.GetFileHandle(), id, 0);
+            // A holder may announce a block it never pushes; the server then sends pullers
+            // to it, so the block is made, within the file's blocks only.
+            const int make = notify.HasBlock() && m_group->InRange(notify.GetFileHandle(), id);
+            IFMBlock* block = m_group->GetFMBlock(notify.GetFileHandle(), id, make);
             if (!block) continue;
             if (notify.HasBlock()) AttachFile(notify.GetFileHandle());
             block->SetOwner(this, notify.HasBlock() ? 1 : 0);

@@ -8,6 +8,8 @@
 #include "Common/GcClientPdu/CGcClientPduSDGroupPingRqst.h"
 #include "Common/GcClientPdu/CGcClientPduSDGroupPingRspn.h"
 #include "Common/connmgr/CRtIMConnProvider.h"
+#include "Common/sdcommon/pdu/CSDDataInfoNotify.h"
+#include "Common/sdcommon/pdu/CSDDataOwnnNotify.h"
 #include "Common/sdcommon/pdu/CSDDataPullRqst.h"
 #include "Common/sdcommon/pdu/CSDDataPullRspn.h"
 #include "Common/sdcommon/pdu/CSDDataPullRspnFail.h"
@@ -262,6 +264,41 @@ TEST(TestSDServerTest, ItsControllerAnswersTheGroupPingWithTheServersAddress) {
     ASSERT_EQ(1u, reply.GetServerAddRess().size());
     EXPECT_EQ(server.Address(), reply.GetServerAddRess()[0]);
     EXPECT_EQ(std::vector<unsigned short>{10113}, server.Controller().RequestTypes());
+}
+
+TEST(TestSDServerTest, APullWaitsForThePushOrIsSentToAnAnnouncedHolder) {
+    TestSDServer server;
+    RawClient a(server.Address()), b(server.Address());
+    a.Join("conf-5", 41000);
+    b.Join("conf-5", 42000);
+    a.Send(CSDFileInfoUpdate(a.id, a.server, {Record()}));
+    // An urgent pull of a block nobody has pushed yet waits for it.
+    b.Send(CSDDataPullRqst(b.id, b.server, SD_PRIORITY_HIGHEST, kFile, 3));
+    ASSERT_TRUE(
+        server.WaitFor([&] { return server.Count(b.id, CSDPduBase::TYPE_DATA_PULL_RQST); }));
+    EXPECT_TRUE(b.Of(CSDPduBase::TYPE_DATA_PULL_RSPN_FAIL).empty());
+    std::string bytes = Pattern(5000, 8);
+    Push(a, 3, bytes);
+    ASSERT_TRUE(b.WaitType(CSDPduBase::TYPE_DATA_PULL_RSPN, 1));
+    CSDDataPullRspn piece;
+    ASSERT_TRUE(DecodeAs(b.Of(CSDPduBase::TYPE_DATA_PULL_RSPN)[0], piece));
+    EXPECT_EQ(bytes, std::string(piece.GetData()->FlattenChained()));
+
+    // A holder that only announces its block: a peer-capable pull of normal priority is sent
+    // to the holder's listening address.
+    CSDDataOwnnNotify owns(a.id, a.server, kFile, 1, 0);
+    owns.AddBlock(4);
+    a.Send(owns);
+    ASSERT_TRUE(
+        server.WaitFor([&] { return server.Count(a.id, CSDPduBase::TYPE_DATA_OWNN_NOTIFY); }));
+    b.Send(CSDDataPullRqst(b.id, b.server, SD_PRIORITY_NORMAL, kFile, 4));
+    ASSERT_TRUE(b.WaitType(CSDPduBase::TYPE_DATA_INFO_NOTIFY));
+    CSDDataInfoNotify notify;
+    ASSERT_TRUE(DecodeAs(b.Of(CSDPduBase::TYPE_DATA_INFO_NOTIFY)[0], notify));
+    EXPECT_EQ(4u, notify.GetBlockID());
+    ASSERT_EQ(1u, notify.GetAddressNum());
+    EXPECT_EQ(a.id, notify.GetAddressInfo()[0].nodeID);
+    EXPECT_EQ(41000, notify.GetAddressInfo()[0].address.m_wPort);
 }
 
 }  // namespace
