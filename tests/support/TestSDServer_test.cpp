@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <mutex>
-
 #include "Common/GcClientPdu/CGcClientPduSDGroupPingRqst.h"
 #include "Common/GcClientPdu/CGcClientPduSDGroupPingRspn.h"
 #include "Common/connmgr/CRtIMConnProvider.h"
@@ -22,114 +19,16 @@
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
 #include "support/NetworkTestUtil.h"
 #include "support/SDEngineFakes.h"
+#include "support/SDRawClient.h"
 #include "support/TestProviderController.h"
 #include "util/filemanager/FMFileID.h"
 
 using namespace sdfakes;
+using sdtestpeer::RawClient;
 
 namespace {
 
 const unsigned int kFile = 0x00123401;
-
-// A client written from the wire: one provider connection of the shared-data kind, every
-// received PDU kept.
-class RawClient : public IConnProviderSink, public IConnectionSink {
-public:
-    explicit RawClient(const TransportAddress& aServer) {
-        nettest::OnNetwork([&] {
-            m_provider.reset(new CRtIMConnProvider);
-            TransportAddress address = aServer;
-            CRtTimeValue limit(3L, 0);
-            m_provider->Connect(this, 1, &address, EVENT_TYPE_DATA, &limit, 1);
-        });
-    }
-    ~RawClient() override {
-        nettest::OnNetwork([this] {
-            if (m_conn.Get()) m_conn->Disconnect(0);
-            m_conn = nullptr;
-            m_provider.reset();
-        });
-    }
-    void OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr*) override {
-        if (aResult != RT_OK || !aConn) return;
-        m_conn = aConn;
-        aConn->Initialize(this);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_connected = true;
-    }
-    void OnReceiveData(CRtMessageBlock& aData, IConnection*) override {
-        CRtString flat = aData.FlattenChained();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_received.emplace_back(flat.data(), flat.size());
-    }
-    void OnDisconnect(int, IConnection*) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_disconnected = true;
-    }
-    void OnSend(IConnection*) override { Flush(); }
-    // The network thread's: what the connection refused waits for its OnSend.
-    void Flush() {
-        while (m_conn.Get() && !m_pending.empty()) {
-            const std::string& bytes = m_pending.front();
-            CRtMessageBlock block(static_cast<unsigned>(bytes.size()), bytes.data(), 0,
-                                  static_cast<unsigned>(bytes.size()));
-            if (m_conn->SendData(block) != RT_OK) return;
-            m_pending.pop_front();
-        }
-    }
-
-    bool Connected() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_connected;
-    }
-    bool Disconnected() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_disconnected;
-    }
-    void Send(const CSDPduBase& aPdu) { SendBytes(EncodeBytes(aPdu)); }
-    void SendBytes(const std::string& aBytes) {
-        nettest::OnNetwork([&] {
-            m_pending.push_back(aBytes);
-            Flush();
-        });
-    }
-    std::vector<std::string> Of(unsigned short aType) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<std::string> out;
-        for (const std::string& bytes : m_received)
-            if (TypeOf(bytes) == aType) out.push_back(bytes);
-        return out;
-    }
-    bool WaitType(unsigned short aType, size_t aCount = 1) {
-        return threadtest::WaitUntil([&] { return Of(aType).size() >= aCount; });
-    }
-    // Joins the group and answers the node id the server gave.
-    CBrenSID Join(const char* aGroupID, unsigned short aListenPort = 0) {
-        EXPECT_TRUE(threadtest::WaitUntil([&] { return Connected(); }));
-        Send(CSDNodeJoinGroupRqst(CSDGroupInfo(aGroupID),
-                                  TransportAddress("127.0.0.1", aListenPort, NET_PROTOCOL_TCP),
-                                  100));
-        EXPECT_TRUE(WaitType(CSDPduBase::TYPE_NODE_JOIN_GROUP_RSPN));
-        CSDNodeJoinGroupRspn rspn;
-        EXPECT_TRUE(DecodeAs(Of(CSDPduBase::TYPE_NODE_JOIN_GROUP_RSPN).back(), rspn));
-        EXPECT_EQ(0, rspn.GetResult());
-        id = rspn.GetNodeID();
-        server = rspn.GetUpperServerID();
-        return id;
-    }
-
-    CBrenSID id;
-    CBrenSID server;
-
-private:
-    std::unique_ptr<CRtIMConnProvider> m_provider;
-    CRtAutoPtr<IConnection> m_conn;
-    std::mutex m_mutex;
-    std::vector<std::string> m_received;
-    std::deque<std::string> m_pending;
-    bool m_connected = false;
-    bool m_disconnected = false;
-};
 
 tagFileInfo Record(unsigned int aBlocks = 8) {
     tagFileInfo info;
@@ -162,8 +61,8 @@ TEST(TestSDServerTest, StoresPushedBlocksAndServesThemToAnotherNode) {
     TestSDServer server;
     ASSERT_NE(0, server.Address().m_wPort);
     RawClient a(server.Address()), b(server.Address());
-    a.Join("conf-7");
-    b.Join("conf-7");
+    ASSERT_NE(CBrenSID(), a.Join("conf-7"));
+    ASSERT_NE(CBrenSID(), b.Join("conf-7"));
     EXPECT_NE(a.id, b.id);
     EXPECT_EQ(server.ServerID(), a.server);
     EXPECT_EQ(2u, server.Nodes("conf-7").size());
@@ -206,7 +105,7 @@ TEST(TestSDServerTest, StoresPushedBlocksAndServesThemToAnotherNode) {
 TEST(TestSDServerTest, HeldConfirmationsGoOutOnReleaseAndADropClosesTheNode) {
     TestSDServer server;
     RawClient a(server.Address());
-    a.Join("conf-8");
+    ASSERT_NE(CBrenSID(), a.Join("conf-8"));
     a.Send(CSDFileInfoUpdate(a.id, a.server, {Record()}));
     server.HoldPushConfirms(true);
     Push(a, 1, Pattern(100, 1));
@@ -233,7 +132,7 @@ TEST(TestSDServerTest, NothingButAJoinIsTakenFromANodeThatHasNotJoined) {
     ASSERT_TRUE(server.WaitFor([&] { return server.BadTotal() == 3; }));
     // A joined node's undecodable and out-of-range PDUs are dropped too.
     RawClient a(server.Address());
-    a.Join("conf-9");
+    ASSERT_NE(CBrenSID(), a.Join("conf-9"));
     a.Send(CSDFileInfoUpdate(a.id, a.server, {Record(4)}));
     Push(a, 99, Pattern(10, 1));
     a.SendBytes(std::string("\x94\x01", 2));
@@ -269,8 +168,8 @@ TEST(TestSDServerTest, ItsControllerAnswersTheGroupPingWithTheServersAddress) {
 TEST(TestSDServerTest, APullWaitsForThePushOrIsSentToAnAnnouncedHolder) {
     TestSDServer server;
     RawClient a(server.Address()), b(server.Address());
-    a.Join("conf-5", 41000);
-    b.Join("conf-5", 42000);
+    ASSERT_NE(CBrenSID(), a.Join("conf-5", 41000));
+    ASSERT_NE(CBrenSID(), b.Join("conf-5", 42000));
     a.Send(CSDFileInfoUpdate(a.id, a.server, {Record()}));
     // An urgent pull of a block nobody has pushed yet waits for it.
     b.Send(CSDDataPullRqst(b.id, b.server, SD_PRIORITY_HIGHEST, kFile, 3));
