@@ -1,6 +1,6 @@
 // The test shared-data server as a program, for clients on this machine.
 //
-//   test_sd_server
+//   test_sd_server [--hold-push-confirms]
 //
 // It prints one line with its listening address once it listens, serves until SIGINT or
 // SIGTERM and then exits 0. It serves 127.0.0.1 only and keeps its blocks in this process's
@@ -8,12 +8,14 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "support/TestSDServer.h"
 
-int main(int argc, char**) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: test_sd_server\n");
+int main(int argc, char** argv) {
+    const bool hold = argc == 2 && std::strcmp(argv[1], "--hold-push-confirms") == 0;
+    if (argc > 2 || (argc == 2 && !hold)) {
+        std::fprintf(stderr, "usage: test_sd_server [--hold-push-confirms]\n");
         return 2;
     }
     // Blocked before any thread starts, so that every thread inherits the mask and the
@@ -25,6 +27,7 @@ int main(int argc, char**) {
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     {
         TestSDServer server;
+        server.HoldPushConfirms(hold);
         const TransportAddress address = server.Address();
         if (address.m_wPort == 0) {
             std::fprintf(stderr, "test_sd_server: could not listen\n");
