@@ -133,7 +133,8 @@ int CSDUserRegulator::SendData_i() {
             m_sendReady = 0;
             return ret;
         }
-        // The owner event or a re-entrant clear may have changed the queue's front.
+        // A connection failing inside the send may end the link, whose teardown clears the
+        // queues.
         if (!m_pullItems.empty() && m_pullItems.front() == item) {
             m_pullItems.pop_front();
             item->ReleaseReference();
