@@ -200,4 +200,19 @@ TEST(TestSDServerTest, APullWaitsForThePushOrIsSentToAnAnnouncedHolder) {
     EXPECT_EQ(41000, notify.GetAddressInfo()[0].address.m_wPort);
 }
 
+TEST(TestSDServerTest, LinksBeyondTheCapAreClosedAtOnce) {
+    TestSDServer server;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < TestSDServer::MAX_LINKS; ++i) {
+        clients.emplace_back(new RawClient(server.Address()));
+        ASSERT_TRUE(threadtest::WaitUntil([&] { return clients.back()->Connected(); }));
+    }
+    ASSERT_TRUE(server.WaitFor([&] { return server.BadTotal() == 0; }));
+    RawClient extra(server.Address());
+    ASSERT_TRUE(server.WaitFor([&] { return server.BadTotal() == 1; }));
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return extra.Disconnected(); }));
+    // A joined client is still served.
+    ASSERT_NE(CBrenSID(), clients[0]->Join("conf-1"));
+}
+
 }  // namespace
