@@ -128,6 +128,11 @@ public:
     void AnswerConfPing(int aJoinResult, unsigned int aServerID,
                         const std::vector<TransportAddress>& aServers,
                         const TransportAddress& aRoot);
+    // The reply 10114 to a shared-data group ping (10113), in the same shape; until this is
+    // called the group ping gets silence.
+    void AnswerSDGroupPing(int aJoinResult, unsigned int aServerID,
+                           const std::vector<TransportAddress>& aServers,
+                           const TransportAddress& aRoot);
     void AnswerPublicAddress(const CRtString& aAddress);
     void AnswerPingServers(const IspPingServersInfo& aOwnIsp);
     // How requests of `aRequestType` are treated from now on.
