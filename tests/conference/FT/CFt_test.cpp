@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Common/apppdu/CFTPduFileBlock.h"
@@ -420,6 +423,40 @@ TEST(FtComponentAlone, AttachWithoutASessionAndTypeSeven) {
     component.Detach(0);
     EXPECT_EQ(0u, session.references);
     EXPECT_EQ(nullptr, session.sink);
+}
+
+}  // namespace
+
+namespace {
+
+// The facade leaves these calls on the caller's thread while the pumps run on the main one.
+TEST_F(FtComponent, CallsFromAnotherThreadMeetTheListsUnderTheLock) {
+    a.component.FT_Set_MaxFileSize(64);
+    const int handle = Offer(20 * 65536);
+    b.component.FT_DownLoad_File(handle, dir.Path("b.out"));
+    std::atomic<bool> done{false};
+    std::atomic<int> seen{0};
+    std::thread caller([&] {
+        tagConfBrenFileInfo info;
+        while (!done) {
+            if (b.component.FT_Get_FileInfo(handle, info)) ++seen;
+            b.component.FT_Set_MaxFileSize(64);
+            b.component.FT_init(0, 64, 64);
+            b.component.FT_Get_FileInfo(handle + 1, info);
+        }
+    });
+    // Both threads at work before the pumps start.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seen == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const bool finished = Run([&] { return b.sink.LastDownload(handle) == 100; });
+    done = true;
+    caller.join();
+    EXPECT_TRUE(finished);
+    EXPECT_GT(seen.load(), 0);
+    std::thread cleaner([&] { b.component.FT_CleanUpFileList(); });
+    cleaner.join();
+    tagConfBrenFileInfo info;
+    EXPECT_FALSE(b.component.FT_Get_FileInfo(handle, info));
 }
 
 }  // namespace
