@@ -9,7 +9,6 @@
 #include "Common/BrenSessionCommon/CUpdateChannel.h"
 #include "Common/apppdu/CFTPdu.h"
 #include "Common/apppdu/CFTPduFileStatus.h"
-#include "Common/apppdu/CFTPduSearchFileRequest.h"
 #include "Common/apppdu/CFTPduSearchFileResponse.h"
 #include "Common/apppdu/CFTPduShareFileRequest.h"
 #include "h/SDKInterfaces/tagComponetNode.h"
@@ -498,9 +497,8 @@ void CFt::PumpUpload() {
 void CFt::SearchDownloads() {
     Guard guard(m_lock);
     for (CDownloadFileList* download : m_engine->m_downloads) {
-        if (!download->IsValid()) continue;
-        CFTPduSearchFileRequest pdu(download->GetFileName(), download->GetFileHandle(),
-                                    FT_TYPE_DOWNLOAD);
-        m_engine->SendPdu(pdu, m_engine->m_destination);
+        if (download->IsValid())
+            m_engine->SendSearch(download->GetFileName(), download->GetFileHandle(),
+                                 FT_TYPE_DOWNLOAD);
     }
 }

@@ -246,11 +246,17 @@ void CSendOrRece::NextUploadFile() {
 
 int CSendOrRece::ExecutePendingUploads() {
     for (CUploadFileList* offer : m_uploads) {
-        if (!offer->IsValid()) continue;
-        CFTPduSearchFileRequest pdu(offer->GetFileName(), offer->GetFileHandle(), FT_TYPE_UPLOAD);
-        SendPdu(pdu, m_destination);
+        if (offer->IsValid())
+            SendSearch(offer->GetFileName(), offer->GetFileHandle(), FT_TYPE_UPLOAD);
     }
     return RT_OK;
+}
+
+int CSendOrRece::SendSearch(const CRtString& aName, unsigned int aHandle, unsigned short aType) {
+    CRtString name;
+    if (!EncryptData(aName, name)) return RT_ERROR_FAILURE;
+    CFTPduSearchFileRequest pdu(name, aHandle, aType);
+    return SendPdu(pdu, m_destination);
 }
 
 void CSendOrRece::SendShareDataConfirm(unsigned int aFileHandle, const CRtString&,

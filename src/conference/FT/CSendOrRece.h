@@ -75,6 +75,8 @@ public:
     // 10001 when the name may not go out.
     int SendFileStatus(const CRtString& aName, unsigned int aHandle, int aReason,
                        const CBrenSID& aDestination);
+    // A search (for an offer or a download) to the destination identifier.
+    int SendSearch(const CRtString& aName, unsigned int aHandle, unsigned short aType);
     int SendShareFileResponse(const CRtString& aName, unsigned int aHandle,
                               const CBrenSID& aDestination);
     void AddFileInfo(const tagConfBrenFileInfo& aInfo);

@@ -360,6 +360,14 @@ TEST_F(FtComponent, NamesGoThroughTheCipherAndStayHomeWhenItFails) {
     const std::string wire = offers[0]->As<CFTPduShareFileRequest>()->GetFileName();
     EXPECT_EQ(std::string::npos, wire.find("secret"));
     EXPECT_EQ("secret.txt", b.sink.infos.at(0).name);
+    // The searches after a drop carry the name through the cipher as well.
+    a.session.sink->OnDetach(1);
+    a.component.Attach(&a.session);
+    a.session.Enrolled();
+    auto searches = SentOfType(a.session, CFTPduSearchFileRequest::kType);
+    ASSERT_EQ(1u, searches.size());
+    EXPECT_EQ(std::string::npos,
+              searches[0]->As<CFTPduSearchFileRequest>()->GetFileName().find("secret"));
 
     bus.cipherBroken = true;
     const std::string path = dir.Path("hidden.txt");
