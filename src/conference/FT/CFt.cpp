@@ -258,15 +258,14 @@ int CFt::FT_DownLoad_File(int aHandle, std::string aSavePath) {
         unsigned int handle = download->GetFileHandle();
         m_engine->m_session->SetOption(OPT_FIRST_FILE, &handle);
         if (download->GetBlockCount() == 0) {
-            int finished = download->Finish();
-            if (finished == RT_OK && m_engine->m_pFtSink)
+            // No block to fetch: the empty file is complete once it is open.
+            if (download->Finish() != RT_OK) return DownloadResult(RT_ERROR_FAILURE, aHandle);
+            if (m_engine->m_pFtSink)
                 m_engine->m_pFtSink->OnFT_DownLoadFile(aHandle, 100, m_engine->m_downloadRate);
-            return DownloadResult(finished == RT_OK ? 2 : RT_ERROR_FAILURE, aHandle) == 2
-                       ? RT_OK
-                       : RT_ERROR_FAILURE;
+        } else {
+            m_engine->PushDownloadTaskItem(
+                new TASK_ITEM(TASK_ITEM::kRetrieve, handle, download->GetStartBlockHandle()));
         }
-        m_engine->PushDownloadTaskItem(
-            new TASK_ITEM(TASK_ITEM::kRetrieve, handle, download->GetStartBlockHandle()));
     }
     DownloadResult(2, aHandle);
     return RT_OK;

@@ -368,11 +368,14 @@ void CSendOrRece::OnShareFile(const CBrenSID& aSource, CFTPduShareFileRequest* a
                                          aPdu->GetStartBlockHandle(), aPdu->GetBlockCount());
         m_downloads.push_back(download);
     }
-    if (!listed) AddFileInfo(info);
-    if (m_pFtSink && !listed)
+    // A new offer is listed for the application it is reported to; one offered again is
+    // reported again.
+    const bool announcedAgain = download->IsOverRecv();
+    if (!listed && (announcedAgain || m_pFtSink)) AddFileInfo(info);
+    if (m_pFtSink)
         m_pFtSink->OnFT_FileInfo(name, time, name, handle, description, name, aPdu->GetFileSize(),
                                  0, 0);
-    if (download->IsOverRecv() && m_session && download->IsVisited() && download->StillNeed())
+    if (announcedAgain && m_session && download->IsVisited() && download->StillNeed())
         SendShareFileResponse(download->GetFileName(), handle, download->GetSrcID());
 }
 

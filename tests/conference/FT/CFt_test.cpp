@@ -468,3 +468,31 @@ TEST_F(FtComponent, CallsFromAnotherThreadMeetTheListsUnderTheLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FtComponent, AnOfferAgainFromItsNodeRetargetsTheDownloadAndOthersAreRefused) {
+    CFTPduShareFileRequest offer("f?2026-12-31 23:00:00", "", 10, 700, 0x10000, 1, 2,
+                                 CBrenSID(kNodeA), "Alice", 0);
+    bus.Inject(b.session, kNodeA, Encode(offer));
+    ASSERT_EQ(RT_OK, b.component.FT_DownLoad_File(700, dir.Path("again")));
+    const size_t sentBefore = b.session.sent.size();
+
+    CFTPduShareFileRequest fromC("f?2026-12-31 23:00:00", "", 10, 700, 0x10000, 1, 2,
+                                 CBrenSID(kNodeC), "Carol", 0);
+    bus.Inject(b.session, kNodeC, Encode(fromC));
+    EXPECT_EQ(sentBefore, b.session.sent.size());
+    EXPECT_EQ(1u, b.sink.infos.size());
+
+    const unsigned int movedA = kNodeA | 0x01;  // the same node, another index
+    CFTPduShareFileRequest again("f?2026-12-31 23:00:00", "", 10, 700, 0x10000, 1, 2,
+                                 CBrenSID(movedA), "Alice", 0);
+    bus.Inject(b.session, kNodeA, Encode(again));
+    EXPECT_EQ(2u, b.sink.infos.size());
+    std::vector<unsigned int> destinations;
+    auto responses = SentOfType(b.session, 4098, &destinations);
+    ASSERT_EQ(2u, responses.size());  // the download's and the one for the offer again
+    EXPECT_EQ(movedA, destinations.back());
+}
+
+}  // namespace
