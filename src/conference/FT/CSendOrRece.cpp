@@ -222,11 +222,10 @@ bool CSendOrRece::QueueBlock(CUploadFileList& aOffer, unsigned int aBlock) {
     return true;
 }
 
-unsigned int CSendOrRece::QueueWindow(CUploadFileList& aOffer, unsigned int* aFirst) {
+unsigned int CSendOrRece::QueueWindow(CUploadFileList& aOffer) {
     unsigned int handles[kWindow];
     unsigned int count = kWindow;
     aOffer.RequestBlocks(count, handles);
-    if (count > 0 && aFirst) *aFirst = handles[0];
     for (unsigned int i = 0; i < count; ++i) {
         if (!QueueBlock(aOffer, handles[i]))
             RT_ERROR_TRACE("CSendOrRece::QueueWindow, block " << handles[i] << " unreadable");
@@ -239,7 +238,7 @@ void CSendOrRece::NextUploadFile() {
         if (offer->IsRaw()) continue;
         unsigned int handle = offer->GetFileHandle();
         if (m_session) m_session->SetOption(OPT_FIRST_FILE, &handle);
-        QueueWindow(*offer, nullptr);
+        QueueWindow(*offer);
         return;
     }
 }
@@ -406,7 +405,7 @@ void CSendOrRece::OnResponseSearchFile(const CBrenSID&, CFTPduSearchFileResponse
         // Back to the last whole window, then on from the first block not stored.
         const unsigned int stored = offer->GetFinishedBlockCount();
         offer->SetFinishedBlockCount(static_cast<int>(stored - stored % kWindow));
-        if (m_session) QueueWindow(*offer, nullptr);
+        if (m_session) QueueWindow(*offer);
         return;
     }
     if (aPdu->GetFileType() != FT_TYPE_DOWNLOAD) return;

@@ -59,8 +59,8 @@ public:
     void CloseUpload() {}
     void CloseDownload() {}
 
-    // Reads the offer's next blocks (at most the window) and queues them; the handles read.
-    unsigned int QueueWindow(CUploadFileList& aOffer, unsigned int* aFirst);
+    // Reads the offer's next blocks (at most the window) and queues them; how many.
+    unsigned int QueueWindow(CUploadFileList& aOffer);
     // Queues one block of the offer again: false when it could not be read.
     bool QueueBlock(CUploadFileList& aOffer, unsigned int aBlock);
     void NextUploadFile();
