@@ -1,6 +1,6 @@
 // The library as the client program meets it: this test links the shared library and sees
-// nothing of it but the client-facing header and its exported functions. Its own thread stands
-// for the client's GUI thread.
+// nothing of it but the client-facing header, its exported functions and an exported document
+// command. Its own thread stands for the client's GUI thread.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <stdlib.h>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "conference/Ds/CDSCmdBase.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
 
@@ -126,7 +127,7 @@ TEST(SdkBoundary, CallsFromTheClientThreadRunOnTheLibrarysMainThreadAndReportThe
     // returns the main thread has run everything queued before it.
     components.setConfClient(nullptr);
     EXPECT_EQ(0, client->JoinConference(kJoin, static_cast<int>(sizeof(kJoin) - 1)));
-    std::string command;
+    CDSCmdBase command;  // a bare command, which the document component refuses and logs
     EXPECT_EQ(0, components.getDs()->SendCommend(&command));
     EXPECT_EQ(1u, sink.Results().size());
 
