@@ -13,6 +13,7 @@ packages=(
   qtbase5-dev libavdevice-dev libavformat-dev libavfilter-dev xvfb xauth fonts-noto-cjk
   libwebrtc-audio-processing-dev libpulse-dev pulseaudio pulseaudio-utils libopus-dev
   libspeexdsp-dev espeak-ng
+  libbcg729-dev
 )
 
 missing=()

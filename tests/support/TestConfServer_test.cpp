@@ -746,6 +746,9 @@ TEST_F(TestConfServerTest, ConferenceAndSessionRequestsReachTheirReceivers) {
     const CBrenSID userA = EnrollSession(a, key);
     const CBrenSID userB = EnrollSession(b, key);
     ASSERT_TRUE(userB.IsValid());
+    // The audio session's own channels reach each member behind its enrolment.
+    ASSERT_FALSE(a.command->WaitFor(214).empty());
+    ASSERT_FALSE(b.command->WaitFor(214).empty());
     const CBrenSID& srv = server->ServerID();
     const CBrenSID& top = server->TopServerID();
 
