@@ -11,6 +11,8 @@
 #include "support/FakeClock.h"
 #include "support/HttpTimerQueueScope.h"
 #include "support/RecordingSessionClient.h"
+#include "support/ThreadTestUtil.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtMessageBlock.h"
 
 namespace {
@@ -56,6 +58,7 @@ public:
         return true;
     }
     bool ReceivedRTPPacket(int channel, unsigned char* rtp, int length) override {
+        playThread = pthread_self();
         played.push_back({channel, std::vector<unsigned char>(rtp, rtp + length)});
         return true;
     }
@@ -81,6 +84,7 @@ public:
 
     IBVKVoiceEngineSink* sink = nullptr;
     BVKVoeCodec sendCodec = 0;
+    pthread_t playThread{};
     bool dropComfortNoise = true;
     int nextChannel = 0;
     std::vector<Played> played;
@@ -194,9 +198,16 @@ protected:
                             static_cast<unsigned>(bytes.size()),
                             reinterpret_cast<unsigned char*>(&bytes[0]));
     }
+    // As the session hands it over on the library's main thread.
     void Receive(std::vector<unsigned char> aPacket) {
+        threadtest::RunOn(MainQueue(), [&] { ReceiveHere(aPacket); });
+    }
+    void ReceiveHere(std::vector<unsigned char>& aPacket) {
         audio.OnReceiveData(CBrenSID(kOtherNode), voip_Speaker_Channel_id, DP_HIGH, 3,
                             static_cast<unsigned>(aPacket.size()), aPacket.data());
+    }
+    static IRtEventQueue* MainQueue() {
+        return CRtThreadManager::Instance()->GetThreadEventQueue(CRtThreadManager::TT_MAIN);
     }
     std::vector<RecordingSessionClient::Sent> FloorRequests() {
         std::vector<RecordingSessionClient::Sent> found;
@@ -428,6 +439,19 @@ TEST_F(AudioTest, TwoSendersOnOneSlotShareItsChannelAndStatusReleasesIt) {
     audio.Detach(0);
     EXPECT_EQ((std::vector<int>{0}), engine->destroyed);
     EXPECT_EQ(-1, audio.PlaySlot(0).m_channelId);
+}
+
+TEST_F(AudioTest, AudioArrivingOffTheMainThreadIsPlayedThere) {
+    Enrol();
+    std::vector<unsigned char> packet = Forwarded(kOtherNode, 1, 20, 20);
+    ReceiveHere(packet);              // the test's thread is not the main thread
+    packet.assign(packet.size(), 0);  // the event carries its own copy
+    threadtest::RunOn(MainQueue(), [] {});
+    ASSERT_EQ(1u, engine->played.size());
+    EXPECT_EQ(0x33, engine->played[0].bytes.back());
+    EXPECT_TRUE(pthread_equal(
+        engine->playThread,
+        CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_MAIN)->GetThreadId()));
 }
 
 // Stored under the node id, and removed under it whatever the identifier's index byte.

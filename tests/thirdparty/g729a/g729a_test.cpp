@@ -97,7 +97,10 @@ TEST(G729aEncoder, AToneDecodedByBothDecodersKeepsItsFrequencyAndSnr) {
     // Past the coder's start-up, half a second of steady tone.
     for (const std::vector<int16_t>* decoded : {&byLibrary, &byFfmpeg}) {
         EXPECT_NEAR(440, toneanalysis::Frequency(*decoded, 2000, 4000, kRate, 300, 600), 2);
-        EXPECT_GT(toneanalysis::SnrDb(*decoded, 2000, 4000, 440, kRate), 15);
+        const double snr = toneanalysis::SnrDb(*decoded, 2000, 4000, 440, kRate);
+        EXPECT_GT(snr, 15);
+        RecordProperty(decoded == &byLibrary ? "library_snr_db" : "ffmpeg_snr_db",
+                       std::to_string(snr));
     }
 }
 
@@ -113,6 +116,7 @@ TEST(G729aEncoder, SpeechDecodedByBothDecodersFollowsTheOriginalsEnvelope) {
             toneanalysis::BestLag(original, toneanalysis::Envelope(decoded, 160), 5);
         EXPECT_LE(match.first, 1u);
         EXPECT_GT(match.second, 0.9);
+        RecordProperty("envelope_match", std::to_string(match.second));
     }
 }
 
