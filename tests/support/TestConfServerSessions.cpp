@@ -443,7 +443,10 @@ void TestConfServerSessions::Audio(int aLink, TestConfLink& aLinkState, CBrenSvr
                       "audio before the bind");
         return;
     }
-    if (!TestConfServerState::IsOwnSource(*participant, aPdu.GetsrcID())) {
+    // The audio session addresses its voice to the speaker destination; the others get it from
+    // the sender.
+    if (aPdu.GetsrcID() != voip_Speaker_Channel_id &&
+        !TestConfServerState::IsOwnSource(*participant, aPdu.GetsrcID())) {
         m_context.Bad(aLinkState.node, TestConfServerLog::BAD_SOURCE, aPdu.GetType(),
                       "foreign audio source");
         return;

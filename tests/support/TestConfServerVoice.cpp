@@ -9,6 +9,7 @@
 
 namespace {
 const unsigned char kAllChannelType = 1;
+const unsigned char kVoiceChannelType = 110;
 const unsigned int kCommandDataFlag = 1;
 const unsigned char kFloorPdu = 18;
 const size_t kWordEnd = 14;
@@ -19,6 +20,9 @@ void TestConfServerVoice::AddChannels(TestConfSession& aSession, const CBrenSID&
     m_context.state.AddChannel(aSession, all);
     CBrenChannel command(CBrenSID(), aCreator, kCommandChannelType, "def_channel_command", 0);
     m_context.state.AddChannel(aSession, command);
+    // The voice itself travels on the speaker destination, which members subscribe to.
+    aSession.channels.push_back(
+        CBrenChannel(voip_Speaker_Channel_id, aCreator, kVoiceChannelType, "def_channel_voip", 0));
 }
 
 bool TestConfServerVoice::AnswerFloorRequest(TestConfParticipant& aParticipant,

@@ -9,11 +9,11 @@
 #include "util/h/RtString.h"
 
 // What the test conference server does with the audio session (type 16): it gives the
-// session its all-channel and its command channel, answers each floor request (audio PDU 18
-// on the command channel) with the flag asked for, pass for 1 and back for 0, and forwards a
-// participant's audio to the others with the sender's play slot (1 to 3) in the top four bits
-// of bytes 12-13. A sender keeps its slot while it is in the conference; a fourth sender's
-// audio is dropped until a slot is free.
+// session its all-channel, its command channel and the speaker destination as its voice channel,
+// answers each floor request (audio PDU 18 on the command channel) with the flag asked for, pass
+// for 1 and back for 0, and forwards a participant's audio to the others with the sender's play
+// slot (1 to 3) in the top four bits of bytes 12-13. A sender keeps its slot while it is in the
+// conference; a fourth sender's audio is dropped until a slot is free.
 //
 // Not locked: used under the server's lock.
 class TestConfServerVoice {

@@ -392,10 +392,13 @@ TEST_F(TestConfServerTest, TheAudioSessionAnswersTheFloorAndForwardsWithTheSende
     const CBrenSID userA = EnrollSession(a, key);
     Decoded<CBrenSvrUpdateSessChannelIndicationPdu> channels(a.command->WaitFor(214));
     ASSERT_TRUE(channels);
-    ASSERT_EQ(2, channels->GetNumChannel());
+    ASSERT_EQ(3, channels->GetNumChannel());
     EXPECT_EQ(CRtString("def_channel_all"), channels->GetUpdateChannels()[0].m_channel.m_data);
     const CBrenChannel& command = channels->GetUpdateChannels()[1].m_channel;
     EXPECT_EQ(4, command.m_type);
+    const CBrenChannel& voice = channels->GetUpdateChannels()[2].m_channel;
+    EXPECT_EQ(110, voice.m_type);
+    EXPECT_EQ(voip_Speaker_Channel_id, voice.m_channelId);
     EnrollSession(b, key);
 
     for (int asked : {1, 0}) {
@@ -432,9 +435,10 @@ TEST_F(TestConfServerTest, TheAudioSessionAnswersTheFloorAndForwardsWithTheSende
     size_t atD = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<char>(row.mark));
-        const CRtString voice = VoicePacket(row.mark, 40);
+        const CRtString packet = VoicePacket(row.mark, 40);
+        // As the audio session sends it: addressed to the speaker destination.
         row.sender->data->Send(
-            TestConfServerPdu::Encode(CBrenSvrAudioDataPdu(row.sender->node, voice)));
+            TestConfServerPdu::Encode(CBrenSvrAudioDataPdu(voip_Speaker_Channel_id, packet)));
         if (row.slot == 0) {
             // A has had B's and C's packets; D's would be the third.
             EXPECT_TRUE(StaysQuiet(*a.data, type, 2));
@@ -443,10 +447,11 @@ TEST_F(TestConfServerTest, TheAudioSessionAnswersTheFloorAndForwardsWithTheSende
         CBrenSID source;
         CRtString got;
         ASSERT_TRUE(TestConfServerPdu::ParseAudio(d.data->WaitFor(type, atD++), source, got));
-        ASSERT_EQ(voice.size(), got.size());
+        EXPECT_EQ(voip_Speaker_Channel_id, source);
+        ASSERT_EQ(packet.size(), got.size());
         EXPECT_EQ(row.slot << 4, static_cast<unsigned char>(got[12]));
         EXPECT_EQ(40, got[13]);
-        EXPECT_EQ(voice.substr(14), got.substr(14));
+        EXPECT_EQ(packet.substr(14), got.substr(14));
     }
 }
 
