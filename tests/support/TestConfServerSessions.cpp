@@ -73,8 +73,6 @@ bool TestConfServerSessions::ServeCommand(TestConfParticipant& aParticipant, uns
             return true;
         }
         case 208:
-            ToDestinationMember(aParticipant, aPdu, aBytes);
-            return true;
         case 209:
             SessionData(aParticipant, aPdu, aBytes);
             return true;

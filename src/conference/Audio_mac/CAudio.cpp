@@ -58,7 +58,10 @@ CAudio::CAudio(IBVKVoiceEngine* aEngine)
     int made = IBrnAudioPkt::CreateInstance(m_confCodec, m_pPacketiser);
     if (made != 0) RT_WARNING_TRACE_THIS("CAudio ,Audio Init failed, ret = " << made);
     CRtThreadManager* manager = CRtThreadManager::Instance();
-    m_pMainThread = manager ? manager->GetThread(CRtThreadManager::TT_MAIN) : nullptr;
+    // The library's main thread, where the controller builds its components; a component built
+    // on another framework thread (a test's conference thread) lives on that one instead.
+    m_pMainThread = manager ? manager->GetThread(CRtThreadManager::TT_CURRENT) : nullptr;
+    if (!m_pMainThread && manager) m_pMainThread = manager->GetThread(CRtThreadManager::TT_MAIN);
     if (m_openTimer.IsScheduled()) m_openTimer.Cancel();
     if (m_pEngine && !m_pEngine->Init(this))
         RT_ERROR_TRACE_THIS("CAudio::CAudio, VoiceEngine init failed!");
