@@ -201,7 +201,7 @@ int CAudio::Attach(ISessionClient* aSession) {
     RT_INFO_TRACE_THIS("CAudio::Attach");
     if (!aSession) return RT_ERROR_NULL_POINTER;
     {
-        std::lock_guard<std::mutex> lock(m_sessionLock);
+        CRtMutexGuardT<CRtMutexThread> lock(m_sessionLock);
         m_session = aSession;
     }
     aSession->OpenWith(this);
@@ -214,7 +214,7 @@ int CAudio::Detach(int aReason) {
     RT_INFO_TRACE_THIS("CAudio::Detach enter.");
     CRtAutoPtr<ISessionClient> session;
     {
-        std::lock_guard<std::mutex> lock(m_sessionLock);
+        CRtMutexGuardT<CRtMutexThread> lock(m_sessionLock);
         session = m_session;
         m_session = nullptr;
     }
@@ -234,7 +234,7 @@ int CAudio::Detach(int aReason) {
 }
 
 CRtAutoPtr<ISessionClient> CAudio::SessionForSending() {
-    std::lock_guard<std::mutex> lock(m_sessionLock);
+    CRtMutexGuardT<CRtMutexThread> lock(m_sessionLock);
     return m_session;
 }
 

@@ -2,7 +2,6 @@
 #define CAUDIO_H
 
 #include <map>
-#include <mutex>
 
 #include "Common/BrenSessionCommon/CBrenChannel.h"
 #include "Common/BrenSessionCommon/CBrenResource.h"
@@ -15,6 +14,7 @@
 #include "h/SDKInterfaces/interfaces.h"
 #include "util/confcli/ISessionClient.h"
 #include "util/confcli/ISessionClientSink.h"
+#include "util/h/RtMutex.h"
 #include "util/h/RtThreadAnnotations.h"
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"
@@ -140,7 +140,7 @@ private:
     void ClearRoster();
     CRtAutoPtr<ISessionClient> SessionForSending();
 
-    std::mutex m_sessionLock;
+    CRtMutexThread m_sessionLock;
     CRtAutoPtr<ISessionClient> m_session RT_GUARDED_BY(m_sessionLock);
     IBVKVoiceEngine* m_pEngine;  // owned
     CPlayChannel m_playChannels[3];
