@@ -59,14 +59,16 @@ public:
     }
     void OnSyncVoipCodec(int) override {}
     void OnAudioParamChanged(int, short, short, short) override {}
-    bool SawOpen(unsigned long aUser) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const Seen& seen : m_seen)
-            if (seen.user == aUser && seen.hasDevice && seen.open) return true;
-        return false;
-    }
+    bool SawOpen(unsigned long aUser) { return Saw(aUser, true); }
+    bool SawClosed(unsigned long aUser) { return Saw(aUser, false); }
 
 private:
+    bool Saw(unsigned long aUser, bool aOpen) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Seen& seen : m_seen)
+            if (seen.user == aUser && seen.hasDevice && seen.open == aOpen) return true;
+        return false;
+    }
     struct Seen {
         unsigned long user;
         bool hasDevice, open;
@@ -149,6 +151,9 @@ public:
             return open;
         });
     }
+    void Close() {
+        OnMain([&] { m_set.m_pAudio->OpenAudio(0); });
+    }
     bool Playing(int aSlot) {
         bool playing = false;
         OnMain([&] { playing = m_set.m_pAudio->Audio()->PlaySlot(aSlot).m_playing; });
@@ -168,9 +173,38 @@ private:
 };
 
 bool AnySlotPlaying(AudioParticipant& aParticipant) {
-    threadtest::RunOn(CRtThreadManager::Instance()->GetThreadEventQueue(CRtThreadManager::TT_MAIN),
-                      [] {});
     return aParticipant.Playing(0) || aParticipant.Playing(1) || aParticipant.Playing(2);
+}
+
+// Both joined, each passed the floor and playing the other's voice.
+void JoinAndSpeak(TestConfServer& aServer, AudioParticipant& aA, AudioParticipant& aB) {
+    ASSERT_EQ(0, aA.Join(aServer.ControllerAddress(), 901));
+    ASSERT_TRUE(Wait([&] { return aA.Joined(); })) << aA.JoinResults();
+    ASSERT_EQ(0, aB.Join(aServer.ControllerAddress(), 902));
+    ASSERT_TRUE(Wait([&] { return aB.Joined(); }));
+    ASSERT_TRUE(aA.OpenUntilPassed());
+    ASSERT_TRUE(aB.OpenUntilPassed());
+    // Sound takes real time: up to 10 s of it.
+    ASSERT_TRUE(Wait([&] { return AnySlotPlaying(aA) && AnySlotPlaying(aB); }, 100));
+}
+
+TEST(AudioConference, BackSilencesTheSlotAtTheOthersAndLeavingFreesIt) {
+    soundfixtures::ScratchDir dir;
+    ASSERT_TRUE(soundfixtures::MakeTone(dir.File("a.wav"), 440, 20.0));
+    ASSERT_TRUE(soundfixtures::MakeTone(dir.File("b.wav"), 660, 20.0));
+    TestConfServer server;
+    AudioParticipant a(dir.File("a.wav"), "");
+    AudioParticipant b(dir.File("b.wav"), "");
+    ASSERT_NO_FATAL_FAILURE(JoinAndSpeak(server, a, b));
+    const unsigned int aNode = a.Node();
+    // A gives the floor back: B hears that A's microphone closed and stops A's slot.
+    a.Close();
+    EXPECT_TRUE(Wait([&] { return b.sink.SawClosed(aNode); }));
+    EXPECT_TRUE(Wait([&] { return !AnySlotPlaying(b); }));
+    EXPECT_TRUE(AnySlotPlaying(a)) << "B still speaks";
+    // B leaves: A stops the slot that played B.
+    b.Exit();
+    EXPECT_TRUE(Wait([&] { return !AnySlotPlaying(a); }));
 }
 
 TEST(AudioConference, TwoParticipantsHearEachOthersToneAndNeverTheirOwn) {
@@ -180,15 +214,7 @@ TEST(AudioConference, TwoParticipantsHearEachOthersToneAndNeverTheirOwn) {
     TestConfServer server;
     AudioParticipant a(dir.File("a.wav"), dir.File("a-heard.wav"));
     AudioParticipant b(dir.File("b.wav"), dir.File("b-heard.wav"));
-    ASSERT_EQ(0, a.Join(server.ControllerAddress(), 901));
-    ASSERT_TRUE(Wait([&] { return a.Joined(); })) << a.JoinResults();
-    ASSERT_EQ(0, b.Join(server.ControllerAddress(), 902));
-    ASSERT_TRUE(Wait([&] { return b.Joined(); }));
-
-    ASSERT_TRUE(a.OpenUntilPassed());
-    ASSERT_TRUE(b.OpenUntilPassed());
-    // Sound takes real time: up to 10 s of it.
-    ASSERT_TRUE(Wait([&] { return AnySlotPlaying(a) && AnySlotPlaying(b); }, 100));
+    ASSERT_NO_FATAL_FAILURE(JoinAndSpeak(server, a, b));
     EXPECT_TRUE(Wait([&] { return b.sink.SawOpen(a.Node()); }));
     EXPECT_TRUE(Wait([&] { return a.sink.SawOpen(b.Node()); }));
     // Two seconds of each other's voice.
