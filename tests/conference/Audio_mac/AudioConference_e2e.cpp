@@ -260,6 +260,70 @@ TEST(AudioConference, TwoParticipantsHearEachOthersToneAndNeverTheirOwn) {
     }
 }
 
+// The share of a stretch's power that a tone of `aHz` holds, 0 to 1.
+double ToneShare(const std::vector<int16_t>& aSamples, size_t aFrom, size_t aCount, double aHz,
+                 double aRate) {
+    double meanSquare = 0;
+    for (size_t i = 0; i < aCount; ++i)
+        meanSquare += double(aSamples[aFrom + i]) * aSamples[aFrom + i];
+    meanSquare /= aCount;
+    const double power = toneanalysis::PowerAt(aSamples, aFrom, aCount, aHz, aRate);
+    return 2 * power / (double(aCount) * aCount * std::max(meanSquare, 1e-9));
+}
+
+int PlayingSlots(AudioParticipant& aParticipant) {
+    return aParticipant.Playing(0) + aParticipant.Playing(1) + aParticipant.Playing(2);
+}
+
+// C speaks a sentence; each hears the other two on two slots and never itself.
+TEST(AudioConference, ThreeParticipantsEachHearTheOtherTwo) {
+    soundfixtures::ScratchDir dir;
+    ASSERT_TRUE(soundfixtures::MakeTone(dir.File("a.wav"), 440, 8.0));
+    ASSERT_TRUE(soundfixtures::MakeTone(dir.File("b.wav"), 660, 8.0));
+    ASSERT_TRUE(soundfixtures::MakeSpeech(dir.File("c.wav")));
+    TestConfServer server;
+    AudioParticipant a(dir.File("a.wav"), dir.File("a-heard.wav"));
+    AudioParticipant b(dir.File("b.wav"), dir.File("b-heard.wav"));
+    AudioParticipant c(dir.File("c.wav"), dir.File("c-heard.wav"));
+    ASSERT_NO_FATAL_FAILURE(JoinAndSpeak(server, a, b));
+    ASSERT_EQ(0, c.Join(server.ControllerAddress(), 903));
+    ASSERT_TRUE(Wait([&] { return c.Joined(); }));
+    ASSERT_TRUE(c.OpenUntilPassed());
+    ASSERT_TRUE(Wait(
+        [&] { return PlayingSlots(a) == 2 && PlayingSlots(b) == 2 && PlayingSlots(c) == 2; }, 100));
+    const unsigned int cNode = c.Node();
+    EXPECT_TRUE(Wait([&] { return a.sink.SawOpen(cNode) && b.sink.SawOpen(cNode); }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    threadtest::WaitUntil([&] { return std::chrono::steady_clock::now() > until; },
+                          std::chrono::seconds(5));
+    a.Exit();
+    b.Exit();
+    c.Exit();
+
+    const struct {
+        const char* file;
+        std::vector<double> heard, own;
+    } rows[] = {{"a-heard.wav", {660}, {440}},
+                {"b-heard.wav", {440}, {660}},
+                {"c-heard.wav", {440, 660}, {}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::vector<int16_t> heard = soundfixtures::Read(dir.File(row.file));
+        const double hz = 16000;
+        ASSERT_GT(heard.size(), size_t(2 * hz));
+        // The last second before the end, when all three were speaking.
+        const size_t from = heard.size() - size_t(1.5 * hz), count = size_t(hz);
+        for (double tone : row.heard) {
+            const double share = ToneShare(heard, from, count, tone, hz);
+            EXPECT_GT(share, 0.05) << tone;
+            ::testing::Test::RecordProperty(
+                std::string(row.file) + "_" + std::to_string(int(tone)) + "_share",
+                std::to_string(share));
+        }
+        for (double tone : row.own) EXPECT_LT(ToneShare(heard, from, count, tone, hz), 0.005);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
