@@ -1,8 +1,9 @@
-// Two participants, each with its own component controller, audio component and voice engine
-// on file devices, join one conference of the test conference server on 127.0.0.1. A speaks a
-// 440 Hz tone and B a 660 Hz tone; the server passes each the floor and forwards each one's
-// voice to the other on a play slot. Both live on the library's main thread, as in the
-// library, and the real clock paces the engines.
+// Participants, each with its own component controller, audio component and voice engine on
+// file devices, join one conference of the test conference server on 127.0.0.1. A speaks a
+// 440 Hz tone, B a 660 Hz tone and C a sentence; the server passes each the floor and forwards
+// each one's voice to the others on a play slot. All live on one conference thread, as the
+// library's components live on its main thread; the real clock paces the engines and the
+// test's clock the conference's timers.
 #include <gtest/gtest.h>
 #include <openssl/crypto.h>
 
@@ -28,7 +29,6 @@
 #include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
 #include "support/ToneAnalysis.h"
-#include "util/framework/RtThreadManager.h"
 
 namespace {
 
