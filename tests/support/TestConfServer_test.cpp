@@ -453,6 +453,17 @@ TEST_F(TestConfServerTest, TheAudioSessionAnswersTheFloorAndForwardsWithTheSende
         EXPECT_EQ(40, got[13]);
         EXPECT_EQ(packet.substr(14), got.substr(14));
     }
+    // A leaves, and its slot is D's: B, which has had A's two and C's, gets D's on slot 1.
+    a.command->Send(
+        TestConfServerPdu::Encode(CBrenSvrLeaveConfRqstPdu(a.node, server->ServerID(), 0, 40501)));
+    ASSERT_FALSE(a.command->WaitFor(104).empty());
+    d.data->Send(TestConfServerPdu::Encode(
+        CBrenSvrAudioDataPdu(voip_Speaker_Channel_id, VoicePacket('D', 40))));
+    CBrenSID source;
+    CRtString got;
+    ASSERT_TRUE(TestConfServerPdu::ParseAudio(b.data->WaitFor(type, 3), source, got));
+    EXPECT_EQ(1 << 4, static_cast<unsigned char>(got[12]));
+    EXPECT_EQ('D', got[16]);
 }
 
 TEST_F(TestConfServerTest, BindIsRefusedForANodeNotEnrolledOrOfAnotherConference) {
