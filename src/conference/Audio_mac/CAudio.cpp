@@ -30,14 +30,12 @@ unsigned Big16(const unsigned char* aAt) { return (aAt[0] << 8) | aAt[1]; }
 
 CBrenSID NodeOf(const CBrenSID& aId) { return aId.GetNodeId(); }
 
-}  // namespace
-
-namespace {
 IBVKVoiceEngine* NewEngine() {
     IBVKVoiceEngine* engine = nullptr;
     CreateBVKVoiceEngine(engine);
     return engine;
 }
+
 }  // namespace
 
 CAudio::CAudio() : CAudio(NewEngine()) {}
