@@ -14,6 +14,7 @@ packages=(
   qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libwebrtc-audio-processing-dev libpulse-dev pulseaudio pulseaudio-utils libopus-dev
   libspeexdsp-dev espeak-ng
+  libbcg729-dev
 )
 
 missing=()

@@ -75,8 +75,6 @@ bool TestConfServerSessions::ServeCommand(TestConfParticipant& aParticipant, uns
             return true;
         }
         case 208:
-            ToDestinationMember(aParticipant, aPdu, aBytes);
-            return true;
         case 209:
             SessionData(aParticipant, aPdu, aBytes);
             return true;
@@ -134,6 +132,8 @@ void TestConfServerSessions::Create(TestConfParticipant& aParticipant, CBrenSvrP
         }
     }
     TestConfServerDocs::AddDefaultChannels(m_context.state, *session, aParticipant.node);
+    if (session->key.m_wType == TestConfServerVoice::kSessionType)
+        m_audio.AddChannels(*session, aParticipant.node);
     m_context.SendTo(aParticipant, TestConfServerPdu::BuildSessionCreateResponse(
                                        server, aParticipant.node, session->key, 0));
     const CBrenSID zero;
@@ -308,6 +308,7 @@ void TestConfServerSessions::SessionData(TestConfParticipant& aParticipant, CBre
         conference ? m_context.state.SessionOwningChannel(*conference, aPdu.GetdstID()) : nullptr;
     if (channelOwner) {
         TestConfServerDocs::Record(*channelOwner, aPdu);
+        if (m_audio.AnswerFloorRequest(aParticipant, *channelOwner, aBytes)) return;
         if (m_context.video.ToSubscribers(m_context, *channelOwner, aPdu.GetdstID(), aBytes)) return;
         ToMembers(*channelOwner, aBytes, aParticipant.node.GetBuffer());
         return;
@@ -447,30 +448,37 @@ void TestConfServerSessions::Bind(int aLink, TestConfLink& aLinkState, CBrenSvrP
 }
 
 void TestConfServerSessions::Audio(int aLink, TestConfLink& aLinkState, CBrenSvrPduBase& aPdu,
-                                   const CRtString& aBytes) {
+                                   const CRtString&) {
     TestConfParticipant* participant = m_context.state.Participant(aLinkState.node);
     if (!participant || participant->dataLink != aLink) {
         m_context.Bad(aLinkState.node, TestConfServerLog::OUT_OF_ORDER, aPdu.GetType(),
                       "audio before the bind");
         return;
     }
-    if (!TestConfServerState::IsOwnSource(*participant, aPdu.GetsrcID())) {
+    // The audio session addresses its voice to the speaker destination; the others get it from
+    // the sender.
+    if (aPdu.GetsrcID() != voip_Speaker_Channel_id &&
+        !TestConfServerState::IsOwnSource(*participant, aPdu.GetsrcID())) {
         m_context.Bad(aLinkState.node, TestConfServerLog::BAD_SOURCE, aPdu.GetType(),
                       "foreign audio source");
         return;
     }
-    CRtString mixed;
+    CRtString forwarded;
     if (m_context.script.mixAudio) {
         const CRtString& audio = static_cast<CBrenSvrAudioDataPdu&>(aPdu).GetAudioData();
         CRtMessageBlock packet(static_cast<unsigned>(audio.size()), audio.data(), 0,
                                static_cast<unsigned>(audio.size()));
         MIX_SELECTED_CHANNEL channel;
         channel.m_pPacket = &packet;
-        mixed = TestConfServerPdu::Encode(
+        forwarded = TestConfServerPdu::Encode(
             CBrenSvrAudioCombineData(aPdu.GetsrcID(), voip_Speaker_Channel_id, &channel, 1));
+    } else {
+        forwarded = m_audio.Forwarded(*participant, aPdu.GetsrcID(),
+                                      static_cast<CBrenSvrAudioDataPdu&>(aPdu).GetAudioData());
+        if (forwarded.empty()) return;
     }
     for (TestConfParticipant* other : m_context.state.Enrolled(participant->confID)) {
         if (other == participant || other->dataLink == 0) continue;
-        m_context.SendTo(*other, m_context.script.mixAudio ? mixed : aBytes, true);
+        m_context.SendTo(*other, forwarded, true);
     }
 }

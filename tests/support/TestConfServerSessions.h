@@ -3,6 +3,7 @@
 
 #include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 #include "support/TestConfServerContext.h"
+#include "support/TestConfServerVoice.h"
 #include "util/h/RtString.h"
 
 // The test conference server's session, telephone and data-connection requests of enrolled
@@ -13,7 +14,8 @@
 // Not locked: used under the server's lock.
 class TestConfServerSessions {
 public:
-    explicit TestConfServerSessions(TestConfServerContext& aContext) : m_context(aContext) {}
+    explicit TestConfServerSessions(TestConfServerContext& aContext)
+        : m_context(aContext), m_audio(aContext) {}
 
     // A request on the command connection; false for a type not served here.
     bool ServeCommand(TestConfParticipant& aParticipant, unsigned short aType,
@@ -49,6 +51,7 @@ private:
     void Audio(int aLink, TestConfLink& aLinkState, CBrenSvrPduBase& aPdu, const CRtString& aBytes);
 
     TestConfServerContext& m_context;
+    TestConfServerVoice m_audio;
 };
 
 #endif

@@ -60,6 +60,7 @@
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
 #include "Common/GcClientPdu/CGcClientPduDecoder.h"
+#include "Common/apppdu/CBrenAVCPduPassOrBackMicro.h"
 #include "Common/connmgr/CRtIMConnProvider.h"
 #include "support/CuttingTcpRelay.h"
 #include "support/GcPduRows.h"
@@ -370,6 +371,100 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TestConfServerAudio,
                          [](const testing::TestParamInfo<AudioRow>& aInfo) {
                              return aInfo.param.name;
                          });
+
+// An audio packet of the component's form: RTP header with the extension bit, then the
+// length word and a level, then the payload.
+CRtString VoicePacket(unsigned char aMark, size_t aPayload) {
+    std::string packet(16 + aPayload, static_cast<char>(aMark));
+    packet[0] = static_cast<char>(0x90);
+    packet[12] = static_cast<char>(aPayload >> 8);
+    packet[13] = static_cast<char>(aPayload);
+    return CRtString(packet);
+}
+
+TEST_F(TestConfServerTest, TheAudioSessionAnswersTheFloorAndForwardsWithTheSendersSlot) {
+    Start();
+    Member& a = Join(kConf);
+    Member& b = Join(kConf);
+    Member& c = Join(kConf);
+    Member& d = Join(kConf);
+    const CSessionKey key = CreateSession(a, 16, "");
+    const CBrenSID userA = EnrollSession(a, key);
+    Decoded<CBrenSvrUpdateSessChannelIndicationPdu> channels(a.command->WaitFor(214));
+    ASSERT_TRUE(channels);
+    ASSERT_EQ(3, channels->GetNumChannel());
+    EXPECT_EQ(CRtString("def_channel_all"), channels->GetUpdateChannels()[0].m_channel.m_data);
+    const CBrenChannel& command = channels->GetUpdateChannels()[1].m_channel;
+    EXPECT_EQ(4, command.m_type);
+    const CBrenChannel& voice = channels->GetUpdateChannels()[2].m_channel;
+    EXPECT_EQ(110, voice.m_type);
+    EXPECT_EQ(voip_Speaker_Channel_id, voice.m_channelId);
+    EnrollSession(b, key);
+
+    for (int asked : {1, 0}) {
+        CBrenAVCPduPassOrBackMicro request(a.node, userA, asked);
+        CRtMessageBlock block(request.GetLength());
+        ASSERT_EQ(RT_OK, request.Encode(block));
+        a.command->Send(TestConfServerPdu::BuildSessionData(userA, command.m_channelId, 1,
+                                                            block.FlattenChained()));
+        CBrenSID source, destination;
+        unsigned int flag = 0;
+        CRtString payload;
+        ASSERT_TRUE(TestConfServerPdu::ParseApplicationData(a.command->WaitFor(209, 1 - asked),
+                                                            source, destination, flag, payload));
+        EXPECT_EQ(userA, destination);
+        EXPECT_EQ(1u, flag);
+        CRtMessageBlock answer(static_cast<unsigned>(payload.size()), payload.data(), 0,
+                               static_cast<unsigned>(payload.size()));
+        CBrenAVCPduBase* pdu = nullptr;
+        ASSERT_EQ(RT_OK, CBrenAVCPduBase::DecodePDU(answer, pdu));
+        ASSERT_TRUE(pdu && pdu->GetType() == 18);
+        EXPECT_EQ(asked, static_cast<CBrenAVCPduPassOrBackMicro*>(pdu)->IsPassMicro() ? 1 : 0);
+        pdu->ReleaseReference();
+    }
+    EXPECT_TRUE(StaysQuiet(*b.command, 209)) << "a floor request is the server's alone";
+
+    for (Member* member : {&a, &b, &c, &d}) ASSERT_EQ(0, Bind(*member, NET_PROTOCOL_TCP));
+    const unsigned short type = CBrenSvrAudioDataPdu::PDU_TYPE;
+    // Slots go to the senders in turn; each keeps its own, and a fourth is not heard.
+    const struct {
+        Member* sender;
+        unsigned char mark;
+        int slot;  // 0: dropped
+    } rows[] = {{&a, 'a', 1}, {&b, 'b', 2}, {&c, 'c', 3}, {&a, 'A', 1}, {&d, 'd', 0}};
+    size_t atD = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<char>(row.mark));
+        const CRtString packet = VoicePacket(row.mark, 40);
+        // As the audio session sends it: addressed to the speaker destination.
+        row.sender->data->Send(
+            TestConfServerPdu::Encode(CBrenSvrAudioDataPdu(voip_Speaker_Channel_id, packet)));
+        if (row.slot == 0) {
+            // A has had B's and C's packets; D's would be the third.
+            EXPECT_TRUE(StaysQuiet(*a.data, type, 2));
+            continue;
+        }
+        CBrenSID source;
+        CRtString got;
+        ASSERT_TRUE(TestConfServerPdu::ParseAudio(d.data->WaitFor(type, atD++), source, got));
+        EXPECT_EQ(voip_Speaker_Channel_id, source);
+        ASSERT_EQ(packet.size(), got.size());
+        EXPECT_EQ(row.slot << 4, static_cast<unsigned char>(got[12]));
+        EXPECT_EQ(40, got[13]);
+        EXPECT_EQ(packet.substr(14), got.substr(14));
+    }
+    // A leaves, and its slot is D's: B, which has had A's two and C's, gets D's on slot 1.
+    a.command->Send(
+        TestConfServerPdu::Encode(CBrenSvrLeaveConfRqstPdu(a.node, server->ServerID(), 0, 40501)));
+    ASSERT_FALSE(a.command->WaitFor(104).empty());
+    d.data->Send(TestConfServerPdu::Encode(
+        CBrenSvrAudioDataPdu(voip_Speaker_Channel_id, VoicePacket('D', 40))));
+    CBrenSID source;
+    CRtString got;
+    ASSERT_TRUE(TestConfServerPdu::ParseAudio(b.data->WaitFor(type, 3), source, got));
+    EXPECT_EQ(1 << 4, static_cast<unsigned char>(got[12]));
+    EXPECT_EQ('D', got[16]);
+}
 
 TEST_F(TestConfServerTest, BindIsRefusedForANodeNotEnrolledOrOfAnotherConference) {
     Start();
@@ -746,6 +841,9 @@ TEST_F(TestConfServerTest, ConferenceAndSessionRequestsReachTheirReceivers) {
     const CBrenSID userA = EnrollSession(a, key);
     const CBrenSID userB = EnrollSession(b, key);
     ASSERT_TRUE(userB.IsValid());
+    // The audio session's own channels reach each member behind its enrolment.
+    ASSERT_FALSE(a.command->WaitFor(214).empty());
+    ASSERT_FALSE(b.command->WaitFor(214).empty());
     const CBrenSID& srv = server->ServerID();
     const CBrenSID& top = server->TopServerID();
 

@@ -1,54 +1,60 @@
 #ifndef I_AUDIO_COMPONENT_H
 #define I_AUDIO_COMPONENT_H
 
-#include "h/SDKInterfaces/CIdleComponentBase.h"
+#include "h/SDKInterfaces/IComponentBaseEx.h"
 #include "h/SDKInterfaces/IConfData.h"
 #include "h/SDKInterfaces/interfaces.h"
-#include "h/SDKInterfaces/tagComponetNode.h"
 
-// The audio component (type 9); it takes its session and sends no media yet: every IAudio call
-// answers 0 or false and writes nothing into a caller's buffer.
-class IAudioComponent : public CIdleComponentBase<COMPONENT_TYPE_AUDIO>, public IAudio {
+class CAudio;
+
+// The audio as a component (type 9): forwards every call to its CAudio, and answers false or 0
+// without one. Lives on the library's main thread, but for the device and volume calls, which
+// run on the caller's thread.
+class IAudioComponent : public IComponentBaseEx, public IAudio {
 public:
-    static IAudioComponent* CreateInstance(IAudioComponent** aComponent) {
-        IAudioComponent* component = new IAudioComponent;
-        if (aComponent) *aComponent = component;
-        return component;
-    }
-    static IAudioComponent** DestoryInstance(IAudioComponent** aComponent) {
-        if (aComponent && *aComponent) {
-            delete *aComponent;
-            *aComponent = nullptr;
-        }
-        return aComponent;
-    }
+    static IAudioComponent* CreateInstance(IAudioComponent** aComponent);
+    static IAudioComponent** DestoryInstance(IAudioComponent** aComponent);
 
-    // Kept for roster look-ups; not owned, outlives the component.
-    void SetConfData(IConfData* aConfData) override { m_pConfData = aConfData; }
-    IConfData* GetConfData() const { return m_pConfData; }
-    // Not owned; null allowed.
-    virtual void SetSink(IAudioSink* aSink) { m_pSink = aSink; }
-    IAudioSink* GetSink() const { return m_pSink; }
-
-    int OpenAudio(int) override { return 0; }
-    void SetStatus(int) override {}
-    void GetAudioData(unsigned char*, int*) override {}
+    int GetComponentType() override;
+    int Attach(ISessionClient* aSession) override;
+    int Detach(int aReason) override;
+    void SetUserInfo(const CBrenRosterInfo& aInfo) override;
+    void SetSecurity(bool aOn) override;
+    void BeginRecord(bool) override {}
+    void SetH323UserInside(bool) override {}
     int SendData(const unsigned char*, int) override { return 0; }
+    void GetAudioData(unsigned char*, int*) override {}
+    // Not owned; null allowed.
+    virtual void SetSink(IAudioSink* aSink);
+    int OpenAudio(int aOpen) override;
+    void SetStatus(int aStatus) override;
+    // Kept for roster look-ups; not owned, outlives the component.
+    void SetConfData(IConfData* aConfData) override;
     void SetIsStartAudio(bool) override {}
-    bool GetRecordDeviceNum(int&) override { return false; }
-    bool GetRecordDeviceName(int, char*) override { return false; }
-    bool SetRecordDevice(int) override { return false; }
-    bool GetPlayoutDeviceNum(int&) override { return false; }
-    bool GetPlayoutDeviceName(int, char*) override { return false; }
-    bool SetPlayoutDevice(int) override { return false; }
-    bool SetPlayoutVolume(int) override { return false; }
-    int GetPlayoutVolume() override { return 0; }
-    bool SetRecordVolume(int) override { return false; }
-    int GetRecordVolume() override { return 0; }
+    bool GetRecordDeviceNum(int& aCount) override;
+    bool GetRecordDeviceName(int aIndex, char* aName) override;
+    bool SetRecordDevice(int aIndex) override;
+    bool GetPlayoutDeviceNum(int& aCount) override;
+    bool GetPlayoutDeviceName(int aIndex, char* aName) override;
+    bool SetPlayoutDevice(int aIndex) override;
+    bool SetPlayoutVolume(int aVolume) override;
+    int GetPlayoutVolume() override;
+    bool SetRecordVolume(int aVolume) override;
+    int GetRecordVolume() override;
+    ~IAudioComponent() override;
+
+    IConfData* GetConfData() const;
+    IAudioSink* GetSink() const;
+    // The component's worker, for the tests.
+    CAudio* Audio() const { return m_pAudio; }
 
 private:
-    IConfData* m_pConfData = nullptr;
-    IAudioSink* m_pSink = nullptr;
+    IAudioComponent();
+
+    CAudio* m_pAudio;  // owned
+
+    IAudioComponent(const IAudioComponent&) = delete;
+    IAudioComponent& operator=(const IAudioComponent&) = delete;
 };
 
 #endif

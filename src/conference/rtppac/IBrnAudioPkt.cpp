@@ -3,13 +3,16 @@
 #include <new>
 
 #include "conference/rtppac/CAudioPktAndroidSpeex.h"
+#include "conference/rtppac/CAudioPktG729a.h"
 #include "conference/rtppac/CAudioPktG711a.h"
 #include "conference/rtppac/CAudioPktG711u.h"
 #include "util/h/RtDebug.h"
 
 int IBrnAudioPkt::CreateInstance(int codec, IBrnAudioPkt*& out) {
-    // G.729 Annex A packets (codec 40) wait for their encoder; nothing creates them meanwhile.
     switch (codec) {
+        case CODEC_G729A:
+            out = new (std::nothrow) CAudioPktG729a;
+            break;
         case CODEC_SPEEX_WB:
             out = new (std::nothrow) CAudioPktAndroidSpeex;
             break;

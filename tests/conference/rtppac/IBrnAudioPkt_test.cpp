@@ -9,7 +9,7 @@ TEST(IBrnAudioPkt, CreateInstanceMakesThePacketisersOfKnownCodecsOnly) {
         int codec;
         int result;
     } cases[] = {
-        {42, 0},  {45, 0}, {46, 0},  {40, -1},  // waits for its encoder
+        {42, 0},  {45, 0}, {46, 0},  {40, 0},
         {41, -1}, {0, -1}, {-1, -1}, {110, -1},
     };
     for (const Case& c : cases) {

@@ -82,7 +82,9 @@ TEST_F(DataLinkE2E, DroppedDataConnectionReconnectsAfterASecondAndBindsAgain) {
     EXPECT_TRUE(WaitUntil(
         [&] { return a.DataStatus() == CConference::DATA_TRANSPORT_BOUND; }));
     // The session stays enrolled: its component hears nothing of the loss.
-    EXPECT_EQ(a.sessionSink.Events().size(), 1u);
+    // Behind the enrolment only the audio session's own channels, which come with it.
+    ASSERT_EQ(a.sessionSink.Events().size(), 2u);
+    EXPECT_EQ(a.sessionSink.Events()[1], "Channel(3)");
 }
 
 TEST_F(DataLinkE2E, HeldBindIsRepeatedEveryFiveSecondsUntilAnswered) {
@@ -105,7 +107,9 @@ TEST_F(DataLinkE2E, HeldBindIsRepeatedEveryFiveSecondsUntilAnswered) {
     const size_t binds = Binds();
     Advance(12 * 1000000L);
     EXPECT_EQ(Binds(), binds);
-    EXPECT_EQ(a.sessionSink.Events().size(), 1u);
+    // Behind the enrolment only the audio session's own channels, which come with it.
+    ASSERT_EQ(a.sessionSink.Events().size(), 2u);
+    EXPECT_EQ(a.sessionSink.Events()[1], "Channel(3)");
 }
 
 TEST_F(DataLinkE2E, RefusedBindTellsTheWaitingSession) {
