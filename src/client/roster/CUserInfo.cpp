@@ -1,7 +1,6 @@
 #include "client/roster/CUserInfo.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <algorithm>
 
 #include "client/login/CUtil.h"
@@ -34,7 +33,7 @@ void CUserInfo::OnCallAtt(bool bStart, int nSeconds, unsigned long dwCallerID) {
 }
 
 bool CUserInfo::MayCallRoll(unsigned long dwCallerID) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     tagRosterUser* caller = FindUserInfo(dwCallerID);
     return caller && IsRollCaller(caller->dwUserRole);
 }
@@ -78,7 +77,7 @@ void CUserInfo::OnRosterInfoUpdate(UpdateRosterInfoType type, unsigned long dwUs
 void CUserInfo::OnAddUser(unsigned long dwUserID, const QString& strUserName,
                           unsigned long dwUserRole) {
     if (dwUserRole & kUnlistedKind) return;
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::OnAddUser dwUserID=" << dwUserID << " strUserName=" << strUserName
                  << " dwUserRole=" << dwUserRole;
@@ -94,7 +93,7 @@ void CUserInfo::OnAddUser(unsigned long dwUserID, const QString& strUserName,
 
 void CUserInfo::OnRemoveUser(unsigned long dwUserID, const QString& strUserName,
                              unsigned long dwUserRole) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::OnRemoveUser dwUserID=" << dwUserID
                  << " strUserName=" << strUserName << " dwUserRole=" << dwUserRole;
@@ -108,7 +107,7 @@ void CUserInfo::OnRemoveUser(unsigned long dwUserID, const QString& strUserName,
 
 void CUserInfo::ModifyUser(unsigned long dwUserID, const QString& strUserName,
                            unsigned long dwUserRole) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::ModifyUser dwUserID=" << dwUserID << " strUserName=" << strUserName
                  << " dwUserRole=" << dwUserRole;
@@ -134,7 +133,7 @@ void CUserInfo::OnRecordNotify(bool) {}
 void CUserInfo::OnInvitePhoneConfirm(const char*, int, bool) {}
 
 void CUserInfo::OnUserRoleUpdate(unsigned long dwUserID, unsigned long dwNewRole) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::OnUserRoleUpdate id=" << dwUserID << " newRole=" << dwNewRole;
     }
@@ -145,7 +144,7 @@ void CUserInfo::OnUserRoleUpdate(unsigned long dwUserID, unsigned long dwNewRole
 }
 
 void CUserInfo::SetAudioState(unsigned long dwUserID, bool bHaveDev, bool bOpenDev) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::SetAudioState dwUserID=" << dwUserID
                  << " bHaveDev=" << BoolText(bHaveDev) << " bOpenDev=" << BoolText(bOpenDev);
@@ -157,7 +156,7 @@ void CUserInfo::SetAudioState(unsigned long dwUserID, bool bHaveDev, bool bOpenD
 }
 
 void CUserInfo::SetVideoState(unsigned long dwChannelID, bool bOpenDev) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::SetVideoState dwChannelID=" << dwChannelID
                  << " bOpenDev=" << BoolText(bOpenDev);
@@ -173,7 +172,7 @@ void CUserInfo::SetVideoState(unsigned long dwChannelID, bool bOpenDev) {
 }
 
 void CUserInfo::AddNewVideo(unsigned long dwUserID, unsigned long dwChannelID) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::AddNewVideo dwUserID=" << dwUserID
                  << " dwChannelID=" << dwChannelID;
@@ -191,7 +190,7 @@ void CUserInfo::AddNewVideo(unsigned long dwUserID, unsigned long dwChannelID) {
 }
 
 void CUserInfo::DeleteVideo(unsigned long dwUserID, unsigned long dwChannelID) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) {
         qDebug() << "CUserInfo::DeleteVideo dwUserID=" << dwUserID
                  << " dwChannelID=" << dwChannelID;
@@ -207,20 +206,20 @@ void CUserInfo::DeleteVideo(unsigned long dwUserID, unsigned long dwChannelID) {
 }
 
 bool CUserInfo::IsHost(unsigned long dwUserID) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) qDebug() << "CUserInfo::IsHost dwUserID=" << dwUserID;
     tagRosterUser* user = FindUserInfo(dwUserID);
     return user && (user->dwUserRole & 1);
 }
 
 QByteArray CUserInfo::GetUserName(unsigned long dwUserID) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     tagRosterUser* user = FindUserInfo(dwUserID);
     return user ? user->strUserName : QByteArray();
 }
 
 unsigned long CUserInfo::GetChannelId(unsigned long dwUserID) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     tagRosterUser* user = FindUserInfo(dwUserID);
     if (!user || user->videos.empty()) return 0;
     return user->videos.front()->dwChannelID;
@@ -244,13 +243,13 @@ tagRosterVideo* CUserInfo::FindVideoChannel(unsigned long dwUserID, unsigned lon
 }
 
 void CUserInfo::SetMaxUserNum(int nMaxUserNum) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_nMaxUserNum = nMaxUserNum;
     emit sgl_OnSetMaxUserNum(nMaxUserNum);
 }
 
 void CUserInfo::RemoveAll() {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (CUtil::DebugEnable()) qDebug() << "CUserInfo::RemoveAll";
     m_users.clear();
 }

@@ -2,10 +2,10 @@
 #define CLIENT_ROSTER_CUSERINFO_H
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "client/roster/tagRosterUser.h"
@@ -75,7 +75,8 @@ private:
 
     int m_nMaxUserNum = 0;
     std::vector<std::unique_ptr<tagRosterUser>> m_users;  // guarded by m_lock
-    QMutex m_lock;
+    // A standard mutex, which the race checker sees, unlike Qt's own.
+    std::mutex m_lock;
 };
 
 #endif

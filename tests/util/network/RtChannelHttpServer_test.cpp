@@ -152,13 +152,18 @@ protected:
     }
     bool OnNetwork() const { return GetParam(); }
     RtResult Run(std::function<void()> aFn) {
-        return OnNetwork() ? nettest::OnNetwork(std::move(aFn)) : thread.Run(std::move(aFn));
+        return OnNetwork() ? nettest::OnNetwork(std::move(aFn)) : Thread().Run(std::move(aFn));
     }
     std::string Url(const std::string& aPath) const {
         return "http://127.0.0.1:" + std::to_string(port) + aPath;
     }
 
-    conntest::TaskThread thread;
+    // Lives to the process's end: a channel's transport proxy may still hear its connection close
+    // on the network thread after a test is done with it, and asks the thread it serves.
+    static conntest::TaskThread& Thread() {
+        static conntest::TaskThread* thread = new conntest::TaskThread;
+        return *thread;
+    }
     unsigned short port;
     Server server;
     CRtChannelHttpServerAcceptor* acceptor = nullptr;
