@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,8 +82,11 @@ int RunPeer(const std::string& aController, const std::string& aMeeting, unsigne
         return mine != 0;
     };
     if (!me->WaitFor(channels, std::chrono::milliseconds(kPatienceMs))) return 4;
-    std::printf("channel %lu %lu\n", mine, self);
-    std::fflush(stdout);
+    {
+        std::lock_guard<std::mutex> lock(printing);
+        std::printf("channel %lu %lu\n", mine, self);
+        std::fflush(stdout);
+    }
     const std::vector<unsigned char> blue = SolidI420(0, 0, 255);
     me->Video().InitializeMyVideo(kWidth, kHeight, 30);
     bool opened = false;
@@ -153,12 +158,12 @@ private slots:
             QCoreApplication::applicationFilePath(),
             {"--video-peer", QString::fromStdString(server.ControllerAddress()), "123456", "802"});
         QVERIFY(other.waitForStarted(kPatienceMs));
-        QTRY_VERIFY_WITH_TIMEOUT(heard.contains("channel "), kPatienceMs);
-        const QStringList announced =
-            heard.mid(heard.indexOf("channel ")).section('\n', 0, 0).split(' ');
-        QCOMPARE(announced.size(), 3);
-        const ulong peerChannel = announced[1].toULong();
-        const ulong peerNode = announced[2].toULong();
+        // A whole line: the output may arrive in pieces.
+        const QRegularExpression channelLine(QStringLiteral("(?:^|\n)channel (\\d+) (\\d+)\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(channelLine.match(heard).hasMatch(), kPatienceMs);
+        const QRegularExpressionMatch announced = channelLine.match(heard);
+        const ulong peerChannel = announced.captured(1).toULong();
+        const ulong peerNode = announced.captured(2).toULong();
 
         // The own camera, opened as the user opens it, gives red pictures.
         window->onToorBarButtonClicked(QStringLiteral("打开视频"));
