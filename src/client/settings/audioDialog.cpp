@@ -40,8 +40,6 @@ audioDialog::audioDialog(QWidget* parent)
     connect(m_outputLevelTimer, &QTimer::timeout, this, &audioDialog::systimer);
     connect(m_inputLevelTimer, &QTimer::timeout, this, &audioDialog::systimerInput);
     selectFormat();
-    m_outputDevice = QAudioDeviceInfo::defaultOutputDevice();
-    m_inputDevice = QAudioDeviceInfo::defaultInputDevice();
     updateInputDevices();
     updateOutputDevices();
     SettingsOption::LoadSlider(ui->OutputVolume, "OutputVolume", 50);
@@ -114,14 +112,22 @@ void audioDialog::updateOutputDevices() {
     }
 }
 
+QAudioDeviceInfo audioDialog::Chosen(QAudio::Mode mode, const QStringList& choices) {
+    const QList<QAudioDeviceInfo> devices = QAudioDeviceInfo::availableDevices(mode);
+    for (auto choice = choices.crbegin(); choice != choices.crend(); ++choice) {
+        for (auto device = devices.crbegin(); device != devices.crend(); ++device)
+            if (device->deviceName() == *choice) return *device;
+    }
+    return mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice()
+                                       : QAudioDeviceInfo::defaultInputDevice();
+}
+
 void audioDialog::on_LoudSpeakerList_currentIndexChanged(int index) {
     if (index < 0) return;
-    const QString name = ui->LoudSpeakerList->itemText(index);
-    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput))
-        if (device.deviceName() == name) m_outputDevice = device;
+    m_outputChoices.append(ui->LoudSpeakerList->itemText(index));
     if (m_testOutput) {
         m_testOutput->stop();
-        if (!m_outputDevice.isFormatSupported(m_format)) {
+        if (!Chosen(QAudio::AudioOutput, m_outputChoices).isFormatSupported(m_format)) {
             qDebug() << kNoOutputFormat;
             return;
         }
@@ -133,14 +139,13 @@ void audioDialog::on_LoudSpeakerList_currentIndexChanged(int index) {
 
 void audioDialog::on_MicroList_currentIndexChanged(int index) {
     if (index < 0) return;
-    const QString name = ui->MicroList->itemText(index);
-    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
-        if (device.deviceName() == name) m_inputDevice = device;
+    m_inputChoices.append(ui->MicroList->itemText(index));
     if (m_recorder) {
         m_recorder->stop();
-        if (!m_inputDevice.isFormatSupported(m_format)) {
+        const QAudioDeviceInfo input = Chosen(QAudio::AudioInput, m_inputChoices);
+        if (!input.isFormatSupported(m_format)) {
             qDebug() << kNearestInputFormat;
-            m_format = m_inputDevice.nearestFormat(m_format);
+            m_format = input.nearestFormat(m_format);
         }
         m_recorder->start(&m_recording);
     }
@@ -180,7 +185,7 @@ void audioDialog::on_btnTestAudio_clicked() {
         ui->prompt->show();
         m_testSound.open(QIODevice::ReadOnly);
         m_levelSound.open(QIODevice::ReadOnly);
-        if (!m_outputDevice.isFormatSupported(m_format)) {
+        if (!Chosen(QAudio::AudioOutput, m_outputChoices).isFormatSupported(m_format)) {
             qDebug() << kNoOutputFormat;
             return;
         }
@@ -236,11 +241,12 @@ void audioDialog::on_btnInputTest_clicked() {
         m_recording.close();
         if (!m_recording.open(QIODevice::ReadWrite | QIODevice::Truncate)) return;
         m_recording.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        if (!m_inputDevice.isFormatSupported(m_format)) {
+        const QAudioDeviceInfo input = Chosen(QAudio::AudioInput, m_inputChoices);
+        if (!input.isFormatSupported(m_format)) {
             qDebug() << kNearestInputFormat;
-            m_format = m_inputDevice.nearestFormat(m_format);
+            m_format = input.nearestFormat(m_format);
         }
-        m_recorder = new QAudioInput(m_inputDevice, m_format);
+        m_recorder = new QAudioInput(input, m_format);
         m_recorder->setVolume(ui->InputVolume->value() / 100.0);
         connect(m_recorder, &QAudioInput::stateChanged, this, &audioDialog::handleInStateChanged);
         m_recorder->start(&m_recording);
@@ -256,11 +262,12 @@ void audioDialog::on_btnInputTest_clicked() {
         ui->InputGrade->setValue(0);
         m_recording.close();
         m_recording.open(QIODevice::ReadOnly);
-        if (!m_outputDevice.isFormatSupported(m_format)) {
+        const QAudioDeviceInfo output = Chosen(QAudio::AudioOutput, m_outputChoices);
+        if (!output.isFormatSupported(m_format)) {
             qDebug() << kNoOutputFormat;
             return;
         }
-        m_playback = new QAudioOutput(m_outputDevice, m_format);
+        m_playback = new QAudioOutput(output, m_format);
         m_playback->setVolume(ui->OutputVolume->value() / 100.0);
         connect(m_playback, &QAudioOutput::stateChanged, this, &audioDialog::handleOutStateChanged);
         m_playback->start(&m_recording);

@@ -6,6 +6,7 @@
 #include <QAudioFormat>
 #include <QDialog>
 #include <QFile>
+#include <QStringList>
 #include <memory>
 
 class QAudioInput;
@@ -62,6 +63,7 @@ private:
     void endSpeakerTest();
     void endPlayback();
     void showLevel(QFile& file, class QProgressBar* bar);
+    static QAudioDeviceInfo Chosen(QAudio::Mode mode, const QStringList& choices);
 
     std::unique_ptr<Ui_audioDialog> ui;
     QAudioOutput* m_testOutput = nullptr;
@@ -70,8 +72,11 @@ private:
     QFile m_recording;
     QAudioInput* m_recorder = nullptr;
     QAudioOutput* m_playback = nullptr;
-    QAudioDeviceInfo m_outputDevice;
-    QAudioDeviceInfo m_inputDevice;
+    // The speakers and microphones chosen on the page, in order; the last one the machine has
+    // is the local tests' device, else its default one. Resolved only when a test needs it: the
+    // machine's audio devices can take seconds to answer, which a join must not wait for.
+    QStringList m_outputChoices;
+    QStringList m_inputChoices;
     QAudioFormat m_format;
     QTimer* m_outputLevelTimer;
     QTimer* m_inputLevelTimer;

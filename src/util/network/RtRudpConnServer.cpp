@@ -15,14 +15,15 @@ const CRtTimeValue kHandshakeTimeout(30L, 0);
 const CRtTimeValue kConnectionTick(15L, 0);
 
 // By acceptor, oldest first: the connections waiting for their connect request, and the open
-// ones that have not been heard from since. Network thread only.
+// ones that have not been heard from since. Network thread only; never destroyed, as the
+// network thread may still close connections while the exit handlers run.
 CRtOldestFirstT<CRtRudpConnServer>& HalfOpen() {
-    static CRtOldestFirstT<CRtRudpConnServer> s_halfOpen;
-    return s_halfOpen;
+    static auto* s_halfOpen = new CRtOldestFirstT<CRtRudpConnServer>;
+    return *s_halfOpen;
 }
 CRtOldestFirstT<CRtRudpConnServer>& Silent() {
-    static CRtOldestFirstT<CRtRudpConnServer> s_silent;
-    return s_silent;
+    static auto* s_silent = new CRtOldestFirstT<CRtRudpConnServer>;
+    return *s_silent;
 }
 }  // namespace
 

@@ -20,10 +20,11 @@ iovec s_Iov[CRtTransportTcp::kMaxIovPerWrite];
 
 bool IsRegistered(RtResult aRv) { return aRv == RT_OK || aRv == RT_ERROR_FOUND; }
 
-// By listener, oldest first: accepted connections whose peer has not sent a byte yet.
+// By listener, oldest first: accepted connections whose peer has not sent a byte yet. Never
+// destroyed: the network thread may still close connections while the exit handlers run.
 CRtOldestFirstT<CRtTransportTcp>& Silent() {
-    static CRtOldestFirstT<CRtTransportTcp> s_silent;
-    return s_silent;
+    static auto* s_silent = new CRtOldestFirstT<CRtTransportTcp>;
+    return *s_silent;
 }
 }  // namespace
 
