@@ -40,7 +40,7 @@ AsBrowserThread::~AsBrowserThread() {
 
 void AsBrowserThread::OnThreadInit() { m_stopped = false; }
 
-RtResult AsBrowserThread::Stop() {
+RtResult AsBrowserThread::Stop(CRtTimeValue*) {
     RT_INFO_TRACE_THIS("[AS]"
                        << "AsBrowserThread::Stop Join");
     {

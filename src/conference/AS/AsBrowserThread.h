@@ -36,7 +36,8 @@ public:
 
     void OnThreadInit() override;
     void OnThreadRun() override;
-    virtual RtResult Stop();
+    // Also what the exit sequence calls, so the thread's loop ends before it is joined.
+    RtResult Stop(CRtTimeValue* aTimeout = nullptr) override;
 
 private:
     void CustomProc();

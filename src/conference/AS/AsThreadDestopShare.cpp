@@ -58,7 +58,7 @@ void AsThreadDestopShare::End() {
     Stop();
 }
 
-RtResult AsThreadDestopShare::Stop() {
+RtResult AsThreadDestopShare::Stop(CRtTimeValue*) {
     {
         Guard guard(m_mutex);
         m_stopped = true;
