@@ -2,6 +2,7 @@
 
 #include <QAudioDeviceInfo>
 #include <QCameraInfo>
+#include <QMetaMethod>
 #include <algorithm>
 
 namespace {
@@ -17,6 +18,11 @@ void CameraScaner::onTimeout() {
     for (const QCameraInfo& info : QCameraInfo::availableCameras())
         cameras.push_back({info.deviceName().toStdString(), info.description().toStdString()});
     updateDevice(cameras, m_knownCameras, Camera);
+    // Asking the machine for its microphones can take long without a sound server; when nobody
+    // listens to the microphone reports there is nothing to learn.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CameraScaner::newMicrophone)) &&
+        !isSignalConnected(QMetaMethod::fromSignal(&CameraScaner::removeMicrophone)))
+        return;
     std::vector<CameraInfo> microphones;
     for (const QAudioDeviceInfo& info : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
         microphones.push_back({info.deviceName().toStdString(), info.deviceName().toStdString()});

@@ -25,6 +25,13 @@
 namespace {
 
 const int kPatienceMs = 30000;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers slow every step many times over, the library's and Qt's alike, so there the
+// flows run for what the sanitizers check and the gaps are measured in the plain build only.
+const bool kGapsCount = false;
+#else
+const bool kGapsCount = true;
+#endif
 const qint64 kLongestGapMs = 200;
 // Pings that cover well over a second of waiting on the site.
 const int kPingsWhileSilent = 25;
@@ -92,7 +99,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(meter.Delivered() >= pings + kPingsWhileSilent, kPatienceMs);
             dialog.close();
             QVERIFY(!dialog.busy());
-            QVERIFY2(meter.WorstGapMs() <= kLongestGapMs,
+            QVERIFY2(!kGapsCount || meter.WorstGapMs() <= kLongestGapMs,
                      qPrintable(QString::number(meter.WorstGapMs())));
         }
         // The site goes, the requests end in failure; their answers were abandoned.
@@ -123,7 +130,7 @@ private slots:
             Click(dialog, "Confirm");
             QCOMPARE(Page(dialog), 5);
             QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), kPatienceMs);
-            QVERIFY2(meter.WorstGapMs() <= kLongestGapMs,
+            QVERIFY2(!kGapsCount || meter.WorstGapMs() <= kLongestGapMs,
                      qPrintable(QString::number(meter.WorstGapMs())));
             // The two pauses alone last two seconds.
             QVERIFY(meter.Delivered() >= 20);
@@ -136,7 +143,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(dialog.isVisible(), kPatienceMs);
             QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), kPatienceMs);
             QCOMPARE(confirm.answered(), 1);
-            QVERIFY2(meter.WorstGapMs() <= kLongestGapMs,
+            QVERIFY2(!kGapsCount || meter.WorstGapMs() <= kLongestGapMs,
                      qPrintable(QString::number(meter.WorstGapMs())));
         }
         QCOMPARE(Page(dialog), 2);
