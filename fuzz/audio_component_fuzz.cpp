@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "AcceptingSession.h"
 #include "Common/BrenSessionCommon/CUpdateChannel.h"
 #include "Common/BrenSessionCommon/CUpdateSessRoster.h"
 #include "conference/Audio_mac/CAudio.h"
@@ -52,53 +53,6 @@ private:
     int m_next = 0;
 };
 
-// A session that takes everything and answers 0.
-class NullSession : public ISessionClient {
-public:
-    uint32_t AddReference() override { return 1; }
-    uint32_t ReleaseReference() override { return 1; }
-    int OpenWith(ISessionClientSink*) override { return 0; }
-    int Enroll(unsigned int, const CBrenResource*, const CSessRosterInfo&, unsigned int) override {
-        return 0;
-    }
-    int Detach(int) override { return 0; }
-    int UpdateResource(unsigned int, CUpdateResource*) override { return 0; }
-    int UpdateChannel(unsigned int, const CUpdateChannel*) override { return 0; }
-    int UpdateRoster(const CSessRosterInfo&) override { return 0; }
-    int SetUseStatus(unsigned int, unsigned int, const CBrenSID&, const CBrenSID&) override {
-        return 0;
-    }
-    int SendData(const CBrenSID&, DATA_Priority, unsigned int, unsigned int,
-                 unsigned char*) override {
-        return 0;
-    }
-    int SetOption(unsigned int, void*) override { return 0; }
-    int GetOption(unsigned int, void*) override { return 0; }
-    int EncryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
-        return 0;
-    }
-    int DecryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
-        return 0;
-    }
-    int QueryUserID(const CBrenSID&) override { return 0; }
-    int OpenWithShareSink(IShareDataSink*) override { return 0; }
-    int AllocFileHandle(unsigned int&, const CRtString&, unsigned int, unsigned int) override {
-        return 0;
-    }
-    int SendShareData(unsigned int, unsigned int, unsigned int, unsigned char*, int) override {
-        return 0;
-    }
-    int ResendShareData(unsigned int, unsigned int) override { return 0; }
-    int SetFirstShareData(unsigned int, unsigned int) override { return 0; }
-    int CancelShareData(unsigned int, unsigned int, unsigned int) override { return 0; }
-    int CancelAllShareData(unsigned int) override { return 0; }
-    int RetrieveShareData(unsigned int, unsigned int, unsigned int, RetrivePriviledge,
-                          int) override {
-        return 0;
-    }
-    int CancelRetriveData(unsigned int, unsigned int, unsigned int, int) override { return 0; }
-    int CancelAllRetriveData(unsigned int, int) override { return 0; }
-};
 
 uint32_t Word(const uint8_t* at) {
     return (uint32_t(at[0]) << 24) | (at[1] << 16) | (at[2] << 8) | at[3];
@@ -108,7 +62,7 @@ uint32_t Word(const uint8_t* at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 14) return 0;
-    NullSession session;
+    AcceptingSession session;
     CAudio audio(new CheckingEngine);
     audio.Attach(&session);
     audio.OnEnrollConfirm(0, CBrenSID(0x01002305), CBrenSID(), CBrenSID());

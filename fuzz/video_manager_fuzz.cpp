@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "AcceptingSession.h"
 #include "conference/Video/CVideoManager.h"
 
 namespace {
@@ -16,52 +17,6 @@ namespace {
 const unsigned kOwn = 0x07400103, kOther = 0x07400205, kServer = 0x07200100;
 const unsigned kChannels[] = {0x07500300, 0x07500400, 0x07500500, 0x07400200};
 
-class AcceptingSession : public ISessionClient {
-public:
-    uint32_t AddReference() override { return 1; }
-    uint32_t ReleaseReference() override { return 1; }
-    int OpenWith(ISessionClientSink*) override { return 0; }
-    int Enroll(unsigned int, const CBrenResource*, const CSessRosterInfo&, unsigned int) override {
-        return 0;
-    }
-    int Detach(int) override { return 0; }
-    int UpdateResource(unsigned int, CUpdateResource*) override { return 0; }
-    int UpdateChannel(unsigned int, const CUpdateChannel*) override { return 0; }
-    int UpdateRoster(const CSessRosterInfo&) override { return 0; }
-    int SetUseStatus(unsigned int, unsigned int, const CBrenSID&, const CBrenSID&) override {
-        return 0;
-    }
-    int SendData(const CBrenSID&, DATA_Priority, unsigned int, unsigned int,
-                 unsigned char*) override {
-        return 0;
-    }
-    int SetOption(unsigned int, void*) override { return 0; }
-    int GetOption(unsigned int, void*) override { return 0; }
-    int EncryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
-        return 0;
-    }
-    int DecryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
-        return 0;
-    }
-    int QueryUserID(const CBrenSID&) override { return 0; }
-    int OpenWithShareSink(IShareDataSink*) override { return 0; }
-    int AllocFileHandle(unsigned int&, const CRtString&, unsigned int, unsigned int) override {
-        return 0;
-    }
-    int SendShareData(unsigned int, unsigned int, unsigned int, unsigned char*, int) override {
-        return 0;
-    }
-    int ResendShareData(unsigned int, unsigned int) override { return 0; }
-    int SetFirstShareData(unsigned int, unsigned int) override { return 0; }
-    int CancelShareData(unsigned int, unsigned int, unsigned int) override { return 0; }
-    int CancelAllShareData(unsigned int) override { return 0; }
-    int RetrieveShareData(unsigned int, unsigned int, unsigned int, RetrivePriviledge,
-                          int) override {
-        return 0;
-    }
-    int CancelRetriveData(unsigned int, unsigned int, unsigned int, int) override { return 0; }
-    int CancelAllRetriveData(unsigned int, int) override { return 0; }
-};
 
 class QuietSink : public IVideoSink {
 public:
