@@ -1,0 +1,93 @@
+#ifndef CSD_SERVICE_H
+#define CSD_SERVICE_H
+
+#include <list>
+#include <map>
+
+#include "Common/connmgr/IConnProvider.h"
+#include "h/sharedata/ISDService.h"
+#include "util/h/RtString.h"
+#include "util/h/RtTimeValue.h"
+#include "util/h/RtTimerWrapper.h"
+#include "util/h/RtUtilTemplates.h"
+
+class CSDCliGroup;
+class CSDCliUser;
+class CSDUser;
+
+// The client side of shared data in this process: the conferences' groups by name, the one
+// 100 ms tick that drives them, and the listener for peers' connections, each of which waits
+// as a temporary link until it authenticates into a group. Creating it starts the file cache
+// in the client role; the first Instance() call also installs it as the process's
+// ISDService. Main thread only: the groups, the links and the tick live there, unlocked.
+class CSDService : public ISDService, public IConnProviderSink, public CRtTimerWrapperSink {
+public:
+    enum : unsigned short { MAX_P2P_LINKS = 30 };
+    enum : unsigned int {
+        TICK_MS = 100,
+        STATISTICS_TICKS = 1200,
+        CAPABILITY = 100,
+        // A link that has not authenticated gets this long, not the idle time-out of a member.
+        UNAUTHENTICATED_TIMEOUT_MS = 10000,
+    };
+
+    // The service, made on first use after the file cache so that the cache outlives it.
+    static CSDService* Instance();
+
+    int IsSupportP2P() const override { return m_listenInit; }
+    int StartP2P(const TransportAddress& aAddr) override;
+    const TransportAddress& GetLocalAddress() const override { return m_listenAddr; }
+    void StoppP2P() override;
+    void StopService() override;
+    CRtString GetNewGroupID() override;
+    int CreateGroup(const CRtString& aGroupID, const CCmUserID& aUserID, ISDGroupSink* aSink,
+                    ISDGroup*& aGroup) override;
+    void DestoryGroup(ISDGroup* aGroup) override;
+
+    void OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr* aPeer) override;
+    void OnTimer(CRtTimerWrapper* aId) override;
+
+    // 0 with one reference added for the caller, or 10011 and null; aRemove also takes the
+    // group out of the table and destroys it.
+    int FindGroup(const CRtString& aGroupID, CSDCliGroup*& aGroup, int aRemove);
+    // A temporary link leaves the list: it joined a group, or it was refused or closed.
+    void RemoveTmpUser(CSDUser* aUser);
+    void OnTimer_tmpUseristimeout();
+    unsigned int GetCapability() const;
+    void Incp2pUser() { ++m_p2pCount; }
+    void Decp2pUser() {
+        if (m_p2pCount) --m_p2pCount;
+    }
+    unsigned short GetP2PCount() const { return m_p2pCount; }
+    size_t GetTmpUserCount() const { return m_tmpUsers.size(); }
+    size_t GetGroupCount() const { return m_groups.size(); }
+    bool IsTicking() const { return m_timer.IsScheduled(); }
+    void DumpStatisticsInfo();
+    CRtString GetStatisticsTraceInfo() const;
+
+private:
+    friend class CRtSingletonT<CSDService>;
+    CSDService();
+    ~CSDService() override;
+
+    // The file cache is started at construction and again after a StopService, so that a
+    // later conference in this process still has its disk thread and sweep.
+    void EnsureFileCache();
+
+    int m_listenInit;
+    TransportAddress m_listenAddr;
+    std::map<CRtString, CRtAutoPtr<CSDCliGroup> > m_groups;
+    // An accepted link and when it arrived.
+    struct TmpUser {
+        CRtAutoPtr<CSDCliUser> link;
+        CRtTimeValue since;
+    };
+    std::list<TmpUser> m_tmpUsers;
+    CRtTimerWrapper m_timer;
+    unsigned short m_p2pLimit;
+    unsigned short m_p2pCount;
+    int m_statisticsCountdown;
+    bool m_cacheStarted;
+};
+
+#endif
