@@ -5,9 +5,9 @@
 #include <map>
 
 #include "Common/connmgr/IConnProvider.h"
+#include "Common/sdcommon/CSDCliUserHosts.h"
 #include "h/sharedata/ISDService.h"
 #include "util/h/RtString.h"
-#include "util/h/RtTimeValue.h"
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"
 
@@ -20,15 +20,16 @@ class CSDUser;
 // as a temporary link until it authenticates into a group. Creating it starts the file cache
 // in the client role; the first Instance() call also installs it as the process's
 // ISDService. Main thread only: the groups, the links and the tick live there, unlocked.
-class CSDService : public ISDService, public IConnProviderSink, public CRtTimerWrapperSink {
+class CSDService : public ISDService,
+                   public IConnProviderSink,
+                   public CRtTimerWrapperSink,
+                   public ISDCliUserService {
 public:
     enum : unsigned short { MAX_P2P_LINKS = 30 };
     enum : unsigned int {
         TICK_MS = 100,
         STATISTICS_TICKS = 1200,
         CAPABILITY = 100,
-        // A link that has not authenticated gets this long, not the idle time-out of a member.
-        UNAUTHENTICATED_TIMEOUT_MS = 10000,
     };
 
     // The service, made on first use after the file cache so that the cache outlives it.
@@ -50,12 +51,14 @@ public:
     // 0 with one reference added for the caller, or 10011 and null; aRemove also takes the
     // group out of the table and destroys it.
     int FindGroup(const CRtString& aGroupID, CSDCliGroup*& aGroup, int aRemove);
+    // The links' view: the group as its links see it, with one reference for the caller.
+    int FindGroup(const CRtString& aGroupID, ISDCliUserGroup*& aGroup) override;
     // A temporary link leaves the list: it joined a group, or it was refused or closed.
-    void RemoveTmpUser(CSDUser* aUser);
+    void RemoveTmpUser(CSDUser* aUser) override;
     void OnTimer_tmpUseristimeout();
-    unsigned int GetCapability() const;
-    void Incp2pUser() { ++m_p2pCount; }
-    void Decp2pUser() {
+    unsigned int GetCapability() const override;
+    void Incp2pUser() override { ++m_p2pCount; }
+    void Decp2pUser() override {
         if (m_p2pCount) --m_p2pCount;
     }
     unsigned short GetP2PCount() const { return m_p2pCount; }
@@ -77,12 +80,7 @@ private:
     int m_listenInit;
     TransportAddress m_listenAddr;
     std::map<CRtString, CRtAutoPtr<CSDCliGroup> > m_groups;
-    // An accepted link and when it arrived.
-    struct TmpUser {
-        CRtAutoPtr<CSDCliUser> link;
-        CRtTimeValue since;
-    };
-    std::list<TmpUser> m_tmpUsers;
+    std::list<CRtAutoPtr<CSDCliUser> > m_tmpUsers;
     CRtTimerWrapper m_timer;
     unsigned short m_p2pLimit;
     unsigned short m_p2pCount;
