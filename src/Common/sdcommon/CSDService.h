@@ -3,6 +3,7 @@
 
 #include <list>
 #include <map>
+#include <vector>
 
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/sdcommon/CSDCliUserHosts.h"
@@ -34,6 +35,8 @@ public:
 
     // The service, made on first use after the file cache so that the cache outlives it.
     static CSDService* Instance();
+    // Instance() as the maker of the process's ISDService (ISDService::SetMaker).
+    static ISDService* Make();
 
     int IsSupportP2P() const override { return m_listenInit; }
     int StartP2P(const TransportAddress& aAddr) override;
@@ -76,6 +79,8 @@ private:
     // The file cache is started at construction and again after a StopService, so that a
     // later conference in this process still has its disk thread and sweep.
     void EnsureFileCache();
+    // The groups in table order, each held: a group's step may add or remove groups.
+    std::vector<CRtAutoPtr<CSDCliGroup> > Groups() const;
 
     int m_listenInit;
     TransportAddress m_listenAddr;

@@ -11,11 +11,15 @@
 // peer-to-peer transfer.
 class ISDService {
 public:
-    // The installed service, or null while the process has none.
+    // The installed service; made by the maker on first use while none is installed, else
+    // null.
     static ISDService* Instance();
     // Installs the process's service (null removes it) and returns the one it replaces. Not
     // owned; it must outlive its use.
     static ISDService* SetInstance(ISDService* aService);
+    // What makes the process's service when it is first asked for; null makes none. Called on
+    // the thread of that first use, which the service then lives on.
+    static void SetMaker(ISDService* (*aMaker)());
 
     virtual int IsSupportP2P() const = 0;
     virtual int StartP2P(const TransportAddress& aLocalAddress) = 0;
