@@ -10,6 +10,7 @@
 #include "Common/BrenSessionCommon/CCmUserID.h"
 #include "Common/BrenSessionCommon/TransportAddress.h"
 #include "Common/sdcommon/CClientRetrieveItem.h"
+#include "Common/sdcommon/CSDCliUserHosts.h"
 #include "Common/sdcommon/CSDGroup.h"
 #include "Common/sdcommon/pdu/SDDataAddressItem.h"
 #include "h/sharedata/ISDFileServiceSink.h"
@@ -51,7 +52,8 @@ enum SDGroupStatus : int {
 // Sink calls are made last in each step, and the sinks may call back into the group.
 class CSDCliGroup : public CRtReferenceControlT<CRtMutexNullSingleThread>,
                     public CSDGroup,
-                    public ISDGroup {
+                    public ISDGroup,
+                    public ISDCliUserGroup {
 public:
     CSDCliGroup(const CRtString& aGroupID, const CCmUserID& aUserID, ISDGroupSink* aSink);
     ~CSDCliGroup() override;
@@ -97,32 +99,35 @@ public:
     void OnDataPullResult(IFMBlock* aBlock, int aResult, CSDUser* aUser) override;
     int HandleDataPullRqst(CSDDataPullRqst& aPdu) override;
 
+    // What the links and the ping need of the group.
+    CSDGroup* GetGroupBase() override { return this; }
+    const CBrenRosterInfo& GetRosterInfo() const override { return m_rosterInfo; }
+
     // The service's 100 ms tick; the argument is not used.
     virtual void OnTimer(unsigned int aElapsed);
     // The server link's push confirmation (402), or a failed push posted by the group itself.
-    virtual void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult);
+    void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult) override;
     // A peer link whose connection attempt failed: the server hears that it cannot be reached.
-    virtual void OnUserBehindWall(CSDCliUser* aUser);
+    void OnUserBehindWall(CSDCliUser* aUser) override;
 
     // The ping's one result per run.
     void OnPingResult(int aResult, unsigned int aServerID, unsigned short aNumberAddr,
-                      const TransportAddress* aAddrs, const TransportAddress& aRootAddr);
+                      const TransportAddress* aAddrs, const TransportAddress& aRootAddr) override;
     // The server link's join result; 10001 when it ended before it was authorized. Re-entrant:
     // a failing first join's teardown calls it again from inside.
-    void OnServerAuthentic(int aResult);
+    void OnServerAuthentic(int aResult) override;
     // The server link lost its connection: ping again and re-join with the same link.
-    int OnServerDisconect();
+    int OnServerDisconect() override;
     // The node id the server assigned; the previous one is kept as the old id.
-    void SetNodeID(const CBrenSID& aId);
-    const CBrenSID& GetOldNodeID() const { return m_oldNodeID; }
-    const CBrenRosterInfo& GetRosterInfo() const { return m_rosterInfo; }
+    void SetNodeID(const CBrenSID& aId) override;
+    const CBrenSID& GetOldNodeID() const override { return m_oldNodeID; }
     int GetStatus() const { return m_status; }
     CRtString GetStatisticsTraceInfo();
 
     // Peers: the link of a holder the server names, found by its address or made and
     // connected; one reference is added for the caller. Unchanged when the address is bad.
-    void GetP2PUserByAddr(const SDDataAddressItem& aItem, CSDCliUser*& aUser);
-    void OnUpdatep2pNodeID(const CBrenSID& aOldID, const CBrenSID& aNewID);
+    void GetP2PUserByAddr(const SDDataAddressItem& aItem, CSDCliUser*& aUser) override;
+    void OnUpdatep2pNodeID(const CBrenSID& aOldID, const CBrenSID& aNewID) override;
     // The service stopped listening: the peer links end and the server is told.
     void Stopp2pService();
 
@@ -134,7 +139,7 @@ public:
     const tagBlockHandle& GetSendingBlock() const { return m_sendingblock; }
     int IsSending() const { return m_sending; }
     size_t GetPeerCount() const { return m_ip2cliusers.size(); }
-    CSDCliUser* FindPeerByAddr(unsigned int aIP) const;
+    CSDCliUser* FindPeerByAddr(const TransportAddress& aAddress) const;
     CSD2Server* GetServerLink() const { return m_sd2server.Get(); }
     CSDPing* GetPing() const { return m_sdPing.Get(); }
     const _SvrRequCount* GetSvrRequCount(unsigned int aFileHandle) const;
@@ -183,7 +188,8 @@ private:
 
     // Peers.
     void OnTimer_Useristimeout();
-    static unsigned int AddressKey(const TransportAddress& aAddress, int& aParsed);
+    // The IPv4 address (network order) above the port; an address that does not parse is 0.
+    static unsigned long long AddressKey(const TransportAddress& aAddress, int& aParsed);
 
     CBrenRosterInfo m_rosterInfo;
     CCmUserID m_userID;
@@ -200,7 +206,9 @@ private:
     int m_sending;
     std::map<IFMBlock*, CRtAutoPtr<CClientRetrieveItem>> m_retrieveblocks;
     std::map<unsigned int, std::shared_ptr<_SvrRequCount>> m_file2pullsvrnm;
-    std::map<unsigned int, CRtAutoPtr<CSDCliUser>> m_ip2cliusers;
+    // Keyed by the IPv4 address and the listening port: participants behind one address (one
+    // network's gateway, or one machine) are still told apart.
+    std::map<unsigned long long, CRtAutoPtr<CSDCliUser>> m_ip2cliusers;
     CBrenSID m_oldNodeID;
 };
 
