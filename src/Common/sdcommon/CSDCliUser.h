@@ -76,6 +76,8 @@ protected:
     // The counted reference m_cligroup stands for.
     CRtAutoPtr<CSDGroup> m_cligroupRef;
     std::list<CRtAutoPtr<CRetrieveItem>> m_retrieves;
+    // The connection the regulator sends on, closed when the link ends.
+    CRtAutoPtr<IConnection> m_connection;
     bool m_incoming;
     // The real remote host of an accepted connection; it keys the peer, not what it claims.
     CRtString m_remoteHost;
