@@ -1,0 +1,313 @@
+// The client group's fetch side: one retrieve per wanted block, asked of a peer that holds it
+// or of the server on every tick, handed to every requester once the block is complete.
+#include "Common/sdcommon/CSD2Server.h"
+#include "Common/sdcommon/CSDCliGroup.h"
+#include "util/h/RtDebug.h"
+
+int CSDCliGroup::RetrieveBlock(const CBrenSID& aUserId, unsigned int aFileHandle,
+                               unsigned int aBlockID, SDDataPriority aPriority) {
+    RT_INFO_TRACE_THIS("CSDCliGroup::RetrieveBlock, fileId="
+                       << aFileHandle << ", blockId=" << aBlockID << ", pri=" << aPriority
+                       << ",userId=" << aUserId);
+    if (aBlockID == 0) {
+        if (m_fileServiceSink)
+            m_fileServiceSink->OnRetrieveBlockConfirm(this, aUserId, aFileHandle, 0, 0, nullptr);
+        return RT_OK;
+    }
+    if (IFMBlock* block = GetFMBlock(aFileHandle, aBlockID, 1)) {
+        RetrieveBlock_i(aFileHandle, block, aUserId, aPriority);
+        return RT_OK;
+    }
+    // A known file whose cache cannot make the block (an id outside the file) would wait for
+    // a record that has already come: it fails at once instead.
+    if (GetFileInfo(aFileHandle)) {
+        RT_WARNING_TRACE_THIS("CSDCliGroup::RetrieveBlock, no such block, fileId="
+                              << aFileHandle << ", blockId=" << aBlockID);
+        if (m_fileServiceSink)
+            m_fileServiceSink->OnRetrieveBlockConfirm(this, aUserId, aFileHandle, aBlockID, 0,
+                                                      nullptr);
+        return RT_OK;
+    }
+    _tagRetrieve wanted{aUserId, aFileHandle, aBlockID, aPriority};
+    _tagRetrieve displaced;
+    bool displace = false;
+    auto stored = m_waitRetrieves.find(1);
+    if (stored == m_waitRetrieves.end()) {
+        m_waitRetrieves[1] = wanted;
+    } else if (stored->second.fileHandle != aFileHandle) {
+        displaced = stored->second;
+        displace = true;
+        stored->second = wanted;
+    } else if (stored->second.blockID > aBlockID) {
+        displaced = stored->second;
+        displace = stored->second.requester != aUserId;
+        stored->second = wanted;
+    }
+    RT_INFO_TRACE_THIS("CSDCliGroup::RetrieveBlock, GetFMBlock no file, wait for file update! "
+                       << "fileId=" << aFileHandle << ", blockId=" << aBlockID
+                       << ", pri=" << aPriority << ",userId=" << aUserId);
+    // Only one retrieve waits for a file record; the one it replaces is told it failed, so
+    // its session does not wait for ever.
+    if (displace && m_fileServiceSink)
+        m_fileServiceSink->OnRetrieveBlockConfirm(this, displaced.requester, displaced.fileHandle,
+                                                  displaced.blockID, 0, nullptr);
+    return RT_OK;
+}
+
+void CSDCliGroup::RetrieveBlock_i(unsigned int aFileHandle, IFMBlock* aBlock,
+                                  const CBrenSID& aUserId, SDDataPriority aPriority) {
+    auto found = m_retrieveblocks.find(aBlock);
+    CClientRetrieveItem* retrieve = nullptr;
+    if (found != m_retrieveblocks.end()) {
+        retrieve = found->second.Get();
+    } else {
+        std::shared_ptr<_SvrRequCount>& count = m_file2pullsvrnm[aFileHandle];
+        if (!count) count = std::make_shared<_SvrRequCount>();
+        retrieve = new CClientRetrieveItem(aBlock, aFileHandle, count);
+        m_retrieveblocks[aBlock] = retrieve;
+    }
+    retrieve->AddingRetrieve(aUserId, aPriority);
+}
+
+CClientRetrieveItem* CSDCliGroup::GetRetrieve(IFMBlock* aBlock, int aErase) {
+    auto found = m_retrieveblocks.find(aBlock);
+    if (found == m_retrieveblocks.end()) return nullptr;
+    if (aErase) {
+        m_retrieveblocks.erase(found);
+        return nullptr;
+    }
+    return found->second.Get();
+}
+
+const _SvrRequCount* CSDCliGroup::GetSvrRequCount(unsigned int aFileHandle) const {
+    auto found = m_file2pullsvrnm.find(aFileHandle);
+    return found == m_file2pullsvrnm.end() ? nullptr : found->second.get();
+}
+
+void CSDCliGroup::RemoveFileCounts(unsigned int aFileHandle) {
+    m_file2pullsvrnm.erase(aFileHandle);
+}
+
+void CSDCliGroup::RetrieveBlockRemoved(IFMBlock* aBlock, int aDrop) {
+    auto found = m_retrieveblocks.find(aBlock);
+    if (found == m_retrieveblocks.end()) return;
+    CRtAutoPtr<CClientRetrieveItem> retrieve(found->second);
+    RetrieveBlockRcancel(retrieve.Get());
+    if (aDrop) m_retrieveblocks.erase(aBlock);
+}
+
+void CSDCliGroup::OnTimer_RetrieveBlock() {
+    // The sinks may add or drop retrieves from inside a confirmation: walk a snapshot, and
+    // skip what has left the table meanwhile. What was added is met on the next tick.
+    std::vector<std::pair<IFMBlock*, CRtAutoPtr<CClientRetrieveItem>>> walk(
+        m_retrieveblocks.begin(), m_retrieveblocks.end());
+    for (auto& entry : walk) {
+        auto found = m_retrieveblocks.find(entry.first);
+        if (found == m_retrieveblocks.end() || found->second.Get() != entry.second.Get())
+            continue;
+        CClientRetrieveItem* retrieve = entry.second.Get();
+        switch (retrieve->GetStatus()) {
+            case BLOCK_STATUS_WAITING:
+                RetrieveBlockRequest(retrieve);
+                break;
+            case BLOCK_STATUS_ASKING:
+                if (retrieve->IsTimeOut()) RetrieveBlockRcancel(retrieve);
+                break;
+            case BLOCK_STATUS_ASKING_P2P:
+                if (retrieve->IsUrgent() || retrieve->IsTimeOut()) RetrieveBlockRcancel(retrieve);
+                break;
+            case BLOCK_STATUS_COMPLETE: {
+                RetrieveBlockConfirm(retrieve);
+                auto done = m_retrieveblocks.find(entry.first);
+                if (done != m_retrieveblocks.end() && done->second.Get() == retrieve)
+                    m_retrieveblocks.erase(done);
+                break;
+            }
+        }
+    }
+}
+
+void CSDCliGroup::RetrieveBlockRequest(CClientRetrieveItem* aRetrieve) {
+    RT_ASSERTE_RETURN_VOID(aRetrieve && aRetrieve->GetFMBlock());
+    CSDUser* member = nullptr;
+    if (!aRetrieve->IsUrgent())
+        member = dynamic_cast<CSDUser*>(aRetrieve->GetFMBlock()->GetOwner());
+    if (!member && aRetrieve->IsSvrRequFull() && m_sd2server.Get() &&
+        m_sd2server->IsAuthorized())
+        member = m_sd2server.Get();
+    if (!member) return;
+    CRtAutoPtr<CSDUser> keep(member);
+    if (member->RetrieveaBlock(aRetrieve) == RT_OK) aRetrieve->SetCurRetrieve(member);
+}
+
+void CSDCliGroup::RetrieveBlockRcancel(CClientRetrieveItem* aRetrieve) {
+    RT_ASSERTE_RETURN_VOID(aRetrieve);
+    CRtAutoPtr<CClientRetrieveItem> keep(aRetrieve);
+    if (CSDUser* member = aRetrieve->GetCurRetrieve()) {
+        CRtAutoPtr<CSDUser> keepMember(member);
+        member->CancelRetrieve(aRetrieve);
+    }
+    aRetrieve->SetCurRetrieve(nullptr);
+}
+
+void CSDCliGroup::RetrieveBlockConfirm(CClientRetrieveItem* aRetrieve) {
+    RT_ASSERTE_RETURN_VOID(aRetrieve && aRetrieve->GetFMBlock());
+    CRtAutoPtr<CClientRetrieveItem> keep(aRetrieve);
+    IFMBlock* block = aRetrieve->GetFMBlock();
+    CRtMessageBlock* data = nullptr;
+    if (block->IsComplete()) {
+        int ret = block->ReadData(0, block->GetBlockLen(), data);
+        if (ret != RT_OK) {
+            RT_ERROR_TRACE_THIS("CSDCliGroup::RetrieveBlockConfirm, ReadData failed. ret=" << ret);
+            if (data) data->DestroyChained();
+            data = nullptr;
+        }
+    }
+    unsigned int length = 0;
+    unsigned char* bytes = nullptr;
+    CRtString flat;
+    if (data) {
+        length = data->GetChainedLength();
+        if (data->GetNext()) {
+            flat = data->FlattenChained();
+            bytes = reinterpret_cast<unsigned char*>(&flat[0]);
+        } else {
+            bytes = reinterpret_cast<unsigned char*>(data->GetTopLevelReadPtr());
+        }
+    }
+    // A requester added from inside a confirmation is served from the same bytes.
+    std::list<CBrenSID>& requesters = aRetrieve->GetRetrieves();
+    while (!requesters.empty()) {
+        CBrenSID requester = requesters.front();
+        requesters.pop_front();
+        if (m_fileServiceSink)
+            m_fileServiceSink->OnRetrieveBlockConfirm(this, requester, aRetrieve->GetFileHandle(),
+                                                      block->GetBlockID(), length, bytes);
+    }
+    if (data) data->DestroyChained();
+}
+
+void CSDCliGroup::RetrieveBlockFail(CClientRetrieveItem* aRetrieve) {
+    CRtAutoPtr<CClientRetrieveItem> keep(aRetrieve);
+    unsigned int blockID = aRetrieve->GetFMBlock() ? aRetrieve->GetFMBlock()->GetBlockID() : 0;
+    std::list<CBrenSID>& requesters = aRetrieve->GetRetrieves();
+    while (!requesters.empty()) {
+        CBrenSID requester = requesters.front();
+        requesters.pop_front();
+        if (m_fileServiceSink)
+            m_fileServiceSink->OnRetrieveBlockConfirm(this, requester, aRetrieve->GetFileHandle(),
+                                                      blockID, 0, nullptr);
+    }
+}
+
+int CSDCliGroup::IsExpectedSender(IFMBlock* aBlock, CSDUser* aUser) {
+    if (!aBlock || !aUser || !aUser->IsAuthorized()) return 0;
+    CClientRetrieveItem* retrieve = GetRetrieve(aBlock, 0);
+    return retrieve && retrieve->GetCurRetrieve() == aUser ? 1 : 0;
+}
+
+void CSDCliGroup::OnDataPullResult(IFMBlock* aBlock, int aResult, CSDUser* aUser) {
+    RT_ASSERTE_RETURN_VOID(aBlock && aUser);
+    auto found = m_retrieveblocks.find(aBlock);
+    if (found == m_retrieveblocks.end()) {
+        RT_WARNING_TRACE_THIS("CSDCliGroup::OnDataPullResult, get retrieve null! fmBlock="
+                              << (const void*)aBlock);
+        return;
+    }
+    CRtAutoPtr<CClientRetrieveItem> retrieve(found->second);
+    // Only the member now asked speaks for the pull: a late answer of an earlier one, or a
+    // closing link's report, must not start a second pull of the same block.
+    if (retrieve->GetCurRetrieve() != aUser) {
+        RT_WARNING_TRACE_THIS("CSDCliGroup::OnDataPullResult, not from the member asked, fileId="
+                              << retrieve->GetFileHandle() << ",blockID="
+                              << aBlock->GetBlockID() << ",aResult=" << aResult
+                              << ",userID=" << aUser->GetNodeID());
+        return;
+    }
+    const _SvrRequCount& count = retrieve->GetSvrRequCount();
+    int fromPeer = retrieve->IsPullFromP2P();
+    if (aResult == RT_ERROR_WOULD_BLOCK_IN_PROGRESS) {
+        RT_INFO_TRACE_THIS("CSDCliGroup::OnDataPullResult, fileId="
+                           << retrieve->GetFileHandle() << ",blockID=" << aBlock->GetBlockID()
+                           << ", redirect... pullsvr.u=" << count.u << ",pullsvr.o=" << count.o);
+    } else {
+        RT_INFO_TRACE_THIS("CSDCliGroup::OnDataPullResult, fileId="
+                           << retrieve->GetFileHandle() << ",blockID=" << aBlock->GetBlockID()
+                           << ",aResult=" << aResult << ",userID=" << aUser->GetNodeID()
+                           << ",pullsvr.u=" << count.u << ",pullsvr.o=" << count.o);
+        // The server does not have the file: nobody will. A peer that lost it is only one
+        // holder less, and the next tick asks another.
+        if (aResult == RT_ERROR_NOT_FOUND && !fromPeer) {
+            retrieve->SetCurRetrieve(nullptr);
+            m_retrieveblocks.erase(aBlock);
+            RetrieveBlockFail(retrieve.Get());
+            return;
+        }
+    }
+    if (aResult != RT_OK && fromPeer) aBlock->SetOwner(aUser, 0);
+    if (aResult == RT_OK) {
+        if (fromPeer) {
+            m_flows.m_p2pRecv += aBlock->GetBlockLen();
+            if (m_sd2server.Get())
+                m_sd2server->UpperBlockNotify(retrieve->GetFileHandle(), aBlock->GetBlockID(), 1);
+        } else {
+            m_flows.m_svrRecv += aBlock->GetBlockLen();
+        }
+    }
+    retrieve->SetCurRetrieve(nullptr);
+}
+
+void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle,
+                                 unsigned int aBlockID, int aRemoveCache) {
+    RT_INFO_TRACE_THIS("CSDCliGroup::CancelRetrieve, fileId="
+                       << aFileHandle << ", blockId=" << aBlockID
+                       << ", removecache=" << aRemoveCache << ",userId=" << aUserId);
+    IFMFile* file = GetFMFile(aFileHandle);
+    RT_ASSERTE_RETURN_VOID(file);
+    CRtAutoPtr<IFMBlock> block;
+    if (aRemoveCache) {
+        IFMBlock* removed = nullptr;
+        file->RemoveBlock(aBlockID, removed);
+        block = removed;
+        if (removed) {
+            removed->ReleaseReference();  // RemoveBlock's reference, now held by block
+            if (removed->IsComplete() && m_sd2server.Get())
+                m_sd2server->UpperBlockNotify(aFileHandle, aBlockID, 0);
+        }
+    } else {
+        block = GetFMBlock(aFileHandle, aBlockID, 0);
+    }
+    if (block.Get()) RetrieveBlockRemoved(block.Get(), 1);
+}
+
+void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle,
+                                 int aRemoveCache) {
+    RT_INFO_TRACE_THIS("CSDCliGroup::CancelRetrieve, fileId=" << aFileHandle << ", removecache="
+                                                              << aRemoveCache
+                                                              << ",userId=" << aUserId);
+    IFMFile* file = GetFMFile(aFileHandle);
+    RT_ASSERTE_RETURN_VOID(file);
+    CRtAutoPtr<IFMFile> keepFile(file);
+    bool atServer = false;
+    std::vector<IFMBlock*> blocks = file->GetBlocks();
+    for (IFMBlock* block : blocks) {
+        if (!block) continue;
+        auto found = m_retrieveblocks.find(block);
+        if (found == m_retrieveblocks.end()) continue;
+        CRtAutoPtr<CClientRetrieveItem> retrieve(found->second);
+        if (retrieve->IsPullFromSVR()) {
+            atServer = true;
+            // The file-wide abort below ends it at the server; its count goes with the file.
+            retrieve->SetCurRetrieve(nullptr);
+        } else if (retrieve->IsPullFromP2P()) {
+            RetrieveBlockRcancel(retrieve.Get());
+        }
+        m_retrieveblocks.erase(block);
+    }
+    RemoveFileCounts(aFileHandle);
+    if (atServer && m_sd2server.Get()) m_sd2server->BlockPullAbort(aFileHandle, 0, 1);
+    if (aRemoveCache) {
+        if (m_sd2server.Get()) FileOwnnBlocksNotify(file, aFileHandle, 0);
+        RemoveFile(aFileHandle);
+    }
+}
