@@ -1,0 +1,330 @@
+#include "Common/sdcommon/CSDService.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common/connmgr/CRtIMConnProvider.h"
+#include "Common/connmgr/IConnection.h"
+#include "Common/sdcommon/CSDCliGroup.h"
+#include "Common/sdcommon/CSDCliUser.h"
+#include "support/FakeClock.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+#include "support/ThreadTestUtil.h"
+
+// The process's one service, driven from a thread of its own as from the library's main
+// thread; its timers and its links' time-outs run on the test's clock. Peers connect from a
+// second provider on another thread, over 127.0.0.1.
+namespace {
+
+TestHome& Home() {
+    static TestHome home;
+    return home;
+}
+
+FakeClock& Clock() {
+    static FakeClock clock;
+    return clock;
+}
+
+threadtest::TaskThread& Main() {
+    static threadtest::TaskThread thread;
+    return thread;
+}
+
+template <class F>
+auto OnMain(F aFn) -> decltype(aFn()) {
+    decltype(aFn()) result{};
+    Main().Run([&] { result = aFn(); });
+    return result;
+}
+
+void OnMainVoid(std::function<void()> aFn) { Main().Run(std::move(aFn)); }
+
+CSDService* Service() {
+    return OnMain([] { return CSDService::Instance(); });
+}
+
+// Moves the clock on in ticks of the service, letting each fall due on the main thread.
+void Advance(unsigned int aMs) {
+    for (unsigned int passed = 0; passed < aMs; passed += CSDService::TICK_MS) {
+        Clock().Advance(CRtTimeValue(0, CSDService::TICK_MS * 1000));
+        OnMainVoid([] {});
+    }
+}
+
+// A port nobody listens on right now.
+unsigned short FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa = {};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
+    socklen_t len = sizeof(sa);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    close(fd);
+    return ntohs(sa.sin_port);
+}
+
+// The listening address the service ends up on, with a first try or two for a port race.
+TransportAddress StartListening() {
+    CSDService* service = Service();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        TransportAddress at("127.0.0.1", FreePort(), NET_PROTOCOL_TCP);
+        if (OnMain([&] { return service->StartP2P(at); }) == RT_OK)
+            return OnMain([&] { return service->GetLocalAddress(); });
+    }
+    return TransportAddress();
+}
+
+// Another client's end: it connects to the service's listener as a peer and then says nothing.
+class Peer : public IConnProviderSink, public IConnectionSink {
+public:
+    Peer() {
+        m_thread.Run([this] { m_provider.reset(new CRtIMConnProvider); });
+    }
+    ~Peer() override {
+        m_thread.Run([this] {
+            if (m_conn.Get()) m_conn->Disconnect(0);
+            m_conn = nullptr;
+            m_provider.reset();
+        });
+    }
+
+    void Connect(const TransportAddress& aTo) {
+        m_thread.Run([&] {
+            TransportAddress to = aTo;
+            m_provider->ConnectData(this, 1, &to, EVENT_TYPE_SHARE);
+        });
+    }
+    bool WaitConnected() {
+        return threadtest::WaitUntil([this] { return m_connected.load(); });
+    }
+    bool WaitClosed() {
+        return threadtest::WaitUntil([this] { return m_closed.load(); });
+    }
+    bool IsClosed() const { return m_closed.load(); }
+
+    void OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr*) override {
+        if (aResult != RT_OK || !aConn) return;
+        m_conn = aConn;
+        aConn->Initialize(this);
+        m_connected = true;
+    }
+    void OnReceiveData(CRtMessageBlock&, IConnection*) override {}
+    void OnDisconnect(int, IConnection*) override { m_closed = true; }
+    void OnSend(IConnection*) override {}
+
+private:
+    threadtest::TaskThread m_thread;
+    std::unique_ptr<CRtIMConnProvider> m_provider;
+    CRtAutoPtr<IConnection> m_conn;
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_closed{false};
+};
+
+struct NullGroupSink : ISDGroupSink {
+    void OnJoinSDGroup(const CRtString&, int) override {}
+};
+
+class SDServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Home();
+        Clock();
+    }
+    void TearDown() override {
+        CSDService* service = Service();
+        OnMainVoid([service] { service->StoppP2P(); });
+    }
+
+    ISDGroup* Create(const CRtString& aID, int* aResult = nullptr) {
+        CSDService* service = Service();
+        ISDGroup* group = nullptr;
+        int result =
+            OnMain([&] { return service->CreateGroup(aID, CCmUserID(7, 1), &m_sink, group); });
+        if (aResult) *aResult = result;
+        return group;
+    }
+    void Destroy(ISDGroup* aGroup) {
+        CSDService* service = Service();
+        OnMainVoid([&] {
+            service->DestoryGroup(aGroup);
+            aGroup->ReleaseReference();
+        });
+    }
+
+    NullGroupSink m_sink;
+};
+
+TEST_F(SDServiceTest, GroupsAreOnePerIdAndTheTickRunsWhileAnyIsLeft) {
+    CSDService* service = Service();
+    int first = -1, second = -1;
+    ISDGroup* group = Create("conf-1", &first);
+    ISDGroup* again = Create("conf-1", &second);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(first, RT_OK);
+    EXPECT_EQ(second, RT_ERROR_FOUND);
+    EXPECT_EQ(group, again);
+    EXPECT_EQ(group->GetGroupID(), CRtString("conf-1"));
+    EXPECT_TRUE(OnMain([&] { return service->IsTicking(); }));
+
+    ISDGroup* other = Create("conf-2");
+    EXPECT_NE(other, group);
+    EXPECT_EQ(OnMain([&] { return service->GetGroupCount(); }), 2u);
+
+    OnMainVoid([&] { again->ReleaseReference(); });
+    Destroy(group);
+    EXPECT_TRUE(OnMain([&] { return service->IsTicking(); }));
+    CSDCliGroup* found = reinterpret_cast<CSDCliGroup*>(1);
+    EXPECT_EQ(OnMain([&] { return service->FindGroup("conf-1", found, 0); }), RT_ERROR_NOT_FOUND);
+    EXPECT_EQ(found, nullptr);
+
+    Destroy(other);
+    EXPECT_FALSE(OnMain([&] { return service->IsTicking(); }));
+    EXPECT_EQ(OnMain([&] { return service->GetGroupCount(); }), 0u);
+
+    // A destroyed id can be created again, and the tick comes back with it.
+    ISDGroup* renewed = Create("conf-1", &first);
+    EXPECT_EQ(first, RT_OK);
+    EXPECT_TRUE(OnMain([&] { return service->IsTicking(); }));
+    Destroy(renewed);
+}
+
+TEST_F(SDServiceTest, ListeningRefusesBadAddressesAndStartsAgainAfterAStop) {
+    CSDService* service = Service();
+    struct Case {
+        TransportAddress address;
+        int result;
+    } refused[] = {
+        {TransportAddress("", 4000, NET_PROTOCOL_TCP), RT_ERROR_INVALID_ARG},
+        {TransportAddress("127.0.0.1", 0, NET_PROTOCOL_TCP), RT_ERROR_INVALID_ARG},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(OnMain([&] { return service->StartP2P(c.address); }), c.result);
+        EXPECT_EQ(OnMain([&] { return service->IsSupportP2P(); }), 0);
+    }
+
+    TransportAddress at = StartListening();
+    ASSERT_NE(at.m_wPort, 0);
+    EXPECT_EQ(at.m_strHost, CRtString("127.0.0.1"));
+    EXPECT_EQ(at.m_nType, NET_PROTOCOL_TCP);
+    EXPECT_EQ(OnMain([&] { return service->IsSupportP2P(); }), 1);
+    EXPECT_EQ(OnMain([&] { return service->StartP2P(at); }), RT_ERROR_INVALID_STATE);
+
+    OnMainVoid([&] { service->StoppP2P(); });
+    EXPECT_EQ(OnMain([&] { return service->IsSupportP2P(); }), 0);
+    // The last address stays readable after the stop.
+    EXPECT_EQ(OnMain([&] { return service->GetLocalAddress().m_wPort; }), at.m_wPort);
+    EXPECT_NE(StartListening().m_wPort, 0);
+}
+
+TEST_F(SDServiceTest, AcceptedPeersWaitAsTemporaryLinksUpToTheLimit) {
+    CSDService* service = Service();
+    TransportAddress at = StartListening();
+    ASSERT_NE(at.m_wPort, 0);
+
+    Peer first;
+    first.Connect(at);
+    ASSERT_TRUE(first.WaitConnected());
+    ASSERT_TRUE(threadtest::WaitUntil(
+        [&] { return OnMain([&] { return service->GetTmpUserCount(); }) == 1; }));
+    const unsigned short live = OnMain([&] { return service->GetP2PCount(); });
+    EXPECT_GE(live, 1);
+
+    // 30 live links still admit one more; above 30 a newcomer is closed and kept nowhere.
+    const int toLimit = CSDService::MAX_P2P_LINKS - live;
+    OnMainVoid([&] {
+        for (int i = 0; i < toLimit; ++i) service->Incp2pUser();
+    });
+    Peer admitted;
+    admitted.Connect(at);
+    ASSERT_TRUE(threadtest::WaitUntil(
+        [&] { return OnMain([&] { return service->GetTmpUserCount(); }) == 2; }));
+    EXPECT_EQ(OnMain([&] { return service->GetP2PCount(); }), CSDService::MAX_P2P_LINKS + 1);
+
+    LogCapture log;
+    Peer refused;
+    refused.Connect(at);
+    EXPECT_TRUE(refused.WaitClosed() || !refused.WaitConnected() || refused.WaitClosed());
+    EXPECT_TRUE(threadtest::WaitUntil([&] {
+        return log.InfoHas("CSDService::OnConnectionReady, reach max p2p connection. maxp2p=30") ||
+               log.ErrorHas("CSDService::OnConnectionReady, reach max p2p connection. maxp2p=30");
+    }));
+    EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), 2u);
+    OnMainVoid([&] {
+        for (int i = 0; i < toLimit; ++i) service->Decp2pUser();
+    });
+
+    // Stopping ends every waiting link, and their peers see it.
+    OnMainVoid([&] { service->StoppP2P(); });
+    EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), 0u);
+    EXPECT_TRUE(first.WaitClosed());
+    EXPECT_TRUE(admitted.WaitClosed());
+    EXPECT_TRUE(
+        threadtest::WaitUntil([&] { return OnMain([&] { return service->GetP2PCount(); }) == 0; }));
+}
+
+TEST_F(SDServiceTest, APeerThatNeverAuthenticatesIsDroppedSoon) {
+    CSDService* service = Service();
+    ISDGroup* group = Create("conf-tick");  // the tick runs while a group exists
+    TransportAddress at = StartListening();
+    ASSERT_NE(at.m_wPort, 0);
+    Peer silent;
+    silent.Connect(at);
+    ASSERT_TRUE(silent.WaitConnected());
+    ASSERT_TRUE(threadtest::WaitUntil(
+        [&] { return OnMain([&] { return service->GetTmpUserCount(); }) == 1; }));
+
+    Advance(CSDCliUser::UNAUTHENTICATED_TIMEOUT_MS / 2);
+    EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), 1u);
+    Advance(CSDCliUser::UNAUTHENTICATED_TIMEOUT_MS / 2 + 2 * CSDService::TICK_MS);
+    EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), 0u);
+    EXPECT_TRUE(silent.WaitClosed());
+    Destroy(group);
+}
+
+TEST_F(SDServiceTest, StatisticsComeEvery1201TicksWithALinePerGroup) {
+    ISDGroup* one = Create("conf-a");
+    ISDGroup* two = Create("conf-b");
+    LogCapture log;
+    Advance((CSDService::STATISTICS_TICKS + 1) * CSDService::TICK_MS);
+    const std::string info = log.Info();
+    size_t dumps = 0;
+    for (size_t at = info.find("CSDService::DumpStatisticsInfo, share [grp=2] [user=0]");
+         at != std::string::npos;
+         at = info.find("CSDService::DumpStatisticsInfo, share [grp=2]", at + 1))
+        ++dumps;
+    EXPECT_EQ(dumps, 1u);
+    EXPECT_NE(info.find("[msgblock c-"), std::string::npos);
+    Destroy(one);
+    Destroy(two);
+}
+
+TEST_F(SDServiceTest, StopServiceEndsEverythingAndALaterGroupHasACacheAgain) {
+    CSDService* service = Service();
+    ISDGroup* group = Create("conf-stop");
+    ASSERT_NE(StartListening().m_wPort, 0);
+    LogCapture log;
+    OnMainVoid([&] { service->StopService(); });
+    EXPECT_EQ(OnMain([&] { return service->GetGroupCount(); }), 0u);
+    EXPECT_EQ(OnMain([&] { return service->IsSupportP2P(); }), 0);
+    EXPECT_TRUE(log.InfoHas("CFileManager::UnInitialize, End."));
+    // The conference still holds its reference; destroying a group the table no longer has
+    // only says so.
+    Destroy(group);
+
+    LogCapture again;
+    ISDGroup* later = Create("conf-later");
+    EXPECT_TRUE(again.InfoHas("CFileManager::Initialize"));
+    Destroy(later);
+}
+
+}  // namespace
