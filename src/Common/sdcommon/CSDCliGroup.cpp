@@ -13,8 +13,7 @@ namespace {
 const unsigned int kTicksPerFlowReport = 1000;
 }
 
-CSDCliGroup::CSDCliGroup(const CRtString& aGroupID, const CCmUserID& aUserID,
-                         ISDGroupSink* aSink)
+CSDCliGroup::CSDCliGroup(const CRtString& aGroupID, const CCmUserID& aUserID, ISDGroupSink* aSink)
     : CSDGroup(CSDGroupInfo(aGroupID)),
       m_rosterInfo(CBrenSID(), aUserID, CRtString(), 0, 0, CRtString()),
       m_userID(aUserID),
@@ -25,8 +24,9 @@ CSDCliGroup::CSDCliGroup(const CRtString& aGroupID, const CCmUserID& aUserID,
       m_last_handle(0),
       m_sending(0),
       m_oldNodeID(0) {
-    RT_INFO_TRACE_THIS("CSDCliGroup::CSDCliGroup, groupID=" << aGroupID << ",userID=" << aUserID.m_dwSiteID << ":" << aUserID.m_dwUserID
-                                                            << ",sink=" << (const void*)aSink);
+    RT_INFO_TRACE_THIS("CSDCliGroup::CSDCliGroup, groupID="
+                       << aGroupID << ",userID=" << aUserID.m_dwSiteID << ":" << aUserID.m_dwUserID
+                       << ",sink=" << (const void*)aSink);
 }
 
 CSDCliGroup::~CSDCliGroup() {
@@ -64,10 +64,9 @@ int CSDCliGroup::ConnectServer(unsigned short aNumberAddr, const TransportAddres
 int CSDCliGroup::JoinGroup(const CSDGroupInfo& aGroupInfo, const CBrenRosterInfo& aUserInfo,
                            unsigned short aNumberController, const CRtString* aControllers,
                            int aIsSingleServer) {
-    RT_INFO_TRACE_THIS("CSDCliGroup::JoinGroup, userInfo=" << aUserInfo.GetImUserId().m_dwUserID
-                                                           << ",numberController="
-                                                           << aNumberController
-                                                           << ",isSingleServer=" << aIsSingleServer);
+    RT_INFO_TRACE_THIS("CSDCliGroup::JoinGroup, userInfo="
+                       << aUserInfo.GetImUserId().m_dwUserID << ",numberController="
+                       << aNumberController << ",isSingleServer=" << aIsSingleServer);
     m_groupInfo = aGroupInfo;
     m_rosterInfo = aUserInfo;
     m_userID = aUserInfo.GetImUserId();
@@ -109,8 +108,8 @@ void CSDCliGroup::OnPingResult(int aResult, unsigned int, unsigned short aNumber
     int result = ConnectServer(aNumberAddr, aAddrs);
     // A link that cannot even start connecting never answers; the join ends here instead.
     if (result != RT_OK) {
-        RT_WARNING_TRACE_THIS("CSDCliGroup::OnPingResult, server link connect failed, ret="
-                              << result);
+        RT_WARNING_TRACE_THIS(
+            "CSDCliGroup::OnPingResult, server link connect failed, ret=" << result);
         OnServerAuthentic(result);
     }
 }
@@ -207,8 +206,8 @@ int CSDCliGroup::Register(ISDFileServiceSink* aSink) {
 }
 
 void CSDCliGroup::Unregister() {
-    RT_INFO_TRACE_THIS("CSDCliGroup::Unregister, m_fileServiceSink="
-                       << (const void*)m_fileServiceSink);
+    RT_INFO_TRACE_THIS(
+        "CSDCliGroup::Unregister, m_fileServiceSink=" << (const void*)m_fileServiceSink);
     m_fileServiceSink = nullptr;
 }
 

@@ -85,8 +85,8 @@ public:
     void CancelShare(unsigned int aFileHandle) override;
     int RetrieveBlock(const CBrenSID& aUserId, unsigned int aFileHandle, unsigned int aBlockID,
                       SDDataPriority aPriority) override;
-    void CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle,
-                        unsigned int aBlockID, int aRemoveCache) override;
+    void CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle, unsigned int aBlockID,
+                        int aRemoveCache) override;
     void CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle,
                         int aRemoveCache) override;
     const _GUID& GetFMFileID(unsigned int aFileHandle) override;

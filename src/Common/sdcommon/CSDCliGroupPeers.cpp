@@ -47,8 +47,8 @@ void CSDCliGroup::OnUserJoin(CSDUser* aUser) {
         if (found != m_ip2cliusers.end() && found->second.Get() != link &&
             found->second->IsAuthorized() && found->second->GetNodeID() != link->GetNodeID()) {
             RT_WARNING_TRACE_THIS("CSDCliGroup::OnUserJoin, address taken by another peer, userID="
-                                  << aUser->GetNodeID() << ",holder="
-                                  << found->second->GetNodeID());
+                                  << aUser->GetNodeID()
+                                  << ",holder=" << found->second->GetNodeID());
         } else {
             m_ip2cliusers[key] = link;
         }
@@ -87,8 +87,8 @@ void CSDCliGroup::GetP2PUserByAddr(const SDDataAddressItem& aItem, CSDCliUser*& 
     int parsed = 0;
     unsigned long long key = AddressKey(aItem.address, parsed);
     if (!parsed && !aItem.address.m_strHost.empty()) {
-        RT_ERROR_TRACE_THIS("CSDCliGroup::GetP2PUserByAddr, IpTo4Bytes failed! addr="
-                            << aItem.address.m_strHost);
+        RT_ERROR_TRACE_THIS(
+            "CSDCliGroup::GetP2PUserByAddr, IpTo4Bytes failed! addr=" << aItem.address.m_strHost);
         return;
     }
     CRtAutoPtr<CSDCliUser> answer;

@@ -6,9 +6,9 @@
 
 int CSDCliGroup::RetrieveBlock(const CBrenSID& aUserId, unsigned int aFileHandle,
                                unsigned int aBlockID, SDDataPriority aPriority) {
-    RT_INFO_TRACE_THIS("CSDCliGroup::RetrieveBlock, fileId="
-                       << aFileHandle << ", blockId=" << aBlockID << ", pri=" << aPriority
-                       << ",userId=" << aUserId);
+    RT_INFO_TRACE_THIS("CSDCliGroup::RetrieveBlock, fileId=" << aFileHandle << ", blockId="
+                                                             << aBlockID << ", pri=" << aPriority
+                                                             << ",userId=" << aUserId);
     if (aBlockID == 0) {
         if (m_fileServiceSink)
             m_fileServiceSink->OnRetrieveBlockConfirm(this, aUserId, aFileHandle, 0, 0, nullptr);
@@ -103,8 +103,7 @@ void CSDCliGroup::OnTimer_RetrieveBlock() {
         m_retrieveblocks.begin(), m_retrieveblocks.end());
     for (auto& entry : walk) {
         auto found = m_retrieveblocks.find(entry.first);
-        if (found == m_retrieveblocks.end() || found->second.Get() != entry.second.Get())
-            continue;
+        if (found == m_retrieveblocks.end() || found->second.Get() != entry.second.Get()) continue;
         CClientRetrieveItem* retrieve = entry.second.Get();
         switch (retrieve->GetStatus()) {
             case BLOCK_STATUS_WAITING:
@@ -132,8 +131,7 @@ void CSDCliGroup::RetrieveBlockRequest(CClientRetrieveItem* aRetrieve) {
     CSDUser* member = nullptr;
     if (!aRetrieve->IsUrgent())
         member = dynamic_cast<CSDUser*>(aRetrieve->GetFMBlock()->GetOwner());
-    if (!member && aRetrieve->IsSvrRequFull() && m_sd2server.Get() &&
-        m_sd2server->IsAuthorized())
+    if (!member && aRetrieve->IsSvrRequFull() && m_sd2server.Get() && m_sd2server->IsAuthorized())
         member = m_sd2server.Get();
     if (!member) return;
     CRtAutoPtr<CSDUser> keep(member);
@@ -210,8 +208,8 @@ void CSDCliGroup::OnDataPullResult(IFMBlock* aBlock, int aResult, CSDUser* aUser
     RT_ASSERTE_RETURN_VOID(aBlock && aUser);
     auto found = m_retrieveblocks.find(aBlock);
     if (found == m_retrieveblocks.end()) {
-        RT_WARNING_TRACE_THIS("CSDCliGroup::OnDataPullResult, get retrieve null! fmBlock="
-                              << (const void*)aBlock);
+        RT_WARNING_TRACE_THIS(
+            "CSDCliGroup::OnDataPullResult, get retrieve null! fmBlock=" << (const void*)aBlock);
         return;
     }
     CRtAutoPtr<CClientRetrieveItem> retrieve(found->second);
@@ -219,9 +217,8 @@ void CSDCliGroup::OnDataPullResult(IFMBlock* aBlock, int aResult, CSDUser* aUser
     // closing link's report, must not start a second pull of the same block.
     if (retrieve->GetCurRetrieve() != aUser) {
         RT_WARNING_TRACE_THIS("CSDCliGroup::OnDataPullResult, not from the member asked, fileId="
-                              << retrieve->GetFileHandle() << ",blockID="
-                              << aBlock->GetBlockID() << ",aResult=" << aResult
-                              << ",userID=" << aUser->GetNodeID());
+                              << retrieve->GetFileHandle() << ",blockID=" << aBlock->GetBlockID()
+                              << ",aResult=" << aResult << ",userID=" << aUser->GetNodeID());
         return;
     }
     const _SvrRequCount& count = retrieve->GetSvrRequCount();
@@ -282,9 +279,8 @@ void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHand
 
 void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle,
                                  int aRemoveCache) {
-    RT_INFO_TRACE_THIS("CSDCliGroup::CancelRetrieve, fileId=" << aFileHandle << ", removecache="
-                                                              << aRemoveCache
-                                                              << ",userId=" << aUserId);
+    RT_INFO_TRACE_THIS("CSDCliGroup::CancelRetrieve, fileId="
+                       << aFileHandle << ", removecache=" << aRemoveCache << ",userId=" << aUserId);
     IFMFile* file = GetFMFile(aFileHandle);
     RT_ASSERTE_RETURN_VOID(file);
     CRtAutoPtr<IFMFile> keepFile(file);

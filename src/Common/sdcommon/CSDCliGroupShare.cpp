@@ -78,8 +78,8 @@ unsigned int CSDCliGroup::GetNewFileID(const CRtString& aFileName, unsigned int 
 }
 
 unsigned int CSDCliGroup::GetFileID4FM(const _GUID& aFmFileID) {
-    RT_INFO_TRACE_THIS("CSDCliGroup::GetFileID4FM, m_last_handle="
-                       << m_last_handle << ",fmFileID=" << FMFileIDToString(aFmFileID));
+    RT_INFO_TRACE_THIS("CSDCliGroup::GetFileID4FM, m_last_handle=" << m_last_handle << ",fmFileID="
+                                                                   << FMFileIDToString(aFmFileID));
     RT_ASSERTE_RETURN(memcmp(&aFmFileID, &FMFileID_None, sizeof(_GUID)) != 0, 0);
     if (CSDFileInfo* info = GetFileInfo(aFmFileID)) return info->fileHandle;
     RT_ASSERTE_RETURN(m_sd2server.Get(), 0);
@@ -107,9 +107,9 @@ void CSDCliGroup::SnapshotFile(unsigned int aFileHandle, const _GUID& aFmFileID)
 int CSDCliGroup::ShareBlock(const CBrenSID& aUserId, unsigned int aFileHandle,
                             unsigned int aBlockID, unsigned int aLength, unsigned char* aData,
                             SDDataPriority, int aToServer) {
-    RT_INFO_TRACE_THIS("CSDCliGroup::ShareBlock, fileId="
-                       << aFileHandle << ", blockId=" << aBlockID << ",len=" << aLength
-                       << ", toserver=" << aToServer << ",userId=" << aUserId);
+    RT_INFO_TRACE_THIS("CSDCliGroup::ShareBlock, fileId=" << aFileHandle << ", blockId=" << aBlockID
+                                                          << ",len=" << aLength << ", toserver="
+                                                          << aToServer << ",userId=" << aUserId);
     RT_ASSERTE_RETURN(aLength < cmax_block_data_len, RT_ERROR_INVALID_ARG);
     RT_ASSERTE_RETURN(aData || aLength == 0, RT_ERROR_INVALID_ARG);
     IFMBlock* block = GetFMBlock(aFileHandle, aBlockID, 1);
@@ -199,8 +199,7 @@ void CSDCliGroup::SendingBlockResult(const tagBlockHandle& aHandle, int aResult)
             IRtEventQueue::EPRIORITY_HIGH);
 }
 
-void CSDCliGroup::OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID,
-                                   int aResult) {
+void CSDCliGroup::OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult) {
     if (!m_sending) {
         RT_INFO_TRACE_THIS("CSDCliGroup::OnDataPushResult, fileId="
                            << aFileHandle << ", blockID=" << aBlockID << ", aResult=" << aResult
@@ -216,8 +215,7 @@ void CSDCliGroup::OnDataPushResult(unsigned int aFileHandle, unsigned int aBlock
     if (m_fileServiceSink)
         m_fileServiceSink->OnShareBlockConfirm(this, requester, aFileHandle, aBlockID, aResult);
     // The sink may have cancelled this very block, which already moved the queue on.
-    if (m_sending && m_sendingblock.fileHandle == aFileHandle &&
-        m_sendingblock.blockID == aBlockID)
+    if (m_sending && m_sendingblock.fileHandle == aFileHandle && m_sendingblock.blockID == aBlockID)
         ShareBlockNext();
 }
 
