@@ -23,8 +23,8 @@ int DecodeCopy(CRtMessageBlock& aData, Pdu& aPdu) {
 }  // namespace
 
 CSD2Server::CSD2Server(ISDCliUserGroup* aGroup) : CSDCliUser(CBrenSID(0), aGroup) {
-    RT_INFO_TRACE_THIS("CSD2Server::CSD2Server, group="
-                       << (GetGroup() ? GetGroup()->GetGroupID() : CRtString()));
+    RT_INFO_TRACE_THIS(
+        "CSD2Server::CSD2Server, group=" << (GetGroup() ? GetGroup()->GetGroupID() : CRtString()));
 }
 
 CSD2Server::~CSD2Server() { RT_INFO_TRACE_THIS("CSD2Server::~CSD2Server, "); }

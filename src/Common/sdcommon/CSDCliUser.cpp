@@ -129,8 +129,8 @@ void CSDCliUser::OnReceiveData(CRtMessageBlock& aData, IConnection*) {
         }
         ret = HandleNodeAuthRqst(rqst);
         if (ret != RT_OK) {
-            RT_WARNING_TRACE_THIS("CSDCliUser::OnReceiveData, HandleNodeAuthRqst failed. ret="
-                                  << ret);
+            RT_WARNING_TRACE_THIS(
+                "CSDCliUser::OnReceiveData, HandleNodeAuthRqst failed. ret=" << ret);
             Destory();
         }
         return;
@@ -143,8 +143,8 @@ void CSDCliUser::OnReceiveData(CRtMessageBlock& aData, IConnection*) {
         }
         ret = HandleNodeAuthRspn(rspn);
         if (ret != RT_OK) {
-            RT_WARNING_TRACE_THIS("CSDCliUser::OnReceiveData, HandleNodeAuthRspn failed. ret="
-                                  << ret);
+            RT_WARNING_TRACE_THIS(
+                "CSDCliUser::OnReceiveData, HandleNodeAuthRspn failed. ret=" << ret);
             Destory();
         }
         return;
@@ -195,8 +195,8 @@ int CSDCliUser::HandleNodeAuthRqst(CSDNodeAuthRqst& aRqst) {
     base->ReleaseReference();  // FindGroup's reference, now held by base
     m_sdGroup = base;
     if (!IsAcceptablePeerID(aRqst.GetsrcID())) {
-        RT_WARNING_TRACE_THIS("CSDCliUser::HandleNodeAuthRqst, refused node id, sid="
-                              << aRqst.GetsrcID());
+        RT_WARNING_TRACE_THIS(
+            "CSDCliUser::HandleNodeAuthRqst, refused node id, sid=" << aRqst.GetsrcID());
         m_sdGroup = nullptr;
         return RT_ERROR_NOT_FOUND;
     }
@@ -262,9 +262,8 @@ int CSDCliUser::HandleNodeInfoUpdate(CSDNodeInfoUpdate& aUpdate) {
 int CSDCliUser::UpdateLocalNodeID() {
     CSDGroup* group = GetGroup();
     RT_ASSERTE_RETURN(group && m_cligroup, RT_ERROR_INVALID_STATE);
-    RT_INFO_TRACE_THIS("CSDCliUser::UpdateLocalNodeID, old=" << m_cligroup->GetOldNodeID()
-                                                             << ", new="
-                                                             << group->GetLocalPortID());
+    RT_INFO_TRACE_THIS("CSDCliUser::UpdateLocalNodeID, old="
+                       << m_cligroup->GetOldNodeID() << ", new=" << group->GetLocalPortID());
     CSDNodeInfoUpdate update(group->GetLocalPortID(), m_nodeID, m_cligroup->GetOldNodeID(),
                              CSDNodeInfoUpdate::UPDATE_NODE_ID);
     return SendData(&update);
@@ -297,8 +296,8 @@ int CSDCliUser::SendData(CSDPduBase* aPdu) {
 
 int CSDCliUser::RetrieveaBlock(CRetrieveItem* aRetrieve) {
     RT_ASSERTE_RETURN(aRetrieve && aRetrieve->GetFMBlock(), RT_ERROR_INVALID_ARG);
-    RT_INFO_TRACE_THIS("CSDCliUser::RetrieveaBlock, blockId="
-                       << aRetrieve->GetFMBlock()->GetBlockID());
+    RT_INFO_TRACE_THIS(
+        "CSDCliUser::RetrieveaBlock, blockId=" << aRetrieve->GetFMBlock()->GetBlockID());
     RT_ASSERTE_RETURN(m_cligroup, RT_ERROR_INVALID_STATE);
     m_retrieves.push_back(CRtAutoPtr<CRetrieveItem>(aRetrieve));
     if (IsAuthorized())
@@ -352,8 +351,8 @@ void CSDCliUser::Destory() {
         while (!m_retrieves.empty()) {
             CRtAutoPtr<CRetrieveItem> retrieve = m_retrieves.front();
             m_retrieves.pop_front();
-            if (retrieve.Get()) group->OnDataPullResult(retrieve->GetFMBlock(), RT_ERROR_FAILURE,
-                                                        this);
+            if (retrieve.Get())
+                group->OnDataPullResult(retrieve->GetFMBlock(), RT_ERROR_FAILURE, this);
         }
     }
     m_retrieves.clear();
@@ -373,7 +372,6 @@ void CSDCliUser::Destory() {
 }
 
 int CSDCliUser::IsTimeout() {
-    int64_t limit = (m_incoming && !IsAuthorized()) ? UNAUTHENTICATED_TIMEOUT_MS
-                                                     : IDLE_TIMEOUT_MS;
+    int64_t limit = (m_incoming && !IsAuthorized()) ? UNAUTHENTICATED_TIMEOUT_MS : IDLE_TIMEOUT_MS;
     return GetTickCountEx() - m_lastActive > limit ? 1 : 0;
 }

@@ -27,8 +27,7 @@ public:
     virtual int OnServerDisconect() = 0;
     virtual void SetNodeID(const CBrenSID& aId) = 0;
     virtual const CBrenSID& GetOldNodeID() const = 0;
-    virtual void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID,
-                                  int aResult) = 0;
+    virtual void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult) = 0;
 
     // The peer link of a holder's address, with one reference for the caller; made and
     // connected when there is none. aUser is left alone when the address does not parse.

@@ -6,7 +6,7 @@
 #include "util/h/RtDebug.h"
 
 namespace {
-const int kRedirect = 40101;           // ConfSysErrCode_Server_GC_Redirect
+const int kRedirect = 40101;  // ConfSysErrCode_Server_GC_Redirect
 const int kOverUserLimit = 40200;
 const int kServerUnavailable = 40208;  // INFO_ERROR_GC_SERVER_UNAVAILABLE
 const int kExtendedPasses = 3;
