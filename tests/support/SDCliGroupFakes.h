@@ -110,6 +110,25 @@ public:
     std::function<void(const Retrieve&)> onRetrieve;
 };
 
+// The real server link, except that it can be told to fail the sends of one PDU type, as a
+// link whose connection broke in the middle of a push would.
+class TestServerLink : public CSD2Server {
+public:
+    explicit TestServerLink(ISDCliUserGroup* aGroup) : CSD2Server(aGroup) {}
+    int SendData(CSDPduBase* aPdu) override {
+        if (failures > 0 && aPdu && sdfakes::TypeOf(sdfakes::EncodeBytes(*aPdu)) == failType &&
+            passes-- <= 0) {
+            --failures;
+            return RT_ERROR_FAILURE;
+        }
+        return CSD2Server::SendData(aPdu);
+    }
+
+    unsigned short failType = 0;
+    int passes = 0;    // sends of that type that still go through first
+    int failures = 0;  // then this many fail
+};
+
 class TestCliGroup : public CSDCliGroup {
 public:
     TestCliGroup(const char* aGroupID, ISDGroupSink* aSink)
@@ -122,7 +141,10 @@ public:
     std::vector<std::vector<TransportAddress>> serverConnects;
     std::vector<std::pair<CSDCliUser*, TransportAddress>> peerConnects;
 
+    TestServerLink* ServerLink() const { return static_cast<TestServerLink*>(GetServerLink()); }
+
 protected:
+    CSD2Server* CreateServerLink() override { return new TestServerLink(this); }
     int StartPing() override {
         ++pingStarts;
         return pingResult < 0 ? CSDCliGroup::StartPing() : pingResult;
