@@ -254,16 +254,29 @@ protected:
         return group->GetNewFileID(CRtString("slides.pdf"), 1, aBlocks);
     }
     // Caller thread: a file another node shares, as the server's file-info update gives it.
-    unsigned int RemoteFile(unsigned int aHandle, unsigned int aBlocks = 64) {
+    unsigned int RemoteFile(unsigned int aHandle, unsigned int aBlocks = 64,
+                            unsigned int aFirstBlock = 1) {
         tagFileInfo info;
         CoCreateFMFileID(info.fileID);
         info.fileHandle = aHandle;
         info.fileName = "remote.bin";
         info.flag = tagFileInfo::FFLAG_TEMPORARY;
-        info.blockBeg = 1;
+        info.blockBeg = aFirstBlock;
         info.blockNum = aBlocks;
         group->OnUpdateFileInfo(std::vector<tagFileInfo>(1, info));
         return aHandle;
+    }
+
+    // Caller thread: the peer link of a holder at 127.0.0.3:7100, made by the group; the
+    // group's table keeps it.
+    CSDCliUser* Peer(const CBrenSID& aPeerID) {
+        SDDataAddressItem holder;
+        holder.address = TransportAddress("127.0.0.3", 7100, NET_PROTOCOL_TCP);
+        holder.nodeID = aPeerID;
+        CSDCliUser* peer = nullptr;
+        group->GetP2PUserByAddr(holder, peer);
+        if (peer) peer->ReleaseReference();
+        return peer;
     }
 
     static std::string Bytes(unsigned int aLength, char aSeed) {

@@ -39,15 +39,13 @@ int CSDCliGroup::RetrieveBlock(const CBrenSID& aUserId, unsigned int aFileHandle
         displace = true;
         stored->second = wanted;
     } else if (stored->second.blockID > aBlockID) {
-        displaced = stored->second;
-        displace = stored->second.requester != aUserId;
         stored->second = wanted;
     }
     RT_INFO_TRACE_THIS("CSDCliGroup::RetrieveBlock, GetFMBlock no file, wait for file update! "
                        << "fileId=" << aFileHandle << ", blockId=" << aBlockID
                        << ", pri=" << aPriority << ",userId=" << aUserId);
-    // Only one retrieve waits for a file record; the one it replaces is told it failed, so
-    // its session does not wait for ever.
+    // Only one retrieve waits for a file record; one of another file that it replaces is told
+    // it failed, so that its session does not wait for ever.
     if (displace && m_fileServiceSink)
         m_fileServiceSink->OnRetrieveBlockConfirm(this, displaced.requester, displaced.fileHandle,
                                                   displaced.blockID, 0, nullptr);
