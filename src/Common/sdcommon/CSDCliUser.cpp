@@ -228,6 +228,14 @@ int CSDCliUser::HandleNodeAuthRspn(CSDNodeAuthRspn& aRspn) {
         m_authorized = 0;
         return aRspn.GetResult();
     }
+    // The answer must come from the node the server named; taking another id would let the
+    // peer stand in for any member, the server link included, when this link leaves.
+    if (m_nodeID.IsValid() && aRspn.GetsrcID() != m_nodeID) {
+        RT_WARNING_TRACE_THIS(
+            "CSDCliUser::HandleNodeAuthRspn, answered by another node, sid=" << aRspn.GetsrcID());
+        m_authorized = 0;
+        return RT_ERROR_INVALID_ARG;
+    }
     const TransportAddress& external = aRspn.GetExternalAddress();
     RT_INFO_TRACE_THIS("CSDUser::HandleNodeAuthRspn, m_nodeID="
                        << aRspn.GetsrcID() << ",extIP=" << external.m_strHost
@@ -299,6 +307,7 @@ int CSDCliUser::RetrieveaBlock(CRetrieveItem* aRetrieve) {
     RT_INFO_TRACE_THIS(
         "CSDCliUser::RetrieveaBlock, blockId=" << aRetrieve->GetFMBlock()->GetBlockID());
     RT_ASSERTE_RETURN(m_cligroup, RT_ERROR_INVALID_STATE);
+    PruneHeldRetrieves();
     m_retrieves.push_back(CRtAutoPtr<CRetrieveItem>(aRetrieve));
     if (IsAuthorized())
         BlockPullRqst(aRetrieve->GetFileHandle(), aRetrieve->GetFMBlock()->GetBlockID(),
@@ -316,7 +325,16 @@ int CSDCliUser::CancelRetrieve(CRetrieveItem* aRetrieve) {
     return RT_OK;
 }
 
+void CSDCliUser::PruneHeldRetrieves() {
+    m_retrieves.remove_if([this](const CRtAutoPtr<CRetrieveItem>& aHeld) {
+        if (!aHeld.Get() || !aHeld->GetFMBlock() || aHeld->GetFMBlock()->IsComplete()) return true;
+        CSDUser* asked = aHeld->GetCurRetrieve();
+        return asked && asked != this;
+    });
+}
+
 void CSDCliUser::SendHoldingRetrieves() {
+    PruneHeldRetrieves();
     // A copy: a send may end the link and empty the list.
     std::list<CRtAutoPtr<CRetrieveItem>> held = m_retrieves;
     for (const CRtAutoPtr<CRetrieveItem>& retrieve : held) {
@@ -348,6 +366,8 @@ void CSDCliUser::Destory() {
     if (!m_regulator.Get()) Provider()->CancelConnect(this, nullptr, 0);
     if (CSDGroup* group = GetGroup()) {
         CRtAutoPtr<CSDGroup> hold(group);
+        // Only what still waits on this link is reported; the rest is another member's now.
+        PruneHeldRetrieves();
         while (!m_retrieves.empty()) {
             CRtAutoPtr<CRetrieveItem> retrieve = m_retrieves.front();
             m_retrieves.pop_front();

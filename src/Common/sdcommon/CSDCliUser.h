@@ -67,6 +67,9 @@ public:
 protected:
     static IConnProvider* Provider();
     void ReleaseCliGroup();
+    // Held retrieves leave once their block is complete or another member is asked for it,
+    // so that the list stays as long as what this link is really fetching.
+    void PruneHeldRetrieves();
     // Whether a node id can be let into the group as a peer: one of the group's server's
     // nodes, and neither this node, the server nor a member already there.
     int IsAcceptablePeerID(const CBrenSID& aId) const;

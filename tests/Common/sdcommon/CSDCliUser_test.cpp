@@ -160,6 +160,44 @@ TEST_F(PeerLinkTest, HeldRetrievesGoOutInOrderOnceTheLinkIsAuthenticated) {
     });
 }
 
+TEST_F(PeerLinkTest, HeldRetrievesLeaveOnceCompleteOrAskedOfAnotherMember) {
+    OnCaller([this] {
+        CRtAutoPtr<CSDCliUser> link = Outgoing();
+        TestMember* other = new TestMember(kOtherPeer, m_group.Get());
+        m_group->OnUserJoin(other);
+        CRtAutoPtr<CRetrieveItem> r3 = Retrieve(3), r4 = Retrieve(4), r5 = Retrieve(5);
+        for (CRetrieveItem* retrieve : {r3.Get(), r4.Get(), r5.Get()}) {
+            retrieve->SetCurRetrieve(link.Get());
+            link->RetrieveaBlock(retrieve);
+        }
+        CRtMessageBlock* data = Block(std::string(100, 'd'));
+        r4->GetFMBlock()->WriteData(100, 0, *data);
+        data->DestroyChained();
+        r5->SetCurRetrieve(other);
+        Deliver(link.Get(), AnswerFrom(kPeer, 0));
+        EXPECT_EQ(std::vector<unsigned int>{3}, PulledBlocks());
+        EXPECT_EQ(1u, link->GetHeldRetrieveCount());
+        link->Destory();
+        ASSERT_EQ(1u, m_group->pullResults.size());
+        EXPECT_EQ(3u, m_group->pullResults[0].blockID);
+        m_group->OnUserLeav(other);
+    });
+}
+
+TEST_F(PeerLinkTest, AnAnswerFromAnotherNodeThanTheOneNamedEndsTheLink) {
+    OnCaller([this] {
+        TestMember* server = new TestMember(kServer, m_group.Get());
+        m_group->OnUserJoin(server);
+        CRtAutoPtr<CSDCliUser> link = Outgoing();
+        Deliver(link.Get(), AnswerFrom(kServer, 0));
+        EXPECT_EQ(0, link->IsAuthorized());
+        EXPECT_EQ(nullptr, m_group->Member(CBrenSID(kPeer)));
+        EXPECT_EQ(server, m_group->Member(CBrenSID(kServer)));
+        EXPECT_EQ(0, server->destroyed);
+        m_group->OnUserLeav(server);
+    });
+}
+
 TEST_F(PeerLinkTest, ARefusedAnswerEndsTheLinkAndFailsItsHeldRetrieves) {
     OnCaller([this] {
         CRtAutoPtr<CSDCliUser> link = Outgoing();
