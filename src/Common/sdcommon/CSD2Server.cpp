@@ -140,11 +140,15 @@ int CSD2Server::HandleDataInfoNotify(CSDDataInfoNotify& aNotify) {
         return RT_ERROR_FAILURE;
     }
     CRtAutoPtr<IFMBlock> blockHold(block);
-    const CRtString& self = GetSDCliUserService().GetLocalAddress().m_strHost;
+    // This client itself is the holder listening where it listens; another client on the same
+    // host (behind one address, or on one machine) is a holder like any other.
+    const TransportAddress& self = GetSDCliUserService().GetLocalAddress();
     const SDDataAddressItem* items = aNotify.GetAddressInfo();
     for (unsigned short i = 0; items && i < aNotify.GetAddressNum(); ++i) {
         const SDDataAddressItem& item = items[i];
-        if (item.address.m_strHost.empty() || item.address.m_strHost == self) continue;
+        if (item.address.m_strHost.empty()) continue;
+        if (item.address.m_strHost == self.m_strHost && item.address.m_wPort == self.m_wPort)
+            continue;
         CSDCliUser* peer = nullptr;
         m_cligroup->GetP2PUserByAddr(item, peer);
         if (!peer) continue;

@@ -27,6 +27,7 @@ const unsigned int kNode2 = 9u << 24 | 6u << 8;
 const unsigned int kChannelAll = 9u << 24 | 0x7Fu;
 const unsigned int kChannelAllServer = 9u << 24 | 0x7Eu;
 const unsigned int kHolder = 9u << 24 | 7u << 8;
+const unsigned int kHolder2 = 9u << 24 | 8u << 8;
 const unsigned int kFile = 7;  // FileCacheFixture's record
 
 // A server link on the file cache's caller thread with a fake group, service and provider.
@@ -173,24 +174,31 @@ TEST_F(ServerLinkTest, ADataInfoNoticeRecordsTheNamedHoldersAndRedirectsThePull)
         CRtAutoPtr<PeerConnection> conn = ConnectionUp();
         Deliver(Joined(kServer, kNode));
         IFMBlock* block = m_group->GetFMBlock(kFile, 3, 1);
-        SDDataAddressItem items[3];
+        SDDataAddressItem items[4];
         items[0].address = m_service.local;  // this client itself
         items[0].nodeID = CBrenSID(kNode);
         items[1].address = TransportAddress("", 7200, NET_PROTOCOL_TCP);
         items[2].address = TransportAddress("127.0.0.5", 7300, NET_PROTOCOL_TCP);
         items[2].nodeID = CBrenSID(kHolder);
+        // Another client on this client's own host.
+        items[3].address = TransportAddress("127.0.0.1", 7301, NET_PROTOCOL_TCP);
+        items[3].nodeID = CBrenSID(kHolder2);
 
         Deliver(CSDDataInfoNotify(CBrenSID(kServer), CBrenSID(kNode), kFile, 3, 0, nullptr));
         Deliver(CSDDataInfoNotify(CBrenSID(kServer), CBrenSID(kNode), kFile, 3, 2, items));
         EXPECT_TRUE(m_group->peers.empty());
         EXPECT_EQ(0, block->HasOwner());
-        Deliver(CSDDataInfoNotify(CBrenSID(kServer), CBrenSID(kNode), kFile, 3, 3, items));
-        ASSERT_EQ(1u, m_group->peers.size());
-        CSDCliUser* peer = m_group->peers.begin()->second.Get();
+        Deliver(CSDDataInfoNotify(CBrenSID(kServer), CBrenSID(kNode), kFile, 3, 4, items));
+        ASSERT_EQ(2u, m_group->peers.size());
+        CSDCliUser* peer = m_group->peers[LinkGroup::Key(items[2].address)].Get();
+        ASSERT_NE(nullptr, peer);
         EXPECT_EQ(CBrenSID(kHolder), peer->GetNodeID());
-        EXPECT_EQ(static_cast<ISDUser*>(peer), block->GetOwner());
         EXPECT_EQ(1u, peer->GetAttachedFiles().count(kFile));
-        ASSERT_EQ(1u, m_provider.attempts.size());
+        CSDCliUser* neighbour = m_group->peers[LinkGroup::Key(items[3].address)].Get();
+        ASSERT_NE(nullptr, neighbour);
+        EXPECT_EQ(CBrenSID(kHolder2), neighbour->GetNodeID());
+        EXPECT_TRUE(block->GetOwner() == peer || block->GetOwner() == neighbour);
+        ASSERT_EQ(2u, m_provider.attempts.size());
         EXPECT_EQ(EVENT_TYPE_SHARE, m_provider.attempts[0].type);
         ASSERT_EQ(3u, m_group->pullResults.size());
         for (const auto& result : m_group->pullResults) {
@@ -199,8 +207,9 @@ TEST_F(ServerLinkTest, ADataInfoNoticeRecordsTheNamedHoldersAndRedirectsThePull)
             EXPECT_EQ(static_cast<CSDUser*>(m_link.Get()), result.user);
         }
         // A block that is not cached tells the group nothing.
-        Deliver(CSDDataInfoNotify(CBrenSID(kServer), CBrenSID(kNode), kFile, 30, 3, items));
+        Deliver(CSDDataInfoNotify(CBrenSID(kServer), CBrenSID(kNode), kFile, 30, 4, items));
         EXPECT_EQ(3u, m_group->pullResults.size());
+        neighbour->Destory();
         peer->Destory();
     });
 }
