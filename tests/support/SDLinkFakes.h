@@ -8,6 +8,7 @@
 
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/sdcommon/CSD2Server.h"
+#include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/CSDCliUser.h"
 #include "Common/sdcommon/CSDCliUserHosts.h"
 #include "support/SDEngineFakes.h"
@@ -185,6 +186,12 @@ public:
     const TransportAddress& GetLocalAddress() const override { return local; }
     unsigned int GetCapability() const override { return 100; }
     int FindGroup(const CRtString& aGroupID, ISDCliUserGroup*& aGroup) override {
+        auto client = clientGroups.find(std::string(aGroupID.c_str()));
+        if (client != clientGroups.end()) {
+            client->second->AddReference();
+            aGroup = client->second.Get();
+            return RT_OK;
+        }
         auto found = groups.find(std::string(aGroupID.c_str()));
         if (found == groups.end()) {
             aGroup = nullptr;
@@ -229,6 +236,8 @@ public:
 
     TransportAddress local{"127.0.0.1", 7000, NET_PROTOCOL_TCP};
     std::map<std::string, CRtAutoPtr<LinkGroup>> groups;
+    // Real client groups, found before the fakes.
+    std::map<std::string, CRtAutoPtr<CSDCliGroup>> clientGroups;
     std::list<CRtAutoPtr<CSDCliUser>> tmpUsers;
     int links = 0;
     int maxLinks = 30;

@@ -43,6 +43,8 @@ public:
         for (auto& link : temporary) link->Destory();
         for (auto& group : service.groups) group.second->Destory();
         service.groups.clear();
+        for (auto& group : service.clientGroups) group.second->Destory();
+        service.clientGroups.clear();
         provider->StopListen();
         provider->Register(EVENT_TYPE_SHARE, nullptr);
         hosts.reset();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/pdu/CSDDataPullRqst.h"
 #include "Common/sdcommon/pdu/CSDDataPullRspn.h"
 #include "Common/sdcommon/pdu/CSDFileInfoUpdate.h"
@@ -280,6 +281,65 @@ TEST_F(HostilePeersTest, SilentCrowdsAreCappedAndLeaveAfterTenSeconds) {
     crowd.clear();
     ExpectGroupIntact();
     EXPECT_LT(RssKiB() - before, 64 * 1024);
+}
+
+// The same attacks against the client group itself, which decides whom a block was asked of.
+TEST_F(HostilePeersTest, TheClientGroupKeepsOutWhatTheGroupBaseKeepsOut) {
+    CRtAutoPtr<CSDCliGroup> client;
+    CRtAutoPtr<TestMember> server;
+    OnNetwork([&] {
+        client = new CSDCliGroup("conf-real", CCmUserID(), nullptr);
+        client->SetNodeID(CBrenSID(kLocal));
+        tagFileInfo info;
+        CoCreateFMFileID(info.fileID);
+        info.fileHandle = kFile;
+        info.fileName = "real.pdf";
+        info.flag = tagFileInfo::FFLAG_TEMPORARY;
+        info.blockBeg = 1;
+        info.blockNum = 16;
+        client->OnUpdateFileInfo({info});
+        CRtMessageBlock* data = Block(Pattern(kBlockLength));
+        client->GetFMBlock(kFile, kServedBlock, 1)->WriteData(kBlockLength, 0, *data);
+        data->DestroyChained();
+        server = new TestMember(kServer, client.Get());
+        client->OnUserJoin(server.Get());
+        m_loop.service.clientGroups["conf-real"] = client;
+    });
+    RawPeer legit(m_loop.listen);
+    ASSERT_TRUE(Authenticate(legit, kAttacker + (1u << 8), "conf-real"));
+    for (unsigned int claimed : {kServer, kLocal, kAttacker + (1u << 8)}) {
+        SCOPED_TRACE(claimed);
+        RawPeer thief(m_loop.listen);
+        EXPECT_FALSE(Authenticate(thief, claimed, "conf-real"));
+    }
+    RawPeer attacker(m_loop.listen);
+    ASSERT_TRUE(Authenticate(attacker, kAttacker, "conf-real"));
+    CRtMessageBlock* data = Block(std::string(4096, 'E'));
+    attacker.SendAll({
+        EncodeBytes(
+            CSDDataPullRspn(CBrenSID(kAttacker), CBrenSID(kLocal), kFile, 9, 4096, 0, data)),
+        EncodeBytes(CSDDataPullRspn(CBrenSID(kAttacker), CBrenSID(kLocal), kFile, kServedBlock,
+                                    kBlockLength, 0, data)),
+        EncodeBytes(
+            CSDDataPullRspn(CBrenSID(kAttacker), CBrenSID(kLocal), kFile, 3, 0xFFFFFFFFu, 0, data)),
+        EncodeBytes(CSDNodeInfoUpdate(CBrenSID(kServer), CBrenSID(kLocal), CBrenSID(kAttacker),
+                                      CSDNodeInfoUpdate::UPDATE_NODE_ID)),
+    });
+    data->DestroyChained();
+    legit.Send(CSDDataPullRqst(CBrenSID(kAttacker + (1u << 8)), CBrenSID(kLocal),
+                               SD_PRIORITY_NORMAL, kFile, kServedBlock));
+    EXPECT_TRUE(threadtest::WaitUntil(
+        [&] { return legit.Assembled(kFile, kServedBlock) == Pattern(kBlockLength); }));
+    OnNetwork([&] {
+        EXPECT_EQ(server.Get(), client->FindSDUser(CBrenSID(kServer)));
+        EXPECT_EQ(0, server->destroyed);
+        EXPECT_NE(nullptr, client->FindSDUser(CBrenSID(kAttacker)));
+        IFMBlock* unasked = client->GetFMBlock(kFile, 9, 0);
+        EXPECT_TRUE(!unasked || !unasked->IsComplete());
+        IFMBlock* huge = client->GetFMBlock(kFile, 3, 0);
+        EXPECT_TRUE(!huge || !huge->IsComplete());
+        server = nullptr;
+    });
 }
 
 }  // namespace
