@@ -40,6 +40,14 @@ public:
     int InRange(unsigned int aFileHandle, unsigned int aBlockID) {
         return IsInFileRange(aFileHandle, aBlockID);
     }
+    // Every member but aExcept hears the group's file records, as a member learns of a file
+    // another announced.
+    void TellRecords(CSDUser* aExcept) {
+        std::vector<CRtAutoPtr<CSDUser>> others;
+        for (auto& member : m_id2sduser)
+            if (member.second.Get() != aExcept) others.push_back(member.second);
+        for (auto& member : others) member->UpdateFileInfo2Me(GetFileInfos());
+    }
     std::vector<CBrenSID> Nodes() const {
         std::vector<CBrenSID> nodes;
         for (auto& member : m_id2sduser) nodes.push_back(member.first);
@@ -122,6 +130,8 @@ private:
         CSDNodeJoinGroupRspn rspn(server, GetNodeID(), GetNodeID(), server, server, server, server,
                                   CRtString(), 0, peer);
         SendData(&rspn);
+        // A newcomer learns the files announced before it came.
+        if (!group->GetFileInfos().empty()) UpdateFileInfo2Me(group->GetFileInfos());
         m_server.OnLinkPdu(*this, CSDPduBase::TYPE_NODE_JOIN_GROUP_RQST);
         return true;
     }
@@ -132,7 +142,9 @@ private:
                 return Push(aData);
             case CSDPduBase::TYPE_FILE_INFO_UPDATE:
                 if (m_group->FileCount() >= MAX_FILES_PER_GROUP) return false;
-                return m_group->ProcessShareData(aType, aData) != RT_ERROR_INVALID_ARG;
+                if (m_group->ProcessShareData(aType, aData) == RT_ERROR_INVALID_ARG) return false;
+                m_group->TellRecords(this);
+                return true;
             case CSDPduBase::TYPE_DATA_PULL_RQST:
             case CSDPduBase::TYPE_DATA_PULL_ABORT:
                 return m_group->ProcessShareData(aType, aData) != RT_ERROR_INVALID_ARG;
@@ -194,7 +206,10 @@ private:
     bool FileInfo(CRtMessageBlock& aData) {
         CSDFileInfoRqst rqst;
         if (!DecodeInto(aData, rqst)) return false;
+        // A client that learnt of a file elsewhere knows only its cache id, and asks under a
+        // handle of its own making.
         CSDFileInfo* info = m_group->GetFileInfo(rqst.GetFileHandle());
+        if (!info) info = m_group->GetFileInfo(rqst.GetFileID());
         CSDFileInfoRspn rspn(m_server.ServerID(), GetNodeID(), rqst.GetFileHandle(),
                              rqst.GetFileID(), info ? 0 : RT_ERROR_NOT_FOUND);
         SendData(&rspn);

@@ -23,8 +23,9 @@ class TestProviderController;
 // its group on 413 (answering 414 with a node id), stores pushed pieces (401) in its file cache
 // in the server role and confirms each block (402), serves pulls (404) with pull-response
 // pieces, a failure (406) or holders (408), answers file-info requests (418) with 423 and the
-// record (410), and records 403, 407, 409, 410 and 411. Hooks drop a node's connection and hold
-// the push confirmations back. Its controller answers the group ping with its address.
+// record (410), passes every announced record (410) to the group's other nodes and all of them
+// to a node that joins, and records 403, 407, 409, 410 and 411. Hooks drop a node's connection and
+// hold the push confirmations back. Its controller answers the group ping with its address.
 //
 // Every received PDU is untrusted: nothing but 413 is taken before a node has joined,
 // undecodable or unknown PDUs are counted and dropped, and files, groups and links are capped.

@@ -102,6 +102,35 @@ TEST(TestSDServerTest, StoresPushedBlocksAndServesThemToAnotherNode) {
     EXPECT_EQ(10011, fail.GetResult());
 }
 
+TEST(TestSDServerTest, AnnouncedRecordsReachTheOtherNodesAndALaterOneOnJoining) {
+    TestSDServer server;
+    RawClient a(server.Address()), b(server.Address());
+    ASSERT_NE(CBrenSID(), a.Join("conf-9"));
+    ASSERT_NE(CBrenSID(), b.Join("conf-9"));
+    const tagFileInfo record = Record();
+    a.Send(CSDFileInfoUpdate(a.id, a.server, {record}));
+    ASSERT_TRUE(b.WaitType(CSDPduBase::TYPE_FILE_INFO_UPDATE));
+    CSDFileInfoUpdate told;
+    ASSERT_TRUE(DecodeAs(b.Of(CSDPduBase::TYPE_FILE_INFO_UPDATE)[0], told));
+    ASSERT_EQ(1u, told.GetFileInfos().size());
+    EXPECT_EQ(kFile, told.GetFileInfos()[0].fileHandle);
+    EXPECT_EQ(0u, a.Count(CSDPduBase::TYPE_FILE_INFO_UPDATE));  // not echoed to the announcer
+
+    RawClient c(server.Address());
+    ASSERT_NE(CBrenSID(), c.Join("conf-9"));
+    ASSERT_TRUE(c.WaitType(CSDPduBase::TYPE_FILE_INFO_UPDATE));
+
+    // A node that knows only the cache id asks under a handle of its own and gets the record.
+    const unsigned int ownHandle = 0x00777701;
+    c.Send(CSDFileInfoRqst(c.id, c.server, ownHandle, record.fileID));
+    ASSERT_TRUE(c.WaitType(CSDPduBase::TYPE_FILE_INFO_RSPN));
+    CSDFileInfoRspn rspn;
+    ASSERT_TRUE(DecodeAs(c.Of(CSDPduBase::TYPE_FILE_INFO_RSPN)[0], rspn));
+    EXPECT_EQ(0, rspn.GetResult());
+    ASSERT_TRUE(c.WaitType(CSDPduBase::TYPE_FILE_INFO_UPDATE, 2));
+    EXPECT_EQ(0u, server.BadTotal());
+}
+
 TEST(TestSDServerTest, HeldConfirmationsGoOutOnReleaseAndADropClosesTheNode) {
     TestSDServer server;
     RawClient a(server.Address());

@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "test_sd_server: could not listen\n");
             return 1;
         }
-        std::printf("test_sd_server server=%s:%u\n", address.m_strHost.c_str(),
-                    static_cast<unsigned>(address.m_wPort));
+        std::printf("test_sd_server server=%s:%u controller=%s\n", address.m_strHost.c_str(),
+                    static_cast<unsigned>(address.m_wPort), server.ControllerAddress().c_str());
         std::fflush(stdout);
         int signal = 0;
         sigwait(&stop, &signal);
