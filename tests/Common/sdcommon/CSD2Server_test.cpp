@@ -197,7 +197,9 @@ TEST_F(ServerLinkTest, ADataInfoNoticeRecordsTheNamedHoldersAndRedirectsThePull)
         CSDCliUser* neighbour = m_group->peers[LinkGroup::Key(items[3].address)].Get();
         ASSERT_NE(nullptr, neighbour);
         EXPECT_EQ(CBrenSID(kHolder2), neighbour->GetNodeID());
-        EXPECT_TRUE(block->GetOwner() == peer || block->GetOwner() == neighbour);
+        // The block hands out one of its owners at random.
+        ISDUser* owner = block->GetOwner();
+        EXPECT_TRUE(owner == peer || owner == neighbour);
         ASSERT_EQ(2u, m_provider.attempts.size());
         EXPECT_EQ(EVENT_TYPE_SHARE, m_provider.attempts[0].type);
         ASSERT_EQ(3u, m_group->pullResults.size());
