@@ -114,15 +114,11 @@ protected:
     LoopGroup* m_fetcher = nullptr;
 };
 
+// The two groups share this process's file cache, so the fetcher joins only once the sharer
+// and the cache have let the file go: then its blocks can come from the server alone.
 TEST_F(CliGroupLoopbackTest, BlocksPushedByOneGroupAreFetchedByAnotherFromTheServer) {
-    nettest::OnNetwork([this] {
-        Join(m_sharer);
-        Join(m_fetcher);
-    });
-    ASSERT_TRUE(TickUntil([this] {
-        return m_sharerSink.joins == std::vector<int>{RT_OK} &&
-               m_fetcherSink.joins == std::vector<int>{RT_OK};
-    }));
+    nettest::OnNetwork([this] { Join(m_sharer); });
+    ASSERT_TRUE(TickUntil([this] { return m_sharerSink.joins == std::vector<int>{RT_OK}; }));
 
     std::vector<std::string> blocks;
     for (unsigned int i = 0; i < kBlocks; ++i)
@@ -147,6 +143,17 @@ TEST_F(CliGroupLoopbackTest, BlocksPushedByOneGroupAreFetchedByAnotherFromTheSer
         // The sharer lets the file go: only the server holds its blocks now.
         m_sharer->CancelRetrieve(CBrenSID(70), shared, 1);
         EXPECT_EQ(nullptr, m_sharer->GetFMFile(shared));
+    });
+    // Once the cache has let the file go too, only the server can give its blocks back.
+    ASSERT_TRUE(TickUntil([&] {
+        IFMFile* file = nullptr;
+        int found = CFileManager::Instance()->GetFile(file, fileID, 0);
+        if (file) file->ReleaseReference();
+        return found != RT_OK || !file;
+    }));
+    nettest::OnNetwork([&] { Join(m_fetcher); });
+    ASSERT_TRUE(TickUntil([this] { return m_fetcherSink.joins == std::vector<int>{RT_OK}; }));
+    nettest::OnNetwork([&] {
         m_fetcher->Register(&m_fetcherSink);
         EXPECT_NE(0u, m_fetcher->GetFileID4FM(fileID));
     });
