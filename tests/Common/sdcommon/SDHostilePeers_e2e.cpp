@@ -149,11 +149,11 @@ TEST_F(HostilePeersTest, StrangersAndIdThievesAreClosedWithoutAnAnswer) {
         const char* group;
     };
     const Case cases[] = {
-        {"E1: another group's name", kAttacker, "conf-other"},
-        {"E1: a node another server numbered", 7u << 24 | 3u << 8, "conf-1"},
-        {"E2: the server's id", kServer, "conf-1"},
-        {"E2: the legitimate member's id", kLegit, "conf-1"},
-        {"E2: this node's own id", kLocal, "conf-1"},
+        {"another group's name", kAttacker, "conf-other"},
+        {"a node another server numbered", 7u << 24 | 3u << 8, "conf-1"},
+        {"the server's id", kServer, "conf-1"},
+        {"the legitimate member's id", kLegit, "conf-1"},
+        {"this node's own id", kLocal, "conf-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +206,7 @@ TEST_F(HostilePeersTest, AnAuthenticatedPeerCannotMoveOntoOthersOrWriteUnaskedDa
     OnNetwork([&] {
         CSDUser* member = m_group->Member(CBrenSID(kAttacker));
         ASSERT_NE(nullptr, member);
-        // E7: known by where it connects from, not by what it claims.
+        // Known by where it connects from, not by what it claims.
         EXPECT_EQ(CRtString("127.0.0.1"), member->GetAddress().m_strHost);
         // The group asks the attacker for one block.
         CRtAutoPtr<CRetrieveItem> asked(
@@ -218,14 +218,14 @@ TEST_F(HostilePeersTest, AnAuthenticatedPeerCannotMoveOntoOthersOrWriteUnaskedDa
     CRtMessageBlock* data = Block(std::string(4096, 'E'));
     CRtMessageBlock* small = Block(std::string(16, 'E'));
     attacker.SendAll({
-        // E3: onto the server's id, onto the legitimate member's, or moving another node.
+        // Moves onto the server's id, onto the legitimate member's, or moving another node.
         EncodeBytes(CSDNodeInfoUpdate(CBrenSID(kServer), CBrenSID(kLocal), CBrenSID(kAttacker),
                                       CSDNodeInfoUpdate::UPDATE_NODE_ID)),
         EncodeBytes(CSDNodeInfoUpdate(CBrenSID(kLegit), CBrenSID(kLocal), CBrenSID(kAttacker),
                                       CSDNodeInfoUpdate::UPDATE_NODE_ID)),
         EncodeBytes(CSDNodeInfoUpdate(CBrenSID(kAttacker), CBrenSID(kLocal), CBrenSID(kLegit),
                                       CSDNodeInfoUpdate::UPDATE_NODE_ID)),
-        // E6: data for a block nobody asked it for, and over a complete one.
+        // Data for a block nobody asked it for, and over a complete one.
         EncodeBytes(
             CSDDataPullRspn(CBrenSID(kAttacker), CBrenSID(kLocal), kFile, 11, 4096, 0, data)),
         EncodeBytes(CSDDataPullRspn(CBrenSID(kAttacker), CBrenSID(kLocal), kFile, kServedBlock,
