@@ -34,19 +34,21 @@ FakeClock& Clock() {
     return clock;
 }
 
-threadtest::TaskThread& Main() {
-    static threadtest::TaskThread thread;
-    return thread;
+// The library's main thread, which the framework's clean-up at exit still finds running: the
+// provider and the cache it made stop there.
+IRtEventQueue* Main() {
+    static CRtThread* thread = threadtest::StartMainThreadLikeTheLibrary();
+    return thread->GetEventQueue();
 }
 
 template <class F>
 auto OnMain(F aFn) -> decltype(aFn()) {
     decltype(aFn()) result{};
-    Main().Run([&] { result = aFn(); });
+    threadtest::RunOn(Main(), [&] { result = aFn(); });
     return result;
 }
 
-void OnMainVoid(std::function<void()> aFn) { Main().Run(std::move(aFn)); }
+void OnMainVoid(std::function<void()> aFn) { threadtest::RunOn(Main(), std::move(aFn)); }
 
 CSDService* Service() {
     return OnMain([] { return CSDService::Instance(); });
@@ -130,6 +132,18 @@ private:
     std::atomic<bool> m_closed{false};
 };
 
+// The cache's timer and disk thread belong to the main thread: they stop there, before the
+// thread goes at exit.
+class StopServiceAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override {
+        CSDService* service = Service();
+        OnMainVoid([service] { service->StopService(); });
+    }
+};
+const ::testing::Environment* const kStopServiceAtEnd =
+    ::testing::AddGlobalTestEnvironment(new StopServiceAtEnd);
+
 struct NullGroupSink : ISDGroupSink {
     void OnJoinSDGroup(const CRtString&, int) override {}
 };
@@ -139,6 +153,7 @@ protected:
     static void SetUpTestSuite() {
         Home();
         Clock();
+        Main();
     }
     void TearDown() override {
         CSDService* service = Service();
