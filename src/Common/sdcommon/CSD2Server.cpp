@@ -9,19 +9,6 @@
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRqst.h"
 #include "util/h/RtDebug.h"
 
-namespace {
-
-template <class Pdu>
-int DecodeCopy(CRtMessageBlock& aData, Pdu& aPdu) {
-    CRtMessageBlock* copy = aData.DuplicateChained();
-    if (!copy) return RT_ERROR_OUT_OF_MEMORY;
-    int ret = aPdu.Decode(*copy);
-    copy->DestroyChained();
-    return ret;
-}
-
-}  // namespace
-
 CSD2Server::CSD2Server(ISDCliUserGroup* aGroup) : CSDCliUser(CBrenSID(0), aGroup) {
     RT_INFO_TRACE_THIS(
         "CSD2Server::CSD2Server, group=" << (GetGroup() ? GetGroup()->GetGroupID() : CRtString()));

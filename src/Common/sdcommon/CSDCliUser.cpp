@@ -11,16 +11,6 @@ namespace {
 
 IConnProvider* s_provider = nullptr;
 
-// Decodes a copy, so that what arrived stays whole for whoever reads it next.
-template <class Pdu>
-int DecodeCopy(CRtMessageBlock& aData, Pdu& aPdu) {
-    CRtMessageBlock* copy = aData.DuplicateChained();
-    if (!copy) return RT_ERROR_OUT_OF_MEMORY;
-    int ret = aPdu.Decode(*copy);
-    copy->DestroyChained();
-    return ret;
-}
-
 unsigned int IPv4Of(const CRtString& aHost) {
     unsigned int ip = 0;
     if (aHost.empty() || !CRtInetAddr::IpAddrStringTo4Bytes(aHost.c_str(), ip)) return 0;
@@ -31,7 +21,8 @@ unsigned int IPv4Of(const CRtString& aHost) {
 
 CSDCliUser::CSDCliUser(const CBrenSID& aSid, ISDCliUserGroup* aGroup)
     : CSDUser(aSid, aGroup ? aGroup->GetGroupBase() : nullptr),
-      m_lastActive(GetTickCountEx()),
+      m_created(GetTickCountEx()),
+      m_lastActive(m_created),
       m_cligroup(aGroup),
       m_cligroupRef(aGroup ? aGroup->GetGroupBase() : nullptr),
       m_incoming(false) {
@@ -41,7 +32,8 @@ CSDCliUser::CSDCliUser(const CBrenSID& aSid, ISDCliUserGroup* aGroup)
 
 CSDCliUser::CSDCliUser(IConnection* aConnection)
     : CSDUser(CBrenSID(0), nullptr),
-      m_lastActive(GetTickCountEx()),
+      m_created(GetTickCountEx()),
+      m_lastActive(m_created),
       m_cligroup(nullptr),
       m_incoming(true) {
     RT_INFO_TRACE_THIS("CSDCliUser::CSDCliUser, aConn=" << (const void*)aConnection);
@@ -392,6 +384,9 @@ void CSDCliUser::Destory() {
 }
 
 int CSDCliUser::IsTimeout() {
-    int64_t limit = (m_incoming && !IsAuthorized()) ? UNAUTHENTICATED_TIMEOUT_MS : IDLE_TIMEOUT_MS;
-    return GetTickCountEx() - m_lastActive > limit ? 1 : 0;
+    const int64_t now = GetTickCountEx();
+    // A stranger's chatter does not keep it: it has a short while from its arrival to
+    // authenticate.
+    if (m_incoming && !IsAuthorized() && now - m_created > UNAUTHENTICATED_TIMEOUT_MS) return 1;
+    return now - m_lastActive > IDLE_TIMEOUT_MS ? 1 : 0;
 }

@@ -65,6 +65,15 @@ public:
     static void SetConnProvider(IConnProvider* aProvider);
 
 protected:
+    // Decodes a copy, so that what arrived stays whole for whoever reads it next.
+    template <class Pdu>
+    static int DecodeCopy(CRtMessageBlock& aData, Pdu& aPdu) {
+        CRtMessageBlock* copy = aData.DuplicateChained();
+        if (!copy) return RT_ERROR_OUT_OF_MEMORY;
+        int ret = aPdu.Decode(*copy);
+        copy->DestroyChained();
+        return ret;
+    }
     static IConnProvider* Provider();
     void ReleaseCliGroup();
     // Held retrieves leave once their block is complete or another member is asked for it,
@@ -74,6 +83,7 @@ protected:
     // nodes, and neither this node, the server nor a member already there.
     int IsAcceptablePeerID(const CBrenSID& aId) const;
 
+    int64_t m_created;
     int64_t m_lastActive;
     ISDCliUserGroup* m_cligroup;
     // The counted reference m_cligroup stands for.

@@ -389,7 +389,11 @@ TEST_F(PeerLinkTest, IdleLinksTimeOutAfterFourMinutesAndSilentStrangersAfterTenS
 
         CRtAutoPtr<PeerConnection> conn(new PeerConnection());
         CRtAutoPtr<CSDCliUser> stranger(m_service.Accept(conn.Get()));
-        AdvanceMs(10000);
+        AdvanceMs(9000);
+        // Chatter does not keep a stranger that has not authenticated.
+        Deliver(stranger.Get(),
+                CSDDataPullRqst(CBrenSID(kPeer), CBrenSID(kLocal), SD_PRIORITY_NORMAL, kFile, 2));
+        AdvanceMs(1000);
         m_service.TimeOutTmpUsers();
         EXPECT_EQ(1u, m_service.tmpUsers.size());
         AdvanceMs(1);
