@@ -1,5 +1,6 @@
 #include "conference/IOSAdapter/CIOSAdapter.h"
 
+#include "Common/sdcommon/CSDService.h"
 #include "conference/Audio_mac/IAudioComponent.h"
 #include "conference/Chat/IChatComponent.h"
 #include "conference/ConfClient/IConfClientComponent.h"
@@ -51,6 +52,8 @@ int CIOSAdapter::ConfInit(char* aName, int aLength) {
     StartRtThread();
     if (!m_pController) return -1;
 
+    // The conferences make the shared-data service on their first need for it, on this thread.
+    ISDService::SetMaker(&CSDService::Make);
     LetMainThreadRunQueuedCalls();
     int result = m_pController->ConfInit(aName, aLength);
     DestroyComponents();
