@@ -51,6 +51,7 @@ public:
     PeerProgram& operator=(const PeerProgram&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
 
     // The next whole line it prints, without its end; empty when the limit passed or the
     // program closed its output first.
