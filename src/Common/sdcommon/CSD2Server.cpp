@@ -28,7 +28,7 @@ int CSD2Server::Connect(unsigned short aNumberAddr, const TransportAddress* aAdd
 int CSD2Server::Authent() {
     CSDGroup* group = GetGroup();
     RT_ASSERTE_RETURN(group, RT_ERROR_INVALID_STATE);
-    ISDCliUserService& service = GetSDCliUserService();
+    ISDCliUserService& service = *m_service;
     CSDNodeJoinGroupRqst rqst(group->GetGroupInfo(), service.GetLocalAddress(),
                               service.GetCapability());
     return SendData(&rqst);
@@ -129,7 +129,7 @@ int CSD2Server::HandleDataInfoNotify(CSDDataInfoNotify& aNotify) {
     CRtAutoPtr<IFMBlock> blockHold(block);
     // This client itself is the holder listening where it listens; another client on the same
     // host (behind one address, or on one machine) is a holder like any other.
-    const TransportAddress& self = GetSDCliUserService().GetLocalAddress();
+    const TransportAddress& self = m_service->GetLocalAddress();
     const SDDataAddressItem* items = aNotify.GetAddressInfo();
     for (unsigned short i = 0; items && i < aNotify.GetAddressNum(); ++i) {
         const SDDataAddressItem& item = items[i];

@@ -21,23 +21,25 @@ unsigned int IPv4Of(const CRtString& aHost) {
 
 CSDCliUser::CSDCliUser(const CBrenSID& aSid, ISDCliUserGroup* aGroup)
     : CSDUser(aSid, aGroup ? aGroup->GetGroupBase() : nullptr),
+      m_service(&GetSDCliUserService()),
       m_created(GetTickCountEx()),
       m_lastActive(m_created),
       m_cligroup(aGroup),
       m_cligroupRef(aGroup ? aGroup->GetGroupBase() : nullptr),
       m_incoming(false) {
     RT_INFO_TRACE_THIS("CSDCliUser::CSDCliUser, sid=" << aSid);
-    GetSDCliUserService().Incp2pUser();
+    m_service->Incp2pUser();
 }
 
 CSDCliUser::CSDCliUser(IConnection* aConnection)
     : CSDUser(CBrenSID(0), nullptr),
+      m_service(&GetSDCliUserService()),
       m_created(GetTickCountEx()),
       m_lastActive(m_created),
       m_cligroup(nullptr),
       m_incoming(true) {
     RT_INFO_TRACE_THIS("CSDCliUser::CSDCliUser, aConn=" << (const void*)aConnection);
-    GetSDCliUserService().Incp2pUser();
+    m_service->Incp2pUser();
     if (!aConnection) return;
     TransportAddress peer;
     if (aConnection->GetOption(RT_OPT_TRANSPORT_PEER_ADDR, &peer) == RT_OK)
@@ -47,7 +49,7 @@ CSDCliUser::CSDCliUser(IConnection* aConnection)
 
 CSDCliUser::~CSDCliUser() {
     RT_INFO_TRACE_THIS("CSDCliUser::~CSDCliUser, ");
-    GetSDCliUserService().Decp2pUser();
+    m_service->Decp2pUser();
     m_retrieves.clear();
     ReleaseCliGroup();
     if (m_connection.Get()) m_connection->Disconnect(0);
@@ -98,7 +100,7 @@ void CSDCliUser::OnConnectionReady(int aResult, IConnection* aConn, const CRtIne
 int CSDCliUser::Authent() {
     CSDGroup* group = GetGroup();
     RT_ASSERTE_RETURN(group, RT_ERROR_INVALID_STATE);
-    ISDCliUserService& service = GetSDCliUserService();
+    ISDCliUserService& service = *m_service;
     CSDNodeAuthRqst rqst(group->GetLocalPortID(), m_nodeID, group->GetGroupInfo(),
                          service.GetLocalAddress(), service.GetCapability());
     return SendData(&rqst);
@@ -179,7 +181,7 @@ int CSDCliUser::IsAcceptablePeerID(const CBrenSID& aId) const {
 int CSDCliUser::HandleNodeAuthRqst(CSDNodeAuthRqst& aRqst) {
     RT_INFO_TRACE_THIS("CSDCliUser::HandleNodeAuthRqst, m_retrieves=" << m_retrieves.size());
     RT_ASSERTE_RETURN(!m_sdGroup.Get(), RT_ERROR_INVALID_STATE);
-    ISDCliUserService& service = GetSDCliUserService();
+    ISDCliUserService& service = *m_service;
     ISDCliUserGroup* found = nullptr;
     service.FindGroup(aRqst.GetGroupInfo().m_groupID, found);
     RT_ASSERTE_RETURN(found, RT_ERROR_NOT_FOUND);
@@ -231,7 +233,7 @@ int CSDCliUser::HandleNodeAuthRspn(CSDNodeAuthRspn& aRspn) {
     const TransportAddress& external = aRspn.GetExternalAddress();
     RT_INFO_TRACE_THIS("CSDUser::HandleNodeAuthRspn, m_nodeID="
                        << aRspn.GetsrcID() << ",extIP=" << external.m_strHost
-                       << ",innIP=" << GetSDCliUserService().GetLocalAddress().m_strHost);
+                       << ",innIP=" << m_service->GetLocalAddress().m_strHost);
     m_nodeID = aRspn.GetsrcID();
     SetExternalIP(IPv4Of(external.m_strHost));
     m_supportP2P = 1;
@@ -369,7 +371,7 @@ void CSDCliUser::Destory() {
     }
     m_retrieves.clear();
     // A refused or unanswered peer leaves the temporary links at once, not after a time-out.
-    if (m_incoming && !m_cligroup) GetSDCliUserService().RemoveTmpUser(this);
+    if (m_incoming && !m_cligroup) m_service->RemoveTmpUser(this);
     if (m_cligroupRef.Get()) {
         CRtAutoPtr<CSDGroup> group = m_cligroupRef;
         ReleaseCliGroup();

@@ -83,6 +83,8 @@ protected:
     // nodes, and neither this node, the server nor a member already there.
     int IsAcceptablePeerID(const CBrenSID& aId) const;
 
+    // The service that counted this link; it hears the end of it too.
+    ISDCliUserService* m_service;
     int64_t m_created;
     int64_t m_lastActive;
     ISDCliUserGroup* m_cligroup;
