@@ -15,9 +15,8 @@
 #include "util/h/RtTimeValue.h"
 
 CSDService* CSDService::Instance() {
-    // The file cache is made first, so that the framework's clean-up, which runs
-    // in reverse order of creation, destroys the service while the cache is still
-    // there.
+    // The file cache is made first, so that the framework's clean-up, which runs in reverse
+    // order of creation, destroys the service while the cache is still there.
     static std::atomic<bool> noCache{true};
     if (noCache.exchange(false)) IFileManager::Instance();
     return CRtSingletonT<CSDService>::Instance();
@@ -38,7 +37,9 @@ CSDService::CSDService()
 CSDService::~CSDService() {
     RT_INFO_TRACE_THIS("CSDService::~CSDService");
     StopService();
-    if (ISDService::Instance() == this) ISDService::SetInstance(nullptr);
+    // Leave a service a test installed in place; asking Instance() could make another.
+    ISDService* installed = ISDService::SetInstance(nullptr);
+    if (installed != this) ISDService::SetInstance(installed);
 }
 
 void CSDService::EnsureFileCache() {
@@ -108,8 +109,7 @@ CRtString CSDService::GetNewGroupID() {
 int CSDService::CreateGroup(const CRtString& aGroupID, const CCmUserID& aUserID,
                             ISDGroupSink* aSink, ISDGroup*& aGroup) {
     RT_INFO_TRACE_THIS("CSDService::CreateGroup, groupID=" << aGroupID);
-    // After a StopService the cache is down; a later conference must still have
-    // one.
+    // After a StopService the cache is down; a later conference must still have one.
     EnsureFileCache();
     CSDCliGroup* found = nullptr;
     const bool existed = FindGroup(aGroupID, found, 0) == RT_OK;
@@ -175,8 +175,7 @@ void CSDService::OnConnectionReady(int aResult, IConnection* aConn, const CRtIne
 }
 
 void CSDService::RemoveTmpUser(CSDUser* aUser) {
-    // Not bound to listening: a link refused or closed after StoppP2P must leave
-    // too.
+    // Not bound to listening: a link refused or closed after StoppP2P must leave too.
     RT_ASSERTE_RETURN_VOID(aUser);
     for (auto it = m_tmpUsers.begin(); it != m_tmpUsers.end(); ++it) {
         if (static_cast<CSDUser*>(it->Get()) != aUser) continue;
@@ -189,15 +188,17 @@ void CSDService::RemoveTmpUser(CSDUser* aUser) {
 }
 
 void CSDService::OnTimer_tmpUseristimeout() {
+    // Taken out first and destroyed after: a link's teardown may ask for the list again.
+    std::vector<CRtAutoPtr<CSDCliUser>> expired;
     for (auto it = m_tmpUsers.begin(); it != m_tmpUsers.end();) {
         if (!(*it)->IsTimeout()) {
             ++it;
             continue;
         }
-        CRtAutoPtr<CSDCliUser> link(*it);
+        expired.push_back(*it);
         it = m_tmpUsers.erase(it);
-        link->Destory();
     }
+    for (const CRtAutoPtr<CSDCliUser>& link : expired) link->Destory();
 }
 
 void CSDService::OnTimer(CRtTimerWrapper* aId) {

@@ -19,8 +19,9 @@ class CSDUser;
 // The client side of shared data in this process: the conferences' groups by name, the one
 // 100 ms tick that drives them, and the listener for peers' connections, each of which waits
 // as a temporary link until it authenticates into a group. Creating it starts the file cache
-// in the client role; the first Instance() call also installs it as the process's
-// ISDService. Main thread only: the groups, the links and the tick live there, unlocked.
+// in the client role. The process's ISDService is this one when Make() is its maker
+// (ISDService::SetMaker). Main thread only: the groups, the links and the tick live there,
+// unlocked.
 class CSDService : public ISDService,
                    public IConnProviderSink,
                    public CRtTimerWrapperSink,
@@ -68,6 +69,8 @@ public:
     size_t GetTmpUserCount() const { return m_tmpUsers.size(); }
     size_t GetGroupCount() const { return m_groups.size(); }
     bool IsTicking() const { return m_timer.IsScheduled(); }
+    // Ticks left to the next statistics lines; every tick changes it.
+    int GetStatisticsCountdown() const { return m_statisticsCountdown; }
     void DumpStatisticsInfo();
     CRtString GetStatisticsTraceInfo() const;
 

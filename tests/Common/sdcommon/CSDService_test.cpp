@@ -54,11 +54,20 @@ CSDService* Service() {
     return OnMain([] { return CSDService::Instance(); });
 }
 
-// Moves the clock on in ticks of the service, letting each fall due on the main thread.
+// Moves the clock on a tick at a time; while the service ticks, each step waits for its tick
+// to have run, since the timer skips the periods a late turn of the thread missed.
 void Advance(unsigned int aMs) {
+    CSDService* service = Service();
     for (unsigned int passed = 0; passed < aMs; passed += CSDService::TICK_MS) {
+        const bool ticking = OnMain([&] { return service->IsTicking(); });
+        const int before = OnMain([&] { return service->GetStatisticsCountdown(); });
         Clock().Advance(CRtTimeValue(0, CSDService::TICK_MS * 1000));
-        OnMainVoid([] {});
+        if (!ticking) {
+            OnMainVoid([] {});
+            continue;
+        }
+        threadtest::WaitUntil(
+            [&] { return OnMain([&] { return service->GetStatisticsCountdown(); }) != before; });
     }
 }
 
