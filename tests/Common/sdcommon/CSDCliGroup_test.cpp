@@ -184,6 +184,42 @@ TEST_F(CliGroupJoinTest, ALostServerIsPingedAgainAndTheRejoinRestoresTheNode) {
         GroupTick();
         ASSERT_EQ(1u, Sent(server, CSDPduBase::TYPE_DATA_PULL_RQST).size());
         EXPECT_EQ(1, group->GetSvrRequCount(remote)->o);
+
+        // A re-join under the same node id tells the peers nothing.
+        link->OnDisconnect(RT_ERROR_FAILURE, nullptr);
+        group->OnPingResult(RT_OK, 9, 1, &address, address);
+        size_t peerSentNow = peerConn->sent.size();
+        Reconnect(NodeID(8));
+        EXPECT_EQ(peerSentNow, peerConn->sent.size());
+        EXPECT_EQ((std::vector<int>{RT_OK, RT_OK, RT_OK}), sink.joins);
+    });
+}
+
+// Blocks shared before the group has a server wait in the queue; the join announces the
+// complete ones and starts pushing the first.
+TEST_F(CliGroupJoinTest, BlocksSharedBeforeTheJoinGoOutOnceJoined) {
+    OnCaller([this] {
+        group->Register(&sink);
+        unsigned int file = NewFile();
+        std::string bytes = Bytes(3000, 4);
+        for (unsigned int block = 1; block <= 2; ++block)
+            group->ShareBlock(CBrenSID(77), file, block, bytes.size(), (unsigned char*)&bytes[0],
+                              SD_PRIORITY_NORMAL, 1);
+        group->ShareBlock(CBrenSID(77), file, 3, bytes.size(), (unsigned char*)&bytes[0],
+                          SD_PRIORITY_NORMAL, 0);
+        EXPECT_EQ(2u, group->GetWaitingBlockCount());
+        ASSERT_EQ(1u, sink.shares.size());
+        EXPECT_EQ(3u, sink.shares[0].blockID);
+
+        Join();
+        std::vector<unsigned short> expected = {
+            CSDPduBase::TYPE_NODE_JOIN_GROUP_RQST, CSDPduBase::TYPE_FILE_INFO_UPDATE,
+            CSDPduBase::TYPE_DATA_OWNN_NOTIFY, CSDPduBase::TYPE_DATA_PUSH};
+        EXPECT_EQ(expected, Types(server));
+        CSDDataPush push;
+        ASSERT_TRUE(DecodeAs(server->sent.back(), push));
+        EXPECT_EQ(1u, push.GetBlockID());
+        EXPECT_EQ(1u, group->GetWaitingBlockCount());
     });
 }
 
