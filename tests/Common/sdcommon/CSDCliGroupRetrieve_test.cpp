@@ -398,6 +398,20 @@ TEST_F(CliGroupRetrieveTest, TheTickWalkSurvivesRetrievesAddedAndDroppedFromTheS
         GroupTick();
         EXPECT_EQ(2u, Pulled(server).size());
         EXPECT_EQ(2u, sink.retrieves.size());
+
+        // The retrieve being confirmed is itself cancelled from inside its confirmation.
+        for (unsigned int block = 10; block <= 13; ++block) {
+            group->ShareBlock(kAlice, mine, block, bytes.size(), (unsigned char*)&bytes[0],
+                              SD_PRIORITY_NORMAL, 0);
+            group->RetrieveBlock(kAlice, mine, block, SD_PRIORITY_NORMAL);
+        }
+        sink.onRetrieve = [&](const Sink::Retrieve&) {
+            for (unsigned int block = 10; block <= 13; ++block)
+                group->CancelRetrieve(kAlice, mine, block, 0);
+        };
+        GroupTick();
+        EXPECT_EQ(3u, sink.retrieves.size());
+        EXPECT_EQ(3u, group->GetRetrieveCount());
     });
 }
 
