@@ -18,13 +18,14 @@
 //   share-done seconds=<t> doubled=<d> failed=<f> start=<wall clock us of the first share>
 //   got=<n>                                   each block fetched
 //   fetch-done seconds=<t> md5=<hex> doubled=<d> failed=<f> svr=<bytes> p2p=<bytes> end=<us>
-//   cancel-done confirmed=<list>                the second file's blocks confirmed
+//   cancel-done confirmed=<list>                the second file's blocks confirmed, in order
 //   late=<block> ok=<0|1>                     a confirmation after that, which must not come
 // and then serves until it is killed.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -311,6 +312,8 @@ private:
         m_extraConfirmed.push_back(aBlock);
         if (m_extraConfirmed.size() != aExpected) return;
         m_extraReported = true;
+        // Blocks may complete in any order; the set is what counts.
+        std::sort(m_extraConfirmed.begin(), m_extraConfirmed.end());
         std::string list;
         for (unsigned int block : m_extraConfirmed)
             list += (list.empty() ? "" : ",") + std::to_string(block);
