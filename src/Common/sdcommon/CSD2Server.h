@@ -46,9 +46,6 @@ public:
     int HandleDataPushConfirm(CSDDataPushConfirm& aConfirm);
     int HandleFileInfoRspn(CSDFileInfoRspn& aRspn);
 
-    const CBrenSID& GetChannelAllServerID() const { return m_channelAllServerID; }
-    const CBrenSID& GetChannelAllID() const { return m_channelAllID; }
-
 private:
     using CSDCliUser::Connect;
 

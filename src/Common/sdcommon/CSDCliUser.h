@@ -57,9 +57,6 @@ public:
 
     ISDCliUserGroup* GetCliGroup() const { return m_cligroup; }
     size_t GetHeldRetrieveCount() const { return m_retrieves.size(); }
-    int64_t GetLastActive() const { return m_lastActive; }
-    // Whether the service accepted this link from a peer (as opposed to one this client made).
-    bool IsIncoming() const { return m_incoming; }
 
     // Connections come from the process's provider unless a test gives another.
     static void SetConnProvider(IConnProvider* aProvider);
