@@ -15,6 +15,7 @@
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/CSDCliUser.h"
 #include "support/FakeClock.h"
+#include "support/FakeSDService.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
@@ -349,6 +350,20 @@ TEST_F(SDServiceTest, StopServiceEndsEverythingAndALaterGroupHasACacheAgain) {
     ISDGroup* later = Create("conf-later");
     EXPECT_TRUE(again.InfoHas("CFileManager::Initialize"));
     Destroy(later);
+}
+
+// The conferences ask ISDService::Instance() where they need the service: with the maker named
+// they get this service, made on that thread; a service a test installs still goes first.
+TEST_F(SDServiceTest, TheMakerGivesTheConferencesThisServiceUnlessOneIsInstalled) {
+    CSDService* service = Service();
+    ISDService::SetMaker(&CSDService::Make);
+    EXPECT_EQ(OnMain([] { return ISDService::Instance(); }), static_cast<ISDService*>(service));
+    {
+        FakeSDService fake;
+        EXPECT_EQ(OnMain([] { return ISDService::Instance(); }), static_cast<ISDService*>(&fake));
+    }
+    EXPECT_EQ(OnMain([] { return ISDService::Instance(); }), static_cast<ISDService*>(service));
+    ISDService::SetMaker(nullptr);
 }
 
 }  // namespace
