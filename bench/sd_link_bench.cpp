@@ -2,15 +2,23 @@
 // serves them over its peer link, as another client pulls them. The puller is either the wire
 // alone (pull requests sent at once) or a real peer link of a second group, whose pull
 // requests go through its send regulator as control PDUs and whose pieces are written into
-// its own cached blocks. Beside them, the same bytes in 64 KiB messages over length-packaged
-// TCP between two endpoints of this process. Figures: MiB/s, the ratio to the length-packaged
-// TCP, and the process's CPU time per MiB.
+// its own cached blocks; the serving member runs in this process or in a second process (this
+// program started again to serve). Beside them, the same bytes in 64 KiB messages over
+// length-packaged TCP between two endpoints of this process. Figures: MiB/s, the ratio to the
+// length-packaged TCP, and the CPU time per MiB of both ends.
 #include <benchmark/benchmark.h>
+#include <ftw.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,6 +98,93 @@ struct Serving {
     CRtAutoPtr<LinkGroup> group;
     bool started = false;
 };
+
+// The serving member in a second process: this program started again with the serving
+// switch, which serves until its standard input closes.
+const char* const kServeSwitch = "CONFKIT_SD_LINK_BENCH_SERVE=1";
+
+class ServingProcess {
+public:
+    ServingProcess() {
+        char dir[] = "/tmp/confkit-bench-serve-XXXXXX";
+        if (!mkdtemp(dir)) return;
+        m_home = dir;
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        const std::string home = "BRVK_RT_HOME=" + m_home;
+        char* envp[] = {const_cast<char*>(kServeSwitch), const_cast<char*>(home.c_str()), nullptr};
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            execle("/proc/self/exe", "sd_link_bench", static_cast<char*>(nullptr), envp);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        m_toChild = in[1];
+        m_fromChild = fdopen(out[0], "r");
+        unsigned int port = 0;
+        if (m_pid > 0 && m_fromChild && fscanf(m_fromChild, "port=%u", &port) == 1 && port)
+            address =
+                TransportAddress("127.0.0.1", static_cast<unsigned short>(port), NET_PROTOCOL_TCP);
+    }
+    ~ServingProcess() {
+        if (m_toChild >= 0) close(m_toChild);
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+        if (m_fromChild) fclose(m_fromChild);
+        if (!m_home.empty())
+            nftw(
+                m_home.c_str(),
+                [](const char* aPath, const struct stat*, int, struct FTW*) {
+                    return remove(aPath);
+                },
+                16, FTW_DEPTH | FTW_PHYS);
+    }
+    // The child's CPU time so far.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        size_t at = text.rfind(')');
+        if (at == std::string::npos) return 0;
+        std::vector<std::string> fields;
+        size_t pos = at + 2;
+        while (pos < text.size()) {
+            size_t end = text.find(' ', pos);
+            fields.push_back(text.substr(pos, end - pos));
+            if (end == std::string::npos) break;
+            pos = end + 1;
+        }
+        if (fields.size() < 13) return 0;
+        // utime and stime, the 14th and 15th fields of the line.
+        return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
+    }
+
+    TransportAddress address;
+
+private:
+    std::string m_home;
+    pid_t m_pid = -1;
+    int m_toChild = -1;
+    FILE* m_fromChild = nullptr;
+};
+
+// Started with the serving switch, the program serves instead of measuring.
+const bool s_served = [] {
+    if (!getenv("CONFKIT_SD_LINK_BENCH_SERVE")) return false;
+    CRtLog::Instance()->SetLogLevel(0);
+    {
+        Serving serving;
+        printf("port=%u\n", serving.started ? serving.loop.listen.m_wPort : 0u);
+        fflush(stdout);
+        char byte = 0;
+        while (read(0, &byte, 1) > 0) {
+        }
+    }
+    _exit(0);
+}();
 
 void Report(benchmark::State& aState, double aBytes, double aSeconds, double aCpu,
             double aBaselineSeconds) {
@@ -252,10 +347,25 @@ void BM_PeerPullByTheWire(benchmark::State& aState) {
 }
 BENCHMARK(BM_PeerPullByTheWire)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// A real peer link of a second group pulls every block into its own cached file.
+// A real peer link of a second group pulls every block into its own cached file, from a
+// member in this process or in another.
 void BM_PeerPullByALink(benchmark::State& aState) {
     UseBenchHome();
-    Serving serving;
+    const bool apart = aState.range(1) != 0;
+    std::unique_ptr<Serving> serving;
+    std::unique_ptr<ServingProcess> process;
+    LinkLoopback own;  // the puller's links and cache, when the serving member is elsewhere
+    bool started = false;
+    TransportAddress address;
+    if (apart) {
+        process.reset(new ServingProcess);
+        address = process->address;
+        nettest::OnNetwork([&] { started = own.Start() && address.m_wPort != 0; });
+    } else {
+        serving.reset(new Serving);
+        started = serving->started;
+        address = serving->loop.listen;
+    }
     LenPkgPair baseline;
     CRtAutoPtr<LinkGroup> pulling;
     CRtAutoPtr<CSDCliUser> link;
@@ -263,7 +373,7 @@ void BM_PeerPullByALink(benchmark::State& aState) {
         pulling = new LinkGroup("bench");
         pulling->SetLocalID(kPulling);
         SDDataAddressItem holder;
-        holder.address = serving.loop.listen;
+        holder.address = address;
         holder.nodeID = CBrenSID(kServing);
         CSDCliUser* made = nullptr;
         pulling->GetP2PUserByAddr(holder, made);
@@ -275,10 +385,11 @@ void BM_PeerPullByALink(benchmark::State& aState) {
         nettest::OnNetwork([&] { up = link.Get() && link->IsAuthorized(); });
         return up;
     };
-    if (!serving.started || !WaitFor(authorized)) {
+    if (!started || !WaitFor(authorized)) {
         aState.SkipWithError("no loopback link");
         return;
     }
+    auto cpuNow = [&] { return CpuSeconds() + (process ? process->CpuSeconds() : 0); };
     double seconds = 0, cpu = 0, baselineSeconds = 0, total = 0;
     // 0: every pull request at once; 1: the next one when the block before it is complete.
     const bool oneAtATime = aState.range(0) != 0;
@@ -296,7 +407,7 @@ void BM_PeerPullByALink(benchmark::State& aState) {
             pulling->OnUpdateFileInfo({Record()});
             for (unsigned int id = 1; id <= blocks; ++id) pulling->GetFMBlock(kFile, id, 1);
         });
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = cpuNow();
         auto start = std::chrono::steady_clock::now();
         bool done = true;
         for (unsigned int id = 1; id <= blocks && done; ++id) {
@@ -309,7 +420,7 @@ void BM_PeerPullByALink(benchmark::State& aState) {
             return;
         }
         const double run = Seconds(std::chrono::steady_clock::now() - start);
-        cpu += CpuSeconds() - cpu0;
+        cpu += cpuNow() - cpu0;
         seconds += run;
         aState.SetIterationTime(run);
         total += double(blocks) * kBlockLen;
@@ -321,11 +432,15 @@ void BM_PeerPullByALink(benchmark::State& aState) {
         link = nullptr;
         pulling->Destory();
         pulling = nullptr;
+        if (apart) own.Stop();
     });
 }
+// {one at a time, serving member in another process}
 BENCHMARK(BM_PeerPullByALink)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
