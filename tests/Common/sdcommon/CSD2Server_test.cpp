@@ -166,6 +166,11 @@ TEST_F(ServerLinkTest, ARefusedJoinRegistersNothingAndLetsGoOfTheGroup) {
         Deliver(Joined(kServer, kNode));
         EXPECT_TRUE(m_group->pushResults.empty());
         EXPECT_EQ(1u, m_group->authentics.size());
+        // Without its group a lost connection ends the link.
+        m_link->OnDisconnect(10014, conn.Get());
+        EXPECT_EQ(0, m_group->disconnects);
+        EXPECT_EQ(nullptr, m_link->GetRegulator());
+        EXPECT_EQ(nullptr, m_link->GetGroup());
     });
 }
 

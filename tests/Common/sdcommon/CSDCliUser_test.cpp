@@ -133,6 +133,17 @@ TEST_F(PeerLinkTest, ConnectsAsAPeerAndAuthenticatesWithTheGroupsDescription) {
         unsigned int ip = 0;
         CRtInetAddr::IpAddrStringTo4Bytes("198.51.100.7", ip);
         EXPECT_EQ(ip, link->GetExternalIP());
+
+        // After a re-join under a new id the peer hears the move.
+        const unsigned int kRenumbered = 9u << 24 | 9u << 8;
+        m_group->SetNodeID(CBrenSID(kRenumbered));
+        EXPECT_EQ(0, link->UpdateLocalNodeID());
+        CSDNodeInfoUpdate moved;
+        ASSERT_TRUE(DecodeAs(m_conn->sent.back(), moved));
+        EXPECT_EQ(CSDNodeInfoUpdate::UPDATE_NODE_ID, moved.GetUpdateType());
+        EXPECT_EQ(CBrenSID(kRenumbered), moved.GetsrcID());
+        EXPECT_EQ(CBrenSID(kPeer), moved.GetdstID());
+        EXPECT_EQ(CBrenSID(kLocal), moved.GetUpdateID());
         link->Destory();
     });
 }
