@@ -21,18 +21,13 @@
 //   cancel-done confirmed=<list>                the second file's blocks confirmed, in order
 //   late=<block> ok=<0|1>                     a confirmation after that, which must not come
 // and then serves until it is killed.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -41,6 +36,7 @@
 #include "Common/BrenSessionCommon/CBrenRosterInfo.h"
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/CSDService.h"
+#include "support/Loopback.h"
 #include "support/Md5Hex.h"
 #include "support/SDSharePattern.h"
 #include "support/ThreadTestUtil.h"
@@ -103,19 +99,6 @@ void Say(const std::string& aLine) {
     std::fflush(stdout);
 }
 
-// A port nobody listens on right now, for the peer listener.
-unsigned short FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    socklen_t len = sizeof(sa);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
-}
-
 using Clock = std::chrono::steady_clock;
 
 // Microseconds of the wall clock, which the processes of one run share.
@@ -138,7 +121,8 @@ public:
         CSDService* service = CSDService::Instance();
         if (m_options.listen) {
             for (int attempt = 0; attempt < 5 && !service->IsSupportP2P(); ++attempt)
-                service->StartP2P(TransportAddress("127.0.0.1", FreePort(), NET_PROTOCOL_TCP));
+                service->StartP2P(
+                    TransportAddress("127.0.0.1", FreeLoopbackPort(), NET_PROTOCOL_TCP));
         }
         ISDGroup* group = nullptr;
         service->CreateGroup(m_options.group.c_str(), CCmUserID(getpid(), 1), this, group);

@@ -1,8 +1,6 @@
 #include "Common/sdcommon/CSDService.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +15,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeSDService.h"
 #include "support/LogCapture.h"
+#include "support/Loopback.h"
 #include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
 
@@ -72,24 +71,11 @@ void Advance(unsigned int aMs) {
     }
 }
 
-// A port nobody listens on right now.
-unsigned short FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    socklen_t len = sizeof(sa);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-    close(fd);
-    return ntohs(sa.sin_port);
-}
-
 // The listening address the service ends up on, with a first try or two for a port race.
 TransportAddress StartListening() {
     CSDService* service = Service();
     for (int attempt = 0; attempt < 5; ++attempt) {
-        TransportAddress at("127.0.0.1", FreePort(), NET_PROTOCOL_TCP);
+        TransportAddress at("127.0.0.1", FreeLoopbackPort(), NET_PROTOCOL_TCP);
         if (OnMain([&] { return service->StartP2P(at); }) == RT_OK)
             return OnMain([&] { return service->GetLocalAddress(); });
     }
