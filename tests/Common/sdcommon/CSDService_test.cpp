@@ -12,6 +12,7 @@
 #include "Common/connmgr/IConnection.h"
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/CSDCliUser.h"
+#include "Common/sdcommon/pdu/CSDNodeAuthRqst.h"
 #include "support/FakeClock.h"
 #include "support/FakeSDService.h"
 #include "support/LogCapture.h"
@@ -109,6 +110,12 @@ public:
         return threadtest::WaitUntil([this] { return m_closed.load(); });
     }
     bool IsClosed() const { return m_closed.load(); }
+    void Send(const CSDPduBase& aPdu) {
+        m_thread.Run([&] {
+            CRtMessageBlock block(aPdu.GetLength());
+            if (aPdu.Encode(block) == RT_OK && m_conn.Get()) m_conn->SendData(block);
+        });
+    }
 
     void OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr*) override {
         if (aResult != RT_OK || !aConn) return;
@@ -299,6 +306,30 @@ TEST_F(SDServiceTest, APeerThatNeverAuthenticatesIsDroppedSoon) {
     Advance(CSDCliUser::UNAUTHENTICATED_TIMEOUT_MS / 2 + 2 * CSDService::TICK_MS);
     EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), 0u);
     EXPECT_TRUE(silent.WaitClosed());
+    Destroy(group);
+}
+
+// A peer that names no group of this client, or a group with an id the server never named,
+// leaves the temporary list at once instead of holding a place for the full idle time.
+TEST_F(SDServiceTest, APeerRefusedAtItsAuthenticationLeavesAtOnce) {
+    CSDService* service = Service();
+    ISDGroup* group = Create("conf-auth");
+    TransportAddress at = StartListening();
+    ASSERT_NE(at.m_wPort, 0);
+    const CSDGroupInfo groups[] = {CSDGroupInfo("no-such-conf"), CSDGroupInfo("conf-auth")};
+    for (const CSDGroupInfo& info : groups) {
+        Peer stranger;
+        stranger.Connect(at);
+        ASSERT_TRUE(stranger.WaitConnected());
+        ASSERT_TRUE(threadtest::WaitUntil(
+            [&] { return OnMain([&] { return service->GetTmpUserCount(); }) == 1; }));
+        stranger.Send(CSDNodeAuthRqst(CBrenSID(0x0a000101), CBrenSID(), info,
+                                      TransportAddress("127.0.0.1", 1, NET_PROTOCOL_TCP), 100));
+        EXPECT_TRUE(stranger.WaitClosed()) << info.m_groupID;
+        EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), 0u) << info.m_groupID;
+    }
+    EXPECT_TRUE(
+        threadtest::WaitUntil([&] { return OnMain([&] { return service->GetP2PCount(); }) == 0; }));
     Destroy(group);
 }
 
