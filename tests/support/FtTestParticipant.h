@@ -41,7 +41,10 @@ struct RecordingFtSink : IFtSink {
     void OnFT_UpdateFile(int aHandle, unsigned short aPercent, int) override {
         upload[aHandle].push_back(aPercent);
     }
-    void OnFT_DeleteFile(int aHandle) override { deleted.push_back(aHandle); }
+    void OnFT_DeleteFile(int aHandle) override {
+        deleted.push_back(aHandle);
+        if (onDelete) onDelete(aHandle);
+    }
     void OnFT_DownLoadResult(int aCode, int aHandle) override {
         downloadResults.push_back({aCode, aHandle});
     }
@@ -61,6 +64,8 @@ struct RecordingFtSink : IFtSink {
     std::map<int, std::vector<unsigned short>> download, upload;
     std::vector<int> deleted;
     std::vector<std::pair<int, int>> downloadResults, updateResults;
+    // Runs inside OnFT_DeleteFile, to see what the application sees at that moment.
+    std::function<void(int)> onDelete;
 };
 
 // One participant: its component, its session on the bus and its sink.

@@ -24,6 +24,7 @@
 #include "Common/BrenSessionCommon/CInviteTelUserResponsePdu.h"
 #include "Common/BrenSessionCommon/CTelUserUpdateIndication.h"
 #include "support/TestConfServerDocs.h"
+#include "support/TestConfServerFiles.h"
 #include "support/TestConfServerPdu.h"
 #include "support/TestConfServerSharing.h"
 #include "util/h/RtMessageBlock.h"
@@ -132,6 +133,7 @@ void TestConfServerSessions::Create(TestConfParticipant& aParticipant, CBrenSvrP
         }
     }
     TestConfServerDocs::AddDefaultChannels(m_context.state, *session, aParticipant.node);
+    TestConfServerFiles::AddDefaultChannels(m_context.state, *session, aParticipant.node);
     if (session->key.m_wType == TestConfServerVoice::kSessionType)
         m_audio.AddChannels(*session, aParticipant.node);
     m_context.SendTo(aParticipant, TestConfServerPdu::BuildSessionCreateResponse(

@@ -389,10 +389,11 @@ void CSendOrRece::OnCancelorDeleteFile(const CBrenSID& aSource, CFTPduFileStatus
                          << handle << " from node " << aSource.GetBuffer() << " ignored");
         return;
     }
-    RemoveFileInfo(static_cast<int>(handle));
-    if (m_pFtSink) m_pFtSink->OnFT_DeleteFile(handle);
+    // The partial file is gone before the application hears of the withdrawal.
     download->SetValid(false);
     download->Cancel();
+    RemoveFileInfo(static_cast<int>(handle));
+    if (m_pFtSink) m_pFtSink->OnFT_DeleteFile(handle);
 }
 
 void CSendOrRece::OnResponseSearchFile(const CBrenSID&, CFTPduSearchFileResponse* aPdu) {

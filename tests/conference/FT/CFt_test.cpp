@@ -234,8 +234,12 @@ TEST_F(FtComponent, OnlyTheOwnerWithdrawsAFile) {
     EXPECT_TRUE(a.component.FT_Get_FileInfo(handle, info));
     EXPECT_TRUE(b.component.FT_Get_FileInfo(handle, info));
 
+    // When B hears of the withdrawal, its partial file has gone already.
+    std::vector<std::string> seenAtDelete{"not called"};
+    b.sink.onDelete = [&](int) { seenAtDelete = dir.List(); };
     EXPECT_EQ(RT_OK, a.component.FT_Delete_File(handle));
     ASSERT_TRUE(Run([&] { return b.sink.deleted.size() == 1 && c.sink.deleted.size() == 1; }));
+    for (const std::string& name : seenAtDelete) EXPECT_NE(0u, name.rfind("b.out", 0)) << name;
     EXPECT_FALSE(b.component.FT_Get_FileInfo(handle, info));
     EXPECT_FALSE(FtExists(dir.Path("b.out")));
     EXPECT_FALSE(FtExists(dir.Path("c.out")));
