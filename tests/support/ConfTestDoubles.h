@@ -317,21 +317,19 @@ public:
     }
     void OnSessionCreateConfirm(int aResult, const CSessionKey& aKey, const CRtString& aUserData,
                                 ISessionClient* aSession) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (aSession) sessions.push_back(aSession);
-        }
+        // The event is in before the session shows, so that a test that waits for the session
+        // finds the event too.
         Add("SessionConfirm(" + std::to_string(aResult) + "," + std::to_string(aKey.m_wType) +
             "," + aUserData + "," + (aSession ? "session" : "null") + ")");
+        std::lock_guard<std::mutex> lock(mutex);
+        if (aSession) sessions.push_back(aSession);
     }
     void OnSessionCreateIndication(const CBrenSID& aCreator, const CSessionKey& aKey,
                                    const CRtString& aUserData, ISessionClient* aSession) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (aSession) sessions.push_back(aSession);
-        }
         Add("SessionIndication(" + std::to_string(aCreator.GetBuffer()) + "," +
             std::to_string(aKey.m_wType) + "," + aUserData + ")");
+        std::lock_guard<std::mutex> lock(mutex);
+        if (aSession) sessions.push_back(aSession);
     }
     void OnSessionClose(int aReason, const CSessionKey& aKey, const CBrenSID&) override {
         Add("SessionClose(" + std::to_string(aReason) + "," + std::to_string(aKey.m_wType) + ")");

@@ -4,7 +4,10 @@
 // the other's, agrees that both are done, and leaves.
 //
 //   chat_peer --controller 127.0.0.1:P --meeting M --user N [--count K] [--pace-us U]
+//             [--reply 1] [--leave-early 1]
 //
+// --reply 1 answers each of the other's numbered messages from the library's callback;
+// --leave-early 1 leaves as soon as the own stream is sent, without waiting for the other.
 // Lines on stdout: "joined", "streaming", "got N" every 100 of the other's messages, then
 // "result received=R duplicates=D gaps=G" and "left". Exit 0 once it has left, 1 on a refused
 // join or when a minute passes first.
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -73,6 +77,8 @@ public:
                 break;
             case 'm':
                 OnNumbered(std::strtoul(text.c_str() + 1, nullptr, 10));
+                // Answered from the callback itself, on the library's thread.
+                if (reply) reply("r" + text.substr(1));
                 break;
         }
         m_changed.notify_all();
@@ -93,6 +99,8 @@ public:
         return m_changed.wait_for(lock, aLimit, [&] { return aCondition(*this); });
     }
 
+    // Set before the join when each numbered message is answered at once.
+    std::function<void(const std::string&)> reply;
     int m_joinResult = 1;
     bool m_left = false;
     bool m_heard = false;      // the other's probe came
@@ -126,6 +134,8 @@ struct Options {
     unsigned user = 0;
     unsigned long count = 1000;
     long paceUsec = 0;
+    bool reply = false;       // answer each numbered message from the receiving callback
+    bool leaveEarly = false;  // leave once the own stream is sent, with messages in flight
 };
 
 bool Parse(int argc, char** argv, Options& aOptions) {
@@ -141,6 +151,10 @@ bool Parse(int argc, char** argv, Options& aOptions) {
             aOptions.count = std::stoul(value);
         else if (option == "--pace-us")
             aOptions.paceUsec = std::stol(value);
+        else if (option == "--reply")
+            aOptions.reply = value == "1";
+        else if (option == "--leave-early")
+            aOptions.leaveEarly = value == "1";
         else
             return false;
     }
@@ -163,7 +177,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: chat_peer --controller HOST:PORT --meeting M --user N [--count K] "
-                     "[--pace-us U]\n");
+                     "[--pace-us U] [--reply 1] [--leave-early 1]\n");
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::minutes(1);
@@ -194,10 +208,6 @@ int main(int argc, char** argv) {
                              P("UserID", user) + P("UserRole", "attendee") +
                              P("UserInfoName", "U" + user) +
                              P("ControllerList", options.controller) + "</ps></message></reply>";
-    components.getConfClient()->JoinConference(join.c_str(), static_cast<int>(join.size()));
-    if (!peer.WaitFor([](Peer& p) { return p.m_joinResult == 0; }, left())) return 1;
-    Say("joined");
-
     IChat* chat = components.getChat();
     const std::string name = Wide("U" + user);
     auto send = [&](const std::string& aText) {
@@ -205,6 +215,11 @@ int main(int argc, char** argv) {
         chat->SendData(0, name.data(), static_cast<int>(name.size()), text.data(),
                        static_cast<int>(text.size()), true);
     };
+    if (options.reply) peer.reply = send;
+    components.getConfClient()->JoinConference(join.c_str(), static_cast<int>(join.size()));
+    if (!peer.WaitFor([](Peer& p) { return p.m_joinResult == 0; }, left())) return 1;
+    Say("joined");
+
     // Probes until the other is heard to hear this one; the all-users channel may come late.
     while (!peer.WaitFor([](Peer& p) { return p.m_heardBack; }, std::chrono::milliseconds(20))) {
         if (left().count() <= 0) return 1;
@@ -217,6 +232,16 @@ int main(int argc, char** argv) {
         send("m" + std::to_string(i));
         if (options.paceUsec > 0)
             std::this_thread::sleep_for(std::chrono::microseconds(options.paceUsec));
+    }
+    if (options.leaveEarly) {
+        Say(peer.Result().c_str());
+        components.getConfClient()->LeaveConference(0);
+        bool left = peer.WaitFor([](Peer& p) { return p.m_left; }, std::chrono::seconds(10));
+        Say("left");
+        components.setConfClient(nullptr);
+        components.setChatSink(nullptr);
+        releaseSDK();
+        return left ? 0 : 1;
     }
     const unsigned long expected = options.count;
     peer.WaitFor([&](Peer& p) { return p.m_next >= expected; }, left());

@@ -48,7 +48,12 @@ RtResult CRtConnRlbTcp::SendData(CRtMessageBlock& aData, int aSendNow, int aHand
     if (m_status != CS_HANDSHAKE_OK || m_SendBuffer.HaveEncodedData()) return RT_OK;
     // Without send-now a message still leaves at once when nothing is gathering; those handed
     // in before the network thread's next turn gather behind it and leave together then, so
-    // that a burst takes few writes while a lone command waits for nothing.
+    // that a burst takes few writes while a lone command waits for nothing. While the peer owes
+    // an ack for more than it acks at a time, a burst is under way: the message gathers with
+    // what follows it in this turn instead of leaving alone.
+    if (!aSendNow && !m_FlushTimer.IsScheduled() &&
+        m_SendBuffer.GetQueuedSize() > length + ACK_BYTES_THRESHOLD)
+        m_FlushTimer.Schedule(this, CRtTimeValue(0L, 0L), 1);
     if (!aSendNow && m_FlushTimer.IsScheduled() && m_SendBuffer.HaveSpace()) return RT_OK;
     m_SendBuffer.SendBuffer();
     if (!aSendNow && !m_FlushTimer.IsScheduled())
@@ -114,7 +119,13 @@ void CRtConnRlbTcp::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,
         if (RT_SUCCEEDED(rv) && !HandleUnit(unit)) return;
     }
     // The parser has logged why it refused the stream.
-    if (rv != RT_ERROR_PARTIAL_DATA) OnException(rv);
+    if (rv != RT_ERROR_PARTIAL_DATA) {
+        OnException(rv);
+        return;
+    }
+    // A one-way stream still frees the sender's buffer. One ack for the whole delivery frees
+    // all the sender wrote at once, so its next write can be as large as its last.
+    if (m_dwRecvBytes > ACK_BYTES_THRESHOLD) SendKeepAlive();
 }
 
 bool CRtConnRlbTcp::HandleUnit(CRtConnRlbTcpPduParser::Unit& aUnit) {
@@ -161,8 +172,6 @@ void CRtConnRlbTcp::OnRecvData(CRtConnRlbTcpPduParser::Unit& aUnit) {
     if (pdu.GetType() == CRtConnRlbTcpPduBase::TYPE_DATA_NEED_ACK) {
         ++m_wRecvPduCount;
         m_dwRecvBytes += pdu.GetLength();
-        // A one-way stream still frees the sender's buffer.
-        if (m_dwRecvBytes > ACK_BYTES_THRESHOLD) SendKeepAlive();
     }
     if (m_pSink) m_pSink->OnReceive(*pdu.GetPayload(), this, nullptr);
     pdu.Release();
@@ -233,8 +242,13 @@ void CRtConnRlbTcp::OnRecvAck(uint16_t aAck) {
 }
 
 void CRtConnRlbTcp::SendKeepAlive() {
-    // Queued data carries the ack soon enough.
-    if (m_status == CS_HANDSHAKE_OK && m_SendBuffer.IsDataSetEmpty()) m_SendBuffer.SendKeepAlive();
+    if (m_status != CS_HANDSHAKE_OK) return;
+    // An ack never waits for the gathering to end: what gathered leaves now and carries it.
+    if (!m_SendBuffer.IsDataSetEmpty()) {
+        m_SendBuffer.SendBuffer();
+        return;
+    }
+    m_SendBuffer.SendKeepAlive();
 }
 
 void CRtConnRlbTcp::SendRtt(uint32_t aTimestamp) {

@@ -19,8 +19,9 @@
 // this class is what they share.
 //
 // The keep-alive timer is the base's m_Timer; the flush timer ends, at the network thread's
-// next turn, the gathering of data sent without send-now behind a message that left at once,
-// so that several messages leave in one transport call.
+// next turn, the gathering of data sent without send-now behind a message that left at once
+// (or, while the peer owes an ack, from the first message on), so that several messages leave
+// in one transport call. An ack that is due never waits for that turn.
 //
 // Lives on the network thread; every call and callback happens there and nothing is locked.
 class CRtConnRlbTcp : public CRtConnBase, public IRtConnRlbTcpSendBufferOwner {

@@ -2,7 +2,7 @@
 // through its exported functions, both joined through the test conference server on
 // 127.0.0.1, streaming numbered messages to each other at once. Every message must arrive
 // once and in order, also when the command link breaks under the stream and the connection
-// resumes on a new one.
+// resumes on a new one; and a leave while answered messages are in flight ends cleanly.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,12 +22,16 @@ const std::chrono::seconds kPatience(90);
 
 struct ChatPair {
     ChatPair(TestConfServer& aServer, const std::string& aMeeting, unsigned long aCount,
-             long aPaceUsec) {
+             long aPaceUsec, const std::vector<std::string>& aMore = {}) {
         for (unsigned user : {41u, 42u}) {
-            peers.emplace_back(new PeerProgram(
-                "chat_peer", {"--controller", aServer.ControllerAddress().c_str(), "--meeting",
-                              aMeeting, "--user", std::to_string(user), "--count",
-                              std::to_string(aCount), "--pace-us", std::to_string(aPaceUsec)}));
+            std::vector<std::string> arguments = {
+                "--controller", aServer.ControllerAddress().c_str(),
+                "--meeting",    aMeeting,
+                "--user",       std::to_string(user),
+                "--count",      std::to_string(aCount),
+                "--pace-us",    std::to_string(aPaceUsec)};
+            arguments.insert(arguments.end(), aMore.begin(), aMore.end());
+            peers.emplace_back(new PeerProgram("chat_peer", arguments));
         }
     }
     // Both say the line (its start), in their order.
@@ -76,6 +80,18 @@ TEST(ChatPath, MessagesBothWaysSurviveLinkCutsWithoutLossDuplicateOrReorder) {
         ASSERT_TRUE(server.Relay()->Cut()) << progress;
     }
     EXPECT_EQ((std::vector<std::string>{kWhole, kWhole}), pair.Results());
+    EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+}
+
+// Each answers every message of the other from the library's own callback, and leaves as soon
+// as its own stream is sent, while the other's messages and answers are still on their way:
+// both leave and end cleanly.
+TEST(ChatPath, LeavingWhileAnsweredMessagesAreInFlightEndsCleanly) {
+    TestConfServer server;
+    ASSERT_TRUE(server.IsListening());
+    ChatPair pair(server, "chat-leave", 1000, 0, {"--reply", "1", "--leave-early", "1"});
+    ASSERT_TRUE(pair.BothSay("joined"));
+    ASSERT_TRUE(pair.BothSay("left"));
     EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
 }
 

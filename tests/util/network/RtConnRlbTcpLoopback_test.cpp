@@ -3,11 +3,14 @@
 // both directions stream messages while the link breaks, and not one acknowledged message is
 // lost or repeated; a link down past the 30-second window ends both sides with
 // RT_ERROR_NETWORK_CONNECT_TIMEOUT once; a server that accepts TCP and stays silent ends the
-// connect at its time-out. The clock is in the test's hand, so the reconnect delay and the windows
-// pass without waiting.
+// connect at its time-out; requests and answers sent without send-now wait for no timer. The
+// clock is in the test's hand, so the reconnect delay and the windows pass without waiting.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -43,8 +46,12 @@ public:
         Pump();
     }
     void OnReceive(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) override {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Received.push_back(aData.FlattenChained());
+        std::string text = aData.FlattenChained();
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Received.push_back(text);
+        }
+        if (answer) answer(conn.Get(), text);
     }
     void OnSend(IRtTransport*, CRtTransportParameter*) override { Pump(); }
     void OnDisconnect(int aReason, IRtTransport*) override {
@@ -76,6 +83,8 @@ public:
 
     // Network thread.
     CRtAutoPtr<IRtTransport> conn;
+    // Called on the network thread with each message received; set before the connect.
+    std::function<void(IRtTransport*, const std::string&)> answer;
 
 private:
     void Pump() {
@@ -128,9 +137,9 @@ class RlbTcpLoopback : public testing::Test {
 protected:
     static constexpr size_t kMessages = 2000;
 
-    RlbTcpLoopback()
-        : clientOut(Messages(kMessages, 1)),
-          serverOut(Messages(kMessages, 2)),
+    explicit RlbTcpLoopback(size_t aMessages = kMessages)
+        : clientOut(Messages(aMessages, 1)),
+          serverOut(Messages(aMessages, 2)),
           client(clientOut),
           server(serverOut) {}
 
@@ -320,3 +329,47 @@ TEST_F(RlbTcpLoopback, DetectionRaceTakesTheCandidateThatCompletesItsHandshake) 
 }
 
 }  // namespace
+
+namespace {
+
+// Without send-now, as a protocol's control PDUs are sent.
+RtResult SendWithoutSendNow(IRtTransport* aConn, const std::string& aText) {
+    if (!aConn) return RT_ERROR_NOT_AVAILABLE;
+    CRtMessageBlock block(static_cast<unsigned>(aText.size()), aText.data(),
+                          CRtMessageBlock::EXTERNAL_DATA, static_cast<unsigned>(aText.size()));
+    return aConn->SendData(block, 0, 0, IRtTransport::DP_MEDIUM, 1);
+}
+
+// Both ends only answer what they get.
+class RlbTcpExchange : public RlbTcpLoopback {
+protected:
+    RlbTcpExchange() : RlbTcpLoopback(0) {}
+};
+
+}  // namespace
+
+// Requests and answers sent without send-now, each round waiting for the last one's answer. The
+// request is long enough that its receiver owes an ack, and the answer is two PDUs, the second
+// gathering behind the first. The clock stands still throughout, so nothing may wait for a
+// timer: 100 rounds end long before the 20 s they took when such data waited 0.2 s for a flush.
+TEST_F(RlbTcpExchange, RequestsAndAnswersWithoutSendNowWaitForNoTimer) {
+    constexpr size_t kRounds = 100;
+    const std::string request(5000, 'q');
+    std::atomic<size_t> rounds{0};
+    server.answer = [](IRtTransport* aConn, const std::string&) {
+        SendWithoutSendNow(aConn, "answer");
+        SendWithoutSendNow(aConn, "done");
+    };
+    client.answer = [&](IRtTransport* aConn, const std::string& aText) {
+        if (aText == "done" && ++rounds < kRounds) SendWithoutSendNow(aConn, request);
+    };
+    ConnectBoth();
+    auto start = std::chrono::steady_clock::now();
+    OnNetwork([&] { SendWithoutSendNow(client.conn.Get(), request); });
+    ASSERT_TRUE(WaitUntil([&] { return rounds.load() >= kRounds; }, std::chrono::seconds(4)))
+        << rounds.load() << " rounds of " << kRounds;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(server.ReceivedCount(), kRounds);
+    EXPECT_EQ(client.ReceivedCount(), 2 * kRounds);
+    EXPECT_EQ(client.SendFailures() + server.SendFailures(), 0);
+}

@@ -106,17 +106,32 @@ TEST_F(RlbTcpConn, MoreThan4096AcknowledgedBytesReceivedAnswerWithAKeepalive) {
     EXPECT_EQ(Types(Out()), std::vector<unsigned>{0x44});
 }
 
-// Data gathering behind a message that left carries the ack instead of a keep-alive.
-TEST_F(RlbTcpConn, GatheredDataCarriesTheAckInsteadOfAKeepalive) {
+// An ack that is due never waits for the gathering to end: the data gathered behind a message
+// that left goes at once and carries it, instead of a keep-alive.
+TEST_F(RlbTcpConn, GatheredDataCarriesADueAckAtOnceInsteadOfAKeepalive) {
     ASSERT_EQ(Send(conn, "first", 0), RT_OK);
     link.wire.clear();
     ASSERT_EQ(Send(conn, "later", 0), RT_OK);
+    EXPECT_TRUE(link.wire.empty()) << "gathered until the turn ends";
     In(Data(0x47, 0, std::string(5000, 'a')));
-    EXPECT_TRUE(link.wire.empty());
-    AdvanceMs(0);
     std::vector<WirePdu> out = Out();
     ASSERT_EQ(Types(out), std::vector<unsigned>{0x47});
+    EXPECT_EQ(out[0].payload, "later");
     EXPECT_EQ(out[0].ack, 1);
+    link.wire.clear();
+    AdvanceMs(0);
+    EXPECT_TRUE(link.wire.empty());
+}
+
+// A delivery of several acknowledged PDUs is answered once it is read, by one keep-alive that
+// acks all of it: the sender gets back at once all the room its write took.
+TEST_F(RlbTcpConn, OneDeliveryIsAnsweredByOneKeepaliveForAllOfIt) {
+    In(Data(0x47, 0, std::string(3000, 'a')) + Data(0x47, 0, std::string(3000, 'b')) +
+       Data(0x47, 0, std::string(3000, 'c')));
+    std::vector<WirePdu> out = Out();
+    ASSERT_EQ(Types(out), std::vector<unsigned>{0x44});
+    EXPECT_EQ(out[0].ack, 3);
+    EXPECT_EQ(user.messages.size(), 3u);
 }
 
 // Without send-now nothing waits for a timer: a lone message leaves at once, and those handed
@@ -141,6 +156,25 @@ TEST_F(RlbTcpConn, DataWithoutSendNowLeavesAtOnceAndWhatFollowsInOneWriteNextTur
     ASSERT_EQ(Send(conn, "six", 1), RT_OK);
     EXPECT_EQ(Out().size(), 6u);
     EXPECT_EQ(link.sends, writesBefore + 4);
+}
+
+// While more than the peer acks at a time waits for its ack, a burst is under way: a message
+// without send-now gathers with what follows it in the turn instead of leaving alone. Once the
+// ack has come, the next one leaves at once again.
+TEST_F(RlbTcpConn, WhileAnAckIsOwedMessagesGatherToTheTurnsEnd) {
+    ASSERT_EQ(Send(conn, std::string(5000, 'x')), RT_OK);
+    int writesBefore = link.sends;
+    for (const char* text : {"one", "two"}) ASSERT_EQ(Send(conn, text, 0), RT_OK);
+    EXPECT_EQ(link.sends, writesBefore);
+    AdvanceMs(0);
+    EXPECT_EQ(link.sends, writesBefore + 1);
+    std::vector<WirePdu> out = Out();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1].payload + out[2].payload, "onetwo");
+    In(Keepalive(3));
+    ASSERT_EQ(Send(conn, "three", 0), RT_OK);
+    EXPECT_EQ(link.sends, writesBefore + 2);
+    EXPECT_EQ(Out().size(), 4u);
 }
 
 // The byte limit counts unacknowledged data: once full, sends are refused until the peer's ack
