@@ -1,7 +1,8 @@
 // Loopback goodput of the reliable UDP connection with 1 KiB reliable ordered messages, through
-// a relay that loses none, 5% or 20% of the datagrams, as a ratio to the length-packaged TCP
-// connection moving the same messages in the same run; and the process CPU time per megabyte
-// the reliable UDP connection delivers.
+// a relay that loses none, 5% or 20% of the datagrams, or delays each by 0 to 60 ms so that
+// they arrive out of order, as a ratio to the length-packaged TCP connection moving the same
+// messages in the same run; and the process CPU time per megabyte the reliable UDP connection
+// delivers.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -133,11 +134,13 @@ private:
 void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     UseBenchHome();
     const double loss = aState.range(0) / 100.0;
+    const int jitterMs = static_cast<int>(aState.range(1));
     const unsigned short tcpPort = FreeLoopbackPort(SOCK_STREAM);
     const unsigned short udpPort = FreeLoopbackPort(SOCK_DGRAM);
     LossyUdpRelay relay(udpPort, 17);
     LossyUdpRelay::Faults faults;
     faults.loss = loss;
+    faults.delayMaxMs = jitterMs;
     relay.SetFaults(faults);
     if (!relay.Start()) {
         aState.SkipWithError("relay");
@@ -164,16 +167,20 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     }
     const double megabytes = static_cast<double>(kBytesPerRun) * aState.iterations() / 1e6;
     aState.counters["rudp_MBps"] = megabytes / rudpSeconds;
+    aState.counters["rudp_msgs_per_s"] =
+        static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations() / rudpSeconds;
     aState.counters["lenpkg_tcp_MBps"] = megabytes / tcpSeconds;
     aState.counters["rudp_to_tcp"] = tcpSeconds / rudpSeconds;
     aState.counters["rudp_cpu_ms_per_MB"] = rudpCpu * 1000 / megabytes;
     relay.Stop();
 }
 
+// Arguments: the loss in percent, the longest delay in milliseconds.
 BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
-    ->Arg(0)
-    ->Arg(5)
-    ->Arg(20)
+    ->Args({0, 0})
+    ->Args({5, 0})
+    ->Args({20, 0})
+    ->Args({0, 60})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

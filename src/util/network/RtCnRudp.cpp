@@ -78,8 +78,8 @@ CRtRudpConn::CRtRudpConn()
       m_wNextSplitId(0),
       m_SendStream(kSendStreamBytes),
       m_llAckTimerStart(0),
-      m_llRtt(0),
       m_llResendTime(0),
+      m_llOvertakenBefore(0),
       m_llLastUpdateTime(GetRtRudpTimeUS()),
       m_dBandwidth(kBandwidthBits),
       m_dAvailableBandwidth(0),
@@ -209,7 +209,8 @@ RtResult CRtRudpConn::SendBuffered(unsigned char aType, CRtMessageBlock& aData, 
 RtResult CRtRudpConn::SendBuffered_i() {
     if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
     WrapUpPdusToPackets();
-    return UpdateSending(m_llLastUpdateTime, 0);
+    // Stamped with the time they leave: the round trip and the resend wait count from it.
+    return UpdateSending(GetRtRudpTimeUS(), 0);
 }
 
 void CRtRudpConn::WrapUpPdusToPackets() {
@@ -299,15 +300,8 @@ void CRtRudpConn::SplitPacket(RtRudpPacket* aPacket) {
 }
 
 void CRtRudpConn::SetPing(long long aMilliseconds) {
-    m_llRtt = std::min(std::max(aMilliseconds, 30LL), 1500LL);
-    long long resendMs;
-    if (m_llRtt < 80)
-        resendMs = 3 * m_llRtt;
-    else if (m_llRtt < 120)
-        resendMs = 240;
-    else
-        resendMs = 2 * m_llRtt;
-    m_llResendTime = resendMs * 1000;
+    m_RoundTrip.Seed(aMilliseconds * 1000);
+    m_llResendTime = m_RoundTrip.GetResendTimeUs();
 }
 
 RtResult CRtRudpConn::RunSendCycle(long long aNow) {
@@ -454,7 +448,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
                 m_pPool->Delete(packet);
                 continue;
             }
-            if (packet->m_lastSendTime + m_llResendTime >= aNow) break;
+            if (!IsResendDue(packet, aNow)) break;
             bool resend =
                 packet->m_pduType == RUDP_PDU_RESEND_ALWAYS || packet->m_resendLimit == -1;
             if (!resend && packet->m_resendLimit > 0) {
@@ -506,6 +500,12 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
     return count;
 }
 
+bool CRtRudpConn::IsResendDue(const RtRudpPacket* aPacket, long long aNow) const {
+    if (aPacket->m_lastSendTime + m_llResendTime < aNow) return true;
+    return aPacket->m_lastSendTime < m_llOvertakenBefore &&
+           aPacket->m_lastSendTime + m_RoundTrip.GetOvertakenWaitUs() <= aNow;
+}
+
 void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) {
     if (IsReleased()) return;
     const unsigned chainLength = aData.GetChainedLength();
@@ -537,7 +537,8 @@ void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTranspor
     }
     m_llLastReceiveTime = now;
     if (hasAcks) {
-        HandleAcks(acks, now);
+        // The round trip is measured to the microsecond: the last update may be a tick old.
+        HandleAcks(acks, GetRtRudpTimeUS());
         if (GetStatus() == STATUS_CLOSED && m_ResendMap.empty()) {
             DropReadPackets(pool);
             Release();
@@ -632,25 +633,27 @@ bool CRtRudpConn::FitsConnection(const RtRudpPacket* aPacket) const {
 }
 
 void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow) {
-    long long sum = m_llRtt;
-    long long samples = 0;
+    bool sampled = false;
     // Only the outstanding numbers inside each range are visited, however wide the range.
     for (const RangeNode<unsigned short>& range : aAcks) {
         PacketMap::iterator it = m_ResendMap.lower_bound(range.m_lowest);
         while (it != m_ResendMap.end() && it->first <= range.m_highest) {
             RtRudpPacket* packet = it->second;
             it = m_ResendMap.erase(it);
-            const long long sample = (aNow - packet->m_lastSendTime) / 1000;
+            // A packet sent more than once does not tell which of its copies arrived: it gives
+            // neither a round trip nor a sign that those sent before it were overtaken.
+            const long long sentAt = packet->m_lastSendTime;
+            if (sentAt == packet->m_creationTime && sentAt <= aNow) {
+                m_RoundTrip.AddSample(aNow - sentAt);
+                m_llOvertakenBefore = std::max(m_llOvertakenBefore, sentAt);
+                sampled = true;
+            }
             packet->m_lastSendTime = 0;  // the resend queue discards it
             ReleasePayload(packet);
-            if (sample > 0 && sample < 3 * m_llRtt) {
-                sum += sample;
-                ++samples;
-            }
         }
     }
     if (aAcks.Size() > 0) m_llAckTimerStart = m_ResendMap.empty() ? 0 : aNow;
-    if (samples > 0) SetPing(sum / (samples + 1));
+    if (sampled) m_llResendTime = m_RoundTrip.GetResendTimeUs();
 }
 
 void CRtRudpConn::ReceivePacket(RtRudpPacket* aPacket, long long aNow) {

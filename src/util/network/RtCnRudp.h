@@ -14,6 +14,7 @@
 #include "util/network/RtRudpPacketCoder.h"
 #include "util/network/RtRudpPdu.h"
 #include "util/network/RtRudpReceiveWindow.h"
+#include "util/network/RtRudpRoundTrip.h"
 #include "util/network/RtRudpSplitReassembly.h"
 #include "util/network/SingleProducerConsumer.h"
 
@@ -113,15 +114,18 @@ public:
     RtResult SendBitStream(BitStream* aStream);
     // Turns the messages handed over into packets and sends what is new.
     RtResult SendBuffered_i();
-    // The round-trip time in milliseconds, and the resend time that follows from it.
+    // Takes aMilliseconds as the round trip until one is measured, and the resend time that
+    // follows from it.
     void SetPing(long long aMilliseconds);
     // Frees everything the connection holds; a no-op once released.
     void Release();
 
     const CRtInetAddr& GetLocalAddr() const { return m_addrLocal; }
     const CRtInetAddr& GetPeerAddr() const { return m_addrPeer; }
-    long long GetRtt() const { return m_llRtt; }
+    // The smoothed round trip in whole milliseconds; the resend time in microseconds.
+    long long GetRtt() const { return (m_RoundTrip.GetSmoothedUs() + 500) / 1000; }
     long long GetResendTime() const { return m_llResendTime; }
+    const CRtRudpRoundTrip& GetRoundTrip() const { return m_RoundTrip; }
     uint32_t GetSendBufferInUse() const {
         return m_dwBytesQueued.load() - m_dwBytesReleased.load();
     }
@@ -155,6 +159,10 @@ private:
     void WrapUpPdusToPackets();
     void SplitPacket(RtRudpPacket* aPacket);
     int GenerateDatagram(BitStream& aStream, long long aNow, int aWithResends);
+    // Whether the packet first in the resend queue is to go again: its resend time has passed,
+    // or a packet sent after it was acknowledged and it is overdue by what round trips vary.
+    // Both grow with the last send time, so no later packet of the queue is due when it is not.
+    bool IsResendDue(const RtRudpPacket* aPacket, long long aNow) const;
     bool Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const;
     void WritePacket(BitStream& aStream, const RtRudpPacket* aPacket, bool& aFirstItem);
     // The packet's payload goes back to the sender's budget and is destroyed.
@@ -218,8 +226,11 @@ private:
     unsigned short m_OrderedWrite[kChannels];
     BitStream m_SendStream;
     long long m_llAckTimerStart;
-    long long m_llRtt;         // milliseconds
+    CRtRudpRoundTrip m_RoundTrip;
     long long m_llResendTime;  // microseconds
+    // The last send time of the latest packet sent once that the peer acknowledged: what was
+    // sent before it and is still outstanding was overtaken.
+    long long m_llOvertakenBefore;
     long long m_llLastUpdateTime;
     double m_dBandwidth;
     double m_dAvailableBandwidth;
