@@ -45,8 +45,9 @@ double CpuSeconds() {
 // messages as fast as its connection takes them, the server counts the bytes.
 class Link : public IRtAcceptorConnectorSink, public IRtTransportSink {
 public:
-    Link(uint32_t aType, unsigned short aListenPort, unsigned short aConnectPort)
-        : m_Message(kMessageBytes, 'm') {
+    Link(uint32_t aType, unsigned short aListenPort, unsigned short aConnectPort,
+         uint32_t aSendBuffer)
+        : m_Message(kMessageBytes, 'm'), m_SendBuffer(aSendBuffer) {
         OnNetwork([&] {
             CRtConnectionManager::Instance()->CreateConnectionServer(aType, m_Acceptor.ParaOut());
             m_Acceptor->StartListen(this, CRtInetAddr("127.0.0.1", aListenPort));
@@ -93,8 +94,7 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (aId->IsConnector()) {
             m_Client = aTrpt;
-            uint32_t window = 256 * 1024;
-            aTrpt->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &window);
+            aTrpt->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &m_SendBuffer);
         } else {
             m_Server = aTrpt;
         }
@@ -121,6 +121,7 @@ private:
     }
 
     std::string m_Message;
+    uint32_t m_SendBuffer;
     CRtAutoPtr<IRtAcceptor> m_Acceptor;
     CRtAutoPtr<IRtConnector> m_Connector;
     CRtAutoPtr<IRtTransport> m_Client;
@@ -135,6 +136,7 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     UseBenchHome();
     const double loss = aState.range(0) / 100.0;
     const int jitterMs = static_cast<int>(aState.range(1));
+    const uint32_t sendBuffer = static_cast<uint32_t>(aState.range(2)) * 1024;
     const unsigned short tcpPort = FreeLoopbackPort(SOCK_STREAM);
     const unsigned short udpPort = FreeLoopbackPort(SOCK_DGRAM);
     LossyUdpRelay relay(udpPort, 17);
@@ -146,8 +148,8 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
         aState.SkipWithError("relay");
         return;
     }
-    Link rudp(RT_CONNECTION_TYPE_RUDP, udpPort, relay.ClientSidePort());
-    Link tcp(RT_CONNECTION_TYPE_LENPKG_TCP, tcpPort, tcpPort);
+    Link rudp(RT_CONNECTION_TYPE_RUDP, udpPort, relay.ClientSidePort(), sendBuffer);
+    Link tcp(RT_CONNECTION_TYPE_LENPKG_TCP, tcpPort, tcpPort, sendBuffer);
     if (!rudp.WaitConnected() || !tcp.WaitConnected()) {
         aState.SkipWithError("connect");
         return;
@@ -175,12 +177,17 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     relay.Stop();
 }
 
-// Arguments: the loss in percent, the longest delay in milliseconds.
+// Arguments: the loss in percent, the longest delay in milliseconds, the send buffer in KiB.
+// With 0-60 ms of delay a round trip takes 60 ms on average, so 256 KiB in flight cannot move
+// more than about 4.4 MB/s whatever the protocol does; the 8 MiB pair shows whether late
+// datagrams cost more than that.
 BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
-    ->Args({0, 0})
-    ->Args({5, 0})
-    ->Args({20, 0})
-    ->Args({0, 60})
+    ->Args({0, 0, 256})
+    ->Args({5, 0, 256})
+    ->Args({20, 0, 256})
+    ->Args({0, 60, 256})
+    ->Args({0, 0, 8192})
+    ->Args({0, 60, 8192})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -29,7 +29,8 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
 }
 
 long long CRtRudpRoundTrip::GetResendTimeUs() const {
-    return std::min(std::max(m_llSmoothedUs + 4 * m_llDeviationUs, kMinResendUs), kMaxResendUs);
+    const long long wait = m_llSmoothedUs + std::max(m_llSmoothedUs, 4 * m_llDeviationUs);
+    return std::min(std::max(wait, kMinResendUs), kMaxResendUs);
 }
 
 long long CRtRudpRoundTrip::GetOvertakenWaitUs() const {

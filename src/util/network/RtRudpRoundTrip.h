@@ -26,7 +26,10 @@ public:
 
     long long GetSmoothedUs() const { return m_llSmoothedUs; }
     long long GetDeviationUs() const { return m_llDeviationUs; }
-    // How long a packet waits for its acknowledgement before it is resent.
+    // How long a packet waits for its acknowledgement before it is resent: a smoothed round
+    // trip and the larger of another one and four deviations. Losses the acknowledgements show
+    // go sooner (below); this wait is for those they cannot show, such as the last datagrams of
+    // a burst, and must not fire for a round trip that a queue lengthened a little.
     long long GetResendTimeUs() const;
     // How long a packet that a later one overtook may still be on its way: a smoothed round
     // trip and three times its deviation, no longer than the resend time. A datagram delayed no
