@@ -155,10 +155,13 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
         return;
     }
     double rudpSeconds = 0, tcpSeconds = 0, rudpCpu = 0;
+    uint64_t datagrams = 0;
     for (auto _ : aState) {
         const double cpuBefore = CpuSeconds();
+        const uint64_t forwardedBefore = relay.GetForwarded() + relay.GetDropped();
         const double r = rudp.Run(kBytesPerRun);
         rudpCpu += CpuSeconds() - cpuBefore;
+        datagrams += relay.GetForwarded() + relay.GetDropped() - forwardedBefore;
         const double t = tcp.Run(kBytesPerRun);
         if (r < 0 || t < 0) {
             aState.SkipWithError("timed out");
@@ -174,6 +177,10 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     aState.counters["lenpkg_tcp_MBps"] = megabytes / tcpSeconds;
     aState.counters["rudp_to_tcp"] = tcpSeconds / rudpSeconds;
     aState.counters["rudp_cpu_ms_per_MB"] = rudpCpu * 1000 / megabytes;
+    // Data, resends and acknowledgements both ways: what a message costs the path.
+    aState.counters["datagrams_per_msg"] =
+        static_cast<double>(datagrams) /
+        (static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations());
     relay.Stop();
 }
 

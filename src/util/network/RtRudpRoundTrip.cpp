@@ -12,6 +12,7 @@ long long ClampRoundTrip(long long aUs) {
 void CRtRudpRoundTrip::Seed(long long aUs) {
     m_llSmoothedUs = ClampRoundTrip(aUs);
     m_llDeviationUs = m_llSmoothedUs / 2;
+    m_llPeakUs = m_llSmoothedUs;
     m_bMeasured = false;
 }
 
@@ -20,12 +21,14 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
     if (!m_bMeasured) {
         m_llSmoothedUs = sample;
         m_llDeviationUs = sample / 2;
+        m_llPeakUs = sample;
         m_bMeasured = true;
         return;
     }
     const long long error = sample - m_llSmoothedUs;
     m_llDeviationUs += (std::llabs(error) - m_llDeviationUs) / 4;
     m_llSmoothedUs += error / 8;
+    m_llPeakUs = std::max(sample, m_llPeakUs - (m_llPeakUs - m_llSmoothedUs) / 1024);
 }
 
 long long CRtRudpRoundTrip::GetResendTimeUs() const {
@@ -34,5 +37,5 @@ long long CRtRudpRoundTrip::GetResendTimeUs() const {
 }
 
 long long CRtRudpRoundTrip::GetOvertakenWaitUs() const {
-    return std::min(m_llSmoothedUs + 3 * m_llDeviationUs, GetResendTimeUs());
+    return std::min(std::max(m_llPeakUs, m_llSmoothedUs + 3 * m_llDeviationUs), kMaxResendUs);
 }
