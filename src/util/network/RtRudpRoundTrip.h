@@ -12,9 +12,11 @@ class CRtRudpRoundTrip {
 public:
     // The estimate stays within these; a sample above the longest counts as the longest.
     static constexpr long long kMaxRoundTripUs = 1500000;
-    // The resend time never falls below the first, which covers the network thread waking a
-    // little late, nor rises above the second.
-    static constexpr long long kMinResendUs = 1000;
+    // The resend time never falls below the first nor rises above the second. It is the wait
+    // for a path gone silent, which the flow control looks at every 30 ms anyway; the floor
+    // keeps a network thread busy with a burst for a few milliseconds, while acknowledgements
+    // wait in its socket, from taking that for silence.
+    static constexpr long long kMinResendUs = 10000;
     static constexpr long long kMaxResendUs = 2 * kMaxRoundTripUs;
 
     CRtRudpRoundTrip() { Seed(100000); }

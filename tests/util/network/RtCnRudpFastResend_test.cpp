@@ -142,19 +142,19 @@ TEST_F(FastResend, ResendsOnTheTimerBackOffWhileThePathIsSilentAndStopOnceItMove
     OnNetwork([&] {
         for (int i = 0; i < 12; ++i) RoundTrip(300);
         const long long firstWait = pair.a->GetResendTime();
-        ASSERT_EQ(1000, firstWait) << "the floor";
+        ASSERT_EQ(10000, firstWait) << "the floor";
 
-        // The path goes silent for 40 ms: without the back-off, a resend every millisecond.
+        // The path goes silent for 160 ms: without the back-off, a resend every 10 ms.
         std::vector<std::string> datagrams = SendApart({"m0"});
         int resends = 0;
-        for (int step = 0; step < 400; ++step) {
+        for (int step = 0; step < 1600; ++step) {
             pair.Advance(100);
             pair.a->RunSendCycle(pair.Now());
             resends += static_cast<int>(Payloads(Take(*pair.wireA.Get())).size());
         }
         EXPECT_GE(resends, 3);
         EXPECT_LE(resends, 6) << "each wait twice the one before";
-        EXPECT_GT(pair.a->GetResendTime(), 16 * firstWait);
+        EXPECT_GT(pair.a->GetResendTime(), 8 * firstWait);
 
         // It moves again: the acknowledgement ends the back-off.
         Arrive(pair.b, {datagrams[0]});

@@ -130,7 +130,7 @@ TEST(RtRudpConn, AKindPriorityOrChannelOutOfRangeIsTakenAsReliableOrderedMediumA
 TEST(RtRudpConn, SetPingSeedsTheRoundTripAndTheResendTimeIsThreeRoundTripsWithinItsBounds) {
     struct Case {
         long long ms, rtt, resendUs;
-    } cases[] = {{0, 0, 1000},       {10, 10, 30000},     {79, 79, 237000},
+    } cases[] = {{0, 0, 10000},      {10, 10, 30000},     {79, 79, 237000},
                  {120, 120, 360000}, {500, 500, 1500000}, {2000, 1500, 3000000}};
     Pair pair;
     OnNetwork([&] {

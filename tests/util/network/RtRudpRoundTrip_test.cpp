@@ -19,15 +19,15 @@ struct Case {
 TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
     const Case cases[] = {
         {"the seed alone: three round trips", 100000, {}, 100000, 50000, 100000, 300000, 250000},
-        {"the first sample replaces the seed", 100000, {400}, 400, 200, 400, 1200, 1000},
-        {"a loopback round trip is not rounded to 0", 100000, {80}, 80, 40, 80, 1000, 200},
+        {"the first sample replaces the seed", 100000, {400}, 400, 200, 400, 10000, 1000},
+        {"a loopback round trip is not rounded to 0", 100000, {80}, 80, 40, 80, 10000, 200},
         {"steady samples: the deviation fades, the resend time keeps its floor",
          100000,
          {300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300},
          300,
          7,
          300,
-         1000,
+         10000,
          321},
         {"a late sample moves the estimate by an eighth, the deviation by a quarter",
          100000,
@@ -53,7 +53,7 @@ TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
          1500000,
          3000000,
          3000000},
-        {"a sample from a clock that went back counts as 0", 100000, {-50}, 0, 0, 0, 1000, 0},
+        {"a sample from a clock that went back counts as 0", 100000, {-50}, 0, 0, 0, 10000, 0},
     };
     for (const Case& c : cases) {
         CRtRudpRoundTrip estimate;
