@@ -240,15 +240,17 @@ double PlainTransfer(size_t aBytes, unsigned aSize) {
 // The anchor: the same messages over a loopback pair whose sockets are set as the transport sets
 // its own, driven by one thread without blocking: each message is one send (its rest follows
 // when the socket takes it), and the reader drains whatever has arrived between sends. 0 when no
-// pair could be made.
-double AnchorTransfer(size_t aBytes, unsigned aSize) {
+// pair could be made. With aKernelBuffers the buffers are left to the kernel's tuning.
+double AnchorTransfer(size_t aBytes, unsigned aSize, bool aKernelBuffers = false) {
     int writer = -1, reader = -1;
     if (!ConnectLoopbackPair(writer, reader)) return 0;
     const int bufferSize = CRtTransportTcp::kSocketBufferSize;
     const int noDelay = 1;
     for (int fd : {writer, reader}) {
-        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize));
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof(bufferSize));
+        if (!aKernelBuffers) {
+            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof(bufferSize));
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof(bufferSize));
+        }
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
@@ -291,18 +293,20 @@ void BM_LenPkgVsPlainTcp(benchmark::State& state) {
         state.SkipWithError("no connection");
         return;
     }
-    double lenPkg = 0, anchor = 0, plain = 0;
+    double lenPkg = 0, anchor = 0, kernelAnchor = 0, plain = 0;
     for (auto _ : state) {
         double seconds = link.Transfer(kBytesPerRun, size);
         state.SetIterationTime(seconds);
         lenPkg += seconds;
         const double anchorSeconds = AnchorTransfer(kBytesPerRun, size);
+        const double kernelAnchorSeconds = AnchorTransfer(kBytesPerRun, size, true);
         const double plainSeconds = PlainTransfer(kBytesPerRun, size);
-        if (anchorSeconds <= 0 || plainSeconds <= 0) {
+        if (anchorSeconds <= 0 || kernelAnchorSeconds <= 0 || plainSeconds <= 0) {
             state.SkipWithError("no loopback TCP pair");
             return;
         }
         anchor += anchorSeconds;
+        kernelAnchor += kernelAnchorSeconds;
         plain += plainSeconds;
     }
     double bytes = double(kBytesPerRun / size * size) * double(state.iterations());
@@ -311,6 +315,8 @@ void BM_LenPkgVsPlainTcp(benchmark::State& state) {
     state.counters["anchor_MiBps"] = bytes / anchor / (1 << 20);
     state.counters["plain_MiBps"] = bytes / plain / (1 << 20);
     state.counters["ratio_to_anchor"] = anchor / lenPkg;
+    // The same one-thread pair with the kernel's own buffers.
+    state.counters["ratio_to_kernel_anchor"] = kernelAnchor / lenPkg;
     state.counters["ratio_to_plain"] = plain / lenPkg;
 }
 BENCHMARK(BM_LenPkgVsPlainTcp)

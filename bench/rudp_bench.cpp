@@ -1,7 +1,8 @@
 // Loopback goodput of the reliable UDP connection with 1 KiB reliable ordered messages, through
-// a relay that loses none, 5% or 20% of the datagrams, as a ratio to the length-packaged TCP
-// connection moving the same messages in the same run; and the process CPU time per megabyte
-// the reliable UDP connection delivers.
+// a relay that loses none, 5% or 20% of the datagrams, or delays each by 0 to 60 ms so that
+// they arrive out of order, as a ratio to the length-packaged TCP connection moving the same
+// messages in the same run; and the process CPU time per megabyte the reliable UDP connection
+// delivers.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -44,8 +45,9 @@ double CpuSeconds() {
 // messages as fast as its connection takes them, the server counts the bytes.
 class Link : public IRtAcceptorConnectorSink, public IRtTransportSink {
 public:
-    Link(uint32_t aType, unsigned short aListenPort, unsigned short aConnectPort)
-        : m_Message(kMessageBytes, 'm') {
+    Link(uint32_t aType, unsigned short aListenPort, unsigned short aConnectPort,
+         uint32_t aSendBuffer)
+        : m_Message(kMessageBytes, 'm'), m_SendBuffer(aSendBuffer) {
         OnNetwork([&] {
             CRtConnectionManager::Instance()->CreateConnectionServer(aType, m_Acceptor.ParaOut());
             m_Acceptor->StartListen(this, CRtInetAddr("127.0.0.1", aListenPort));
@@ -92,8 +94,7 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (aId->IsConnector()) {
             m_Client = aTrpt;
-            uint32_t window = 256 * 1024;
-            aTrpt->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &window);
+            aTrpt->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &m_SendBuffer);
         } else {
             m_Server = aTrpt;
         }
@@ -120,6 +121,7 @@ private:
     }
 
     std::string m_Message;
+    uint32_t m_SendBuffer;
     CRtAutoPtr<IRtAcceptor> m_Acceptor;
     CRtAutoPtr<IRtConnector> m_Connector;
     CRtAutoPtr<IRtTransport> m_Client;
@@ -133,27 +135,33 @@ private:
 void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     UseBenchHome();
     const double loss = aState.range(0) / 100.0;
+    const int jitterMs = static_cast<int>(aState.range(1));
+    const uint32_t sendBuffer = static_cast<uint32_t>(aState.range(2)) * 1024;
     const unsigned short tcpPort = FreeLoopbackPort(SOCK_STREAM);
     const unsigned short udpPort = FreeLoopbackPort(SOCK_DGRAM);
     LossyUdpRelay relay(udpPort, 17);
     LossyUdpRelay::Faults faults;
     faults.loss = loss;
+    faults.delayMaxMs = jitterMs;
     relay.SetFaults(faults);
     if (!relay.Start()) {
         aState.SkipWithError("relay");
         return;
     }
-    Link rudp(RT_CONNECTION_TYPE_RUDP, udpPort, relay.ClientSidePort());
-    Link tcp(RT_CONNECTION_TYPE_LENPKG_TCP, tcpPort, tcpPort);
+    Link rudp(RT_CONNECTION_TYPE_RUDP, udpPort, relay.ClientSidePort(), sendBuffer);
+    Link tcp(RT_CONNECTION_TYPE_LENPKG_TCP, tcpPort, tcpPort, sendBuffer);
     if (!rudp.WaitConnected() || !tcp.WaitConnected()) {
         aState.SkipWithError("connect");
         return;
     }
     double rudpSeconds = 0, tcpSeconds = 0, rudpCpu = 0;
+    uint64_t datagrams = 0;
     for (auto _ : aState) {
         const double cpuBefore = CpuSeconds();
+        const uint64_t forwardedBefore = relay.GetForwarded() + relay.GetDropped();
         const double r = rudp.Run(kBytesPerRun);
         rudpCpu += CpuSeconds() - cpuBefore;
+        datagrams += relay.GetForwarded() + relay.GetDropped() - forwardedBefore;
         const double t = tcp.Run(kBytesPerRun);
         if (r < 0 || t < 0) {
             aState.SkipWithError("timed out");
@@ -164,16 +172,29 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     }
     const double megabytes = static_cast<double>(kBytesPerRun) * aState.iterations() / 1e6;
     aState.counters["rudp_MBps"] = megabytes / rudpSeconds;
+    aState.counters["rudp_msgs_per_s"] =
+        static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations() / rudpSeconds;
     aState.counters["lenpkg_tcp_MBps"] = megabytes / tcpSeconds;
     aState.counters["rudp_to_tcp"] = tcpSeconds / rudpSeconds;
     aState.counters["rudp_cpu_ms_per_MB"] = rudpCpu * 1000 / megabytes;
+    // Data, resends and acknowledgements both ways: what a message costs the path.
+    aState.counters["datagrams_per_msg"] =
+        static_cast<double>(datagrams) /
+        (static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations());
     relay.Stop();
 }
 
+// Arguments: the loss in percent, the longest delay in milliseconds, the send buffer in KiB.
+// With 0-60 ms of delay a round trip takes 60 ms on average, so 256 KiB in flight cannot move
+// more than about 4.4 MB/s whatever the protocol does; the 8 MiB pair shows whether late
+// datagrams cost more than that.
 BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
-    ->Arg(0)
-    ->Arg(5)
-    ->Arg(20)
+    ->Args({0, 0, 256})
+    ->Args({5, 0, 256})
+    ->Args({20, 0, 256})
+    ->Args({0, 60, 256})
+    ->Args({0, 0, 8192})
+    ->Args({0, 60, 8192})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

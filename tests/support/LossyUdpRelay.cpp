@@ -41,6 +41,7 @@ LossyUdpRelay::LossyUdpRelay(unsigned short aServerPort, unsigned aSeed)
       m_Client(),
       m_bHaveClient(false),
       m_Rng(aSeed),
+      m_nArrivals(0),
       m_bStop(false),
       m_nForwarded(0),
       m_nDropped(0) {}
@@ -81,12 +82,9 @@ void LossyUdpRelay::Run() {
     while (!m_bStop.load()) {
         int waitMs = 5;
         if (!m_Pending.empty()) {
-            const long long due = std::min_element(m_Pending.begin(), m_Pending.end(),
-                                                   [](const Pending& a, const Pending& b) {
-                                                       return a.dueUs < b.dueUs;
-                                                   })
-                                      ->dueUs;
-            waitMs = static_cast<int>(std::max(0LL, std::min(5000LL, due - NowUs()) / 1000));
+            // Rounded up: a wait rounded down to 0 would spin until the datagram is due.
+            const long long dueInUs = m_Pending.top().dueUs - NowUs();
+            waitMs = static_cast<int>(std::max(0LL, std::min(5000LL, dueInUs + 999) / 1000));
         }
         ::poll(fds, 2, waitMs);
         const long long now = NowUs();
@@ -122,7 +120,8 @@ void LossyUdpRelay::Receive(int aFd, bool aToServer, long long aNow) {
             const int spread = faults.delayMaxMs - faults.delayMinMs;
             const int delayMs =
                 faults.delayMinMs + (spread > 0 ? static_cast<int>(m_Rng() % (spread + 1)) : 0);
-            m_Pending.push_back({aNow + delayMs * 1000LL, aToServer, buffer.substr(0, n)});
+            m_Pending.push(
+                {aNow + delayMs * 1000LL, m_nArrivals++, aToServer, buffer.substr(0, n)});
         }
     }
 }
@@ -132,12 +131,8 @@ void LossyUdpRelay::Flush(long long aNow) {
     server.sin_family = AF_INET;
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     server.sin_port = htons(m_wServerPort);
-    std::vector<Pending> later;
-    for (Pending& p : m_Pending) {
-        if (p.dueUs > aNow) {
-            later.push_back(std::move(p));
-            continue;
-        }
+    while (!m_Pending.empty() && m_Pending.top().dueUs <= aNow) {
+        const Pending& p = m_Pending.top();
         if (p.toServer) {
             ::sendto(m_fdServerSide, p.bytes.data(), p.bytes.size(), 0,
                      reinterpret_cast<sockaddr*>(&server), sizeof(server));
@@ -146,6 +141,6 @@ void LossyUdpRelay::Flush(long long aNow) {
                      reinterpret_cast<sockaddr*>(&m_Client), sizeof(m_Client));
         }
         ++m_nForwarded;
+        m_Pending.pop();
     }
-    m_Pending.swap(later);
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <queue>
 #include <random>
 #include <string>
 #include <thread>
@@ -41,8 +42,16 @@ public:
 private:
     struct Pending {
         long long dueUs;
+        unsigned long long order;  // of arrival, which breaks ties between equal times
         bool toServer;
         std::string bytes;
+    };
+    // Earliest due first; of equal times, the first to arrive.
+    struct LaterFirst {
+        bool operator()(const Pending& aOne, const Pending& aOther) const {
+            return aOne.dueUs != aOther.dueUs ? aOne.dueUs > aOther.dueUs
+                                              : aOne.order > aOther.order;
+        }
     };
 
     void Run();
@@ -59,7 +68,8 @@ private:
     std::mt19937 m_Rng;
     std::mutex m_FaultsMutex;
     Faults m_Faults;
-    std::vector<Pending> m_Pending;
+    std::priority_queue<Pending, std::vector<Pending>, LaterFirst> m_Pending;
+    unsigned long long m_nArrivals;
     std::atomic<bool> m_bStop;
     std::atomic<uint64_t> m_nForwarded;
     std::atomic<uint64_t> m_nDropped;

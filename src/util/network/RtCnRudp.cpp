@@ -34,6 +34,10 @@ const uint32_t kBufferWarning = 3072;
 const unsigned short kMaxNumberSpan = 16384;
 // Numbers up to half the 16-bit space ahead of the receive window's base are new.
 const unsigned kHalfNumberSpace = 32768;
+// Packets taken for lost because later ones were acknowledged go again no faster than
+// acknowledged ones leave the path, up to this many at once: where the path itself drops them
+// for lack of room, resending at once would only crowd it more.
+const unsigned kMaxOvertakenCredit = 256;
 // Datagrams that do not fit a connection logged each; the rest are counted.
 const unsigned kLoggedDrops = 16;
 // A received fragment of an unreliable message is kept this long for the rest of it.
@@ -78,8 +82,12 @@ CRtRudpConn::CRtRudpConn()
       m_wNextSplitId(0),
       m_SendStream(kSendStreamBytes),
       m_llAckTimerStart(0),
-      m_llRtt(0),
       m_llResendTime(0),
+      m_llOvertakenBefore(0),
+      m_llLastBackOff(0),
+      m_llLastAckProgress(0),
+      m_bResentOnTimer(false),
+      m_nOvertakenCredit(0),
       m_llLastUpdateTime(GetRtRudpTimeUS()),
       m_dBandwidth(kBandwidthBits),
       m_dAvailableBandwidth(0),
@@ -209,7 +217,8 @@ RtResult CRtRudpConn::SendBuffered(unsigned char aType, CRtMessageBlock& aData, 
 RtResult CRtRudpConn::SendBuffered_i() {
     if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
     WrapUpPdusToPackets();
-    return UpdateSending(m_llLastUpdateTime, 0);
+    // Stamped with the time they leave: the round trip and the resend wait count from it.
+    return UpdateSending(GetRtRudpTimeUS(), 0);
 }
 
 void CRtRudpConn::WrapUpPdusToPackets() {
@@ -299,15 +308,8 @@ void CRtRudpConn::SplitPacket(RtRudpPacket* aPacket) {
 }
 
 void CRtRudpConn::SetPing(long long aMilliseconds) {
-    m_llRtt = std::min(std::max(aMilliseconds, 30LL), 1500LL);
-    long long resendMs;
-    if (m_llRtt < 80)
-        resendMs = 3 * m_llRtt;
-    else if (m_llRtt < 120)
-        resendMs = 240;
-    else
-        resendMs = 2 * m_llRtt;
-    m_llResendTime = resendMs * 1000;
+    m_RoundTrip.Seed(aMilliseconds * 1000);
+    m_llResendTime = m_RoundTrip.GetResendTimeUs();
 }
 
 RtResult CRtRudpConn::RunSendCycle(long long aNow) {
@@ -371,6 +373,16 @@ RtResult CRtRudpConn::SendBitStream(BitStream* aStream) {
 
 RtResult CRtRudpConn::UpdateSending(long long aNow, int aWithResends) {
     if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
+    const RtResult rv = SendDatagrams(aNow, aWithResends);
+    // Once for all the packets due at this time, so that each of them goes again.
+    if (m_bResentOnTimer) {
+        m_bResentOnTimer = false;
+        BackOffResendTime(aNow);
+    }
+    return rv;
+}
+
+RtResult CRtRudpConn::SendDatagrams(long long aNow, int aWithResends) {
     m_llLastUpdateTime = aNow;
     m_dAvailableBandwidth = m_dBandwidth;
     const double floor = std::min(8.0 * m_nMaxDatagramSize, m_dBandwidth);
@@ -454,7 +466,10 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
                 m_pPool->Delete(packet);
                 continue;
             }
-            if (packet->m_lastSendTime + m_llResendTime >= aNow) break;
+            // Both waits grow with the last send time, so when the first packet of the queue is
+            // not due, none after it is.
+            const bool overtaken = m_nOvertakenCredit > 0 && IsOvertaken(packet, aNow);
+            if (!overtaken && !IsSilentTooLong(packet, aNow)) break;
             bool resend =
                 packet->m_pduType == RUDP_PDU_RESEND_ALWAYS || packet->m_resendLimit == -1;
             if (!resend && packet->m_resendLimit > 0) {
@@ -465,13 +480,21 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
                 ++m_wSendDropCount;
                 ReleasePayload(packet);
                 m_ResendMap.erase(packet->m_messageNumber);
-                // Nothing outstanding any more: the silence of the peer no longer counts.
-                if (m_ResendMap.empty()) m_llAckTimerStart = 0;
+                // Nothing outstanding any more: the silence of the peer no longer counts, nor
+                // does the back-off it caused.
+                if (m_ResendMap.empty()) {
+                    m_llAckTimerStart = 0;
+                    m_llResendTime = m_RoundTrip.GetResendTimeUs();
+                }
                 m_ResendQueue.pop_front();
                 m_pPool->Delete(packet);
                 continue;
             }
             if (!Fits(aStream, packet)) return count;
+            if (overtaken)
+                --m_nOvertakenCredit;
+            else
+                m_bResentOnTimer = true;
             m_ResendQueue.pop_front();
             WritePacket(aStream, packet, firstItem);
             packet->m_lastSendTime = aNow;
@@ -506,6 +529,23 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
     return count;
 }
 
+bool CRtRudpConn::IsOvertaken(const RtRudpPacket* aPacket, long long aNow) const {
+    return aPacket->m_lastSendTime < m_llOvertakenBefore &&
+           aPacket->m_lastSendTime + m_RoundTrip.GetOvertakenWaitUs() <= aNow;
+}
+
+bool CRtRudpConn::IsSilentTooLong(const RtRudpPacket* aPacket, long long aNow) const {
+    return aPacket->m_lastSendTime + m_llResendTime < aNow &&
+           m_llLastAckProgress + m_llResendTime < aNow;
+}
+
+void CRtRudpConn::BackOffResendTime(long long aNow) {
+    if (aNow - m_llLastBackOff < m_llResendTime) return;
+    m_llLastBackOff = aNow;
+    m_llResendTime =
+        std::max(m_llResendTime, std::min(2 * m_llResendTime, CRtRudpRoundTrip::kMaxResendUs));
+}
+
 void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) {
     if (IsReleased()) return;
     const unsigned chainLength = aData.GetChainedLength();
@@ -537,7 +577,8 @@ void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTranspor
     }
     m_llLastReceiveTime = now;
     if (hasAcks) {
-        HandleAcks(acks, now);
+        // The round trip is measured to the microsecond: the last update may be a tick old.
+        HandleAcks(acks, GetRtRudpTimeUS());
         if (GetStatus() == STATUS_CLOSED && m_ResendMap.empty()) {
             DropReadPackets(pool);
             Release();
@@ -632,25 +673,32 @@ bool CRtRudpConn::FitsConnection(const RtRudpPacket* aPacket) const {
 }
 
 void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow) {
-    long long sum = m_llRtt;
-    long long samples = 0;
+    bool progressed = false;
     // Only the outstanding numbers inside each range are visited, however wide the range.
     for (const RangeNode<unsigned short>& range : aAcks) {
         PacketMap::iterator it = m_ResendMap.lower_bound(range.m_lowest);
         while (it != m_ResendMap.end() && it->first <= range.m_highest) {
             RtRudpPacket* packet = it->second;
             it = m_ResendMap.erase(it);
-            const long long sample = (aNow - packet->m_lastSendTime) / 1000;
+            // A packet sent more than once does not tell which of its copies arrived: it gives
+            // neither a round trip nor a sign that those sent before it were overtaken.
+            const long long sentAt = packet->m_lastSendTime;
+            if (sentAt == packet->m_creationTime && sentAt <= aNow) {
+                m_RoundTrip.AddSample(aNow - sentAt);
+                m_llOvertakenBefore = std::max(m_llOvertakenBefore, sentAt);
+            }
             packet->m_lastSendTime = 0;  // the resend queue discards it
             ReleasePayload(packet);
-            if (sample > 0 && sample < 3 * m_llRtt) {
-                sum += sample;
-                ++samples;
-            }
+            progressed = true;
+            m_nOvertakenCredit = std::min(m_nOvertakenCredit + 1, kMaxOvertakenCredit);
         }
     }
     if (aAcks.Size() > 0) m_llAckTimerStart = m_ResendMap.empty() ? 0 : aNow;
-    if (samples > 0) SetPing(sum / (samples + 1));
+    // Progress ends a back-off: the path moves, and the estimate says how fast.
+    if (progressed) {
+        m_llLastAckProgress = aNow;
+        m_llResendTime = m_RoundTrip.GetResendTimeUs();
+    }
 }
 
 void CRtRudpConn::ReceivePacket(RtRudpPacket* aPacket, long long aNow) {

@@ -14,6 +14,7 @@
 #include "util/network/RtRudpPacketCoder.h"
 #include "util/network/RtRudpPdu.h"
 #include "util/network/RtRudpReceiveWindow.h"
+#include "util/network/RtRudpRoundTrip.h"
 #include "util/network/RtRudpSplitReassembly.h"
 #include "util/network/SingleProducerConsumer.h"
 
@@ -113,15 +114,18 @@ public:
     RtResult SendBitStream(BitStream* aStream);
     // Turns the messages handed over into packets and sends what is new.
     RtResult SendBuffered_i();
-    // The round-trip time in milliseconds, and the resend time that follows from it.
+    // Takes aMilliseconds as the round trip until one is measured, and the resend time that
+    // follows from it.
     void SetPing(long long aMilliseconds);
     // Frees everything the connection holds; a no-op once released.
     void Release();
 
     const CRtInetAddr& GetLocalAddr() const { return m_addrLocal; }
     const CRtInetAddr& GetPeerAddr() const { return m_addrPeer; }
-    long long GetRtt() const { return m_llRtt; }
+    // The smoothed round trip in whole milliseconds; the resend time in microseconds.
+    long long GetRtt() const { return (m_RoundTrip.GetSmoothedUs() + 500) / 1000; }
     long long GetResendTime() const { return m_llResendTime; }
+    const CRtRudpRoundTrip& GetRoundTrip() const { return m_RoundTrip; }
     uint32_t GetSendBufferInUse() const {
         return m_dwBytesQueued.load() - m_dwBytesReleased.load();
     }
@@ -154,7 +158,22 @@ private:
                           int aPriority, unsigned aChannel, int aMaxResends, int aTakeOver);
     void WrapUpPdusToPackets();
     void SplitPacket(RtRudpPacket* aPacket);
+    RtResult SendDatagrams(long long aNow, int aWithResends);
     int GenerateDatagram(BitStream& aStream, long long aNow, int aWithResends);
+    // Whether a packet sent after this one was acknowledged and this one is overdue by what
+    // round trips vary: then it is taken for lost without waiting for its resend time.
+    bool IsOvertaken(const RtRudpPacket* aPacket, long long aNow) const;
+    // Whether the packet has waited its resend time and so has the path since its last
+    // acknowledgement. While acknowledgements come, a loss shows as a packet overtaken, and a
+    // packet not yet acknowledged is more likely queued behind the others than lost: resending
+    // it on its own time would only lengthen the queue. The wait is for losses nothing can
+    // show, such as the last datagrams of a burst.
+    bool IsSilentTooLong(const RtRudpPacket* aPacket, long long aNow) const;
+    // A resend on the timer means the round trip grew past the estimate or the path went
+    // silent: the resend time doubles, once per resend time, until an acknowledgement shows
+    // progress again. A path that slows down all at once so costs a few rounds of resends
+    // rather than one per floor of the resend time.
+    void BackOffResendTime(long long aNow);
     bool Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const;
     void WritePacket(BitStream& aStream, const RtRudpPacket* aPacket, bool& aFirstItem);
     // The packet's payload goes back to the sender's budget and is destroyed.
@@ -218,8 +237,17 @@ private:
     unsigned short m_OrderedWrite[kChannels];
     BitStream m_SendStream;
     long long m_llAckTimerStart;
-    long long m_llRtt;         // milliseconds
+    CRtRudpRoundTrip m_RoundTrip;
     long long m_llResendTime;  // microseconds
+    // The last send time of the latest packet sent once that the peer acknowledged: what was
+    // sent before it and is still outstanding was overtaken. Packets of the same microsecond
+    // are not told apart, so none of them counts as overtaken by another.
+    long long m_llOvertakenBefore;
+    long long m_llLastBackOff;
+    long long m_llLastAckProgress;  // when an acknowledgement last freed a packet
+    bool m_bResentOnTimer;          // by the datagrams being built
+    // Overtaken packets that may go again: one per packet acknowledged.
+    unsigned m_nOvertakenCredit;
     long long m_llLastUpdateTime;
     double m_dBandwidth;
     double m_dAvailableBandwidth;

@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "util/framework/RtErrnoGuard.h"
 #include "util/h/RtDebug.h"
@@ -19,6 +20,23 @@ char s_RecvBuffer[CRtTransportTcp::kRecvBufferSize];
 iovec s_Iov[CRtTransportTcp::kMaxIovPerWrite];
 
 bool IsRegistered(RtResult aRv) { return aRv == RT_OK || aRv == RT_ERROR_FOUND; }
+
+// The aField-th number of /proc/sys/net/ipv4/<aName>, -1 when it cannot be read.
+long ReadSysctl(const char* aName, int aField) {
+    char path[128];
+    snprintf(path, sizeof(path), "/proc/sys/net/ipv4/%s", aName);
+    FILE* file = fopen(path, "r");
+    if (!file) return -1;
+    long value = -1;
+    for (int i = 0; i <= aField; ++i)
+        if (fscanf(file, "%ld", &value) != 1) value = -1;
+    fclose(file);
+    return value;
+}
+
+// Whether the kernel lets a TCP buffer of that kind ("tcp_rmem", "tcp_wmem") grow to aBytes on
+// its own: the largest of its three sizes.
+bool KernelBufferGrowsTo(const char* aName, int aBytes) { return ReadSysctl(aName, 2) >= aBytes; }
 
 // By listener, oldest first: accepted connections whose peer has not sent a byte yet. Never
 // destroyed: the network thread may still close connections while the exit handlers run.
@@ -74,9 +92,14 @@ CRtTransportTcp::~CRtTransportTcp() { Close_t(0); }
 int CRtTransportTcp::GetHandle() const { return m_SocketStream.GetHandle(); }
 
 RtResult CRtTransportTcp::Open_t() {
+    // A buffer set by hand stops the kernel's tuning of it: only one that could not grow to
+    // the size wanted is set.
     int size = kSocketBufferSize;
-    SetOption(RT_OPT_TRANSPORT_RCVBUF, &size);
-    SetOption(RT_OPT_TRANSPORT_SNDBUF, &size);
+    static const bool s_bKernelReceives = KernelBufferGrowsTo("tcp_rmem", kSocketBufferSize) &&
+                                          ReadSysctl("tcp_moderate_rcvbuf", 0) != 0;
+    static const bool s_bKernelSends = KernelBufferGrowsTo("tcp_wmem", kSocketBufferSize);
+    if (!s_bKernelReceives) SetOption(RT_OPT_TRANSPORT_RCVBUF, &size);
+    if (!s_bKernelSends) SetOption(RT_OPT_TRANSPORT_SNDBUF, &size);
 
     int noDelay = 1;
     if (m_SocketStream.SetOption(IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay)) == -1) {

@@ -46,6 +46,7 @@ public:
 
     static constexpr unsigned kRecvBufferSize = 131072;
     static constexpr unsigned kMaxIovPerWrite = 1024;
+    // The least each socket buffer may hold; left to the kernel where it can grow beyond.
     static constexpr int kSocketBufferSize = 65535;
 
 protected:

@@ -3,9 +3,14 @@
 // while the path is open; while it is paused the sender's connection refuses and the session
 // buffers keep, and drop, whole frames, so that after it resumes the receiver sees whole
 // frames only, and the video receiver's loss log shows the frames that were dropped.
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <openssl/crypto.h>
+#include <sys/socket.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +23,7 @@
 #include "support/TestHome.h"
 #include "util/confcli/CConfASSession.h"
 #include "util/confcli/CConfVideoSession.h"
+#include "util/network/RtTransportTcp.h"
 
 namespace {
 
@@ -85,6 +91,33 @@ public:
     CConfSession* video = nullptr;
 };
 
+// Gives every TCP socket of this process connected to aPort send and receive buffers of a fixed
+// size, which ends the kernel's tuning of them: a paused path then holds a known amount, and a
+// sender refuses after it rather than megabytes later. Returns how many sockets it pinned.
+int PinBuffersOfSocketsTo(unsigned short aPort) {
+    int size = CRtTransportTcp::kSocketBufferSize;
+    int pinned = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return 0;
+    while (dirent* entry = readdir(dir)) {
+        const int fd = atoi(entry->d_name);
+        int type = 0;
+        socklen_t typeLength = sizeof(type);
+        sockaddr_in peer = {};
+        socklen_t peerLength = sizeof(peer);
+        if (fd <= 2 || getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 ||
+            type != SOCK_STREAM ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+            peer.sin_family != AF_INET || ntohs(peer.sin_port) != aPort)
+            continue;
+        if (setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size)) == 0 &&
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size)) == 0)
+            ++pinned;
+    }
+    closedir(dir);
+    return pinned;
+}
+
 TestConfServer::Options WithRelay() {
     TestConfServer::Options options;
     options.relay = true;
@@ -115,8 +148,12 @@ protected:
                    b.client.DataStatus() == CConference::DATA_TRANSPORT_BOUND;
         });
     }
-    // Pauses the relay and lets nothing move on: a send then fills the sender's window.
-    void Pause() { ASSERT_TRUE(server.Relay()->Pause()); }
+    // Pauses the relay and lets nothing move on: a send then fills the sender's window, whose
+    // size the clients' connections to the relay are pinned to first.
+    void Pause() {
+        ASSERT_GE(PinBuffersOfSocketsTo(server.Relay()->Port()), 2);
+        ASSERT_TRUE(server.Relay()->Pause());
+    }
     void Resume() { server.Relay()->Resume(); }
 
     MediaClient a{801};

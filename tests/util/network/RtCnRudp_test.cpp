@@ -1,11 +1,12 @@
+#include "util/network/RtCnRudp.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "support/LogCapture.h"
-#include "util/network/RtCnRudp.h"
-#include "util/h/RtObserver.h"
 #include "support/RtRudpTestPair.h"
+#include "util/h/RtObserver.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;
@@ -84,7 +85,8 @@ TEST(RtRudpConn, DataIsAcknowledgedAfterTheTurnThatBroughtItWithoutWaitingForATi
                 acknowledged = pair.a->GetSendBufferInUse() == 0;
             });
             return acknowledged;
-        })) << "round " << round;
+        })) << "round "
+            << round;
     }
     OnNetwork([&] { EXPECT_EQ(8u, pair.sinkB.messages.size()); });
 }
@@ -125,15 +127,15 @@ TEST(RtRudpConn, AKindPriorityOrChannelOutOfRangeIsTakenAsReliableOrderedMediumA
     });
 }
 
-TEST(RtRudpConn, SetPingClampsTheRoundTripAndDerivesTheResendTime) {
+TEST(RtRudpConn, SetPingSeedsTheRoundTripAndTheResendTimeIsThreeRoundTripsWithinItsBounds) {
     struct Case {
         long long ms, rtt, resendUs;
-    } cases[] = {{10, 30, 90000},    {79, 79, 237000},    {80, 80, 240000},     {119, 119, 240000},
-                 {120, 120, 240000}, {500, 500, 1000000}, {2000, 1500, 3000000}};
+    } cases[] = {{0, 0, 10000},      {10, 10, 30000},     {79, 79, 237000},
+                 {120, 120, 360000}, {500, 500, 1500000}, {2000, 1500, 3000000}};
     Pair pair;
     OnNetwork([&] {
         EXPECT_EQ(100, pair.a->GetRtt());
-        EXPECT_EQ(240000, pair.a->GetResendTime());
+        EXPECT_EQ(300000, pair.a->GetResendTime());
         for (const Case& c : cases) {
             pair.a->SetPing(c.ms);
             EXPECT_EQ(c.rtt, pair.a->GetRtt()) << c.ms;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include <fstream>
+
 #include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
 #include "util/framework/RtInetAddr.h"
@@ -253,8 +255,22 @@ TEST_F(TcpTransportTest, OptionsAnswerTheSocketsState) {
     EXPECT_EQ(PortOf(pair.peer), peer.GetPort());
     EXPECT_EQ(RT_OK, Option(RT_OPT_TRANSPORT_RCVBUF, &rcvbuf));
     EXPECT_EQ(RT_OK, Option(RT_OPT_TRANSPORT_SNDBUF, &sndbuf));
-    EXPECT_GE(rcvbuf, CRtTransportTcp::kSocketBufferSize);  // the kernel doubles what is set
-    EXPECT_GE(sndbuf, CRtTransportTcp::kSocketBufferSize);
+    // Set to at least the size wanted (the kernel doubles what is set), or left to a kernel
+    // that grows it beyond on its own.
+    auto largest = [](const char* aName) {
+        std::ifstream sysctl(std::string("/proc/sys/net/ipv4/") + aName);
+        long least = 0, start = 0, most = 0;
+        sysctl >> least >> start >> most;
+        return most;
+    };
+    if (largest("tcp_rmem") < CRtTransportTcp::kSocketBufferSize) {
+        EXPECT_GE(rcvbuf, CRtTransportTcp::kSocketBufferSize);
+    }
+    if (largest("tcp_wmem") < CRtTransportTcp::kSocketBufferSize) {
+        EXPECT_GE(sndbuf, CRtTransportTcp::kSocketBufferSize);
+    }
+    EXPECT_GT(rcvbuf, 0);
+    EXPECT_GT(sndbuf, 0);
 }
 
 TEST_F(TcpTransportTest, BytesWaitingAreCounted) {

@@ -1,0 +1,41 @@
+#include "util/network/RtRudpRoundTrip.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+long long ClampRoundTrip(long long aUs) {
+    return std::min(std::max(aUs, 0LL), CRtRudpRoundTrip::kMaxRoundTripUs);
+}
+}  // namespace
+
+void CRtRudpRoundTrip::Seed(long long aUs) {
+    m_llSmoothedUs = ClampRoundTrip(aUs);
+    m_llDeviationUs = m_llSmoothedUs / 2;
+    m_llPeakUs = m_llSmoothedUs;
+    m_bMeasured = false;
+}
+
+void CRtRudpRoundTrip::AddSample(long long aUs) {
+    const long long sample = ClampRoundTrip(aUs);
+    if (!m_bMeasured) {
+        m_llSmoothedUs = sample;
+        m_llDeviationUs = sample / 2;
+        m_llPeakUs = sample;
+        m_bMeasured = true;
+        return;
+    }
+    const long long error = sample - m_llSmoothedUs;
+    m_llDeviationUs += (std::llabs(error) - m_llDeviationUs) / 4;
+    m_llSmoothedUs += error / 8;
+    m_llPeakUs = std::max(sample, m_llPeakUs - (m_llPeakUs - m_llSmoothedUs) / 1024);
+}
+
+long long CRtRudpRoundTrip::GetResendTimeUs() const {
+    const long long wait = m_llSmoothedUs + std::max(m_llSmoothedUs, 4 * m_llDeviationUs);
+    return std::min(std::max(wait, kMinResendUs), kMaxResendUs);
+}
+
+long long CRtRudpRoundTrip::GetOvertakenWaitUs() const {
+    return std::min(std::max(m_llPeakUs, m_llSmoothedUs + 3 * m_llDeviationUs), kMaxResendUs);
+}

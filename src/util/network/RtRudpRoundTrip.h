@@ -1,0 +1,53 @@
+#ifndef RT_RUDP_ROUND_TRIP_H
+#define RT_RUDP_ROUND_TRIP_H
+
+// The round-trip estimate of one reliable UDP connection, from samples in microseconds: a
+// smoothed round trip and its mean deviation, weighted as TCP weighs them, the longest recent
+// round trip, and the two waits that follow from them. A loopback or LAN round trip is a fraction
+// of a millisecond, so nothing here is rounded to milliseconds or floored at more than the wake-up
+// jitter of the network thread.
+//
+// Lives on the network thread with its connection.
+class CRtRudpRoundTrip {
+public:
+    // The estimate stays within these; a sample above the longest counts as the longest.
+    static constexpr long long kMaxRoundTripUs = 1500000;
+    // The resend time never falls below the first nor rises above the second. It is the wait
+    // for a path gone silent, which the flow control looks at every 30 ms anyway; the floor
+    // keeps a network thread busy with a burst for a few milliseconds, while acknowledgements
+    // wait in its socket, from taking that for silence.
+    static constexpr long long kMinResendUs = 10000;
+    static constexpr long long kMaxResendUs = 2 * kMaxRoundTripUs;
+
+    CRtRudpRoundTrip() { Seed(100000); }
+
+    // Takes aUs as the round trip before anything is measured: the deviation is half of it, as
+    // with a first sample. The next sample replaces all three.
+    void Seed(long long aUs);
+    void AddSample(long long aUs);
+
+    long long GetSmoothedUs() const { return m_llSmoothedUs; }
+    long long GetDeviationUs() const { return m_llDeviationUs; }
+    // Follows a longer sample at once and falls back towards the smoothed round trip by a
+    // 1024th of the gap with each sample, so that it holds the longest of the last thousand.
+    long long GetPeakUs() const { return m_llPeakUs; }
+    // How long a packet waits for its acknowledgement before it is resent: a smoothed round
+    // trip and the larger of another one and four deviations. Losses the acknowledgements show
+    // go sooner (below); this wait is for those they cannot show, such as the last datagrams of
+    // a burst, and must not fire for a round trip that a queue lengthened a little.
+    long long GetResendTimeUs() const;
+    // How long a packet that a later one overtook may still be on its way: the longer of the
+    // recent peak and a smoothed round trip with three deviations. A datagram delayed no more
+    // than recent ones were arrives within it, so a late one is not taken for lost; unlike the
+    // resend time it has no floor, since the acknowledgement of the later packet shows the
+    // path is moving.
+    long long GetOvertakenWaitUs() const;
+
+private:
+    long long m_llSmoothedUs;
+    long long m_llDeviationUs;
+    long long m_llPeakUs;
+    bool m_bMeasured;
+};
+
+#endif

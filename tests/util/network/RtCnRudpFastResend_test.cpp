@@ -1,0 +1,165 @@
+// Loss recovery on the fake clock, over the in-memory wire: a datagram the acknowledgements show
+// missing goes again about one round trip after it was sent, not after a floor of tens of
+// milliseconds; one that is only late is neither resent nor holds the send buffer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/RtRudpTestPair.h"
+
+using namespace rudptest;
+using nettest::OnNetwork;
+
+namespace {
+
+// The payloads of the data packets in the datagrams, in order.
+std::vector<std::string> Payloads(const std::deque<std::string>& aDatagrams) {
+    std::vector<std::string> payloads;
+    for (const std::string& datagram : aDatagrams) {
+        Decoded decoded;
+        Decode(datagram, decoded);
+        for (RtRudpPacket* packet : decoded.packets)
+            if (packet->m_pData) payloads.push_back(packet->m_pData->FlattenChained());
+    }
+    return payloads;
+}
+
+class FastResend : public testing::Test {
+protected:
+    // Hands the datagrams to the end as if they had crossed the wire.
+    static void Arrive(Conn* aTo, const std::deque<std::string>& aDatagrams) {
+        for (const std::string& datagram : aDatagrams) Pair::Inject(aTo, datagram);
+    }
+    std::deque<std::string> Take(WireTransport& aWire) {
+        std::deque<std::string> taken;
+        taken.swap(aWire.sent);
+        return taken;
+    }
+    // The receiver's acknowledgements of what it has, on their way back: alone they go out on
+    // every second build, so it builds twice.
+    std::deque<std::string> AcksOfB() {
+        pair.b->UpdateSending(pair.Now(), 1);
+        pair.b->UpdateSending(pair.Now(), 1);
+        return Take(*pair.wireB.Get());
+    }
+    // One message from a and its acknowledgement, each way taking half of aRoundTripUs.
+    void RoundTrip(long long aRoundTripUs) {
+        ASSERT_EQ(0, Send(pair.a, "warm"));
+        std::deque<std::string> data = Take(*pair.wireA.Get());
+        pair.Advance(aRoundTripUs / 2);
+        Arrive(pair.b, data);
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(aRoundTripUs - aRoundTripUs / 2);
+        Arrive(pair.a, acks);
+    }
+    // Sends the messages 10 µs apart; the datagrams they went in.
+    std::vector<std::string> SendApart(const std::vector<std::string>& aMessages) {
+        std::vector<std::string> datagrams;
+        for (const std::string& message : aMessages) {
+            EXPECT_EQ(0, Send(pair.a, message));
+            std::deque<std::string> sent = Take(*pair.wireA.Get());
+            EXPECT_EQ(1u, sent.size());
+            datagrams.insert(datagrams.end(), sent.begin(), sent.end());
+            pair.Advance(10);
+        }
+        return datagrams;
+    }
+
+    Pair pair;
+};
+
+}  // namespace
+
+TEST_F(FastResend, ADatagramTheAcknowledgementsShowMissingGoesAgainWithinAboutOneRoundTrip) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        ASSERT_EQ(300, pair.a->GetRoundTrip().GetSmoothedUs());
+        pair.sinkB.messages.clear();
+
+        const long long sentAt = pair.Now();
+        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
+        // m0 is lost; m1 and m2 arrive and are acknowledged.
+        pair.Advance(kRoundTripUs / 2 - 30);
+        Arrive(pair.b, {datagrams[1], datagrams[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+
+        // Send cycles every 10 µs from then on, as the reactor's turns would run them.
+        std::deque<std::string> resent;
+        while (resent.empty() && pair.Now() - sentAt < 90000) {
+            pair.a->RunSendCycle(pair.Now());
+            resent = Take(*pair.wireA.Get());
+            if (resent.empty()) pair.Advance(10);
+        }
+        EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent)) << "only the lost one again";
+        EXPECT_LE(pair.Now() - sentAt, 2 * kRoundTripUs) << "resent after " << pair.Now() - sentAt;
+
+        // The copy arrives; its acknowledgement comes back a 30 ms step later.
+        Arrive(pair.b, resent);
+        pair.Settle();
+        EXPECT_EQ((std::vector<std::string>{"m0", "m1", "m2"}), pair.sinkB.messages);
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
+        // A resent packet's acknowledgement may answer either copy, so it is no sample.
+        EXPECT_NEAR(300, pair.a->GetRoundTrip().GetSmoothedUs(), 30);
+    });
+}
+
+TEST_F(FastResend, ADatagramOnlyLateIsNotResentAndDoesNotHoldTheSendBuffer) {
+    OnNetwork([&] {
+        // A path whose round trips vary between 1 and 10 ms.
+        for (int i = 0; i < 16; ++i) RoundTrip(i % 2 ? 10000 : 1000);
+        pair.sinkB.messages.clear();
+
+        std::vector<std::string> datagrams = SendApart({"m0", "m1"});
+        // m1 overtakes m0 and is acknowledged within a millisecond; m0 arrives 9 ms late.
+        pair.Advance(500);
+        Arrive(pair.b, {datagrams[1]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(500);
+        Arrive(pair.a, acks);
+        std::vector<std::string> resent;
+        for (int ms = 1; ms <= 40; ++ms) {
+            if (ms == 9) {
+                Arrive(pair.b, {datagrams[0]});
+                Arrive(pair.a, AcksOfB());
+            }
+            pair.a->RunSendCycle(pair.Now());
+            std::vector<std::string> sent = Payloads(Take(*pair.wireA.Get()));
+            resent.insert(resent.end(), sent.begin(), sent.end());
+            pair.Advance(1000);
+        }
+        EXPECT_TRUE(resent.empty()) << resent.size() << " resent, first " << resent.front();
+        EXPECT_EQ((std::vector<std::string>{"m0", "m1"}), pair.sinkB.messages);
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse()) << "the late one's acknowledgement freed it";
+    });
+}
+
+TEST_F(FastResend, ResendsOnTheTimerBackOffWhileThePathIsSilentAndStopOnceItMovesAgain) {
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(300);
+        const long long firstWait = pair.a->GetResendTime();
+        ASSERT_EQ(10000, firstWait) << "the floor";
+
+        // The path goes silent for 160 ms: without the back-off, a resend every 10 ms.
+        std::vector<std::string> datagrams = SendApart({"m0"});
+        int resends = 0;
+        for (int step = 0; step < 1600; ++step) {
+            pair.Advance(100);
+            pair.a->RunSendCycle(pair.Now());
+            resends += static_cast<int>(Payloads(Take(*pair.wireA.Get())).size());
+        }
+        EXPECT_GE(resends, 3);
+        EXPECT_LE(resends, 6) << "each wait twice the one before";
+        EXPECT_GT(pair.a->GetResendTime(), 8 * firstWait);
+
+        // It moves again: the acknowledgement ends the back-off.
+        Arrive(pair.b, {datagrams[0]});
+        Arrive(pair.a, AcksOfB());
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
+        EXPECT_EQ(firstWait, pair.a->GetResendTime());
+    });
+}

@@ -1,0 +1,68 @@
+#include "util/network/RtRudpRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Samples in, the estimate and the two waits out, all in microseconds.
+struct Case {
+    const char* what;
+    long long seedUs;
+    std::vector<long long> samplesUs;
+    long long smoothedUs, deviationUs, peakUs, resendUs, overtakenUs;
+};
+
+}  // namespace
+
+TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
+    const Case cases[] = {
+        {"the seed alone: three round trips", 100000, {}, 100000, 50000, 100000, 300000, 250000},
+        {"the first sample replaces the seed", 100000, {400}, 400, 200, 400, 10000, 1000},
+        {"a loopback round trip is not rounded to 0", 100000, {80}, 80, 40, 80, 10000, 200},
+        {"steady samples: the deviation fades, the resend time keeps its floor",
+         100000,
+         {300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300},
+         300,
+         7,
+         300,
+         10000,
+         321},
+        {"a late sample moves the estimate by an eighth, the deviation by a quarter",
+         100000,
+         {1000, 9000},
+         2000,
+         2375,
+         9000,
+         11500,
+         9125},
+        {"the peak keeps a late sample that the smoothed round trip soon forgets",
+         100000,
+         {1000, 9000, 1000},
+         1875,
+         2032,
+         8994,
+         10003,
+         8994},
+        {"a sample longer than the longest counts as the longest",
+         100000,
+         {5000000},
+         1500000,
+         750000,
+         1500000,
+         3000000,
+         3000000},
+        {"a sample from a clock that went back counts as 0", 100000, {-50}, 0, 0, 0, 10000, 0},
+    };
+    for (const Case& c : cases) {
+        CRtRudpRoundTrip estimate;
+        estimate.Seed(c.seedUs);
+        for (long long sample : c.samplesUs) estimate.AddSample(sample);
+        EXPECT_EQ(c.smoothedUs, estimate.GetSmoothedUs()) << c.what;
+        EXPECT_EQ(c.deviationUs, estimate.GetDeviationUs()) << c.what;
+        EXPECT_EQ(c.peakUs, estimate.GetPeakUs()) << c.what;
+        EXPECT_EQ(c.resendUs, estimate.GetResendTimeUs()) << c.what;
+        EXPECT_EQ(c.overtakenUs, estimate.GetOvertakenWaitUs()) << c.what;
+    }
+}
