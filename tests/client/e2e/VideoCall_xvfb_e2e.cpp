@@ -1,7 +1,8 @@
-// The client's camera reaches another participant through the real library and the test
-// conference server on 127.0.0.1: this client, joined through its login dialog with a test
-// camera that gives red pictures, and a participant in a process of its own that opens the
-// client's channel and reports the mean colour of every picture it decodes.
+// Two participants see each other's camera through the real library and the test conference
+// server on 127.0.0.1: this client, joined through its login dialog with a test camera that
+// gives red pictures, and a participant in a process of its own that sends blue pictures,
+// opens the client's channel and reports the mean colour of every picture it decodes. The
+// client opens the other's video from its participant list, and its tile shows blue.
 #include <openssl/crypto.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -23,11 +25,15 @@
 #include "client/mainwindow/MainForm.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
 #include "client/mainwindow/VideoWidget.h"
+#include "client/roster/CMyUserInfoListItem.h"
+#include "client/roster/Frm_UserInfo.h"
 #include "client/support/FakeCameraSource.h"
 #include "client/support/LeaveDialogAnswer.h"
 #include "client/support/LoopbackSiteReplies.h"
 #include "client/support/Screenshot.h"
 #include "client/support/TempSettingsFolder.h"
+#include "client/toolbar/CMyButton.h"
+#include "client/video/VideoPanel.h"
 #include "support/TestConfServer.h"
 #include "support/TestConfSite.h"
 #include "support/TestHome.h"
@@ -90,14 +96,18 @@ int RunPeer(const std::string& aController, const std::string& aMeeting, unsigne
     const std::vector<unsigned char> blue = SolidI420(0, 0, 255);
     me->Video().InitializeMyVideo(kWidth, kHeight, 30);
     bool opened = false;
+    // The test closes the standard input to end this participant. Only the reading thread
+    // touches the stream: asking it from here would wait on the stream's lock while that
+    // thread is blocked reading.
+    static std::atomic<bool> ended{false};
     std::thread input([] {
-        int c;
-        while ((c = std::getchar()) != EOF) {
+        while (std::getchar() != EOF) {
         }
+        ended = true;
     });
     input.detach();
     for (int i = 0; i < 15 * 120; ++i) {
-        if (std::feof(stdin)) break;
+        if (ended) break;
         if (!opened) {
             me->WaitFor(channels, std::chrono::milliseconds(1));
             if (theirs) {
@@ -114,16 +124,45 @@ int RunPeer(const std::string& aController, const std::string& aMeeting, unsigne
     _exit(0);
 }
 
+// The mean colour the screen shows over the middle half of a tile. A tile paints each picture
+// once, so the screen is read rather than the widget drawn again.
+QColor MeanOnScreen(QWidget* aTile) {
+    QWidget* window = aTile->window();
+    const QRect middle(aTile->width() / 4, aTile->height() / 4, aTile->width() / 2,
+                       aTile->height() / 2);
+    const QPoint at = aTile->mapTo(window, middle.topLeft());
+    const QImage shot =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(window->winId(), at.x(), at.y(), middle.width(), middle.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull()) return QColor();
+    long long sum[3] = {};
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            sum[0] += qRed(pixel), sum[1] += qGreen(pixel), sum[2] += qBlue(pixel);
+        }
+    const long long pixels = qMax(1LL, (long long)shot.width() * shot.height());
+    return QColor(int(sum[0] / pixels), int(sum[1] / pixels), int(sum[2] / pixels));
+}
+
+bool IsBlue(const QColor& aColour) {
+    return aColour.isValid() && aColour.blue() > 150 && aColour.red() < 100 &&
+           aColour.green() < 100;
+}
+
 }  // namespace
 
 class VideoCallE2E : public QObject {
     Q_OBJECT
 
 private slots:
-    void theOtherParticipantSeesTheClientsCamera() {
+    void eachParticipantSeesTheOthersCamera() {
 #if defined(__SANITIZE_THREAD__)
-        QSKIP("under the thread sanitizer the other participant's process does not decode the "
-              "client's pictures in time; the plain and address-sanitizer builds check the path");
+        QSKIP(
+            "under the thread sanitizer the other participant's process does not decode the "
+            "client's pictures in time; the plain and address-sanitizer builds check the path");
 #endif
         FakeCameraSource::Install();
         TestConfServer server;
@@ -198,6 +237,32 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(sawRed(), kPatienceMs);
+
+        // The user opens the other participant's video from the participant list's visible row
+        // (the list keeps hidden data rows too): its camera button toggles what this client
+        // receives, so it is clicked until the tile is there.
+        CMyUserInfoListItem* row = nullptr;
+        auto findRow = [&] {
+            for (CMyUserInfoListItem* item :
+                 window->participantList()->findChildren<CMyUserInfoListItem*>())
+                if (item->ListItem() && item->UserId() == peerNode &&
+                    item->VideoChannel() == peerChannel && item->CameraButton())
+                    row = item;
+            return row != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(), kPatienceMs);
+        auto tileOf = [&]() -> VideoPanel* {
+            auto found = window->videoArea()->tiles().find(peerChannel);
+            return found == window->videoArea()->tiles().end() ? nullptr : found->second;
+        };
+        for (int click = 0; click < 2 && !tileOf(); ++click)
+            QTest::mouseClick(row->CameraButton(), Qt::LeftButton);
+        QVERIFY(tileOf());
+        QColor shown;
+        QTRY_VERIFY_WITH_TIMEOUT(IsBlue(shown = MeanOnScreen(tileOf())), kPatienceMs);
+        QVERIFY(QGuiApplication::primaryScreen()
+                    ->grabWindow(window->winId())
+                    .save(ScreenshotPath("e2e_video_call_both")));
         camera.stop();
 
         other.closeWriteChannel();
