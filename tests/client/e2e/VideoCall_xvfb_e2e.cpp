@@ -159,11 +159,6 @@ class VideoCallE2E : public QObject {
 
 private slots:
     void eachParticipantSeesTheOthersCamera() {
-#if defined(__SANITIZE_THREAD__)
-        QSKIP(
-            "under the thread sanitizer the other participant's process does not decode the "
-            "client's pictures in time; the plain and address-sanitizer builds check the path");
-#endif
         FakeCameraSource::Install();
         TestConfServer server;
         QVERIFY(server.IsListening());
