@@ -258,12 +258,8 @@ private slots:
         const QByteArray frame(64, '\x7f');
         std::atomic<bool> done{false};
         std::thread library([&] {
-#if !defined(__SANITIZE_THREAD__)
-            // Qt's own semaphore, not built for the thread sanitizer, orders the frame's
-            // hand-over, which that build would report as a race: the other builds check it.
             form.videoSink().OnVideoData(reinterpret_cast<const unsigned char*>(frame.data()),
                                          frame.size(), 3);
-#endif
             const QByteArray name = LibraryText("李四");
             form.userInfo().OnRosterInfoUpdate(UpdateRosterInfoType(0), 7, name.constData(),
                                                name.size(), 0);
