@@ -18,7 +18,6 @@
 #include "client/mainwindow/Frm_Ds.h"
 #include "client/mainwindow/InviteAsk.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
-#include "client/settings/SetDialog.h"
 #include "client/mainwindow/Ui_MainForm.h"
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/VideoWidget.h"
@@ -26,6 +25,7 @@
 #include "client/mainwindow/toobbarandlittevideowidget.h"
 #include "client/mainwindow/vboxlayoutVideowidget.h"
 #include "client/roster/Frm_UserInfo.h"
+#include "client/settings/SetDialog.h"
 #include "client/toolbar/BubbleButton.h"
 #include "client/toolbar/MutiFunctionButton.h"
 #include "client/toolbar/PopupMenu.h"
@@ -34,6 +34,7 @@
 #include "client/toolbar/PopupMenuQWidget.h"
 #include "client/toolbar/ToolBarHolder.h"
 #include "client/toolbar/ToolBarWidget.h"
+#include "client/video/LocalUser.h"
 #include "h/SDKInterfaces/interfaces.h"
 
 namespace {
@@ -506,6 +507,18 @@ void MainForm::OnVideoStateChange(unsigned long dwUserID, unsigned long dwVideoC
                                   bool bOpened) {
     qDebug() << "MainForm::OnVideoStateChange  dwUserID=" << dwUserID << dwVideoChannelID
              << bOpened;
+    // The display widgets only show or hide a tile for the list's choice; the subscription that
+    // brings another participant's pictures is asked for here, once for both of them.
+    if (dwUserID != LocalUserId()) {
+        if (IVideo* video = ConfComponents().getVideo()) {
+            if (bOpened) {
+                video->SetHardDecoder(dwVideoChannelID, false);
+                video->OpenVideo(dwVideoChannelID);
+            } else {
+                video->CloseVideo(dwVideoChannelID);
+            }
+        }
+    }
     VideoDisplayWidget* little = m_littleVideo ? m_littleVideo->videoArea : nullptr;
     for (VideoDisplayWidget* display : {static_cast<VideoDisplayWidget*>(m_videoWidget), little}) {
         if (!display) continue;

@@ -2,10 +2,14 @@
 
 #include <QDebug>
 
+#include "client/video/HandOverOrder.h"
+
 VideoSinkImpl::VideoSinkImpl() = default;
 
 void VideoSinkImpl::OnVideoData(const unsigned char* frame, int length, int channel) {
+    PictureHandedOver(frame);
     emit receiveVideData(frame, length, channel);
+    PictureTakenOver(frame);  // the receivers are done with it
 }
 
 void VideoSinkImpl::OnOpenVideo(int open) {

@@ -7,15 +7,16 @@
 
 #include "client/chat/ChatDlg.h"
 #include "client/dialogs/CallResponsedlg.h"
+#include "client/fakesdk/FakeConfClient.h"
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/Frm_Ds.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
-#include "client/settings/SetDialog.h"
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/VideoWidget.h"
 #include "client/mainwindow/toobbarandlittevideowidget.h"
 #include "client/mainwindow/vboxlayoutVideowidget.h"
 #include "client/roster/Frm_UserInfo.h"
+#include "client/settings/SetDialog.h"
 #include "client/support/LibraryText.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/QtMessageLog.h"
@@ -257,12 +258,8 @@ private slots:
         const QByteArray frame(64, '\x7f');
         std::atomic<bool> done{false};
         std::thread library([&] {
-#if !defined(__SANITIZE_THREAD__)
-            // Qt's own semaphore, not built for the thread sanitizer, orders the frame's
-            // hand-over, which that build would report as a race: the other builds check it.
             form.videoSink().OnVideoData(reinterpret_cast<const unsigned char*>(frame.data()),
                                          frame.size(), 3);
-#endif
             const QByteArray name = LibraryText("李四");
             form.userInfo().OnRosterInfoUpdate(UpdateRosterInfoType(0), 7, name.constData(),
                                                name.size(), 0);
@@ -294,6 +291,38 @@ private slots:
                  QStringList({"setVideoSink(null)", "releaseSDK()", "setAsSink(null)",
                               "setAudioSink(null)", "setConfClient(null)", "setDsSink(null)",
                               "setChatSink(null)"}));
+    }
+
+    // Opening another participant's video from the participant list subscribes its channel
+    // once, for both display widgets, and closing it unsubscribes; the own row's camera is the
+    // local video's business and subscribes nothing.
+    void ParticipantListChoicesSubscribeOtherParticipantsChannels_data() {
+        QTest::addColumn<ulong>("user");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("other opened")
+            << 7ul << true << QStringList({"SetHardDecoder(70,false)", "OpenVideo(70)"});
+        QTest::newRow("other closed") << 7ul << false << QStringList({"CloseVideo(70)"});
+        QTest::newRow("own opened") << 1ul << true << QStringList();
+        QTest::newRow("own closed") << 1ul << false << QStringList();
+    }
+    void ParticipantListChoicesSubscribeOtherParticipantsChannels() {
+        QFETCH(ulong, user);
+        QFETCH(bool, opened);
+        QFETCH(QStringList, calls);
+        MainFormFixture fixture;
+        FakeConfClient client;
+        client.SetSelfId(1);
+        FakeSdk::SetConfClient(&client);
+        fixture.Join();
+        FakeSdk::ClearCalls();
+        emit fixture.form->participantList()->sgl_OnVideoStateChange(user, 70, opened);
+        QStringList made;
+        for (const char* name : {"SetHardDecoder", "OpenVideo", "CloseVideo"})
+            for (const std::string& call : FakeSdk::CallsNamed(name))
+                made << QString::fromStdString(call);
+        FakeSdk::SetConfClient(nullptr);
+        QCOMPARE(made, calls);
     }
 
     void JoinTitle_data() {

@@ -57,11 +57,6 @@ class VideoAreaXvfbTest : public QObject {
 
 private slots:
     void picturesOfEveryChannelReachBothAreas() {
-#if defined(__SANITIZE_THREAD__)
-        QSKIP(
-            "the blocking hand-over is ordered by Qt's own semaphore, which this build's Qt "
-            "does not show the thread sanitizer; the other builds check it");
-#endif
         FakeConfClient client;
         client.SetSelfId(1);
         FakeSdk::SetConfClient(&client);

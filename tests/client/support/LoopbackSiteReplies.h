@@ -14,14 +14,19 @@ inline std::string P(const std::string& aName, const std::string& aValue) {
     return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
 }
 
-inline TestConfSite::Config SiteFor(const TestConfServer& aServer) {
+// A site whose joins go to the conference server at `aController` as user `aUser`.
+inline TestConfSite::Config SiteFor(const std::string& aController,
+                                    const std::string& aUser = "801") {
     TestConfSite::Config config;
     config.joinReply = "<result><return>0</return><message><confId>123456</confId><ps>" +
-                       P("MeetingNo", "123456") + P("SiteID", "42") + P("UserID", "801") +
+                       P("MeetingNo", "123456") + P("SiteID", "42") + P("UserID", aUser) +
                        P("UserRole", "attendee") + P("UserInfoName", "{userName}") +
-                       P("ControllerList", aServer.ControllerAddress()) +
-                       "</ps></message></result>";
+                       P("ControllerList", aController) + "</ps></message></result>";
     return config;
+}
+
+inline TestConfSite::Config SiteFor(const TestConfServer& aServer) {
+    return SiteFor(aServer.ControllerAddress());
 }
 
 // The conference information, with the conference password and whether a login is needed.

@@ -1,0 +1,201 @@
+// The audio page's speaker and microphone tests through a real sound server: a PulseAudio
+// server of the test's own whose null sink "spk" is the default speaker and whose monitor is
+// the default microphone, so what the page plays can be recorded back and what the test plays
+// is what the page's microphone hears.
+#include <QAudioDeviceInfo>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "client/fakesdk/FakeMedia.h"
+#include "client/fakesdk/FakeSdk.h"
+#include "client/settings/Ui_audioDialog.h"
+#include "client/settings/audioDialog.h"
+#include "client/support/TempSettingsFolder.h"
+#include "support/PulseServer.h"
+#include "support/ToneAnalysis.h"
+
+namespace {
+
+constexpr int kRate = 16000;  // the page's format: 16 kHz mono signed 16-bit
+constexpr int kPatienceMs = 20000;
+// In the sanitizer builds the page's outputs reach the sound server as silence, though a
+// plain audio output of this program plays there: what the page plays is checked in the plain
+// build, and its recording in all of them.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kOutputHeard = false;
+#else
+constexpr bool kOutputHeard = true;
+#endif
+const char* const kSilentOutput = "the page's outputs are silent in the sanitizer builds";
+
+std::vector<int16_t> Samples(const QByteArray& aBytes) {
+    std::vector<int16_t> samples(size_t(aBytes.size()) / 2);
+    std::memcpy(samples.data(), aBytes.constData(), samples.size() * 2);
+    return samples;
+}
+
+// The first sample from `aFrom` on louder than `aLevel`, or the end.
+size_t Onset(const std::vector<int16_t>& aSamples, size_t aFrom, int aLevel) {
+    for (size_t i = aFrom; i < aSamples.size(); ++i)
+        if (std::abs(int(aSamples[i])) > aLevel) return i;
+    return aSamples.size();
+}
+
+// What the server's monitor of "spk" hears, in the page's format, from its start until it is
+// stopped: the recorder runs as the server's own client program, parec.
+class MonitorRecording {
+public:
+    MonitorRecording() {
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
+                         [this] { m_bytes += m_process.readAllStandardOutput(); });
+        m_process.start("parec", {"--device=spk.monitor", "--rate=16000", "--channels=1",
+                                  "--format=s16le", "--raw", "--latency-msec=20"});
+    }
+    ~MonitorRecording() { Stop(); }
+    bool Started() { return m_process.waitForStarted(kPatienceMs); }
+    // Waits until `aSeconds` of sound have arrived.
+    bool Wait(double aSeconds) {
+        const int wanted = int(aSeconds * kRate) * 2;
+        QDeadlineTimer deadline(kPatienceMs);
+        while (m_bytes.size() < wanted && !deadline.hasExpired()) QTest::qWait(10);
+        return m_bytes.size() >= wanted;
+    }
+    std::vector<int16_t> Stop() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(kPatienceMs)) m_process.kill();
+            m_process.waitForFinished(kPatienceMs);
+        }
+        m_bytes += m_process.readAllStandardOutput();
+        return Samples(m_bytes);
+    }
+    size_t Size() const { return size_t(m_bytes.size()) / 2; }
+
+private:
+    QProcess m_process;
+    QByteArray m_bytes;
+};
+
+}  // namespace
+
+class AudioPagePulseTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PulseServer> server;
+    std::unique_ptr<TempSettingsFolder> folder;
+    FakeAudio audio;
+
+private slots:
+    void initTestCase() {
+        // Before anything asks Qt for an audio device: its sound-server connection is made
+        // once, to the server of the runtime folder in use then.
+        server = std::make_unique<PulseServer>();
+        if (!server->Started())
+            QSKIP(qPrintable("pulseaudio cannot start here: " +
+                             QString::fromStdString(server->Reason())));
+    }
+    void cleanupTestCase() { server.reset(); }
+    void init() {
+        folder = std::make_unique<TempSettingsFolder>();
+        folder->Open();
+        FakeSdk::Reset();
+        FakeSdk::SetAudio(&audio);
+    }
+    void cleanup() {
+        FakeSdk::SetAudio(nullptr);
+        folder.reset();
+    }
+
+    // "检测" plays the program's test sound, three rising notes of half a second each, to the
+    // speaker: the server hears them in their order and at their pitch.
+    void theSpeakerTestPlaysTheTestSoundToTheSpeaker() {
+        if (!kOutputHeard) QSKIP(kSilentOutput);
+        QVERIFY(!QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty());
+        audioDialog page(nullptr);
+        MonitorRecording monitor;
+        QVERIFY(monitor.Started());
+        QVERIFY(monitor.Wait(0.2));
+        const size_t before = monitor.Size();
+        page.form()->btnTestAudio->click();
+        QCOMPARE(page.form()->btnTestAudio->text(), QStringLiteral("停止"));
+        QVERIFY(monitor.Wait(before / double(kRate) + 2.5));
+        page.form()->btnTestAudio->click();
+        QCOMPARE(page.form()->btnTestAudio->text(), QStringLiteral("检测"));
+        const std::vector<int16_t> heard = monitor.Stop();
+
+        // Each note fades in from silence: its start is where the sound first rises.
+        const size_t first = Onset(heard, before, 300);
+        QVERIFY2(first + kRate * 3 / 2 <= heard.size(), "the speaker stayed silent");
+        const double notes[] = {523.25, 659.25, 783.99};
+        for (int n = 0; n < 3; ++n) {
+            const size_t from = first + size_t(n) * kRate / 2 + kRate / 20;
+            const double f = toneanalysis::Frequency(heard, from, kRate / 5, kRate, 450, 850);
+            QVERIFY2(std::abs(f - notes[n]) < 3.0,
+                     qPrintable(QString("note %1 heard at %2 Hz").arg(n).arg(f)));
+        }
+    }
+
+    // "开始" records the microphone into the page's private file and "播放" plays the
+    // recording back: a 1 kHz tone played into the microphone is in the file and comes back
+    // out of the speaker.
+    void theMicrophoneTestRecordsAToneAndPlaysItBack() {
+        QVERIFY(!QAudioDeviceInfo::availableDevices(QAudio::AudioInput).isEmpty());
+        soundfixtures::ScratchDir scratch;
+        const std::string tone = scratch.File("tone.wav");
+        QVERIFY(soundfixtures::MakeTone(tone, 1000, 1.0, kRate));
+        audioDialog page(nullptr);
+        const QString recording = audioDialog::RecordingPath();
+        page.form()->btnInputTest->click();
+        QCOMPARE(page.form()->btnInputTest->text(), QStringLiteral("播放"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > kRate / 5, kPatienceMs);
+        QProcess player;
+        player.start("paplay", {"--device=spk", QString::fromStdString(tone)});
+        QVERIFY(player.waitForFinished(kPatienceMs));
+        QCOMPARE(player.exitCode(), 0);
+        // Some silence after the tone, so that the file holds all of it.
+        const qint64 afterTone = QFileInfo(recording).size();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > afterTone + kRate / 2, kPatienceMs);
+
+        MonitorRecording monitor;
+        QVERIFY(monitor.Started());
+        QVERIFY(monitor.Wait(0.2));
+        const size_t before = monitor.Size();
+        page.form()->btnInputTest->click();
+        QCOMPARE(page.form()->btnInputTest->text(), QStringLiteral("停止"));
+
+        QFile file(recording);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::vector<int16_t> recorded = Samples(file.readAll());
+        const size_t start = Onset(recorded, 0, 1000);
+        QVERIFY2(start + kRate * 3 / 4 <= recorded.size(), "the microphone heard no tone");
+        const size_t middle = start + kRate / 8;
+        const double f = toneanalysis::Frequency(recorded, middle, kRate / 2, kRate, 900, 1100);
+        const double snr = toneanalysis::SnrDb(recorded, middle, kRate / 2, f, kRate);
+        QVERIFY2(std::abs(f - 1000) < 2.0 && snr > 20,
+                 qPrintable(QString("recorded %1 Hz, SNR %2 dB").arg(f).arg(snr)));
+
+        // The playback plays the whole recording, the tone included, to the speaker.
+        if (!kOutputHeard) QSKIP(kSilentOutput);
+        const double seconds = recorded.size() / double(kRate);
+        QVERIFY(monitor.Wait(before / double(kRate) + seconds + 0.5));
+        const std::vector<int16_t> heard = monitor.Stop();
+        const size_t back = Onset(heard, before, 300);
+        QVERIFY2(back + kRate * 3 / 4 <= heard.size(), "the playback stayed silent");
+        const double g =
+            toneanalysis::Frequency(heard, back + kRate / 8, kRate / 2, kRate, 900, 1100);
+        QVERIFY2(std::abs(g - 1000) < 2.0, qPrintable(QString("played back at %1 Hz").arg(g)));
+        QTRY_COMPARE_WITH_TIMEOUT(page.form()->btnInputTest->text(), QStringLiteral("开始"),
+                                  kPatienceMs);
+    }
+};
+
+QTEST_MAIN(AudioPagePulseTest)
+#include "audioDialog_pulse_test.moc"
