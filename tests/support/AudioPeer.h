@@ -54,13 +54,15 @@ public:
                      aFiles.speaker, "--onsets", aFiles.onsets ? "1" : "0"}) {}
 
     // Its node once it has joined and its audio session has enrolled (its microphone report
-    // of itself), 0 when that did not come in time. A microphone opened by another while this
-    // one's audio session is still enrolling may not be reported to it.
-    unsigned long Joined() {
-        const std::string line = Next("joined ", kPatience);
-        m_node = line.empty() ? 0 : std::stoul(line.substr(7));
-        if (m_node && !SawMicrophone(m_node, false, kPatience)) m_node = 0;
-        return m_node;
+    // of itself), 0 while that has not come within the limit. A microphone opened by another
+    // while this one's audio session is still enrolling may not be reported to it.
+    unsigned long Joined(std::chrono::milliseconds aLimit = kPatience) {
+        if (!m_node) {
+            const std::string line = Next("joined ", aLimit);
+            if (line.empty()) return 0;
+            m_node = std::stoul(line.substr(7));
+        }
+        return SawMicrophone(m_node, false, aLimit) ? m_node : 0;
     }
     unsigned long Node() const { return m_node; }
     pid_t Pid() const { return m_program.Pid(); }
