@@ -1,6 +1,7 @@
 #ifndef PEER_PROGRAM_H
 #define PEER_PROGRAM_H
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -28,9 +29,11 @@ public:
         std::vector<char*> argv = {const_cast<char*>(path.c_str())};
         for (const std::string& arg : aArgs) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
+        // Closed on exec, so that programs started later hold no copy of this one's pipes; the
+        // copies made for its standard input and output stay open.
         int out[2], in[2];
-        if (pipe(out) != 0) return;
-        if (pipe(in) != 0) {
+        if (pipe2(out, O_CLOEXEC) != 0) return;
+        if (pipe2(in, O_CLOEXEC) != 0) {
             close(out[0]);
             close(out[1]);
             return;
