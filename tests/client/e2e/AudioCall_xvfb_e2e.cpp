@@ -121,8 +121,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             audiopeer::PlayoutFile(g_heard).Seconds() >= 2.0 && other.Playout().Seconds() >= 2.0,
             kPatienceMs);
-        QVERIFY(
-            QGuiApplication::primaryScreen()->grabWindow(0).save(ScreenshotPath("e2e_audio_call")));
+        QVERIFY(SaveScreenPicture("e2e_audio_call", {window, list}));
 
         QTest::mouseClick(toolbar, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(other.SawMicrophone(node, false, kGlance), kPatienceMs);

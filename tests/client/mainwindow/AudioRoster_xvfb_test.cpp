@@ -113,8 +113,7 @@ private slots:
             QTRY_VERIFY(speakerState(list, kSpeaker) >= 2);
 
             QCoreApplication::processEvents();  // the last changes painted before the picture
-            QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
-                ScreenshotPath("audio_roster_fake_library")));
+            QVERIFY(SaveScreenPicture("audio_roster_fake_library", {&form, list}));
             form.hide();
         }
         FakeSdk::SetConfClient(nullptr);
