@@ -1,6 +1,7 @@
 #ifndef PEER_PROGRAM_H
 #define PEER_PROGRAM_H
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,8 +16,8 @@
 extern char** environ;
 
 // A program of the build tree started as a process of its own (a test peer or a participant),
-// its standard output on a pipe read line by line with a deadline. It is killed when this goes,
-// unless it has ended already.
+// its standard output on a pipe read line by line with a deadline, its standard input on a pipe
+// that Send writes to. It is killed when this goes, unless it has ended already.
 class PeerProgram {
 public:
     // aRelativePath is taken from the folder of the running executable.
@@ -28,17 +29,28 @@ public:
         std::vector<char*> argv = {const_cast<char*>(path.c_str())};
         for (const std::string& arg : aArgs) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return;
+        // Closed on exec, so that programs started later hold no copy of this one's pipes; the
+        // copies made for its standard input and output stay open.
+        int out[2], in[2];
+        if (pipe2(out, O_CLOEXEC) != 0) return;
+        if (pipe2(in, O_CLOEXEC) != 0) {
+            close(out[0]);
+            close(out[1]);
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
         if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
+        close(in[0]);
         m_output = out[0];
+        m_input = in[1];
     }
     ~PeerProgram() {
         if (m_pid > 0) {
@@ -46,12 +58,20 @@ public:
             waitpid(m_pid, nullptr, 0);
         }
         if (m_output >= 0) close(m_output);
+        if (m_input >= 0) close(m_input);
     }
     PeerProgram(const PeerProgram&) = delete;
     PeerProgram& operator=(const PeerProgram&) = delete;
 
     bool Started() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
+
+    // Writes the line and its end to the program's input; false when it cannot take it.
+    bool Send(const std::string& aLine) {
+        const std::string line = aLine + "\n";
+        signal(SIGPIPE, SIG_IGN);  // a program that has ended must not end this one
+        return m_input >= 0 && write(m_input, line.data(), line.size()) == ssize_t(line.size());
+    }
 
     // The next whole line it prints, without its end; empty when the limit passed or the
     // program closed its output first.
@@ -102,6 +122,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_output = -1;
+    int m_input = -1;
     std::string m_buffer;
 };
 

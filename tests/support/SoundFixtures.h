@@ -56,6 +56,16 @@ inline bool MakeTone(const std::string& path, int hz, double seconds, int rate =
     return status == 0;
 }
 
+// A tone of `hz` in `bursts` bursts of 0.3 s with 0.2 s between them, as speech comes, faded in
+// and out over 30 ms so that they stay narrow in frequency; -6 dBFS, 16 kHz mono.
+inline bool MakeBursts(const std::string& path, int hz, int bursts) {
+    int status = -1;
+    Run("sox -n -r 16000 -c 1 -b 16 '" + path + "' synth 0.3 sine " + std::to_string(hz) +
+            " fade q 0.03 0.3 0.03 vol 0.5 pad 0 0.2 repeat " + std::to_string(bursts - 1),
+        &status);
+    return status == 0;
+}
+
 // A spoken English sentence, as espeak-ng writes it (22050 Hz mono).
 inline bool MakeSpeech(const std::string& path) {
     int status = -1;

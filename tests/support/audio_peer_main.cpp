@@ -1,0 +1,243 @@
+// One audio participant as a process of its own, driving the library only through its exported
+// functions and its audio facade, as the client program does. Its voice engine takes the
+// microphone from a sound file and writes what it plays to a WAVE file (the library's file
+// device, chosen in the library home's settings).
+//
+//   audio_peer --controller 127.0.0.1:P --meeting M --user N --mic FILE --speaker FILE
+//              [--onsets 1]
+//
+// Lines on stdout: "joined <node>" once in the conference, "device <node> <has> <open>" for
+// every microphone report of the audio component, "left" once out of it. With --onsets the
+// file device is watched where it meets the engine: "spoke <us>" when a loud block follows a
+// quiet one on the way in, "heard <us>" on the way out, on the system's monotonic clock, which
+// every process shares. Commands on stdin,
+// one a line: "open" and "close" ask for the floor and give it back, "leave" leaves and ends
+// the program (as does the end of its input). Exit 0 once it has left, 1 on a refused join or
+// when two minutes pass first.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "conference/VoiceEngine/AudioDeviceFactory.h"
+#include "conference/VoiceEngine/FileAudioDevice.h"
+#include "conference/VoiceEngine/RealTimePacer.h"
+#include "conference/VoiceEngine/VoeTypes.h"
+#include "h/SDKInterfaces/interfaces.h"
+#include "support/NullConfClientSink.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::mutex g_printing;
+
+void Say(const std::string& aLine) {
+    std::lock_guard<std::mutex> lock(g_printing);
+    std::printf("%s\n", aLine.c_str());
+    std::fflush(stdout);
+}
+
+long long NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// The file device, telling when sound starts in a block after a quiet one, each way; the
+// engine's capture and playout threads call it.
+class OnsetDevice : public voe::AudioDevice {
+public:
+    OnsetDevice(const std::string& aMicrophone, const std::string& aSpeaker)
+        : m_file(aMicrophone, aSpeaker, std::make_unique<voe::RealTimePacer>()) {}
+
+    int RecordingDevices() override { return m_file.RecordingDevices(); }
+    int PlayoutDevices() override { return m_file.PlayoutDevices(); }
+    bool RecordingDeviceName(int index, char name[kNameSize], char guid[kNameSize]) override {
+        return m_file.RecordingDeviceName(index, name, guid);
+    }
+    bool PlayoutDeviceName(int index, char name[kNameSize], char guid[kNameSize]) override {
+        return m_file.PlayoutDeviceName(index, name, guid);
+    }
+    bool SetRecordingDevice(int index) override { return m_file.SetRecordingDevice(index); }
+    bool SetPlayoutDevice(int index) override { return m_file.SetPlayoutDevice(index); }
+    bool StartRecording() override { return m_file.StartRecording(); }
+    bool ReadBlock(int16_t* block) override {
+        const bool read = m_file.ReadBlock(block);
+        if (read) Watch(block, m_captureLoud, "spoke ");
+        return read;
+    }
+    void StopRecording() override { m_file.StopRecording(); }
+    bool StartPlayout() override { return m_file.StartPlayout(); }
+    bool AwaitPlayout() override { return m_file.AwaitPlayout(); }
+    void WriteBlock(const int16_t* block) override {
+        Watch(block, m_playoutLoud, "heard ");
+        m_file.WriteBlock(block);
+    }
+    void StopPlayout() override { m_file.StopPlayout(); }
+
+private:
+    static void Watch(const int16_t* aBlock, bool& aLoud, const char* aWhat) {
+        int peak = 0;
+        for (int i = 0; i < voe::kBlockSamples; ++i)
+            peak = std::max(peak, std::abs(int(aBlock[i])));
+        const bool loud = peak > kLoud;
+        if (loud && !aLoud) Say(aWhat + std::to_string(NowUs()));
+        aLoud = loud;
+    }
+    static constexpr int kLoud = 4000;
+
+    voe::FileAudioDevice m_file;
+    bool m_captureLoud = false;  // capture thread
+    bool m_playoutLoud = false;  // playout thread
+};
+
+// What the library reports, on its threads; read by the program's thread.
+class Peer : public NullConfClientSink, public IAudioSink {
+public:
+    void OnJoinConference(int aResult) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_joinResult = aResult;
+        m_changed.notify_all();
+    }
+    void OnLeaveConference(int) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_left = true;
+        m_changed.notify_all();
+    }
+    void OnOpenAudioConfirm(bool) override {}
+    void OnUpdateDeviceStatus(unsigned long aUser, bool aHasDevice, bool aOpen) override {
+        Say("device " + std::to_string(aUser) + " " + std::to_string(aHasDevice) + " " +
+            std::to_string(aOpen));
+    }
+    void OnSyncVoipCodec(int) override {}
+    void OnAudioParamChanged(int, short, short, short) override {}
+
+    template <class Condition>
+    bool WaitFor(Condition aCondition, std::chrono::milliseconds aLimit) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, aLimit, [&] { return aCondition(*this); });
+    }
+
+    int m_joinResult = 1;
+    bool m_left = false;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
+
+struct Options {
+    std::string controller, meeting = "audio-peer", microphone, speaker;
+    unsigned user = 0;
+    bool onsets = false;
+};
+
+bool Parse(int argc, char** argv, Options& aOptions) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i], value = argv[i + 1];
+        if (option == "--controller")
+            aOptions.controller = value;
+        else if (option == "--meeting")
+            aOptions.meeting = value;
+        else if (option == "--user")
+            aOptions.user = static_cast<unsigned>(std::stoul(value));
+        else if (option == "--mic")
+            aOptions.microphone = value;
+        else if (option == "--speaker")
+            aOptions.speaker = value;
+        else if (option == "--onsets")
+            aOptions.onsets = value == "1";
+        else
+            return false;
+    }
+    return !aOptions.controller.empty() && aOptions.user != 0;
+}
+
+std::string P(const std::string& aName, const std::string& aValue) {
+    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
+}
+
+// The library reads its settings from the home at its start; only the owner may write them.
+bool WriteSettings(const std::string& aHome, const Options& aOptions) {
+    const std::string folder = aHome + "/conf";
+    if (mkdir(folder.c_str(), 0700) != 0) return false;
+    std::ofstream ini(folder + "/brvk.ini");
+    ini << "[VOICE_ENGINE]\nDEVICE=file\nMIC_FILE=" << aOptions.microphone
+        << "\nSPEAKER_FILE=" << aOptions.speaker << "\n";
+    return bool(ini);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!Parse(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: audio_peer --controller HOST:PORT --meeting M --user N --mic FILE "
+                     "--speaker FILE [--onsets 1]\n");
+        return 2;
+    }
+    const auto deadline = Clock::now() + std::chrono::minutes(2);
+    auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    };
+
+    // A library home of its own, so that its settings and logs are apart from every other's.
+    char home[] = "/tmp/confkit-audio-peer-XXXXXX";
+    if (!mkdtemp(home)) return 1;
+    setenv("BRVK_RT_HOME", home, 1);
+    struct RemoveHome {
+        const char* path;
+        ~RemoveHome() {
+            std::error_code ignored;
+            if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(path, ignored);
+        }
+    } removeHome{home};
+    if (!WriteSettings(home, options)) return 1;
+    if (options.onsets) {
+        voe::AudioDeviceFactory::SetMaker([&options] {
+            return std::make_unique<OnsetDevice>(options.microphone, options.speaker);
+        });
+    }
+
+    initSDK();
+    Peer peer;
+    ConfComponents components;
+    components.setConfClient(&peer);
+    components.setAudioSink(&peer);
+    const std::string user = std::to_string(options.user);
+    const std::string join = "<reply><message><confId>91</confId><ps>" +
+                             P("MeetingNo", options.meeting) + P("SiteID", "1") +
+                             P("UserID", user) + P("UserRole", "attendee") +
+                             P("UserInfoName", "U" + user) +
+                             P("ControllerList", options.controller) + "</ps></message></reply>";
+    IConfClient* client = components.getConfClient();
+    client->JoinConference(join.c_str(), static_cast<int>(join.size()));
+    if (!peer.WaitFor([](Peer& p) { return p.m_joinResult == 0; }, left())) return 1;
+    unsigned int self = 0;
+    client->GetSelfID(&self);
+    Say("joined " + std::to_string(self & ~0xFFu));
+
+    IAudio* audio = components.getAudio();
+    std::string command;
+    while (left().count() > 0 && std::getline(std::cin, command) && command != "leave") {
+        if (command == "open") audio->OpenAudio(1);
+        if (command == "close") audio->OpenAudio(0);
+    }
+    client->LeaveConference(0);
+    const bool ok = peer.WaitFor([](Peer& p) { return p.m_left; }, std::chrono::seconds(10));
+    Say("left");
+    components.setConfClient(nullptr);
+    components.setAudioSink(nullptr);
+    releaseSDK();
+    return ok ? 0 : 1;
+}
