@@ -20,8 +20,8 @@
 #include "support/NetworkTestUtil.h"
 #include "util/network/RtChannelHttpServer.h"
 #include "util/network/RtChannelHttpServerAcceptor.h"
-#include "util/network/RtTransportTcp.h"
 #include "util/network/RtPeerLimits.h"
+#include "util/network/RtTransportTcp.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
 
