@@ -21,6 +21,7 @@
 #include "util/network/RtChannelHttpServer.h"
 #include "util/network/RtChannelHttpServerAcceptor.h"
 #include "util/network/RtPeerLimits.h"
+#include "util/network/RtTransportTcp.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtMessageBlock.h"
 
@@ -107,7 +108,11 @@ private:
     }
     // Head and a first half go out at once; the second half is prepared and must wait for the
     // send path to drain, so Response() answers RT_ERROR_PARTIAL_DATA and keeps it for OnSend.
+    // The socket's send buffer is pinned first: left to the kernel's tuning, it may grow to take
+    // the first half whole.
     void SendBig(IRtChannelHttpServer* aChannel) {
+        int buffer = CRtTransportTcp::kSocketBufferSize;
+        aChannel->SetOption(RT_OPT_TRANSPORT_SNDBUF, &buffer);
         std::string body(kBigBody, 'x');
         for (size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>('a' + i % 26);
         int on = 1;
