@@ -36,6 +36,16 @@ inline double Frequency(const std::vector<int16_t>& x, size_t from, size_t count
     return best;
 }
 
+// The share of a stretch's power that a tone of f holds, 0 to 1.
+inline double ToneShare(const std::vector<int16_t>& x, size_t from, size_t count, double f,
+                        double rate) {
+    double meanSquare = 0;
+    for (size_t i = 0; i < count; ++i) meanSquare += double(x[from + i]) * x[from + i];
+    meanSquare /= count;
+    return 2 * PowerAt(x, from, count, f, rate) /
+           (double(count) * count * std::max(meanSquare, 1e-9));
+}
+
 // Signal over residual after the least-squares fit of a sine of frequency f (and an offset).
 inline double SnrDb(const std::vector<int16_t>& x, size_t from, size_t count, double f,
                     double rate) {

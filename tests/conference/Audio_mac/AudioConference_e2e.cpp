@@ -260,17 +260,6 @@ TEST(AudioConference, TwoParticipantsHearEachOthersToneAndNeverTheirOwn) {
     }
 }
 
-// The share of a stretch's power that a tone of `aHz` holds, 0 to 1.
-double ToneShare(const std::vector<int16_t>& aSamples, size_t aFrom, size_t aCount, double aHz,
-                 double aRate) {
-    double meanSquare = 0;
-    for (size_t i = 0; i < aCount; ++i)
-        meanSquare += double(aSamples[aFrom + i]) * aSamples[aFrom + i];
-    meanSquare /= aCount;
-    const double power = toneanalysis::PowerAt(aSamples, aFrom, aCount, aHz, aRate);
-    return 2 * power / (double(aCount) * aCount * std::max(meanSquare, 1e-9));
-}
-
 int PlayingSlots(AudioParticipant& aParticipant) {
     return aParticipant.Playing(0) + aParticipant.Playing(1) + aParticipant.Playing(2);
 }
@@ -314,13 +303,14 @@ TEST(AudioConference, ThreeParticipantsEachHearTheOtherTwo) {
         // The last second before the end, when all three were speaking.
         const size_t from = heard.size() - size_t(1.5 * hz), count = size_t(hz);
         for (double tone : row.heard) {
-            const double share = ToneShare(heard, from, count, tone, hz);
+            const double share = toneanalysis::ToneShare(heard, from, count, tone, hz);
             EXPECT_GT(share, 0.05) << tone;
             ::testing::Test::RecordProperty(
                 std::string(row.file) + "_" + std::to_string(int(tone)) + "_share",
                 std::to_string(share));
         }
-        for (double tone : row.own) EXPECT_LT(ToneShare(heard, from, count, tone, hz), 0.005);
+        for (double tone : row.own)
+            EXPECT_LT(toneanalysis::ToneShare(heard, from, count, tone, hz), 0.005);
     }
 }
 

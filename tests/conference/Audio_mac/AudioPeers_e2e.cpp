@@ -6,14 +6,11 @@
 // a steady tone for noise and fades it out.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,14 +27,9 @@ using audiopeer::AudioPeer;
 using audiopeer::kPatience;
 const double kRate = audiopeer::kRate;
 
-// The share of a stretch's power that a tone of `aHz` holds, 0 to 1.
+// At the engine's rate.
 double ToneShare(const std::vector<int16_t>& aSamples, size_t aFrom, size_t aCount, double aHz) {
-    double meanSquare = 0;
-    for (size_t i = 0; i < aCount; ++i)
-        meanSquare += double(aSamples[aFrom + i]) * aSamples[aFrom + i];
-    meanSquare /= aCount;
-    const double power = toneanalysis::PowerAt(aSamples, aFrom, aCount, aHz, kRate);
-    return 2 * power / (double(aCount) * aCount * std::max(meanSquare, 1e-9));
+    return toneanalysis::ToneShare(aSamples, aFrom, aCount, aHz, kRate);
 }
 
 // The start of the loudest second.
