@@ -11,7 +11,11 @@
 #include "Common/sdcommon/pdu/CSDPduBase.h"
 #include "util/filemanager/FMFileID.h"
 #include "util/filemanager/IFileManager.h"
+#include "util/framework/RtThread.h"
+#include "util/framework/RtThreadManager.h"
+#include "util/h/Bind.h"
 #include "util/h/RtDebug.h"
+#include "util/h/RtThreadInterface.h"
 #include "util/h/RtTimeValue.h"
 
 CSDService* CSDService::Instance() {
@@ -26,6 +30,7 @@ ISDService* CSDService::Make() { return Instance(); }
 
 CSDService::CSDService()
     : m_listenInit(0),
+      m_ownThread(CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_CURRENT)),
       m_p2pLimit(MAX_P2P_LINKS),
       m_p2pCount(0),
       m_statisticsCountdown(0),
@@ -36,7 +41,13 @@ CSDService::CSDService()
 
 CSDService::~CSDService() {
     RT_INFO_TRACE_THIS("CSDService::~CSDService");
-    StopService();
+    // The process's clean-up destroys the service on the exiting thread while the service's
+    // own thread still runs its timers: the groups, links and timers must end there.
+    IRtEventQueue* own = m_ownThread ? m_ownThread->GetEventQueue() : nullptr;
+    const bool elsewhere =
+        own && !CRtThreadManager::IsEqualCurrentThread(m_ownThread->GetThreadId());
+    if (!elsewhere || own->SendEvent(Bind::bind(this, &CSDService::StopOnOwnThread)) != RT_OK)
+        StopOnOwnThread();
     // Leave a service a test installed in place; asking Instance() could make another.
     ISDService* installed = ISDService::SetInstance(nullptr);
     if (installed != this) ISDService::SetInstance(installed);
@@ -98,6 +109,11 @@ void CSDService::StopService() {
         if (IFileManager* manager = IFileManager::Instance()) manager->UnInitialize();
         m_cacheStarted = false;
     }
+}
+
+void CSDService::StopOnOwnThread() {
+    StopService();
+    m_timer.Cancel();
 }
 
 CRtString CSDService::GetNewGroupID() {

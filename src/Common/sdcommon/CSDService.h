@@ -12,6 +12,7 @@
 #include "util/h/RtTimerWrapper.h"
 #include "util/h/RtUtilTemplates.h"
 
+class CRtThread;
 class CSDCliGroup;
 class CSDCliUser;
 class CSDUser;
@@ -82,6 +83,8 @@ private:
     // The file cache is started at construction and again after a StopService, so that a
     // later conference in this process still has its disk thread and sweep.
     void EnsureFileCache();
+    // StopService and the tick's end, on the thread the service lives on.
+    void StopOnOwnThread();
     // The groups in table order, each held: a group's step may add or remove groups.
     std::vector<CRtAutoPtr<CSDCliGroup> > Groups() const;
 
@@ -90,6 +93,7 @@ private:
     std::map<CRtString, CRtAutoPtr<CSDCliGroup> > m_groups;
     std::list<CRtAutoPtr<CSDCliUser> > m_tmpUsers;
     CRtTimerWrapper m_timer;
+    CRtThread* m_ownThread;
     unsigned short m_p2pLimit;
     unsigned short m_p2pCount;
     int m_statisticsCountdown;
