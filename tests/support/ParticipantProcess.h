@@ -1,6 +1,7 @@
 #ifndef PARTICIPANT_PROCESS_H
 #define PARTICIPANT_PROCESS_H
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -33,9 +34,11 @@ public:
         std::vector<char*> argv = {const_cast<char*>(path.c_str())};
         for (const std::string& arg : aArgs) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
+        // Closed on exec: another participant started later must not hold this one's input
+        // open, or closing it would never end this one.
         int in[2], out[2];
-        if (pipe(in) != 0) return;
-        if (pipe(out) != 0) {
+        if (pipe2(in, O_CLOEXEC) != 0) return;
+        if (pipe2(out, O_CLOEXEC) != 0) {
             close(in[0]);
             close(in[1]);
             return;

@@ -79,15 +79,17 @@ private slots:
             P("UserID", "461") + P("UserRole", "attendee") + P("UserInfoName", "U461") +
             P("ControllerList", server.ControllerAddress().c_str()) + "</ps></message></reply>";
         ConfComponents().getConfClient()->JoinConference(join.c_str(), int(join.size()));
+        // The window comes up once the server has the participant, as the login dialog shows it
+        // after the join.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !server.Conferences().empty() && !server.Participants(server.Conferences()[0]).empty(),
+            kPatienceMs);
         window->setUserName(QStringLiteral("张三"));
         window->setWindowState(Qt::WindowNoState);
         window->resize(1100, 800);
         window->show();
         window->onJoinOK();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !server.Conferences().empty() && !server.Participants(server.Conferences()[0]).empty(),
-            kPatienceMs);
         Frm_Ds* view = window->documentView();
         CMyDocViewLabel* label = view->PageView();
 

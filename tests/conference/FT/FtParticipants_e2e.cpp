@@ -28,12 +28,20 @@ namespace fs = std::filesystem;
 using Millis = std::chrono::milliseconds;
 
 const Millis kPatience(30000);
-// A 20 MiB download on a busy machine; a 50 MiB one. A download fetches one 64 KiB block per
-// shared-data round trip, which the shared-data service's 100 ms tick paces.
+// A 4 MiB download on a busy machine; the large one.
 const Millis kLongPatience(240000);
 const Millis kVeryLongPatience(600000);
 const size_t kSmall = 550000;
+// A download fetches one 64 KiB block per shared-data round trip, which the shared-data
+// service's 100 ms tick paces (about 0.2 MB/s), so the 50 MiB file alone takes four minutes. The
+// sanitizer builds, which run every test again, take a 5 MiB one through the same steps.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const size_t kLarge = 5u << 20;
+#else
 const size_t kLarge = 50u << 20;
+#endif
+// The withdrawn and the resumed files: large enough to be caught in the middle.
+const size_t kMedium = 4u << 20;
 
 std::string Word(const std::string& aLine, int aIndex) {
     std::istringstream words(aLine);
@@ -158,7 +166,7 @@ TEST_F(FtParticipants, OffersDownloadsCancelAndWithdrawalsBetweenProcesses) {
     const std::string offered = Offer("small.bin", kSmall, 1, "five-hundred-fifty-thousand");
     const std::string small = Word(offered, 2);
     ASSERT_FALSE(small.empty());
-    const std::string large = Word(Offer("large.bin", kLarge, 2, "fifty-mebibytes"), 2);
+    const std::string large = Word(Offer("large.bin", kLarge, 2, "large"), 2);
     ASSERT_FALSE(large.empty());
 
     // Each other participant lists both with the offer's name, handle, size and time, the
@@ -190,7 +198,7 @@ TEST_F(FtParticipants, OffersDownloadsCancelAndWithdrawalsBetweenProcesses) {
 
     // Meanwhile a third file: C's attempts to withdraw it change nothing, A's withdrawal ends
     // B's download in progress.
-    const std::string third = Word(Offer("third.bin", 20u << 20, 3, "twenty-mebibytes"), 2);
+    const std::string third = Word(Offer("third.bin", kMedium, 3, "four-mebibytes"), 2);
     ASSERT_FALSE(third.empty());
     ASSERT_FALSE(B().Info("third.bin", kLongPatience).empty());
     ASSERT_FALSE(C().Info("third.bin", kLongPatience).empty());
@@ -242,7 +250,7 @@ void ExpectResumedFrom(Peer& aPeer, const std::string& aFile, int aWas, const fs
 }
 
 TEST_F(FtParticipants, AParticipantThatLeavesOrIsCutOffAndJoinsAgainResumes) {
-    const std::string file = Word(Offer("resume.bin", 20u << 20, 4, "resumed"), 2);
+    const std::string file = Word(Offer("resume.bin", kMedium, 4, "resumed"), 2);
     ASSERT_FALSE(file.empty());
     const fs::path source = offers.path / "resume.bin";
     ASSERT_FALSE(B().Info("resume.bin", kLongPatience).empty());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,11 @@ TEST(DsPictures, PagePicturesReachTheOthersThroughSharedDataPixelForPixel) {
         }
     }
     EXPECT_EQ(0u, sd.BadTotal());
+    // Each leaves when its input closes, and ends cleanly.
+    for (Peer* peer : {&a, &b, &c}) {
+        peer->process.CloseInput();
+        EXPECT_EQ(0, peer->process.Wait(std::chrono::milliseconds(30000)));
+    }
 }
 
 }  // namespace
