@@ -275,9 +275,5 @@ int main(int argc, char** argv) {
         Say("done " + verb);
     }
     self.Exit();
-    // The service and its cache go on the thread they run on, not in the exit handlers.
-    self.Run([] {
-        if (ISDService* service = ISDService::Instance()) service->StopService();
-    });
     return 0;
 }
