@@ -73,6 +73,24 @@ public:
         return m_input >= 0 && write(m_input, line.data(), line.size()) == ssize_t(line.size());
     }
 
+    // Closing its input tells a program that reads commands to end.
+    void CloseInput() {
+        if (m_input >= 0) close(m_input);
+        m_input = -1;
+    }
+
+    // Appends what it has printed to aInto, waiting at most aMillis for something; false when
+    // nothing came in time or it closed its output.
+    bool ReadSome(int aMillis, std::string& aInto) {
+        pollfd fd = {m_output, POLLIN, 0};
+        if (m_output < 0 || poll(&fd, 1, aMillis) <= 0) return false;
+        char chunk[4096];
+        const ssize_t n = read(m_output, chunk, sizeof(chunk));
+        if (n <= 0) return false;
+        aInto.append(chunk, static_cast<size_t>(n));
+        return true;
+    }
+
     // The next whole line it prints, without its end; empty when the limit passed or the
     // program closed its output first.
     std::string Line(std::chrono::milliseconds aLimit) {
@@ -80,13 +98,8 @@ public:
         while (m_buffer.find('\n') == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd fd = {m_output, POLLIN, 0};
-            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+            if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()), m_buffer))
                 return std::string();
-            char chunk[512];
-            const ssize_t n = read(m_output, chunk, sizeof(chunk));
-            if (n <= 0) return std::string();
-            m_buffer.append(chunk, static_cast<size_t>(n));
         }
         const size_t end = m_buffer.find('\n');
         std::string line = m_buffer.substr(0, end);

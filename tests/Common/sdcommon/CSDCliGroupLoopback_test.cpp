@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -75,8 +76,7 @@ protected:
             SetSDCliUserService(nullptr);
         });
         m_server.reset();
-        std::string remove = "rm -rf '" + m_home + "'";
-        if (m_home.rfind("/tmp/sdgroup-loop-", 0) == 0) EXPECT_EQ(0, system(remove.c_str()));
+        if (m_home.rfind("/tmp/sdgroup-loop-", 0) == 0) std::filesystem::remove_all(m_home);
     }
 
     void Join(LoopGroup* aGroup) {
