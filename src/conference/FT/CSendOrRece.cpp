@@ -339,6 +339,14 @@ void CSendOrRece::OnShareFile(const CBrenSID& aSource, CFTPduShareFileRequest* a
     const CRtString description = DecryptData(aPdu->GetFileDescription());
     const unsigned int handle = aPdu->GetFileHandle();
     if (FindUpload(handle)) return;
+    // The offer names its own source; one that names another node would let a participant
+    // offer (and later withdraw) files in someone else's name.
+    if (!SameNode(aPdu->GetSrcID(), aSource)) {
+        RT_WARNING_TRACE("CSendOrRece::OnShareFile, file " << handle << " offered by node "
+                                                           << aSource.GetBuffer()
+                                                           << " in another node's name");
+        return;
+    }
 
     CRtString name, time;
     SplitNameAndTime(text, name, time);

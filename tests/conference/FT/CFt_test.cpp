@@ -475,7 +475,7 @@ TEST_F(FtComponent, CallsFromAnotherThreadMeetTheListsUnderTheLock) {
 
 namespace {
 
-TEST_F(FtComponent, AnOfferAgainFromItsNodeRetargetsTheDownloadAndOthersAreRefused) {
+TEST_F(FtComponent, OnlyTheOfferingNodeOffersAFileAndOffersItAgain) {
     CFTPduShareFileRequest offer("f?2026-12-31 23:00:00", "", 10, 700, 0x10000, 1, 2,
                                  CBrenSID(kNodeA), "Alice", 0);
     bus.Inject(b.session, kNodeA, Encode(offer));
@@ -487,6 +487,13 @@ TEST_F(FtComponent, AnOfferAgainFromItsNodeRetargetsTheDownloadAndOthersAreRefus
     bus.Inject(b.session, kNodeC, Encode(fromC));
     EXPECT_EQ(sentBefore, b.session.sent.size());
     EXPECT_EQ(1u, b.sink.infos.size());
+
+    // Nor may another node offer a file in the offerer's name.
+    CFTPduShareFileRequest forged("g?2026-12-31 23:00:00", "", 10, 701, 0x10000, 1, 2,
+                                  CBrenSID(kNodeA), "Alice", 0);
+    bus.Inject(b.session, kNodeC, Encode(forged));
+    EXPECT_EQ(1u, b.sink.infos.size());
+    EXPECT_NE(RT_OK, b.component.FT_DownLoad_File(701, dir.Path("forged")));
 
     const unsigned int movedA = kNodeA | 0x01;  // the same node, another index
     CFTPduShareFileRequest again("f?2026-12-31 23:00:00", "", 10, 700, 0x10000, 1, 2,
