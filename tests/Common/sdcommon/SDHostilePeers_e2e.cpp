@@ -338,7 +338,9 @@ TEST_F(HostilePeersTest, TheClientGroupKeepsOutWhatTheGroupBaseKeepsOut) {
         EXPECT_TRUE(!unasked || !unasked->IsComplete());
         IFMBlock* huge = client->GetFMBlock(kFile, 3, 0);
         EXPECT_TRUE(!huge || !huge->IsComplete());
+        // The group counts its references on the network thread only.
         server = nullptr;
+        client = nullptr;
     });
 }
 
