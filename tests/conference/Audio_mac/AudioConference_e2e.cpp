@@ -182,6 +182,9 @@ void JoinAndSpeak(TestConfServer& aServer, AudioParticipant& aA, AudioParticipan
     ASSERT_TRUE(Wait([&] { return aA.Joined(); })) << aA.JoinResults();
     ASSERT_EQ(0, aB.Join(aServer.ControllerAddress(), 902));
     ASSERT_TRUE(Wait([&] { return aB.Joined(); }));
+    // Each audio session reports its own closed microphone once it has joined; a microphone
+    // opened before the other's session joined would not reach it.
+    ASSERT_TRUE(Wait([&] { return aA.sink.SawClosed(aA.Node()) && aB.sink.SawClosed(aB.Node()); }));
     ASSERT_TRUE(aA.OpenUntilPassed());
     ASSERT_TRUE(aB.OpenUntilPassed());
     // Sound takes real time: up to 10 s of it.
