@@ -26,15 +26,7 @@ namespace {
 
 constexpr int kRate = 16000;  // the page's format: 16 kHz mono signed 16-bit
 constexpr int kPatienceMs = 20000;
-// In the sanitizer builds the page's outputs reach the sound server as silence, though a
-// plain audio output of this program plays there: what the page plays is checked in the plain
-// build, and its recording in all of them.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool kOutputHeard = false;
-#else
-constexpr bool kOutputHeard = true;
-#endif
-const char* const kSilentOutput = "the page's outputs are silent in the sanitizer builds";
+constexpr int kQuiet = 300;  // louder than this is the start of a sound
 
 std::vector<int16_t> Samples(const QByteArray& aBytes) {
     std::vector<int16_t> samples(size_t(aBytes.size()) / 2);
@@ -67,6 +59,21 @@ public:
         QDeadlineTimer deadline(kPatienceMs);
         while (m_bytes.size() < wanted && !deadline.hasExpired()) QTest::qWait(10);
         return m_bytes.size() >= wanted;
+    }
+    // Waits until `aSeconds` have arrived from the first sound after sample `aFrom` on. The
+    // start counts from that sound, not from the click: opening an output asks the machine for
+    // its devices on the GUI thread, which takes seconds where the program runs slowly, and the
+    // recording's samples of that time arrive only once the click returns.
+    bool WaitForSound(size_t aFrom, double aSeconds) {
+        const size_t wanted = size_t(aSeconds * kRate);
+        auto heard = [&] {
+            const std::vector<int16_t> samples = Samples(m_bytes);
+            const size_t first = Onset(samples, aFrom, kQuiet);
+            return first < samples.size() && samples.size() - first >= wanted;
+        };
+        QDeadlineTimer deadline(kPatienceMs);
+        while (!heard() && !deadline.hasExpired()) QTest::qWait(10);
+        return heard();
     }
     std::vector<int16_t> Stop() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -117,7 +124,6 @@ private slots:
     // "检测" plays the program's test sound, three rising notes of half a second each, to the
     // speaker: the server hears them in their order and at their pitch.
     void theSpeakerTestPlaysTheTestSoundToTheSpeaker() {
-        if (!kOutputHeard) QSKIP(kSilentOutput);
         QVERIFY(!QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty());
         audioDialog page(nullptr);
         MonitorRecording monitor;
@@ -126,13 +132,13 @@ private slots:
         const size_t before = monitor.Size();
         page.form()->btnTestAudio->click();
         QCOMPARE(page.form()->btnTestAudio->text(), QStringLiteral("停止"));
-        QVERIFY(monitor.Wait(before / double(kRate) + 2.5));
+        QVERIFY2(monitor.WaitForSound(before, 2.0), "the speaker stayed silent");
         page.form()->btnTestAudio->click();
         QCOMPARE(page.form()->btnTestAudio->text(), QStringLiteral("检测"));
         const std::vector<int16_t> heard = monitor.Stop();
 
         // Each note fades in from silence: its start is where the sound first rises.
-        const size_t first = Onset(heard, before, 300);
+        const size_t first = Onset(heard, before, kQuiet);
         QVERIFY2(first + kRate * 3 / 2 <= heard.size(), "the speaker stayed silent");
         const double notes[] = {523.25, 659.25, 783.99};
         for (int n = 0; n < 3; ++n) {
@@ -182,12 +188,10 @@ private slots:
         QVERIFY2(std::abs(f - 1000) < 2.0 && snr > 20,
                  qPrintable(QString("recorded %1 Hz, SNR %2 dB").arg(f).arg(snr)));
 
-        // The playback plays the whole recording, the tone included, to the speaker.
-        if (!kOutputHeard) QSKIP(kSilentOutput);
-        const double seconds = recorded.size() / double(kRate);
-        QVERIFY(monitor.Wait(before / double(kRate) + seconds + 0.5));
+        // The playback plays the recording, its tone included, to the speaker.
+        QVERIFY2(monitor.WaitForSound(before, 1.0), "the playback stayed silent");
         const std::vector<int16_t> heard = monitor.Stop();
-        const size_t back = Onset(heard, before, 300);
+        const size_t back = Onset(heard, before, kQuiet);
         QVERIFY2(back + kRate * 3 / 4 <= heard.size(), "the playback stayed silent");
         const double g =
             toneanalysis::Frequency(heard, back + kRate / 8, kRate / 2, kRate, 900, 1100);
