@@ -109,6 +109,9 @@ public:
     void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult) override;
     // A peer link whose connection attempt failed: the server hears that it cannot be reached.
     void OnUserBehindWall(CSDCliUser* aUser) override;
+    // A retrieve whose block became complete, posted by the group itself: its requesters are
+    // handed the block unless the tick, a cancel or a drop got there first.
+    void OnRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
 
     // The ping's one result per run.
     void OnPingResult(int aResult, unsigned int aServerID, unsigned short aNumberAddr,
@@ -182,6 +185,7 @@ private:
     void RetrieveBlockRequest(CClientRetrieveItem* aRetrieve);
     void RetrieveBlockRcancel(CClientRetrieveItem* aRetrieve);
     void RetrieveBlockConfirm(CClientRetrieveItem* aRetrieve);
+    void PostRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
     // Tells every requester of a retrieve that will never complete: length 0, no bytes.
     void RetrieveBlockFail(CClientRetrieveItem* aRetrieve);
     void RemoveFileCounts(unsigned int aFileHandle);

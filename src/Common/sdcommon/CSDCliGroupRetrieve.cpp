@@ -2,7 +2,28 @@
 // or of the server on every tick, handed to every requester once the block is complete.
 #include "Common/sdcommon/CSD2Server.h"
 #include "Common/sdcommon/CSDCliGroup.h"
+#include "util/framework/RtThreadManager.h"
 #include "util/h/RtDebug.h"
+#include "util/h/RtThreadInterface.h"
+
+namespace {
+// A finished block is handed out after the link's receive path that completed it has
+// returned: the requesters' confirmations may retrieve or cancel again.
+class RetrieveCompleteEvent : public IRtEvent {
+public:
+    RetrieveCompleteEvent(CSDCliGroup* aGroup, IFMBlock* aBlock, CClientRetrieveItem* aRetrieve)
+        : m_group(aGroup), m_block(aBlock), m_retrieve(aRetrieve) {}
+    RtResult OnEventFire() override {
+        m_group->OnRetrieveComplete(m_block.Get(), m_retrieve.Get());
+        return RT_OK;
+    }
+
+private:
+    CRtAutoPtr<CSDCliGroup> m_group;
+    CRtAutoPtr<IFMBlock> m_block;
+    CRtAutoPtr<CClientRetrieveItem> m_retrieve;
+};
+}  // namespace
 
 int CSDCliGroup::RetrieveBlock(const CBrenSID& aUserId, unsigned int aFileHandle,
                                unsigned int aBlockID, SDDataPriority aPriority) {
@@ -65,6 +86,35 @@ void CSDCliGroup::RetrieveBlock_i(unsigned int aFileHandle, IFMBlock* aBlock,
         m_retrieveblocks[aBlock] = retrieve;
     }
     retrieve->AddingRetrieve(aUserId, aPriority);
+    // Asked at once rather than on the next tick: a fetch that asks block after block would
+    // otherwise wait a tick for every pull and another for every hand-out.
+    if (retrieve->GetStatus() == BLOCK_STATUS_WAITING && !retrieve->GetCurRetrieve())
+        RetrieveBlockRequest(retrieve);
+    else if (retrieve->GetStatus() == BLOCK_STATUS_COMPLETE)
+        PostRetrieveComplete(aBlock, retrieve);
+}
+
+void CSDCliGroup::PostRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
+    CRtThreadManager* manager = CRtThreadManager::Instance();
+    IRtEventQueue* queue =
+        manager ? manager->GetThreadEventQueue(CRtThreadManager::TT_CURRENT) : nullptr;
+    if (!queue && manager) queue = manager->GetThreadEventQueue(CRtThreadManager::TT_MAIN);
+    // Without a queue the tick hands it out.
+    if (queue)
+        queue->PostEvent(new RetrieveCompleteEvent(this, aBlock, aRetrieve),
+                         IRtEventQueue::EPRIORITY_HIGH);
+}
+
+void CSDCliGroup::OnRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
+    auto found = m_retrieveblocks.find(aBlock);
+    if (found == m_retrieveblocks.end() || found->second.Get() != aRetrieve ||
+        aRetrieve->GetStatus() != BLOCK_STATUS_COMPLETE)
+        return;
+    CRtAutoPtr<CClientRetrieveItem> keep(aRetrieve);
+    RetrieveBlockConfirm(aRetrieve);
+    auto done = m_retrieveblocks.find(aBlock);
+    if (done != m_retrieveblocks.end() && done->second.Get() == aRetrieve)
+        m_retrieveblocks.erase(done);
 }
 
 CClientRetrieveItem* CSDCliGroup::GetRetrieve(IFMBlock* aBlock, int aErase) {
@@ -250,6 +300,8 @@ void CSDCliGroup::OnDataPullResult(IFMBlock* aBlock, int aResult, CSDUser* aUser
         }
     }
     retrieve->SetCurRetrieve(nullptr);
+    if (aResult == RT_OK && retrieve->GetStatus() == BLOCK_STATUS_COMPLETE)
+        PostRetrieveComplete(aBlock, retrieve.Get());
 }
 
 void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle,

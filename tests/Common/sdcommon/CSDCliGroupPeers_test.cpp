@@ -104,13 +104,13 @@ TEST_F(CliGroupPeersTest, APeerThatLeavesPutsItsPullBackToWaiting) {
     OnCaller([this] {
         unsigned int remote = RemoteFile(NodeID(6) | 1);
         group->Register(&sink);
-        group->RetrieveBlock(CBrenSID(71), remote, 4, SD_PRIORITY_NORMAL);
         CSDCliUser* peer = PeerAt("127.0.0.3", NodeID(6));
         CRtAutoPtr<CSDCliUser> hold(peer);
-        IFMBlock* block = group->GetFMBlock(remote, 4, 0);
+        IFMBlock* block = group->GetFMBlock(remote, 4, 1);
         block->SetOwner(peer, 1);
         peer->AttachFile(remote);
-        GroupTick();
+        // Asked of the holder at once, held by its link until it is up.
+        group->RetrieveBlock(CBrenSID(71), remote, 4, SD_PRIORITY_NORMAL);
         CClientRetrieveItem* retrieve = group->GetRetrieve(block, 0);
         ASSERT_EQ(BLOCK_STATUS_ASKING_P2P, retrieve->GetStatus());
         EXPECT_EQ(1u, peer->GetHeldRetrieveCount());

@@ -82,17 +82,21 @@ protected:
     unsigned int remote = 0;
 };
 
-TEST_F(CliGroupRetrieveTest, ACompleteBlockIsHandedOutOnTheNextTickWithoutAPull) {
-    OnCaller([this] {
-        unsigned int mine = NewFile();
-        std::string bytes = Bytes(9000, 4);
+// Handed out once the call has returned, without waiting for the tick.
+TEST_F(CliGroupRetrieveTest, ACompleteBlockIsHandedOutAfterTheCallWithoutAPull) {
+    unsigned int mine = 0;
+    std::string bytes = Bytes(9000, 4);
+    size_t sent = 0;
+    OnCaller([&] {
+        mine = NewFile();
         group->ShareBlock(kAlice, mine, 2, bytes.size(), (unsigned char*)&bytes[0],
                           SD_PRIORITY_NORMAL, 0);
         sink.shares.clear();
-        size_t sent = server->sent.size();
+        sent = server->sent.size();
         group->RetrieveBlock(kBob, mine, 2, SD_PRIORITY_NORMAL);
         EXPECT_TRUE(sink.retrieves.empty());
-        GroupTick();
+    });
+    OnCaller([&] {
         ASSERT_EQ(1u, sink.retrieves.size());
         EXPECT_EQ(kBob, sink.retrieves[0].user);
         EXPECT_EQ(bytes, sink.retrieves[0].bytes);
@@ -102,6 +106,41 @@ TEST_F(CliGroupRetrieveTest, ACompleteBlockIsHandedOutOnTheNextTickWithoutAPull)
         group->RetrieveBlock(kBob, mine, 0, SD_PRIORITY_NORMAL);
         ASSERT_EQ(2u, sink.retrieves.size());
         EXPECT_TRUE(sink.retrieves[1].failed);
+    });
+}
+
+// A fetch that asks for the next block from inside each confirmation runs without a tick: each
+// pull is sent from the call and each finished block handed out once its last piece is in.
+TEST_F(CliGroupRetrieveTest, ABlockTheServerHasIsAskedAndHandedOutWithoutATick) {
+    std::vector<std::string> blocks = {Bytes(10000, 1), Bytes(7000, 2), Bytes(4096, 3)};
+    OnCaller([&] {
+        sink.onRetrieve = [&](const Sink::Retrieve& aHeard) {
+            if (aHeard.blockID < blocks.size())
+                group->RetrieveBlock(kAlice, remote, aHeard.blockID + 1, SD_PRIORITY_NORMAL);
+        };
+        group->RetrieveBlock(kAlice, remote, 1, SD_PRIORITY_NORMAL);
+        EXPECT_EQ(std::vector<unsigned int>{1}, Pulled(server));
+        EXPECT_EQ(1, group->GetSvrRequCount(remote)->o);
+    });
+    for (unsigned int block = 1; block <= blocks.size(); ++block) {
+        SCOPED_TRACE(block);
+        OnCaller([&] {
+            Serve(group->GetServerLink(), kServerID, block, blocks[block - 1]);
+            // Not from inside the link's receive path.
+            EXPECT_EQ(block - 1, sink.retrieves.size());
+        });
+        OnCaller([&] {
+            ASSERT_EQ(block, sink.retrieves.size());
+            EXPECT_EQ(block, sink.retrieves.back().blockID);
+            EXPECT_EQ(blocks[block - 1], sink.retrieves.back().bytes);
+            EXPECT_EQ(block < blocks.size() ? block + 1 : block, Pulled(server).size());
+        });
+    }
+    OnCaller([&] {
+        sink.onRetrieve = nullptr;
+        EXPECT_EQ(0u, group->GetRetrieveCount());
+        EXPECT_EQ(0, group->GetSvrRequCount(remote)->o);
+        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3}), Pulled(server));
     });
 }
 
