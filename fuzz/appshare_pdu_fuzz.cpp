@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "AcceptingSession.h"
 #include "conference/AS/CAS.h"
 #include "conference/AS/CAsActionPdu.h"
 #include "conference/AS/CAsCommentPdu.h"
@@ -20,7 +21,6 @@
 #include "conference/AS/CAsNotifyPdu.h"
 #include "conference/AS/CAsShareInfoPdu.h"
 #include "conference/AS/CRtCodecQueue.h"
-#include "util/confcli/ISessionClient.h"
 
 namespace {
 
@@ -28,23 +28,12 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// A session that takes every send and keeps nothing.
-class NullSession : public ISessionClient {
+// A session that takes every send and keeps nothing but the component's sink; what is sent
+// must have bytes, and every option reads as 0.
+class NullSession : public AcceptingSession {
 public:
-    uint32_t AddReference() override { return 1; }
-    uint32_t ReleaseReference() override { return 1; }
     int OpenWith(ISessionClientSink* aSink) override {
         sink = aSink;
-        return 0;
-    }
-    int Enroll(unsigned int, const CBrenResource*, const CSessRosterInfo&, unsigned int) override {
-        return 0;
-    }
-    int Detach(int) override { return 0; }
-    int UpdateResource(unsigned int, CUpdateResource*) override { return 0; }
-    int UpdateChannel(unsigned int, const CUpdateChannel*) override { return 0; }
-    int UpdateRoster(const CSessRosterInfo&) override { return 0; }
-    int SetUseStatus(unsigned int, unsigned int, const CBrenSID&, const CBrenSID&) override {
         return 0;
     }
     int SendData(const CBrenSID&, DATA_Priority, unsigned int, unsigned int aLength,
@@ -52,35 +41,10 @@ public:
         Check(aData && aLength > 0);
         return 0;
     }
-    int SetOption(unsigned int, void*) override { return 0; }
     int GetOption(unsigned int, void* aValue) override {
         *static_cast<int*>(aValue) = 0;
         return 0;
     }
-    int EncryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
-        return 0;
-    }
-    int DecryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
-        return 0;
-    }
-    int QueryUserID(const CBrenSID&) override { return 0; }
-    int OpenWithShareSink(IShareDataSink*) override { return 0; }
-    int AllocFileHandle(unsigned int&, const CRtString&, unsigned int, unsigned int) override {
-        return 0;
-    }
-    int SendShareData(unsigned int, unsigned int, unsigned int, unsigned char*, int) override {
-        return 0;
-    }
-    int ResendShareData(unsigned int, unsigned int) override { return 0; }
-    int SetFirstShareData(unsigned int, unsigned int) override { return 0; }
-    int CancelShareData(unsigned int, unsigned int, unsigned int) override { return 0; }
-    int CancelAllShareData(unsigned int) override { return 0; }
-    int RetrieveShareData(unsigned int, unsigned int, unsigned int, RetrivePriviledge,
-                          int) override {
-        return 0;
-    }
-    int CancelRetriveData(unsigned int, unsigned int, unsigned int, int) override { return 0; }
-    int CancelAllRetriveData(unsigned int, int) override { return 0; }
 
     ISessionClientSink* sink = nullptr;
 };

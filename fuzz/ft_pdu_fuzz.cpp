@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "AcceptingSession.h"
 #include "Common/apppdu/CFTPduShareFileRequest.h"
 #include "conference/FT/CFt.h"
-#include "util/confcli/ISessionClient.h"
 #include "util/h/RtByteStream.h"
 #include "util/h/RtMessageBlock.h"
 
@@ -23,25 +23,9 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// A session that accepts everything and answers nothing.
-struct QuietSession : ISessionClient {
-    uint32_t AddReference() override { return 2; }
-    uint32_t ReleaseReference() override { return 1; }
-    int OpenWith(ISessionClientSink*) override { return 0; }
-    int Enroll(unsigned int, const CBrenResource*, const CSessRosterInfo&, unsigned int) override {
-        return 0;
-    }
-    int Detach(int) override { return 0; }
-    int UpdateResource(unsigned int, CUpdateResource*) override { return 0; }
-    int UpdateChannel(unsigned int, const CUpdateChannel*) override { return 0; }
-    int UpdateRoster(const CSessRosterInfo&) override { return 0; }
-    int SetUseStatus(unsigned int, unsigned int, const CBrenSID&, const CBrenSID&) override {
-        return 0;
-    }
-    int SendData(const CBrenSID&, DATA_Priority, unsigned int, unsigned int,
-                 unsigned char*) override {
-        return 0;
-    }
+// A session that takes everything, knows no option and ciphers nothing, so that names travel
+// as given; files get handle 99.
+struct QuietSession : AcceptingSession {
     int SetOption(unsigned int, void*) override { return 10004; }
     int GetOption(unsigned int, void*) override { return 10004; }
     int EncryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
@@ -50,26 +34,11 @@ struct QuietSession : ISessionClient {
     int DecryptData(unsigned char*, unsigned int, unsigned char*, unsigned int&) override {
         return 10004;
     }
-    int QueryUserID(const CBrenSID&) override { return 0; }
-    int OpenWithShareSink(IShareDataSink*) override { return 0; }
     int AllocFileHandle(unsigned int& aHandle, const CRtString&, unsigned int,
                         unsigned int) override {
         aHandle = 99;
         return 0;
     }
-    int SendShareData(unsigned int, unsigned int, unsigned int, unsigned char*, int) override {
-        return 0;
-    }
-    int ResendShareData(unsigned int, unsigned int) override { return 0; }
-    int SetFirstShareData(unsigned int, unsigned int) override { return 0; }
-    int CancelShareData(unsigned int, unsigned int, unsigned int) override { return 0; }
-    int CancelAllShareData(unsigned int) override { return 0; }
-    int RetrieveShareData(unsigned int, unsigned int, unsigned int, RetrivePriviledge,
-                          int) override {
-        return 0;
-    }
-    int CancelRetriveData(unsigned int, unsigned int, unsigned int, int) override { return 0; }
-    int CancelAllRetriveData(unsigned int, int) override { return 0; }
 };
 
 std::string Folder() {

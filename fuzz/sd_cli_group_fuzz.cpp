@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Common/connmgr/IConnection.h"
 #include "Common/sdcommon/CSD2Server.h"
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/CSDCliUser.h"
@@ -21,6 +20,7 @@
 #include "Common/sdcommon/pdu/CSDDataPushConfirm.h"
 #include "Common/sdcommon/pdu/CSDNodeAuthRspn.h"
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
+#include "SDFuzzSupport.h"
 #include "util/filemanager/FMFileID.h"
 #include "util/filemanager/IFileManager.h"
 #include "util/framework/RtThread.h"
@@ -39,36 +39,6 @@ CBrenSID NodeID(unsigned int aSequence) {
 }
 const unsigned int kBlocks = 16;
 const unsigned int kPeers = 3;
-
-class FunctionEvent : public IRtEvent {
-public:
-    explicit FunctionEvent(std::function<void()> aFn) : m_fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
-// Takes everything, as a connection with room in its buffer.
-class SinkConnection : public IConnection, public CRtReferenceControlT<CRtMutexNullSingleThread> {
-public:
-    uint32_t AddReference() override {
-        return CRtReferenceControlT<CRtMutexNullSingleThread>::AddReference();
-    }
-    uint32_t ReleaseReference() override {
-        return CRtReferenceControlT<CRtMutexNullSingleThread>::ReleaseReference();
-    }
-    RtResult Initialize(IConnectionSink*) override { return RT_OK; }
-    RtResult SendData(CRtMessageBlock&, int, RtRudpReliability, unsigned char, int) override {
-        return RT_OK;
-    }
-    RtResult Disconnect(int) override { return RT_OK; }
-    RtResult GetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
-    RtResult SetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
-};
 
 class QuietProvider : public IConnProvider {
 public:

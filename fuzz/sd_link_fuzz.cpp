@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "Common/connmgr/IConnection.h"
 #include "Common/sdcommon/CSD2Server.h"
 #include "Common/sdcommon/CSDCliUser.h"
 #include "Common/sdcommon/CSDCliUserHosts.h"
@@ -20,6 +19,7 @@
 #include "Common/sdcommon/CSDUserRegulator.h"
 #include "Common/sdcommon/pdu/CSDNodeAuthRqst.h"
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
+#include "SDFuzzSupport.h"
 #include "util/filemanager/FMFileID.h"
 #include "util/filemanager/IFileManager.h"
 #include "util/framework/RtThread.h"
@@ -42,38 +42,6 @@ const unsigned int kPeer = 9u << 24 | 4u << 8;
 const unsigned int kServer = 9u << 24 | 1u;
 // The source node id within the shared-data header: type, destination (12 bytes), source.
 const size_t kSourceOffset = 14;
-
-class FunctionEvent : public IRtEvent {
-public:
-    explicit FunctionEvent(std::function<void()> aFn) : m_fn(std::move(aFn)) {}
-    RtResult OnEventFire() override {
-        m_fn();
-        return RT_OK;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
-// Takes everything, as a connection with room in its buffer.
-class SinkConnection : public IConnection, public CRtReferenceControlT<CRtMutexNullSingleThread> {
-public:
-    uint32_t AddReference() override {
-        return CRtReferenceControlT<CRtMutexNullSingleThread>::AddReference();
-    }
-    uint32_t ReleaseReference() override {
-        return CRtReferenceControlT<CRtMutexNullSingleThread>::ReleaseReference();
-    }
-    RtResult Initialize(IConnectionSink*) override { return RT_OK; }
-    RtResult SendData(CRtMessageBlock&, int, RtRudpReliability, unsigned char, int) override {
-        ++sends;
-        return RT_OK;
-    }
-    RtResult Disconnect(int) override { return RT_OK; }
-    RtResult GetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
-    RtResult SetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
-    int sends = 0;
-};
 
 class Member : public CSDUser {
 public:

@@ -88,32 +88,14 @@ int CDiskFile::WriteData(const unsigned char* aBuffer, long long aOffset, unsign
         return RT_ERROR_UNEXPECTED;
     }
     if (fseeko(m_pFile, aOffset, SEEK_SET) != 0) {
-        int error = ferror(m_pFile);
-        clearerr(m_pFile);
-        Close();
-        RT_ERROR_TRACE_THIS("CDiskFile::WriteData. "
-                            << "fseek Failed. Error Ret: " << error << " filename=" << m_path
-                            << " dwLength=" << aLength << " dwOffset=" << aOffset);
-        return RT_ERROR_UNEXPECTED;
+        return FailedStep("CDiskFile::WriteData. fseek", "filename", aLength, aOffset);
     }
     if (fwrite(aBuffer, aLength, 1, m_pFile) != 1) {
-        int error = ferror(m_pFile);
-        clearerr(m_pFile);
-        Close();
-        RT_ERROR_TRACE_THIS("CDiskFile::WriteData. "
-                            << "fwrite Failed. Error Ret: " << error << " filename=" << m_path
-                            << " dwLength=" << aLength << " dwOffset=" << aOffset);
-        return RT_ERROR_UNEXPECTED;
+        return FailedStep("CDiskFile::WriteData. fwrite", "filename", aLength, aOffset);
     }
     // A buffered write is only done once it reaches the file: a full disk shows here.
     if (aFlush && fflush(m_pFile) != 0) {
-        int error = ferror(m_pFile);
-        clearerr(m_pFile);
-        Close();
-        RT_ERROR_TRACE_THIS("CDiskFile::WriteData. "
-                            << "fwrite Failed. Error Ret: " << error << " filename=" << m_path
-                            << " dwLength=" << aLength << " dwOffset=" << aOffset);
-        return RT_ERROR_UNEXPECTED;
+        return FailedStep("CDiskFile::WriteData. fwrite", "filename", aLength, aOffset);
     }
     return RT_OK;
 }
@@ -131,24 +113,22 @@ int CDiskFile::ReaddData(unsigned char* aBuffer, long long aOffset, unsigned int
         return RT_ERROR_UNEXPECTED;
     }
     if (fseeko(m_pFile, aOffset, SEEK_SET) != 0) {
-        int error = ferror(m_pFile);
-        clearerr(m_pFile);
-        Close();
-        RT_ERROR_TRACE_THIS("CDiskFile::ReaddData. "
-                            << "fseek Failed. Error Ret: " << error << " fileName=" << m_path
-                            << " dwLength=" << aLength << " dwOffset=" << aOffset);
-        return RT_ERROR_UNEXPECTED;
+        return FailedStep("CDiskFile::ReaddData. fseek", "fileName", aLength, aOffset);
     }
     if (fread(aBuffer, aLength, 1, m_pFile) != 1) {
-        int error = ferror(m_pFile);
-        clearerr(m_pFile);
-        Close();
-        RT_ERROR_TRACE_THIS("CDiskFile::ReaddData. "
-                            << "fread Failed. Error Ret: " << error << " fileName=" << m_path
-                            << " dwLength=" << aLength << " dwOffset=" << aOffset);
-        return RT_ERROR_UNEXPECTED;
+        return FailedStep("CDiskFile::ReaddData. fread", "fileName", aLength, aOffset);
     }
     return RT_OK;
+}
+
+int CDiskFile::FailedStep(const char* aStep, const char* aNameKey, unsigned int aLength,
+                          long long aOffset) {
+    int error = ferror(m_pFile);
+    clearerr(m_pFile);
+    Close();
+    RT_ERROR_TRACE_THIS(aStep << " Failed. Error Ret: " << error << " " << aNameKey << "=" << m_path
+                              << " dwLength=" << aLength << " dwOffset=" << aOffset);
+    return RT_ERROR_UNEXPECTED;
 }
 
 int CDiskFile::FlushData() {

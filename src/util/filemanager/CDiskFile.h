@@ -32,6 +32,11 @@ public:
     const CRtString& GetPath() const { return m_path; }
 
 private:
+    // A seek, read, write or flush that failed: its error is logged and cleared, and the file
+    // closed so that the next call opens it afresh. Always RT_ERROR_UNEXPECTED.
+    int FailedStep(const char* aStep, const char* aNameKey, unsigned int aLength,
+                   long long aOffset);
+
     CRtString m_path;
     FILE* m_pFile;
 };
