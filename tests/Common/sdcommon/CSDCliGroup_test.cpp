@@ -82,7 +82,9 @@ TEST_F(CliGroupJoinTest, AFailedJoinReachesTheSinkAndLeavesTheGroupIdle) {
             int joined = group->JoinGroup(GroupInfo(), CBrenRosterInfo(),
                                           c.how == PING_CANNOT_START ? 0 : 1, &controller, 0);
             TransportAddress address("127.0.0.1", 9000, NET_PROTOCOL_TCP);
-            if (c.how == PING_CANNOT_START) EXPECT_EQ(RT_ERROR_FAILURE, joined);
+            if (c.how == PING_CANNOT_START) {
+                EXPECT_EQ(RT_ERROR_FAILURE, joined);
+            }
             if (c.how == PING_FAILS) group->OnPingResult(40100, 0, 0, nullptr, address);
             if (c.how >= CONNECT_REFUSED) group->OnPingResult(RT_OK, 9, 1, &address, address);
             if (c.how == CONNECT_FAILS)
