@@ -185,6 +185,8 @@ private:
     void RetrieveBlockRequest(CClientRetrieveItem* aRetrieve);
     void RetrieveBlockRcancel(CClientRetrieveItem* aRetrieve);
     void RetrieveBlockConfirm(CClientRetrieveItem* aRetrieve);
+    // Confirms a complete retrieve and takes it out of the table unless asked for again.
+    void ConfirmAndRelease(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
     void PostRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
     // Tells every requester of a retrieve that will never complete: length 0, no bytes.
     void RetrieveBlockFail(CClientRetrieveItem* aRetrieve);
@@ -209,6 +211,8 @@ private:
     tagBlockHandle m_sendingblock;
     int m_sending;
     std::map<IFMBlock*, CRtAutoPtr<CClientRetrieveItem>> m_retrieveblocks;
+    // The retrieve whose requesters are being served, if any.
+    CClientRetrieveItem* m_confirming = nullptr;
     std::map<unsigned int, std::shared_ptr<_SvrRequCount>> m_file2pullsvrnm;
     // Keyed by the IPv4 address and the listening port: participants behind one address (one
     // network's gateway, or one machine) are still told apart.

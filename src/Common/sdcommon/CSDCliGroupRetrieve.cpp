@@ -1,5 +1,8 @@
 // The client group's fetch side: one retrieve per wanted block, asked of a peer that holds it
 // or of the server on every tick, handed to every requester once the block is complete.
+#include <algorithm>
+#include <vector>
+
 #include "Common/sdcommon/CSD2Server.h"
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "util/framework/RtThreadManager.h"
@@ -90,7 +93,7 @@ void CSDCliGroup::RetrieveBlock_i(unsigned int aFileHandle, IFMBlock* aBlock,
     // otherwise wait a tick for every pull and another for every hand-out.
     if (retrieve->GetStatus() == BLOCK_STATUS_WAITING && !retrieve->GetCurRetrieve())
         RetrieveBlockRequest(retrieve);
-    else if (retrieve->GetStatus() == BLOCK_STATUS_COMPLETE)
+    else if (retrieve->GetStatus() == BLOCK_STATUS_COMPLETE && retrieve != m_confirming)
         PostRetrieveComplete(aBlock, retrieve);
 }
 
@@ -110,10 +113,16 @@ void CSDCliGroup::OnRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRet
     if (found == m_retrieveblocks.end() || found->second.Get() != aRetrieve ||
         aRetrieve->GetStatus() != BLOCK_STATUS_COMPLETE)
         return;
+    ConfirmAndRelease(aBlock, aRetrieve);
+}
+
+void CSDCliGroup::ConfirmAndRelease(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
     CRtAutoPtr<CClientRetrieveItem> keep(aRetrieve);
     RetrieveBlockConfirm(aRetrieve);
+    // One who asked again from inside a confirmation keeps the retrieve for the next tick.
     auto done = m_retrieveblocks.find(aBlock);
-    if (done != m_retrieveblocks.end() && done->second.Get() == aRetrieve)
+    if (done != m_retrieveblocks.end() && done->second.Get() == aRetrieve &&
+        aRetrieve->GetRetrieves().empty())
         m_retrieveblocks.erase(done);
 }
 
@@ -163,13 +172,9 @@ void CSDCliGroup::OnTimer_RetrieveBlock() {
             case BLOCK_STATUS_ASKING_P2P:
                 if (retrieve->IsUrgent() || retrieve->IsTimeOut()) RetrieveBlockRcancel(retrieve);
                 break;
-            case BLOCK_STATUS_COMPLETE: {
-                RetrieveBlockConfirm(retrieve);
-                auto done = m_retrieveblocks.find(entry.first);
-                if (done != m_retrieveblocks.end() && done->second.Get() == retrieve)
-                    m_retrieveblocks.erase(done);
+            case BLOCK_STATUS_COMPLETE:
+                ConfirmAndRelease(entry.first, retrieve);
                 break;
-            }
         }
     }
 }
@@ -221,15 +226,28 @@ void CSDCliGroup::RetrieveBlockConfirm(CClientRetrieveItem* aRetrieve) {
             bytes = reinterpret_cast<unsigned char*>(data->GetTopLevelReadPtr());
         }
     }
-    // A requester added from inside a confirmation is served from the same bytes.
+    // A requester added from inside a confirmation is served from the same bytes; one that was
+    // served in it already and asks again waits for the next tick, so that a sink that always
+    // asks again cannot hold the group here for ever.
     std::list<CBrenSID>& requesters = aRetrieve->GetRetrieves();
+    std::vector<CBrenSID> served;
+    std::list<CBrenSID> again;
+    CClientRetrieveItem* outer = m_confirming;
+    m_confirming = aRetrieve;
     while (!requesters.empty()) {
         CBrenSID requester = requesters.front();
         requesters.pop_front();
+        if (std::find(served.begin(), served.end(), requester) != served.end()) {
+            again.push_back(requester);
+            continue;
+        }
+        served.push_back(requester);
         if (m_fileServiceSink)
             m_fileServiceSink->OnRetrieveBlockConfirm(this, requester, aRetrieve->GetFileHandle(),
                                                       block->GetBlockID(), length, bytes);
     }
+    requesters.splice(requesters.end(), again);
+    m_confirming = outer;
     if (data) data->DestroyChained();
 }
 

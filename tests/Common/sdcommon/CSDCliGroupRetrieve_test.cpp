@@ -454,6 +454,30 @@ TEST_F(CliGroupRetrieveTest, TheTickWalkSurvivesRetrievesAddedAndDroppedFromTheS
     });
 }
 
+// A session that asks again for the block it is handed, every time: each tick hands it out
+// once more, and no confirmation runs for ever.
+TEST_F(CliGroupRetrieveTest, ASessionThatAlwaysAsksAgainIsServedOncePerTick) {
+    OnCaller([this] {
+        unsigned int mine = NewFile();
+        std::string bytes = Bytes(2000, 5);
+        group->ShareBlock(kAlice, mine, 1, bytes.size(), (unsigned char*)&bytes[0],
+                          SD_PRIORITY_NORMAL, 0);
+        sink.onRetrieve = [&](const Sink::Retrieve& aHeard) {
+            group->RetrieveBlock(aHeard.user, mine, aHeard.blockID, SD_PRIORITY_NORMAL);
+        };
+        group->RetrieveBlock(kAlice, mine, 1, SD_PRIORITY_NORMAL);
+        GroupTick();
+        const size_t afterOne = sink.retrieves.size();
+        EXPECT_GE(afterOne, 1u);
+        EXPECT_LE(afterOne, 2u);
+        GroupTick();
+        EXPECT_EQ(afterOne + 1, sink.retrieves.size());
+        EXPECT_EQ(bytes, sink.retrieves.back().bytes);
+        EXPECT_EQ(1u, group->GetRetrieveCount());
+        sink.onRetrieve = nullptr;
+    });
+}
+
 // A file larger than the cache's memory ceiling, fetched block by block: what the cache keeps
 // in memory stays bounded, since nothing of the group holds a block once it is handed out.
 TEST_F(CliGroupRetrieveTest, FetchingAFileLargerThanTheCacheCeilingKeepsMemoryBounded) {
