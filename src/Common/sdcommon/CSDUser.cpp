@@ -13,8 +13,8 @@
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtDebug.h"
 
-int CSDUser::s_user_createcount = 0;
-int CSDUser::s_user_destoycount = 0;
+std::atomic<int> CSDUser::s_user_createcount{0};
+std::atomic<int> CSDUser::s_user_destoycount{0};
 
 CSDUser::CSDUser(const CBrenSID& aSid, CSDGroup* aGroup)
     : m_nodeID(aSid),
@@ -143,6 +143,7 @@ CRtString CSDUser::GetDumpInfo() const {
 
 CRtString CSDUser::GetStatisticsTraceInfo() {
     char text[64];
-    snprintf(text, sizeof(text), " [user c-%d d-%d]", s_user_createcount, s_user_destoycount);
+    snprintf(text, sizeof(text), " [user c-%d d-%d]", s_user_createcount.load(),
+             s_user_destoycount.load());
     return CRtString(text);
 }

@@ -1,6 +1,7 @@
 #ifndef CSD_USER_H
 #define CSD_USER_H
 
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -67,8 +68,9 @@ public:
     CRtString GetDumpInfo() const;
     static CRtString GetStatisticsTraceInfo();
 
-    static int s_user_createcount;
-    static int s_user_destoycount;
+    // Process-wide: a test's shared-data server makes members on its own thread beside a client.
+    static std::atomic<int> s_user_createcount;
+    static std::atomic<int> s_user_destoycount;
 
 protected:
     // The node id of the group this member sends for, the source of its PDUs.
