@@ -13,6 +13,7 @@
 #include "Common/BrenSessionCommon/CBrenSvrSessionCreateIndicatePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateConfChannelIndicationPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateConfResourceIndicationPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfUserStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRolePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSubConferenceIndicationPdu.h"
@@ -321,9 +322,12 @@ bool TestConfServerHandlers::ServeConference(TestConfParticipant& aParticipant,
         case 112:
             UpdateRole(aParticipant, aPdu, aBytes);
             return true;
+        case 127:
+            RecordUserStatus(aParticipant, aPdu);
+            m_context.SendToEnrolled(aParticipant.confID, aBytes);
+            return true;
         case 111:
         case 113:
-        case 127:
             m_context.SendToEnrolled(aParticipant.confID, aBytes);
             return true;
         case 114:
@@ -383,6 +387,15 @@ void TestConfServerHandlers::UpdateRole(TestConfParticipant& aParticipant, CBren
     }
     named->roster.SetRole(pdu.GetNewRole());
     m_context.SendToEnrolled(aParticipant.confID, aBytes);
+}
+
+// The roster that later joiners get carries each participant's status as it is now.
+void TestConfServerHandlers::RecordUserStatus(TestConfParticipant& aParticipant,
+                                              CBrenSvrPduBase& aPdu) {
+    const CBrenSvrUpdateConfUserStatusPdu& pdu =
+        static_cast<CBrenSvrUpdateConfUserStatusPdu&>(aPdu);
+    TestConfParticipant* named = m_context.state.Participant(pdu.GetUpdatedID().GetNodeId());
+    if (named && named->confID == aParticipant.confID) named->roster.SetStatus(pdu.GetNewStatus());
 }
 
 void TestConfServerHandlers::Eject(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu) {

@@ -40,6 +40,7 @@ private:
                          CBrenSvrPduBase& aPdu, const CRtString& aBytes, int aRefusal);
     void UpdateRoster(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu,
                       const CRtString& aBytes);
+    void RecordUserStatus(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu);
     void UpdateRole(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu,
                     const CRtString& aBytes);
     void Eject(TestConfParticipant& aParticipant, CBrenSvrPduBase& aPdu);

@@ -259,6 +259,29 @@ TEST_F(TestConfServerTest, TwoJoinOneConferenceAndEachSeesTheOther) {
     EXPECT_EQ((std::vector<CBrenSID>{a.node, b.node}), server->Enrolled(kConf));
 }
 
+// A participant's status change (its microphone, say) stays in its roster record, so that who
+// joins afterwards learns it from the roster.
+TEST_F(TestConfServerTest, AJoinerGetsEachParticipantsStatusAsItIsNow) {
+    const unsigned kOpenMicrophone = 0x48000000u;
+    Start();
+    Member& a = Join(kConf);
+    ASSERT_EQ(0, a.enrollResult);
+    a.command->Send(TestConfServerPdu::Encode(CBrenSvrUpdateConfUserStatusPdu(
+        a.node, server->TopServerID(), a.node, 0, kOpenMicrophone)));
+    ASSERT_FALSE(a.command->WaitFor(127).empty());
+    Member& b = Join(kConf);
+    ASSERT_EQ(0, b.enrollResult);
+    Decoded<CBrenSvrUpdateRosterPdu> roster(b.command->WaitFor(110));
+    ASSERT_TRUE(roster);
+    std::map<unsigned int, unsigned int> statuses;
+    for (unsigned short i = 0; i < roster->GetNumRoster(); ++i) {
+        const CBrenRosterInfo& record = roster->GetUpdateRosters()[i].m_record;
+        statuses[record.GetUserId().GetBuffer()] = record.GetStatus();
+    }
+    EXPECT_EQ(kOpenMicrophone, statuses[a.node.GetBuffer()]);
+    EXPECT_EQ(0u, statuses[b.node.GetBuffer()]);
+}
+
 TEST_F(TestConfServerTest, ConferencesRunApartAndEachEndsWithItsLastParticipant) {
     Start();
     Member& a = Join("one");

@@ -396,6 +396,12 @@ int CConference::HandleUpdateConfUserStatus(CBrenSvrPduBase* aPdu) {
                        << ",old=" << pdu->GetOldStatus() << ",new=" << pdu->GetNewStatus());
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     if (pdu->GetUpdatedID() == GetNodeID()) m_roster_info.SetStatus(pdu->GetNewStatus());
+    // A session that enrols later takes each participant's status from this roster, and the
+    // session's own status update may have passed before it enrolled: keep the roster current.
+    auto participant = m_sess_rosters.find(pdu->GetUpdatedID().GetNodeId());
+    if (participant != m_sess_rosters.end())
+        participant->second = CSessRosterInfo(participant->second.GetUserId(), pdu->GetNewStatus(),
+                                              participant->second.GetText());
     if (m_sink)
         m_sink->OnUserStatus(pdu->GetsrcID(), pdu->GetUpdatedID(), pdu->GetOldStatus(),
                              pdu->GetNewStatus());

@@ -182,9 +182,7 @@ void JoinAndSpeak(TestConfServer& aServer, AudioParticipant& aA, AudioParticipan
     ASSERT_TRUE(Wait([&] { return aA.Joined(); })) << aA.JoinResults();
     ASSERT_EQ(0, aB.Join(aServer.ControllerAddress(), 902));
     ASSERT_TRUE(Wait([&] { return aB.Joined(); }));
-    // Each audio session reports its own closed microphone once it has joined; a microphone
-    // opened before the other's session joined would not reach it.
-    ASSERT_TRUE(Wait([&] { return aA.sink.SawClosed(aA.Node()) && aB.sink.SawClosed(aB.Node()); }));
+    // At once, while B's audio session may still be joining: B learns it all the same.
     ASSERT_TRUE(aA.OpenUntilPassed());
     ASSERT_TRUE(aB.OpenUntilPassed());
     // Sound takes real time: up to 10 s of it.
@@ -208,6 +206,31 @@ TEST(AudioConference, BackSilencesTheSlotAtTheOthersAndLeavingFreesIt) {
     // B leaves: A stops the slot that played B.
     b.Exit();
     EXPECT_TRUE(Wait([&] { return !AnySlotPlaying(a); }));
+}
+
+// The server holds B's session enrolments until A's microphone is open and A has told the
+// session and the conference so: B's audio session joins afterwards and learns it.
+TEST(AudioConference, AMicrophoneOpenedWhileTheOthersSessionJoinsReachesIt) {
+    soundfixtures::ScratchDir dir;
+    ASSERT_TRUE(soundfixtures::MakeTone(dir.File("a.wav"), 440, 6.0));
+    ASSERT_TRUE(soundfixtures::MakeTone(dir.File("b.wav"), 660, 6.0));
+    TestConfServer server;
+    AudioParticipant a(dir.File("a.wav"), "");
+    AudioParticipant b(dir.File("b.wav"), "");
+    ASSERT_EQ(0, a.Join(server.ControllerAddress(), 901));
+    ASSERT_TRUE(Wait([&] { return a.Joined(); })) << a.JoinResults();
+    const CBrenSID aNode(a.Node());
+    ASSERT_TRUE(Wait([&] { return a.sink.SawClosed(aNode.GetBuffer()); }));
+    ASSERT_TRUE(server.SetBehaviour(201, TestConfServerScript::HOLD));
+    ASSERT_EQ(0, b.Join(server.ControllerAddress(), 902));
+    ASSERT_TRUE(Wait([&] { return b.Joined(); }));
+    const size_t announced = server.Count(aNode, TestConfServerLog::RECEIVED, 208);
+    ASSERT_TRUE(a.OpenUntilPassed());
+    ASSERT_TRUE(
+        Wait([&] { return server.Count(aNode, TestConfServerLog::RECEIVED, 208) > announced; }));
+    EXPECT_FALSE(b.sink.SawOpen(aNode.GetBuffer()));
+    server.Release(201);
+    EXPECT_TRUE(Wait([&] { return b.sink.SawOpen(aNode.GetBuffer()); }));
 }
 
 TEST(AudioConference, TwoParticipantsHearEachOthersToneAndNeverTheirOwn) {
@@ -285,6 +308,8 @@ TEST(AudioConference, ThreeParticipantsEachHearTheOtherTwo) {
         [&] { return PlayingSlots(a) == 2 && PlayingSlots(b) == 2 && PlayingSlots(c) == 2; }, 100));
     const unsigned int cNode = c.Node();
     EXPECT_TRUE(Wait([&] { return a.sink.SawOpen(cNode) && b.sink.SawOpen(cNode); }));
+    // C joined after A and B had opened their microphones, and learns it from the roster.
+    EXPECT_TRUE(Wait([&] { return c.sink.SawOpen(a.Node()) && c.sink.SawOpen(b.Node()); }));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     threadtest::WaitUntil([&] { return std::chrono::steady_clock::now() > until; },
                           std::chrono::seconds(5));

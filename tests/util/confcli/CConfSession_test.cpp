@@ -8,8 +8,10 @@
 #include "Common/BrenSessionCommon/CBrenSvrEnrollSessionRqstPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessionClosedIndicatePdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrSessionCreateIndicatePdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateConfUserStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessChannelIndicationPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessUserStatusPdu.h"
 #include "support/ConferenceHarness.h"
 
 namespace {
@@ -117,6 +119,44 @@ TEST_F(ConfSessionTest, EnrolmentSendsTheRequestThenDeliversOneRosterSnapshot) {
     ASSERT_EQ(sinkA.rosterCalls.size(), 2u);
     EXPECT_EQ(sinkA.rosterCalls[1][0].m_record.GetUserId(),
               CConference::GetSessRosterID(H::Node(12), kChat.m_wID));
+}
+
+// Bob opens his microphone while this participant's session is still joining: his update in
+// the session passes before the session knows its channel, so only the conference's status
+// update, which came first, can tell the session that enrols afterwards.
+TEST_F(ConfSessionTest, AStatusChangedWhileTheSessionJoinsReachesItsRosterSnapshot) {
+    const unsigned kDevice = 0x40000000u, kOpen = 0x8000000u;
+    a.JoinToEnrolled();
+    CBrenRosterInfo bob(kOther, CCmUserID(8, 1), "bob", 0, 0, "");
+    bob.SetStatus(kDevice);
+    a.Deliver(Roster({bob}));
+    ISessionClient* session = Announce(a, false);
+    ASSERT_NE(session, nullptr);
+    a.Run([&] { session->OpenWith(&sinkA); });
+    a.Deliver(TestConfServerPdu::Encode(
+        CBrenSvrUpdateConfUserStatusPdu(H::Server(), H::Node(), kOther, kDevice, kDevice | kOpen)));
+    a.Deliver(TestConfServerPdu::Encode(
+        CBrenSvrUpdateSessUserStatusPdu(kUserB, kChannel, kOther, kDevice, kDevice | kOpen)));
+    // Nobody else's status makes a roster entry.
+    a.Deliver(TestConfServerPdu::Encode(
+        CBrenSvrUpdateConfUserStatusPdu(H::Server(), H::Node(), H::Node(13), 0, kDevice)));
+    EXPECT_TRUE(sinkA.Events().empty());
+
+    Enroll(a, session, sinkA, kUserA);
+    ASSERT_EQ(sinkA.rosterCalls.size(), 1u);
+    ASSERT_EQ(sinkA.rosterCalls[0].size(), 1u);
+    const CUpdateSessRoster& entry = sinkA.rosterCalls[0][0];
+    EXPECT_EQ(entry.m_record.GetUserId(), CConference::GetSessRosterID(kOther, kChat.m_wID));
+    EXPECT_EQ(entry.m_record.GetStatus(), kDevice | kOpen);
+
+    // Once the session knows the channel, the next change arrives in the session itself.
+    CUpdateChannel add(CBrenChannel(kChannel, kUserB, 1, "def_channel_all", 0), UPDATE_TYPE_ADD);
+    a.Deliver(TestConfServerPdu::Encode(
+        CBrenSvrUpdateSessChannelIndicationPdu(H::Server(), kUserA, 1, &add)));
+    a.Deliver(TestConfServerPdu::Encode(
+        CBrenSvrUpdateSessUserStatusPdu(kUserB, kChannel, kOther, kDevice | kOpen, kDevice)));
+    EXPECT_EQ(sinkA.Events().back(),
+              "Status(" + std::to_string(kDevice | kOpen) + "," + std::to_string(kDevice) + ")");
 }
 
 TEST_F(ConfSessionTest, EnrolmentWithoutRosterFlagsGetsNoRoster) {
