@@ -292,6 +292,8 @@ void MainForm::SetupUserInfoForm() {
          "OnUserRoleUpdate(unsigned long,unsigned long)"},
         {&m_userInfo, "sgl_OnSetAudioState(unsigned long,bool,bool)", m_userInfoForm,
          "OnSetAudioState(unsigned long,bool,bool)"},
+        {&m_userInfo, "sgl_OnSetAudioState(unsigned long,bool,bool)", this,
+         "onMicrophoneReport(unsigned long,bool,bool)"},
         {&m_userInfo, "sgl_OnSetVideoState(unsigned long,bool)", m_userInfoForm,
          "OnSetVideoState(unsigned long,bool)"},
         {&m_userInfo, "sgl_OnAddNewVideo(unsigned long,unsigned long)", m_userInfoForm,
@@ -588,6 +590,8 @@ void MainForm::createToolbar() {
     const QFont font = buttonFont();
     m_audioBtn = twoFunctionButton(kCloseAudio, "gbyp.png", kOpenAudio, "dkyp.png");
     m_audioBtn->setTitle(m_audioBtn->name(), font);
+    // Nothing opens the microphone at a join: the button first offers to open it.
+    onCloseMyMircophone();
     m_toolBar->addButton(m_audioBtn, ToolBarWidget::AlignLeft, kButtonWidth);
 
     m_videoBtn = twoFunctionButton(kCloseVideo, "gbsp.png", kOpenVideo, "dksp.png");
@@ -779,6 +783,17 @@ void MainForm::onOpenMyMircophone() {
 
 void MainForm::onCloseMyMircophone() {
     if (m_audioBtn) m_audioBtn->changed2Function(1);
+}
+
+// The library reports the own microphone as it reports the others': the button follows it.
+void MainForm::onMicrophoneReport(unsigned long user, bool hasDevice, bool open) {
+    unsigned int self = 0;
+    if (IConfClient* client = ConfComponents().getConfClient()) client->GetSelfID(&self);
+    if (user != self) return;
+    if (hasDevice && open)
+        onOpenMyMircophone();
+    else
+        onCloseMyMircophone();
 }
 
 void MainForm::enterEvent(QEvent* event) {

@@ -120,6 +120,7 @@ public slots:
     void onOpenMyVideo();
     void onOpenMyMircophone();
     void onCloseMyMircophone();
+    void onMicrophoneReport(unsigned long user, bool hasDevice, bool open);
     void onShowUnreadMsg(int count);
     void MaxWindowVideoEvent();
     void OnNewDoc(int nDocType, int nDocID, const unsigned char* docName, int nCurrentPageID,

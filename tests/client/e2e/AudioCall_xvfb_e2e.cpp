@@ -106,15 +106,16 @@ private slots:
         other.Send("open");
         QTRY_VERIFY_WITH_TIMEOUT(speakerState(list, other.Node()) >= 2, kPatienceMs);
 
-        // The client's microphone: the button closes it and opens it again; the other hears
-        // both reported.
+        // The client's microphone, closed at the join: the button opens it and later closes
+        // it; the other hears both reported.
         unsigned int self = 0;
         ConfComponents().getConfClient()->GetSelfID(&self);
         const unsigned long node = self & ~0xFFu;
         ToolBarWidget* toolbar = window->toolBar();
         MutiFunctionButton* button = window->audioButton();
+        QVERIFY(button->m_normalImage.endsWith("normal/dkyp.png"));
         QTest::mouseClick(toolbar, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        QTest::mouseClick(toolbar, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        QVERIFY(button->m_normalImage.endsWith("normal/gbyp.png"));
         QTRY_VERIFY_WITH_TIMEOUT(other.SawMicrophone(node, true, kGlance), kPatienceMs);
         QTRY_VERIFY_WITH_TIMEOUT(speakerState(list, node) >= 2, kPatienceMs);
         // Two seconds of each other's voice.

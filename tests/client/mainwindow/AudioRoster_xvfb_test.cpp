@@ -1,7 +1,8 @@
 // The conference window's audio as a user meets it, over the fake library under a virtual X
-// server: the toolbar's microphone button closes and opens the own microphone through IAudio,
-// the own row of the participant list follows it, and the others' microphone reports, which
-// the library gives on its own thread, show in their rows who speaks.
+// server: the toolbar's microphone button, closed at the join, opens and closes the own
+// microphone through IAudio and then shows what the library reports of it, the own row of the
+// participant list follows it, and the others' microphone reports, which the library gives on
+// its own thread, show in their rows who speaks.
 #include <QScreen>
 #include <QtTest>
 
@@ -38,6 +39,13 @@ int speakerState(Frm_UserInfo* list, unsigned long user) {
     return row && row->SpeakerButton() && !row->SpeakerButton()->isHidden()
                ? row->SpeakerButton()->GetState()
                : -1;
+}
+
+// The microphone button's face: the pictures of the function that closes an open microphone,
+// or of the one that opens a closed one.
+bool showsMicrophone(MutiFunctionButton* button, bool open) {
+    return button->m_normalImage.endsWith(open ? "normal/gbyp.png" : "normal/dkyp.png") &&
+           button->m_onImage.endsWith(open ? "on/gbyp.png" : "on/dkyp.png");
 }
 
 }  // namespace
@@ -94,16 +102,36 @@ private slots:
             QTRY_VERIFY(speakerState(list, kSilent) == 0 || speakerState(list, kSilent) == 1);
             QTRY_COMPARE(speakerState(list, kNoDevice), -1);
 
-            // The own microphone: the button closes it, then opens it again.
+            // The own microphone, closed at the join whatever the others' do: the button opens
+            // it, then closes it again.
             ToolBarWidget* toolbar = form.toolBar();
             MutiFunctionButton* button = form.audioButton();
+            QVERIFY(showsMicrophone(button, false));
+            QVERIFY(SaveScreenPicture("audio_button_closed_at_join", {&form}));
             FakeSdk::ClearCalls();
             QTest::mouseClick(toolbar, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-            QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(0)"}));
-            QTRY_VERIFY(speakerState(list, kSelf) == 1);
-            QTest::mouseClick(toolbar, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-            QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(0)", "OpenAudio(1)"}));
+            QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(1)"}));
+            QVERIFY(showsMicrophone(button, true));
             QTRY_VERIFY(speakerState(list, kSelf) >= 2);
+            QTest::mouseClick(toolbar, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+            QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(1)", "OpenAudio(0)"}));
+            QVERIFY(showsMicrophone(button, false));
+            QTRY_VERIFY(speakerState(list, kSelf) == 1);
+
+            // The library's reports of the own microphone, from its thread, set the button: the
+            // server passed the floor (another way than this button), then took it back.
+            FakeSdk::Post([&form] { form.audioSink().OnUpdateDeviceStatus(kSelf, true, true); });
+            QTRY_VERIFY(showsMicrophone(button, true));
+            QTRY_VERIFY(speakerState(list, kSelf) >= 2);
+            QCoreApplication::processEvents();
+            QVERIFY(SaveScreenPicture("audio_button_open_as_reported", {&form, list}));
+            QTest::mouseClick(toolbar, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+            QCOMPARE(callsNamed("OpenAudio").back(), QString("OpenAudio(0)"));
+            FakeSdk::Post([&form] { form.audioSink().OnUpdateDeviceStatus(kSelf, true, true); });
+            QTRY_VERIFY(showsMicrophone(button, true));
+            FakeSdk::Post([&form] { form.audioSink().OnUpdateDeviceStatus(kSelf, true, false); });
+            QTRY_VERIFY(showsMicrophone(button, false));
+            QTRY_VERIFY(speakerState(list, kSelf) == 1);
 
             // The speaker stops: its row shows it at once.
             FakeSdk::Post(
@@ -111,6 +139,8 @@ private slots:
             QTRY_VERIFY(speakerState(list, kSpeaker) == 0 || speakerState(list, kSpeaker) == 1);
             FakeSdk::Post([&form] { form.audioSink().OnUpdateDeviceStatus(kSpeaker, true, true); });
             QTRY_VERIFY(speakerState(list, kSpeaker) >= 2);
+            // Only the own reports move the button.
+            QVERIFY(showsMicrophone(button, false));
 
             QCoreApplication::processEvents();  // the last changes painted before the picture
             QVERIFY(SaveScreenPicture("audio_roster_fake_library", {&form, list}));

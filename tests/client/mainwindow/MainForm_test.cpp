@@ -189,6 +189,8 @@ private slots:
             "list|OnUserRoleUpdate(unsigned long,unsigned long)",
             "roster|sgl_OnSetAudioState(unsigned long,bool,bool)|participant "
             "list|OnSetAudioState(unsigned long,bool,bool)",
+            "roster|sgl_OnSetAudioState(unsigned long,bool,bool)|window|onMicrophoneReport("
+            "unsigned long,bool,bool)",
             "roster|sgl_OnSetVideoState(unsigned long,bool)|participant "
             "list|OnSetVideoState(unsigned long,bool)",
             "roster|sgl_OnAddNewVideo(unsigned long,unsigned long)|participant "

@@ -35,13 +35,14 @@ class MainToolbarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void ButtonsSitInTheirGroupsAndStartWithTheCloseFunctions() {
+    // Nothing opens the microphone at a join, so its button offers to open it.
+    void ButtonsSitInTheirGroupsAndStartWithTheClosedMicrophoneAndTheCloseVideo() {
         MainFormFixture fixture;
         fixture.Join();
         MainForm& form = *fixture.form;
-        QCOMPARE(form.audioButton()->name(), QString("关闭音频"));
         QCOMPARE(form.videoButton()->name(), QString("关闭视频"));
-        QVERIFY(form.audioButton()->m_normalImage.endsWith("maintoolbar/normal/gbyp.png"));
+        QVERIFY(form.audioButton()->m_normalImage.endsWith("maintoolbar/normal/dkyp.png"));
+        QVERIFY(form.videoButton()->m_normalImage.endsWith("maintoolbar/normal/gbsp.png"));
         QCOMPARE(form.chatButton()->name(), QString("聊天"));
         QCOMPARE(form.participantButton()->name(), QString("人员列表"));
         QVERIFY(form.audioButton()->rect().x() < form.videoButton()->rect().x());
@@ -51,17 +52,17 @@ private slots:
         QVERIFY(!QImage(form.toolBar()->m_background).isNull());
     }
 
-    void AudioButtonClosesThenOpensAndShowsTheOtherImages() {
+    void AudioButtonOpensThenClosesAndShowsTheOtherImages() {
         MainFormFixture fixture;
         fixture.Join();
         MainForm& form = *fixture.form;
         click(form.toolBar(), form.audioButton());
-        QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(0)"}));
-        QVERIFY(form.audioButton()->m_normalImage.endsWith("normal/dkyp.png"));
-        QVERIFY(form.audioButton()->m_onImage.endsWith("on/dkyp.png"));
-        click(form.toolBar(), form.audioButton());
-        QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(0)", "OpenAudio(1)"}));
+        QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(1)"}));
         QVERIFY(form.audioButton()->m_normalImage.endsWith("normal/gbyp.png"));
+        QVERIFY(form.audioButton()->m_onImage.endsWith("on/gbyp.png"));
+        click(form.toolBar(), form.audioButton());
+        QCOMPARE(callsNamed("OpenAudio"), QStringList({"OpenAudio(1)", "OpenAudio(0)"}));
+        QVERIFY(form.audioButton()->m_normalImage.endsWith("normal/dkyp.png"));
     }
 
     void VideoButtonClosesThenOpensTheCamera() {
