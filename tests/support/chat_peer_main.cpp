@@ -74,15 +74,16 @@ public:
     }
     int OnReceiveData(unsigned int aSender, const char* aName, int aNameLength, const char* aText,
                       int aTextLength, bool aToAll) override {
-        if (aTextLength > 0 && aText[0] == 'm' && aToAll == privateStream) {
-            // The other's echo of one of this one's own messages.
-            ++m_echoes;
-            return 0;
-        }
-        if (aTextLength > 0 && aText[0] == 'm' && echo)
+        // The other's echo of one of this one's own messages is the other kind of message.
+        const bool echoed = aTextLength > 0 && aText[0] == 'm' && aToAll == privateStream;
+        if (aTextLength > 0 && aText[0] == 'm' && !echoed && echo)
             echo(aSender, aName, aNameLength, aText, aTextLength);
         std::string text = Narrow(aText, aTextLength);
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (echoed) {
+            ++m_echoes;
+            return 0;
+        }
         if (text.empty()) return 0;
         m_other = aSender;
         switch (text[0]) {
