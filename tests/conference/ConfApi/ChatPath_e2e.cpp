@@ -2,7 +2,8 @@
 // through its exported functions, both joined through the test conference server on
 // 127.0.0.1, streaming numbered messages to each other at once. Every message must arrive
 // once and in order, also when the command link breaks under the stream and the connection
-// resumes on a new one; and a leave while answered messages are in flight ends cleanly.
+// resumes on a new one; and a leave while answered messages are in flight ends cleanly, as
+// does one while more threads of the program still send.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -53,7 +54,7 @@ struct ChatPair {
     std::vector<std::unique_ptr<PeerProgram>> peers;
 };
 
-const std::string kWhole = "result received=1000 duplicates=0 gaps=0";
+const std::string kWhole = "result received=1000 duplicates=0 gaps=0 extra=0 echoes=0";
 
 TEST(ChatPath, AThousandMessagesBothWaysArriveOnceAndInOrder) {
     TestConfServer server;
@@ -93,6 +94,33 @@ TEST(ChatPath, LeavingWhileAnsweredMessagesAreInFlightEndsCleanly) {
     ASSERT_TRUE(pair.BothSay("joined"));
     ASSERT_TRUE(pair.BothSay("left"));
     EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+}
+
+// What a client program may do that the library must bear: more threads of the program send
+// while the stream runs and go on through the leave, and each numbered message goes straight
+// back from the library's own callback with the very text it handed in, as the other kind of
+// message. Both join through the site or directly, stream to everyone or to the other alone.
+TEST(ChatPath, OtherThreadsSendingAndEchoesFromTheCallbackLoseNothing) {
+    const std::vector<std::vector<std::string>> kinds = {
+        {"--site", "1", "--senders", "2", "--echo", "1"},
+        {"--private", "1", "--senders", "1", "--echo", "1", "--reply", "1"},
+    };
+    for (const std::vector<std::string>& kind : kinds) {
+        const std::string name = kind[0].substr(2);
+        SCOPED_TRACE(name);
+        TestConfServer server;
+        ASSERT_TRUE(server.IsListening());
+        ChatPair pair(server, "chat-threads-" + name, 300, 0, kind);
+        ASSERT_TRUE(pair.BothSay("joined"));
+        for (const std::string& result : pair.Results()) {
+            const std::string whole = "result received=300 duplicates=0 gaps=0 extra=";
+            ASSERT_EQ(0u, result.rfind(whole, 0)) << result;
+            // Ten unnumbered messages of each other thread at least come before the done.
+            EXPECT_GE(std::stoul(result.substr(whole.size())), 10ul) << result;
+            EXPECT_NE(std::string::npos, result.find(" echoes=300")) << result;
+        }
+        EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+    }
 }
 
 }  // namespace
