@@ -1,13 +1,29 @@
 #include "util/network/RtCnLenPkg.h"
 
-#include "util/h/RtByteStream.h"
+#include <algorithm>
+
 #include "util/h/RtDebug.h"
 #include "util/h/RtMessageBlock.h"
 
+namespace {
+// The frame header: the payload length, least significant byte first.
+void PutFrameLength(char* aHeader, uint32_t aLength) {
+    for (int i = 0; i < CLenPkgConn::kHeaderLength; ++i)
+        aHeader[i] = static_cast<char>((aLength >> (8 * i)) & 0xFF);
+}
+
+uint32_t FrameLengthAt(const char* aHeader) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(aHeader);
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
+}
+}  // namespace
+
 CLenPkgConn::CLenPkgConn(unsigned aType)
     : CPkgSender(aType, RT_CONNECTION_TYPE_LENGTH_PACKAGE),
-      m_pMbRecv(nullptr),
       m_pMbRemain(nullptr),
+      m_pMbRemainTail(nullptr),
+      m_dwHeld(0),
       m_dwNeedLen(kHeaderLength),
       m_dwPkgLen(0),
       m_pLenConnector(nullptr),
@@ -37,9 +53,11 @@ RtResult CLenPkgConn::SendData(CRtMessageBlock& aData, int /*aSendNow*/, int aHa
         return RT_ERROR_INVALID_ARG;
     }
 
-    // Header and message form one chain; the message bytes are not copied.
-    CRtMessageBlock header(kHeaderLength);
-    CRtByteStreamIntel(header) << dwDataLen;
+    // Header and message form one chain; neither is allocated nor are the message bytes
+    // copied, unless the socket leaves some of them waiting.
+    char headerBytes[kHeaderLength];
+    PutFrameLength(headerBytes, dwDataLen);
+    CRtMessageBlock header(kHeaderLength, headerBytes, 0, kHeaderLength);
     header.Append(&aData);
     RtResult rv = SendOrKeep(header);
     if (rv != RT_OK) {
@@ -70,56 +88,114 @@ void CLenPkgConn::OnConnectIndication(int aReason, IRtTransport* aTrpt,
 
 void CLenPkgConn::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,
                             CRtTransportParameter* aPara) {
-    CRtMessageBlock* incoming = aData.DuplicateChained();
-    if (!incoming) {
-        RT_ERROR_TRACE_THIS("CLenPkgConn::OnReceive, DuplicateChained() failed!");
-        CloseConnection(RT_ERROR_OUT_OF_MEMORY, RT_ERROR_OUT_OF_MEMORY);
-        return;
-    }
-    if (m_pMbRemain) {
-        m_pMbRemain->Append(incoming);
-        m_pMbRecv = m_pMbRemain;
-        m_pMbRemain = nullptr;
-    } else {
-        if (m_pMbRecv) m_pMbRecv->DestroyChained();
-        m_pMbRecv = incoming;
-    }
-
-    while (m_pMbRecv && m_pMbRecv->GetChainedLength() > 0) {
-        if (m_pMbRecv->GetChainedLength() < m_dwNeedLen) {
-            m_pMbRemain = m_pMbRecv;
-            m_pMbRecv = nullptr;
-            break;
-        }
-        if (m_dwPkgLen == 0) {
-            uint32_t length = PeekFrameLength();
-            if (length == 0 || length > kMaxFrameLength) {
-                RT_WARNING_TRACE_THIS("CLenPkgConn::OnReceive, bad frame length, close. len="
-                                      << length << " max=" << kMaxFrameLength);
+    // The caller's blocks are read where they lie and never consumed.
+    for (const CRtMessageBlock* mb = &aData; mb; mb = mb->GetNext()) {
+        const char* bytes = mb->GetTopLevelReadPtr();
+        unsigned left = mb->GetTopLevelLength();
+        while (left > 0) {
+            unsigned used = CutFrom(bytes, left, aPara);
+            if (used == 0) {
+                // The connection has ended: nothing more is cut, held or watched.
                 DropReceived();
-                CloseConnection(RT_ERROR_NETWORK_SOCKET_ERROR, RT_ERROR_NETWORK_SOCKET_ERROR);
                 return;
             }
-            m_dwPkgLen = length;
-            m_dwNeedLen = kHeaderLength + length;
-            continue;
+            bytes += used;
+            left -= used;
         }
-        TakeFrame(aPara);
-        Reset4Recv();
     }
-    if (m_pMbRecv) m_pMbRecv = m_pMbRecv->ReclaimGarbage();
-    if (m_pMbRemain) m_pMbRemain = m_pMbRemain->ReclaimGarbage();
     HoldPartialFrame();
 }
 
+unsigned CLenPkgConn::CutFrom(const char* aBytes, unsigned aLength, CRtTransportParameter* aPara) {
+    if (m_dwHeld == 0) {
+        if (aLength < kHeaderLength) return Hold(aBytes, aLength) ? aLength : 0;
+        if (!TakeFrameLength(aBytes)) return 0;
+        if (aLength < m_dwNeedLen) return Hold(aBytes, aLength) ? aLength : 0;
+        const unsigned frame = m_dwNeedLen;
+        CRtMessageBlock payload(m_dwPkgLen, aBytes + kHeaderLength, 0, m_dwPkgLen);
+        Reset4Recv();
+        return Deliver(payload, aPara) ? frame : 0;
+    }
+    if (m_dwPkgLen == 0) {
+        // The header itself came in pieces.
+        const unsigned taken = std::min(aLength, kHeaderLength - m_dwHeld);
+        if (!Hold(aBytes, taken)) return 0;
+        if (m_dwHeld == kHeaderLength) {
+            char header[kHeaderLength];
+            m_pMbRemain->Peek(header, kHeaderLength);
+            if (!TakeFrameLength(header)) return 0;
+        }
+        return taken;
+    }
+    const unsigned missing = m_dwNeedLen - m_dwHeld;
+    if (aLength < missing) return Hold(aBytes, aLength) ? aLength : 0;
+    return TakeHeldFrame(aBytes, missing, aPara) ? missing : 0;
+}
+
+bool CLenPkgConn::TakeFrameLength(const char* aHeader) {
+    const uint32_t length = FrameLengthAt(aHeader);
+    if (length == 0 || length > kMaxFrameLength) {
+        RT_WARNING_TRACE_THIS("CLenPkgConn::OnReceive, bad frame length, close. len="
+                              << length << " max=" << kMaxFrameLength);
+        DropReceived();
+        CloseConnection(RT_ERROR_NETWORK_SOCKET_ERROR, RT_ERROR_NETWORK_SOCKET_ERROR);
+        return false;
+    }
+    m_dwPkgLen = length;
+    m_dwNeedLen = kHeaderLength + length;
+    return true;
+}
+
+bool CLenPkgConn::Hold(const char* aBytes, unsigned aLength) {
+    // A window that begins at aBytes, so that its duplicate copies these bytes only.
+    CRtMessageBlock window(aLength, aBytes, 0, aLength);
+    CRtMessageBlock* copy = window.DuplicateTopLevel();
+    if (!copy) {
+        RT_ERROR_TRACE_THIS("CLenPkgConn::OnReceive, DuplicateTopLevel() failed!");
+        DropReceived();
+        CloseConnection(RT_ERROR_OUT_OF_MEMORY, RT_ERROR_OUT_OF_MEMORY);
+        return false;
+    }
+    if (m_pMbRemainTail)
+        m_pMbRemainTail->Append(copy);
+    else
+        m_pMbRemain = copy;
+    m_pMbRemainTail = copy;
+    m_dwHeld += aLength;
+    return true;
+}
+
+bool CLenPkgConn::TakeHeldFrame(const char* aBytes, unsigned aLength,
+                                CRtTransportParameter* aPara) {
+    // The frame's last bytes join the held ones in place; the chain is taken out first, so that
+    // whatever the user does meanwhile finds nothing held.
+    CRtMessageBlock last(aLength, aBytes, 0, aLength);
+    CRtMessageBlock* frame = m_pMbRemain;
+    m_pMbRemainTail->Append(&last);
+    m_pMbRemain = m_pMbRemainTail = nullptr;
+    m_dwHeld = 0;
+    Reset4Recv();
+    frame->AdvanceChainedReadPtr(kHeaderLength);
+    // The blocks that held only header bytes go now; the rest, and the window, stay.
+    frame = frame->ReclaimGarbage();
+    const bool goOn = Deliver(*frame, aPara);
+    frame->DestroyChained();
+    return goOn;
+}
+
+bool CLenPkgConn::Deliver(CRtMessageBlock& aPayload, CRtTransportParameter* aPara) {
+    if (m_status == STATUS_CLOSED || !m_pSink) return true;
+    m_pSink->OnReceive(aPayload, this, aPara);
+    return m_status != STATUS_CLOSED;
+}
+
 void CLenPkgConn::HoldPartialFrame() {
-    const unsigned held = m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0;
-    if (held == 0) {
+    if (m_dwHeld == 0) {
         CRtHeldBytes::Instance().Hold(this, 0);
         m_NoProgress.Stop();
         return;
     }
-    if (!CRtHeldBytes::Instance().Hold(this, held)) {
+    if (!CRtHeldBytes::Instance().Hold(this, m_dwHeld)) {
         ShedHeldBytes();
         return;
     }
@@ -129,45 +205,16 @@ void CLenPkgConn::HoldPartialFrame() {
 void CLenPkgConn::OnNoProgress() {
     RT_WARNING_TRACE_THIS(
         "CLenPkgConn::OnTimer, partly received frame made no progress, close. have="
-        << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0) << " need=" << m_dwNeedLen);
+        << m_dwHeld << " need=" << m_dwNeedLen);
     DropReceived();
     CloseConnection(RT_ERROR_NETWORK_CONNECTION_LOST, RT_ERROR_NETWORK_CONNECTION_LOST);
 }
 
 void CLenPkgConn::ShedHeldBytes() {
     RT_WARNING_TRACE_THIS("CLenPkgConn::ShedHeldBytes, partly received frame dropped, close. have="
-                          << (m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0)
-                          << " need=" << m_dwNeedLen);
+                          << m_dwHeld << " need=" << m_dwNeedLen);
     DropReceived();
     CloseConnection(RT_ERROR_OUT_OF_MEMORY, RT_ERROR_OUT_OF_MEMORY);
-}
-
-uint32_t CLenPkgConn::PeekFrameLength() const {
-    char bytes[kHeaderLength];
-    m_pMbRecv->Peek(bytes, kHeaderLength);
-    CRtMessageBlock header(kHeaderLength, bytes, 0, kHeaderLength);
-    unsigned length = 0;
-    CRtByteStreamIntel(header) >> length;
-    return length;
-}
-
-void CLenPkgConn::TakeFrame(CRtTransportParameter* aPara) {
-    m_pMbRecv->AdvanceChainedReadPtr(kHeaderLength);
-    if (m_status == STATUS_CLOSED || !m_pSink) {
-        m_pMbRecv->AdvanceChainedReadPtr(m_dwPkgLen);
-        return;
-    }
-    CRtMessageBlock* rest = m_pMbRecv->Disjoint(m_dwPkgLen);
-    if (!rest && m_pMbRecv->GetChainedLength() != m_dwPkgLen) {
-        RT_ERROR_TRACE_THIS("CLenPkgConn::TakeFrame, Disjoint() failed! len=" << m_dwPkgLen);
-        DropReceived();
-        CloseConnection(RT_ERROR_OUT_OF_MEMORY, RT_ERROR_OUT_OF_MEMORY);
-        return;
-    }
-    CRtMessageBlock* frame = m_pMbRecv->ReclaimGarbage();
-    m_pMbRecv = rest;
-    m_pSink->OnReceive(*frame, this, aPara);
-    frame->DestroyChained();
 }
 
 void CLenPkgConn::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParameter* aPara) {
@@ -178,20 +225,18 @@ void CLenPkgConn::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParameter* aPara) 
 void CLenPkgConn::OnDisconnect(int aReason, IRtTransport* aTrpt) {
     RT_INFO_TRACE_THIS(
         "CLenPkgConn::OnDisconnect reason = " << aReason << " transport = " << (const void*)aTrpt);
-    unsigned pending = m_pMbRemain ? m_pMbRemain->GetChainedLength() : 0;
-    if (pending > 0) {
+    if (m_dwHeld > 0) {
         RT_WARNING_TRACE_THIS("CLenPkgConn::OnDisconnect, incomplete frame dropped. have="
-                              << pending << " need=" << m_dwNeedLen);
+                              << m_dwHeld << " need=" << m_dwNeedLen);
     }
     DropReceived();
     CPkgSender::OnDisconnect(aReason, aTrpt);
 }
 
 void CLenPkgConn::DropReceived() {
-    if (m_pMbRecv) m_pMbRecv->DestroyChained();
     if (m_pMbRemain) m_pMbRemain->DestroyChained();
-    m_pMbRecv = nullptr;
-    m_pMbRemain = nullptr;
+    m_pMbRemain = m_pMbRemainTail = nullptr;
+    m_dwHeld = 0;
     Reset4Recv();
     CRtHeldBytes::Instance().Hold(this, 0);
     m_NoProgress.Stop();

@@ -53,14 +53,28 @@ private:
     void HoldPartialFrame();
     RtResult FlushWaiting() override { return SendData_i(); }
     RtResult SendData_i();
-    // The length in the header at the head of m_pMbRecv, which holds at least its 4 bytes.
-    uint32_t PeekFrameLength() const;
-    // Delivers (or, closed or without a user, skips) the whole frame at the head of m_pMbRecv.
-    void TakeFrame(CRtTransportParameter* aPara);
+    // Cuts what it can from the front of aBytes: a whole frame, or bytes added to the partly
+    // received one. Returns how many it used; 0 once the connection has ended.
+    unsigned CutFrom(const char* aBytes, unsigned aLength, CRtTransportParameter* aPara);
+    // Sets the frame length from a complete header; false (and the connection closed) for a
+    // length no sender of ours makes.
+    bool TakeFrameLength(const char* aHeader);
+    // Keeps a copy of aLength bytes at the end of the partly received frame; false (and the
+    // connection closed) without memory.
+    bool Hold(const char* aBytes, unsigned aLength);
+    // Gives the user the frame that the held bytes and aLength more at aBytes complete; false
+    // as Deliver.
+    bool TakeHeldFrame(const char* aBytes, unsigned aLength, CRtTransportParameter* aPara);
+    // Gives the payload to the user, or skips it when closed or without one; false when the
+    // user's handling ended the connection.
+    bool Deliver(CRtMessageBlock& aPayload, CRtTransportParameter* aPara);
     void DropReceived();
 
-    CRtMessageBlock* m_pMbRecv;
+    // The bytes of the partly received frame, its header included, as copies of their own:
+    // a whole frame in one read is handed up in place and never copied.
     CRtMessageBlock* m_pMbRemain;
+    CRtMessageBlock* m_pMbRemainTail;
+    uint32_t m_dwHeld;
     uint32_t m_dwNeedLen;
     uint32_t m_dwPkgLen;
     CConnConnectorT<CLenPkgConn>* m_pLenConnector;

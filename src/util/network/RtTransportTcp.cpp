@@ -124,16 +124,27 @@ RtResult CRtTransportTcp::Close_t(int /*aReason*/) {
 }
 
 int CRtTransportTcp::OnInput(int /*aFd*/) {
-    int received = m_SocketStream.Recv(s_RecvBuffer, sizeof(s_RecvBuffer));
-    if (received > 0) {
+    // A read that filled the buffer most likely left more behind: it is read now rather than
+    // after another turn of the reactor, a few times at most so that the others get their turn.
+    int received = 0;
+    for (unsigned reads = 0; reads < kMaxReadsPerInput; ++reads) {
+        received = m_SocketStream.Recv(s_RecvBuffer, sizeof(s_RecvBuffer));
+        if (received <= 0) {
+            if (reads > 0 && received < 0 && errno == EAGAIN) return 0;
+            break;
+        }
         if (m_silent.Joined()) {
             Silent().Leave(m_silent);
             m_FirstByte.Stop();
         }
         CRtMessageBlock block(received, s_RecvBuffer, CRtMessageBlock::EXTERNAL_DATA, received);
         if (m_pSink) m_pSink->OnReceive(block, this, nullptr);
-        return 0;
+        // The user may have closed this transport or handed its socket on meanwhile.
+        if (static_cast<unsigned>(received) < sizeof(s_RecvBuffer) || !m_pSink ||
+            m_SocketStream.GetHandle() == RT_INVALID_HANDLE)
+            return 0;
     }
+    if (received > 0) return 0;
     if (received < 0 && errno == EAGAIN) return -2;
     if (received < 0) {
         CRtErrnoGuard keep;
@@ -166,7 +177,12 @@ RtResult CRtTransportTcp::WriteChain(const CRtMessageBlock& aData, unsigned& aWr
         const CRtMessageBlock* pRest = nullptr;
         unsigned pieces = pNext->FillIov(s_Iov, kMaxIovPerWrite, covered, pRest);
         if (pieces == 0) break;
-        int written = m_SocketStream.SendV(s_Iov, pieces);
+        // sendmsg rather than writev: a socket write without the file layer's checks.
+        msghdr message = {};
+        message.msg_iov = s_Iov;
+        message.msg_iovlen = pieces;
+        int written =
+            static_cast<int>(::sendmsg(m_SocketStream.GetHandle(), &message, MSG_NOSIGNAL));
         if (written < 0) {
             if (errno == EAGAIN) {
                 m_bWouldBlock = 1;

@@ -44,7 +44,8 @@ public:
     RtResult SetOption(unsigned int aCommand, void* aArg) override;
     RtResult GetOption(unsigned int aCommand, void* aArg) override;
 
-    static constexpr unsigned kRecvBufferSize = 131072;
+    static constexpr unsigned kRecvBufferSize = 262144;
+    static constexpr unsigned kMaxReadsPerInput = 4;
     static constexpr unsigned kMaxIovPerWrite = 1024;
     // The least each socket buffer may hold; left to the kernel where it can grow beyond.
     static constexpr int kSocketBufferSize = 65535;

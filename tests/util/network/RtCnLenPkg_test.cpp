@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,57 @@ TEST_F(LenPkg, FramesOfManyKindsArriveWholeOneBytePerRead) {
 TEST_F(LenPkg, TwoFramesInOneReadAreTwoMessagesInOrder) {
     Feed(Frame("first") + Frame("second"));
     EXPECT_EQ(user.messages, (std::vector<std::string>{"first", "second"}));
+}
+
+// Frames are handed up in place, inside the caller's read buffer: a user that keeps one keeps a
+// duplicate, which must hold its bytes after the transport has reused the buffer, both for a
+// frame whole in one read and for one completed from held bytes.
+TEST_F(LenPkg, KeptFramesSurviveTheReadBufferBeingReused) {
+    struct KeepingSink : RecordingTransportSink {
+        ~KeepingSink() override {
+            for (CRtMessageBlock* block : kept) block->DestroyChained();
+        }
+        void OnReceive(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) override {
+            kept.push_back(aData.DuplicateChained());
+        }
+        std::vector<CRtMessageBlock*> kept;
+    } keeping;
+    conn->OpenWithSink(&keeping);
+    const std::string stream = Frame("whole") + Frame("split over two reads");
+    const size_t cut = Frame("whole").size() + 9;
+    std::string buffer;
+    for (const std::string& read : {stream.substr(0, cut), stream.substr(cut)}) {
+        buffer = read;
+        CRtMessageBlock block(static_cast<unsigned>(buffer.size()), buffer.data(),
+                              CRtMessageBlock::EXTERNAL_DATA, static_cast<unsigned>(buffer.size()));
+        Below()->OnReceive(block, &lower, nullptr);
+        std::fill(buffer.begin(), buffer.end(), '#');
+    }
+    ASSERT_EQ(keeping.kept.size(), 2u);
+    EXPECT_EQ(keeping.kept[0]->FlattenChained(), "whole");
+    EXPECT_EQ(keeping.kept[1]->FlattenChained(), "split over two reads");
+    EXPECT_EQ(0u, CRtHeldBytes::Instance().GetTotal());
+}
+
+// The transport breaks while the user handles the first of several frames in one read: nothing
+// after it is delivered, and nothing of the read is held or watched.
+TEST_F(LenPkg, ConnectionLostInsideOnReceiveEndsTheCuttingOfThatRead) {
+    struct BreakingSink : RecordingTransportSink {
+        void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
+                       CRtTransportParameter* aPara) override {
+            RecordingTransportSink::OnReceive(aData, aTrpt, aPara);
+            below->OnDisconnect(RT_ERROR_NETWORK_SOCKET_ERROR, lower);
+        }
+        IRtTransportSink* below = nullptr;
+        IRtTransport* lower = nullptr;
+    } breaking;
+    breaking.below = Below();
+    breaking.lower = &lower;
+    conn->OpenWithSink(&breaking);
+    Feed(Frame("first") + Frame("second") + Frame("cut short").substr(0, 7));
+    EXPECT_EQ(breaking.messages, std::vector<std::string>{"first"});
+    EXPECT_EQ(breaking.disconnects, std::vector<int>{RT_ERROR_NETWORK_SOCKET_ERROR});
+    EXPECT_EQ(0u, CRtHeldBytes::Instance().GetTotal());
 }
 
 TEST_F(LenPkg, FramesWithoutAUserAreConsumedAndDropped) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "support/LogCapture.h"
 #include "support/NetworkTestUtil.h"
@@ -348,6 +350,64 @@ TEST_F(TcpTransportTest, AliveIsZeroAfterPeerCloseAnd10002AfterLocalClose) {
 
 // The last reference may go inside OnReceive: the transport finishes the call and dies on a
 // later timer turn, closing its socket.
+// A peer that writes faster than one read takes: the transport reads several buffers in a turn
+// when the socket has them, and every byte still arrives once and in order.
+TEST_F(TcpTransportTest, StreamOfManyReadBuffersArrivesWholeAndInOrder) {
+    const size_t total = 8 * CRtTransportTcp::kRecvBufferSize + 1000;
+    std::atomic<size_t> got{0};
+    std::atomic<bool> inOrder{true};
+    OnNetwork([&] {
+        sink.onReceive = [&](CRtMessageBlock& aData, IRtTransport*) {
+            const std::string bytes = aData.FlattenChained();
+            size_t at = got.load();
+            for (char c : bytes)
+                if (c != static_cast<char>(at++ % 251)) inOrder = false;
+            got = at;
+        };
+    });
+    std::thread writer([&] {
+        std::string stream(total, '\0');
+        for (size_t i = 0; i < total; ++i) stream[i] = static_cast<char>(i % 251);
+        for (size_t sent = 0; sent < total;) {
+            ssize_t n = send(pair.peer, stream.data() + sent, total - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += static_cast<size_t>(n);
+        }
+    });
+    EXPECT_TRUE(WaitUntil([&] { return got.load() >= total; }));
+    writer.join();
+    EXPECT_EQ(total, got.load());
+    EXPECT_TRUE(inOrder.load());
+}
+
+// The user closes the transport inside OnReceive while the peer keeps writing: no read follows
+// in that turn or any later one.
+TEST_F(TcpTransportTest, DisconnectInsideOnReceiveEndsTheReading) {
+    std::atomic<int> afterClose{0};
+    std::atomic<bool> closed{false};
+    size_t got = 0;  // network thread
+    OnNetwork([&] {
+        sink.onReceive = [&](CRtMessageBlock& aData, IRtTransport* aTrpt) {
+            if (closed) ++afterClose;
+            got += aData.GetChainedLength();
+            if (!closed && got >= 2 * CRtTransportTcp::kRecvBufferSize) {
+                closed = true;
+                aTrpt->Disconnect(0);
+            }
+        };
+    });
+    std::thread writer([&] {
+        const std::string chunk(65536, 'w');
+        for (int i = 0; i < 256; ++i)
+            if (send(pair.peer, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) return;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return closed.load(); }));
+    writer.join();
+    OnNetwork([] {});
+    EXPECT_EQ(0, afterClose.load());
+    EXPECT_TRUE(sink.Reasons().empty());
+}
+
 TEST_F(TcpTransportTest, LastReleaseInsideOnReceiveDefersTheDeletion) {
     uint32_t typeAfterRelease = 0;
     OnNetwork([&] {
