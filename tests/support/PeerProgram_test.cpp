@@ -1,0 +1,68 @@
+// A participant program's library home belongs to the test that starts it: the program keeps
+// its logs and cache there, and the home goes once the program has ended, whether it left by
+// itself or was killed for not leaving in time.
+#include "support/PeerProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Millis = std::chrono::milliseconds;
+
+// Whether the program wrote a log of its own process into its home, within the limit.
+bool LogsInto(const PeerProgram& aProgram, Millis aLimit) {
+    const std::string own = "_" + std::to_string(aProgram.Pid()) + ".";
+    const auto deadline = std::chrono::steady_clock::now() + aLimit;
+    do {
+        std::error_code ignored;
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(aProgram.Home()) / "logs", ignored))
+            if (entry.path().filename().string().find(own) != std::string::npos) return true;
+        std::this_thread::sleep_for(Millis(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// A participant that reads commands until its input closes; its join goes nowhere.
+std::vector<std::string> FtPeerArguments() {
+    return {"--controller", "127.0.0.1:9", "--meeting", "home", "--user", "7"};
+}
+
+TEST(PeerProgramHome, AKilledProgramsHomeGoesWithIt) {
+    std::string home;
+    {
+        PeerProgram program("ft_peer", FtPeerArguments());
+        ASSERT_TRUE(program.Started());
+        home = program.Home();
+        ASSERT_FALSE(home.empty());
+        EXPECT_EQ(0u, home.rfind("/tmp/confkit-ft_peer-", 0)) << home;
+        EXPECT_TRUE(LogsInto(program, Millis(30000))) << home;
+        // Its input stays open: the program is still running when it is killed here.
+    }
+    EXPECT_FALSE(fs::exists(home)) << home;
+}
+
+TEST(PeerProgramHome, AProgramThatLeftKeepsItsHomeUntilTheTestLetsGo) {
+    std::string home;
+    {
+        PeerProgram program("ft_peer", FtPeerArguments());
+        ASSERT_TRUE(program.Started());
+        home = program.Home();
+        ASSERT_TRUE(LogsInto(program, Millis(30000))) << home;
+        program.CloseInput();
+        const int status = program.Wait(Millis(30000));
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(0, WEXITSTATUS(status));
+        // The logs are still there to be read after it ended.
+        EXPECT_TRUE(fs::is_directory(fs::path(home) / "logs")) << home;
+    }
+    EXPECT_FALSE(fs::exists(home)) << home;
+}
+
+}  // namespace
