@@ -35,8 +35,7 @@ public:
         for (const std::string& arg : aArgs) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         const std::string name = aRelativePath.substr(aRelativePath.rfind('/') + 1);
-        std::string home = "/tmp/confkit-" + name + "-XXXXXX";
-        if (mkdtemp(&home[0])) m_home = home;
+        m_home = PeerHome::MakeForTest("/tmp/confkit-" + name + "-XXXXXX");
         std::vector<std::string> settings;
         const std::string handOver = std::string(PeerHome::kVariable) + "=";
         for (char** entry = environ; *entry; ++entry)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -63,6 +64,28 @@ TEST(PeerProgramHome, AProgramThatLeftKeepsItsHomeUntilTheTestLetsGo) {
         EXPECT_TRUE(fs::is_directory(fs::path(home) / "logs")) << home;
     }
     EXPECT_FALSE(fs::exists(home)) << home;
+}
+
+// A test killed by a signal removes nothing: the next one removes the homes whose test is gone,
+// and leaves those of tests still running.
+TEST(PeerProgramHome, TheHomesOfAKilledTestGoWithTheNextProgramStarted) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(gone, waitpid(gone, nullptr, 0));
+    std::string orphan = "/tmp/confkit-ft_peer-XXXXXX", running = orphan;
+    ASSERT_TRUE(mkdtemp(&orphan[0]));
+    ASSERT_TRUE(mkdtemp(&running[0]));
+    std::ofstream(fs::path(orphan) / ".test-pid") << gone;
+    std::ofstream(fs::path(running) / ".test-pid") << getpid();
+    {
+        PeerProgram program("ft_peer", FtPeerArguments());
+        EXPECT_FALSE(fs::exists(orphan)) << orphan;
+        EXPECT_TRUE(fs::exists(running)) << running;
+        EXPECT_TRUE(fs::exists(program.Home())) << program.Home();
+    }
+    std::error_code ignored;
+    fs::remove_all(running, ignored);
 }
 
 }  // namespace

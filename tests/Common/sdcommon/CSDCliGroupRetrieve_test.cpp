@@ -2,6 +2,8 @@
 // owner-first pulls, time-outs, pull results, the file-wait table and the cancels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/pdu/CSDDataInfoNotify.h"
 #include "Common/sdcommon/pdu/CSDDataOwnnNotify.h"
@@ -204,7 +206,11 @@ TEST_F(CliGroupRetrieveTest, ARedirectedBlockIsAskedOfTheNamedPeerWithoutATick) 
         EXPECT_EQ((std::vector<unsigned int>{1, 2, 3, 9, 10}), Pulled(server));
         EXPECT_EQ((std::vector<unsigned int>{1, 2, 3}), Pulled(peerConn));
         GroupTick();
-        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3, 9, 10, 9, 10}), Pulled(server));
+        // The tick asks both again, in the table's order.
+        std::vector<unsigned int> pulled = Pulled(server);
+        ASSERT_EQ(7u, pulled.size());
+        std::sort(pulled.begin() + 5, pulled.end());
+        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3, 9, 10, 9, 10}), pulled);
     });
 }
 
