@@ -15,9 +15,9 @@
 // cache are apart from every other process's. Started by a test (PeerProgram), the program
 // takes the folder the test made and named in CONFKIT_PEER_HOME: the test removes it once the
 // program has ended, killed or not, and a later test removes it when the test itself was
-// killed. Started by hand, it makes one of its own from `aPattern`
-// (a mkdtemp pattern) and removes it when it ends normally. CONFKIT_KEEP_TEST_HOME=1 keeps
-// either for a look at the logs.
+// killed. Started by hand, it makes one of its own from `aPattern` (a mkdtemp pattern) and
+// removes it when it ends normally. CONFKIT_KEEP_TEST_HOME=1 keeps every one of them for a
+// look at the logs.
 class PeerHome {
 public:
     explicit PeerHome(const char* aPattern) {
@@ -60,6 +60,7 @@ public:
 
     // Removes the homes starting with `aPrefix` whose test process is gone.
     static void RemoveOrphans(const std::string& aPrefix) {
+        if (getenv("CONFKIT_KEEP_TEST_HOME")) return;
         const std::filesystem::path prefix(aPrefix);
         const std::string start = prefix.filename().string();
         std::error_code ignored;

@@ -30,6 +30,15 @@ bool LogsInto(const PeerProgram& aProgram, Millis aLimit) {
     return false;
 }
 
+bool GoneWithin(const std::string& aPath, Millis aLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + aLimit;
+    while (fs::exists(aPath)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(Millis(10));
+    }
+    return true;
+}
+
 // A participant that reads commands until its input closes; its join goes nowhere.
 std::vector<std::string> FtPeerArguments() {
     return {"--controller", "127.0.0.1:9", "--meeting", "home", "--user", "7"};
@@ -80,7 +89,8 @@ TEST(PeerProgramHome, TheHomesOfAKilledTestGoWithTheNextProgramStarted) {
     std::ofstream(fs::path(running) / ".test-pid") << getpid();
     {
         PeerProgram program("ft_peer", FtPeerArguments());
-        EXPECT_FALSE(fs::exists(orphan)) << orphan;
+        // Another test's program may be removing it at the same time, and finish a little later.
+        EXPECT_TRUE(GoneWithin(orphan, Millis(10000))) << orphan;
         EXPECT_TRUE(fs::exists(running)) << running;
         EXPECT_TRUE(fs::exists(program.Home())) << program.Home();
     }
