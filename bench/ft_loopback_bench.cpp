@@ -130,7 +130,7 @@ void BM_FtLoopbackOfferAndDownload50MiB(benchmark::State& state) {
     state.counters["offer_cpu_ms_per_MB"] = offerCpu * 1000 / megabytes;
     state.counters["download_cpu_ms_per_MB"] = downloadCpu * 1000 / megabytes;
 }
-// One run: the download alone takes minutes.
+// One run: each starts two processes and a conference, and moves the file twice.
 BENCHMARK(BM_FtLoopbackOfferAndDownload50MiB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -56,7 +56,11 @@ public:
               ISDGroupSink* aSink)
             : service(aService), id(aID), user(aUser), sink(aSink) {}
 
-        uint32_t AddReference() override { return ++refs; }
+        uint32_t AddReference() override {
+            const pthread_t watch = watched.load();
+            if (watch && pthread_equal(pthread_self(), watch)) ++refsOnWatched;
+            return ++refs;
+        }
         uint32_t ReleaseReference() override {
             uint32_t left = --refs;
             if (left == 0) delete this;
@@ -224,6 +228,10 @@ public:
         ISDGroupSink* sink;
         ISDFileServiceSink* fileSink = nullptr;
         std::atomic<uint32_t> refs{0};  // the sessions take references on their callers' threads
+        // The real group counts its references on the main thread only: a test names another
+        // thread here to count the references taken on it.
+        std::atomic<pthread_t> watched{0};
+        std::atomic<int> refsOnWatched{0};
         std::vector<Join> joins;
         _GUID guid{};
         std::atomic<int> shareResult{RT_OK};

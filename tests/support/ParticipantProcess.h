@@ -20,16 +20,21 @@ public:
     // aRelativePath is taken from the folder of the running executable.
     ParticipantProcess(const std::string& aRelativePath, const std::vector<std::string>& aArgs)
         : m_program(aRelativePath, aArgs) {}
-    // The program's own destructor kills one that has not left in time.
+    // The program's own destructor kills one that has not left in time, and removes its home
+    // either way; a leave that hangs is said on the standard error.
     ~ParticipantProcess() {
         m_program.CloseInput();
-        m_program.Wait(Millis(10000));
+        const pid_t pid = m_program.Pid();
+        if (m_program.Started() && m_program.Wait(Millis(10000)) == -1)
+            std::fprintf(stderr, "participant %d did not leave within 10 s: killed (home %s)\n",
+                         int(pid), m_program.Home().c_str());
     }
     ParticipantProcess(const ParticipantProcess&) = delete;
     ParticipantProcess& operator=(const ParticipantProcess&) = delete;
 
     bool Started() const { return m_program.Started(); }
     pid_t Pid() const { return m_program.Pid(); }
+    const std::string& Home() const { return m_program.Home(); }
 
     // False when the process no longer reads its input.
     bool Tell(const std::string& aLine) { return m_program.Send(aLine); }

@@ -9,15 +9,20 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "support/PeerHome.h"
 
 extern char** environ;
 
 // A program of the build tree started as a process of its own (a test peer or a participant),
 // its standard output on a pipe read line by line with a deadline, its standard input on a pipe
-// that Send writes to. It is killed when this goes, unless it has ended already.
+// that Send writes to. It is killed when this goes, unless it has ended already. It gets a
+// library home made here (PeerHome), removed here once it has ended, however it ended.
 class PeerProgram {
 public:
     // aRelativePath is taken from the folder of the running executable.
@@ -29,6 +34,17 @@ public:
         std::vector<char*> argv = {const_cast<char*>(path.c_str())};
         for (const std::string& arg : aArgs) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
+        const std::string name = aRelativePath.substr(aRelativePath.rfind('/') + 1);
+        m_home = PeerHome::MakeForTest("/tmp/confkit-" + name + "-XXXXXX");
+        std::vector<std::string> settings;
+        const std::string handOver = std::string(PeerHome::kVariable) + "=";
+        for (char** entry = environ; *entry; ++entry)
+            if (handOver.compare(0, handOver.size(), *entry, handOver.size()) != 0)
+                settings.push_back(*entry);
+        if (!m_home.empty()) settings.push_back(handOver + m_home);
+        std::vector<char*> envp;
+        for (std::string& setting : settings) envp.push_back(&setting[0]);
+        envp.push_back(nullptr);
         // Closed on exec, so that programs started later hold no copy of this one's pipes; the
         // copies made for its standard input and output stay open.
         int out[2], in[2];
@@ -44,7 +60,7 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_addclose(&actions, in[1]);
-        if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
@@ -59,12 +75,17 @@ public:
         }
         if (m_output >= 0) close(m_output);
         if (m_input >= 0) close(m_input);
+        std::error_code ignored;
+        if (!m_home.empty() && !getenv("CONFKIT_KEEP_TEST_HOME"))
+            std::filesystem::remove_all(m_home, ignored);
     }
     PeerProgram(const PeerProgram&) = delete;
     PeerProgram& operator=(const PeerProgram&) = delete;
 
     bool Started() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
+    // The program's library home; empty when none could be made.
+    const std::string& Home() const { return m_home; }
 
     // Writes the line and its end to the program's input; false when it cannot take it.
     bool Send(const std::string& aLine) {
@@ -137,6 +158,7 @@ private:
     int m_output = -1;
     int m_input = -1;
     std::string m_buffer;
+    std::string m_home;
 };
 
 #endif

@@ -34,6 +34,7 @@
 #include "conference/VoiceEngine/VoeTypes.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
+#include "support/PeerHome.h"
 
 namespace {
 
@@ -192,17 +193,9 @@ int main(int argc, char** argv) {
     };
 
     // A library home of its own, so that its settings and logs are apart from every other's.
-    char home[] = "/tmp/confkit-audio-peer-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    setenv("BRVK_RT_HOME", home, 1);
-    struct RemoveHome {
-        const char* path;
-        ~RemoveHome() {
-            std::error_code ignored;
-            if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(path, ignored);
-        }
-    } removeHome{home};
-    if (!WriteSettings(home, options)) return 1;
+    PeerHome home("/tmp/confkit-audio-peer-XXXXXX");
+    if (home.Path().empty()) return 1;
+    if (!WriteSettings(home.Path(), options)) return 1;
     if (options.onsets) {
         voe::AudioDeviceFactory::SetMaker([&options] {
             return std::make_unique<OnsetDevice>(options.microphone, options.speaker);

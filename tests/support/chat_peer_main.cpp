@@ -37,6 +37,7 @@
 
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
+#include "support/PeerHome.h"
 #include "support/TestConfSite.h"
 
 namespace {
@@ -246,16 +247,8 @@ int main(int argc, char** argv) {
     };
 
     // A library home of its own, so that its logs are apart from every other process's.
-    char home[] = "/tmp/confkit-chat-peer-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    setenv("BRVK_RT_HOME", home, 1);
-    struct RemoveHome {
-        const char* path;
-        ~RemoveHome() {
-            std::error_code ignored;
-            if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(path, ignored);
-        }
-    } removeHome{home};
+    PeerHome home("/tmp/confkit-chat-peer-XXXXXX");
+    if (home.Path().empty()) return 1;
 
     initSDK();
     Peer peer;

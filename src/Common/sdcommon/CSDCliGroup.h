@@ -112,6 +112,9 @@ public:
     // A retrieve whose block became complete, posted by the group itself: its requesters are
     // handed the block unless the tick, a cancel or a drop got there first.
     void OnRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
+    // A retrieve the server redirected to peers, posted by the group itself: a holder is asked
+    // unless the tick, a cancel or a drop got there first.
+    void OnRetrieveRedirected(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
 
     // The ping's one result per run.
     void OnPingResult(int aResult, unsigned int aServerID, unsigned short aNumberAddr,
@@ -187,7 +190,11 @@ private:
     void RetrieveBlockConfirm(CClientRetrieveItem* aRetrieve);
     // Confirms a complete retrieve and takes it out of the table unless asked for again.
     void ConfirmAndRelease(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
-    void PostRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
+    // Queues a step of the retrieve for the current thread's next turn.
+    void PostRetrieveStep(void (CSDCliGroup::*aStep)(IFMBlock*, CClientRetrieveItem*),
+                          IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
+    // Whether the block has a peer owner that the retrieve may be asked of.
+    static int HasPeerOwner(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve);
     // Tells every requester of a retrieve that will never complete: length 0, no bytes.
     void RetrieveBlockFail(CClientRetrieveItem* aRetrieve);
     void RemoveFileCounts(unsigned int aFileHandle);

@@ -10,19 +10,23 @@
 #include "util/h/RtThreadInterface.h"
 
 namespace {
-// A finished block is handed out after the link's receive path that completed it has
-// returned: the requesters' confirmations may retrieve or cancel again.
-class RetrieveCompleteEvent : public IRtEvent {
+// A step of a retrieve taken after the link's receive path that made it possible has returned:
+// the requesters' confirmations may retrieve or cancel again, and a new pull must not go out
+// from inside another link's handling of a notice.
+class RetrieveStepEvent : public IRtEvent {
 public:
-    RetrieveCompleteEvent(CSDCliGroup* aGroup, IFMBlock* aBlock, CClientRetrieveItem* aRetrieve)
-        : m_group(aGroup), m_block(aBlock), m_retrieve(aRetrieve) {}
+    using Step = void (CSDCliGroup::*)(IFMBlock*, CClientRetrieveItem*);
+    RetrieveStepEvent(CSDCliGroup* aGroup, Step aStep, IFMBlock* aBlock,
+                      CClientRetrieveItem* aRetrieve)
+        : m_group(aGroup), m_step(aStep), m_block(aBlock), m_retrieve(aRetrieve) {}
     RtResult OnEventFire() override {
-        m_group->OnRetrieveComplete(m_block.Get(), m_retrieve.Get());
+        (m_group.Get()->*m_step)(m_block.Get(), m_retrieve.Get());
         return RT_OK;
     }
 
 private:
     CRtAutoPtr<CSDCliGroup> m_group;
+    Step m_step;
     CRtAutoPtr<IFMBlock> m_block;
     CRtAutoPtr<CClientRetrieveItem> m_retrieve;
 };
@@ -94,17 +98,18 @@ void CSDCliGroup::RetrieveBlock_i(unsigned int aFileHandle, IFMBlock* aBlock,
     if (retrieve->GetStatus() == BLOCK_STATUS_WAITING && !retrieve->GetCurRetrieve())
         RetrieveBlockRequest(retrieve);
     else if (retrieve->GetStatus() == BLOCK_STATUS_COMPLETE && retrieve != m_confirming)
-        PostRetrieveComplete(aBlock, retrieve);
+        PostRetrieveStep(&CSDCliGroup::OnRetrieveComplete, aBlock, retrieve);
 }
 
-void CSDCliGroup::PostRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
+void CSDCliGroup::PostRetrieveStep(void (CSDCliGroup::*aStep)(IFMBlock*, CClientRetrieveItem*),
+                                   IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
     CRtThreadManager* manager = CRtThreadManager::Instance();
     IRtEventQueue* queue =
         manager ? manager->GetThreadEventQueue(CRtThreadManager::TT_CURRENT) : nullptr;
     if (!queue && manager) queue = manager->GetThreadEventQueue(CRtThreadManager::TT_MAIN);
-    // Without a queue the tick hands it out.
+    // Without a queue the tick takes the step.
     if (queue)
-        queue->PostEvent(new RetrieveCompleteEvent(this, aBlock, aRetrieve),
+        queue->PostEvent(new RetrieveStepEvent(this, aStep, aBlock, aRetrieve),
                          IRtEventQueue::EPRIORITY_HIGH);
 }
 
@@ -114,6 +119,19 @@ void CSDCliGroup::OnRetrieveComplete(IFMBlock* aBlock, CClientRetrieveItem* aRet
         aRetrieve->GetStatus() != BLOCK_STATUS_COMPLETE)
         return;
     ConfirmAndRelease(aBlock, aRetrieve);
+}
+
+void CSDCliGroup::OnRetrieveRedirected(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
+    auto found = m_retrieveblocks.find(aBlock);
+    if (found == m_retrieveblocks.end() || found->second.Get() != aRetrieve ||
+        aRetrieve->GetStatus() != BLOCK_STATUS_WAITING || aRetrieve->GetCurRetrieve() ||
+        !HasPeerOwner(aBlock, aRetrieve))
+        return;
+    RetrieveBlockRequest(aRetrieve);
+}
+
+int CSDCliGroup::HasPeerOwner(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
+    return !aRetrieve->IsUrgent() && dynamic_cast<CSDUser*>(aBlock->GetOwner()) ? 1 : 0;
 }
 
 void CSDCliGroup::ConfirmAndRelease(IFMBlock* aBlock, CClientRetrieveItem* aRetrieve) {
@@ -319,7 +337,13 @@ void CSDCliGroup::OnDataPullResult(IFMBlock* aBlock, int aResult, CSDUser* aUser
     }
     retrieve->SetCurRetrieve(nullptr);
     if (aResult == RT_OK && retrieve->GetStatus() == BLOCK_STATUS_COMPLETE)
-        PostRetrieveComplete(aBlock, retrieve.Get());
+        PostRetrieveStep(&CSDCliGroup::OnRetrieveComplete, aBlock, retrieve.Get());
+    // The server named peers that hold the block: one of them is asked now rather than on the
+    // next tick, which would otherwise add a tick to every block the server sends elsewhere.
+    // Without a holder to ask, the tick asks again, so that a server that keeps redirecting
+    // to nobody is not asked in a loop.
+    else if (aResult == RT_ERROR_WOULD_BLOCK_IN_PROGRESS && HasPeerOwner(aBlock, retrieve.Get()))
+        PostRetrieveStep(&CSDCliGroup::OnRetrieveRedirected, aBlock, retrieve.Get());
 }
 
 void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHandle,

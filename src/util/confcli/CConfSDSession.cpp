@@ -60,7 +60,8 @@ CConfSDSession::Entry CConfSDSession::CheckEntry(int& aResult) {
         return ENTRY_REFUSED;
     }
     CRtAutoPtr<CConference> conference = Conference();
-    if (!conference.Get() || !conference->GetFileService().Get()) {
+    // Asked without taking a reference: the caller may be on any thread.
+    if (!conference.Get() || !conference->HasFileService()) {
         CONF_ASSERT_LOG(CONF_MODULE_SD_SESSION, "m_conference.GetFileService()");
         return ENTRY_REFUSED;
     }

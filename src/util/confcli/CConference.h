@@ -224,6 +224,9 @@ public:
     // The shared-data sessions check it on their callers' threads while the conference thread
     // sets and drops it: a reference taken under its lock.
     CRtAutoPtr<ISDFileService> GetFileService() const;
+    // Whether the group's file service is there, from any thread: unlike a copy of it, this
+    // leaves the group's count, which only the main thread may touch, alone.
+    bool HasFileService() const;
     CJoinInfo GetJoinInfo() const { return m_join_info; }
     bool IsSupportSecurity() const { return m_support_security != 0; }
     CConference* GetMainConference() const;

@@ -500,6 +500,11 @@ CRtAutoPtr<ISDFileService> CConference::GetFileService() const {
     return m_sd_file_service;
 }
 
+bool CConference::HasFileService() const {
+    CRtMutexGuardT<CRtMutexThread> guard(m_fileServiceMutex);
+    return m_sd_file_service.Get() != nullptr;
+}
+
 void CConference::SetFileService(ISDFileService* aService) {
     CRtMutexGuardT<CRtMutexThread> guard(m_fileServiceMutex);
     m_sd_file_service = aService;

@@ -2,6 +2,8 @@
 // owner-first pulls, time-outs, pull results, the file-wait table and the cancels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/pdu/CSDDataInfoNotify.h"
 #include "Common/sdcommon/pdu/CSDDataOwnnNotify.h"
@@ -141,6 +143,74 @@ TEST_F(CliGroupRetrieveTest, ABlockTheServerHasIsAskedAndHandedOutWithoutATick) 
         EXPECT_EQ(0u, group->GetRetrieveCount());
         EXPECT_EQ(0, group->GetSvrRequCount(remote)->o);
         EXPECT_EQ((std::vector<unsigned int>{1, 2, 3}), Pulled(server));
+    });
+}
+
+// The same fetch when the server sends every block on to a peer that holds it: the peer is
+// asked once the notice's handling has returned, still without a tick. A notice that names
+// nobody leaves the retrieve to the tick, so a server redirecting to nobody is not asked in a
+// loop; nor is an urgent one, which only the server serves.
+TEST_F(CliGroupRetrieveTest, ARedirectedBlockIsAskedOfTheNamedPeerWithoutATick) {
+    std::vector<std::string> blocks = {Bytes(10000, 5), Bytes(6000, 6), Bytes(4096, 7)};
+    CSDCliUser* peer = nullptr;
+    sdfakes::RecordingConnection* peerConn = nullptr;
+    OnCaller([&] {
+        sink.onRetrieve = [&](const Sink::Retrieve& aHeard) {
+            if (aHeard.blockID < blocks.size())
+                group->RetrieveBlock(kAlice, remote, aHeard.blockID + 1, SD_PRIORITY_NORMAL);
+        };
+        group->RetrieveBlock(kAlice, remote, 1, SD_PRIORITY_NORMAL);
+        peer = Redirect(1);
+        ASSERT_NE(nullptr, peer);
+        peerConn = AcceptPeer(peer, kPeerID);
+        // Not from inside the server link's receive path.
+        EXPECT_EQ(BLOCK_STATUS_WAITING, Retrieve(1)->GetStatus());
+    });
+    ASSERT_NE(nullptr, peerConn);
+    for (unsigned int block = 1; block <= blocks.size(); ++block) {
+        SCOPED_TRACE(block);
+        OnCaller([&] {
+            ASSERT_NE(nullptr, Retrieve(block));
+            EXPECT_EQ(BLOCK_STATUS_ASKING_P2P, Retrieve(block)->GetStatus());
+            std::vector<unsigned int> asked;
+            for (unsigned int id = 1; id <= block; ++id) asked.push_back(id);
+            EXPECT_EQ(asked, Pulled(peerConn));
+            Serve(peer, kPeerID, block, blocks[block - 1]);
+        });
+        OnCaller([&] {
+            ASSERT_EQ(block, sink.retrieves.size());
+            EXPECT_EQ(blocks[block - 1], sink.retrieves.back().bytes);
+            if (block < blocks.size()) {
+                EXPECT_EQ(block + 1, Pulled(server).size());
+                Redirect(block + 1);
+            }
+        });
+    }
+    OnCaller([&] {
+        sink.onRetrieve = nullptr;
+        EXPECT_EQ(0u, group->GetRetrieveCount());
+        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3}), Pulled(server));
+        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3}), Pulled(peerConn));
+
+        group->RetrieveBlock(kAlice, remote, 9, SD_PRIORITY_NORMAL);
+        Feed(group->GetServerLink(),
+             CSDDataInfoNotify(kServerID, group->GetLocalPortID(), remote, 9, 0, nullptr));
+        group->RetrieveBlock(kAlice, remote, 10, SD_PRIORITY_HIGHEST);
+        Redirect(10);
+    });
+    OnCaller([&] {
+        ASSERT_NE(nullptr, Retrieve(9));
+        ASSERT_NE(nullptr, Retrieve(10));
+        EXPECT_EQ(BLOCK_STATUS_WAITING, Retrieve(9)->GetStatus());
+        EXPECT_EQ(BLOCK_STATUS_WAITING, Retrieve(10)->GetStatus());
+        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3, 9, 10}), Pulled(server));
+        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3}), Pulled(peerConn));
+        GroupTick();
+        // The tick asks both again, in the table's order.
+        std::vector<unsigned int> pulled = Pulled(server);
+        ASSERT_EQ(7u, pulled.size());
+        std::sort(pulled.begin() + 5, pulled.end());
+        EXPECT_EQ((std::vector<unsigned int>{1, 2, 3, 9, 10, 9, 10}), pulled);
     });
 }
 

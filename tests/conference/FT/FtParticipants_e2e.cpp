@@ -32,13 +32,18 @@ const Millis kPatience(30000);
 const Millis kLongPatience(240000);
 const Millis kVeryLongPatience(600000);
 const size_t kSmall = 550000;
-// A download fetches one 64 KiB block per shared-data round trip, which the shared-data
-// service's 100 ms tick paces (about 0.2 MB/s), so the 50 MiB file alone takes four minutes. The
-// sanitizer builds, which run every test again, take a 5 MiB one through the same steps.
+// A download fetches one 64 KiB block after the other, each in a shared-data round trip or
+// two: no step of it waits for the shared-data service's 100 ms tick, which would make the
+// 800 blocks of the 50 MiB file take 80 s. It comes in seconds, so the large download from its
+// start to the last block is held to a bound a tick per block could not meet. The sanitizer
+// builds, which run every test again, take a 5 MiB one through the same steps, where the
+// bound would not tell the two apart.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 const size_t kLarge = 5u << 20;
+const Millis kLargeDownloadBound = kVeryLongPatience;
 #else
 const size_t kLarge = 50u << 20;
+const Millis kLargeDownloadBound(40000);
 #endif
 // The withdrawn and the resumed files: large enough to be caught in the middle.
 const size_t kMedium = 4u << 20;
@@ -193,6 +198,7 @@ TEST_F(FtParticipants, OffersDownloadsCancelAndWithdrawalsBetweenProcesses) {
                     Contents(offers.path / "small.bin"));
     }
     B().process.Tell("cancel-at " + large + " 50");
+    const auto largeStart = std::chrono::steady_clock::now();
     for (Peer* other : {&B(), &C()})
         other->process.Tell("download " + large + " " + (other->saves.path / "large.bin").string());
 
@@ -228,6 +234,9 @@ TEST_F(FtParticipants, OffersDownloadsCancelAndWithdrawalsBetweenProcesses) {
     EXPECT_EQ("cancel " + large + " 0", B().process.Await("cancel " + large, kVeryLongPatience));
     EXPECT_EQ("down " + large + " 100",
               C().process.Await("down " + large + " 100", kVeryLongPatience));
+    const auto largeTook =
+        std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - largeStart);
+    EXPECT_LT(largeTook.count(), kLargeDownloadBound.count()) << "ms for the large download";
     EXPECT_TRUE(Contents(C().saves.path / "large.bin") == Contents(offers.path / "large.bin"));
     EXPECT_FALSE(B().process.Saw("down " + large + " 100"));
     EXPECT_EQ(std::vector<std::string>{"small.bin"}, Names(B().saves.path));

@@ -420,13 +420,17 @@ const std::vector<std::pair<const char*, std::function<int(ISessionClient*)>>>& 
     return ops;
 }
 
+// Nor does its entry check touch the group's reference count there, which the real group keeps
+// for its own thread only.
 TEST_F(SDSessionTest, EveryOperationFromAnotherThreadRunsOnTheConferenceThread) {
     EnrolledDocs();
     std::thread worker([&] {
+        group->watched = pthread_self();
         for (const auto& op : Operations()) EXPECT_EQ(op.second(session), 0) << op.first;
     });
     worker.join();
     h.Poke();
+    EXPECT_EQ(0, group->refsOnWatched.load());
     std::vector<Call> calls = BlockCalls();
     ASSERT_EQ(calls.size(), Operations().size());
     pthread_t conference = ConferenceThread();
