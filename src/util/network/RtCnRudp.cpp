@@ -38,6 +38,8 @@ const unsigned kHalfNumberSpace = 32768;
 // acknowledged ones leave the path, up to this many at once: where the path itself drops them
 // for lack of room, resending at once would only crowd it more.
 const unsigned kMaxOvertakenCredit = 256;
+// Acknowledgements are repeated while they and the new ones take no more ranges than this.
+const unsigned kMaxRepeatedAckRanges = 64;
 // Datagrams that do not fit a connection logged each; the rest are counted.
 const unsigned kLoggedDrops = 16;
 // A received fragment of an unreliable message is kept this long for the rest of it.
@@ -452,7 +454,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
             m_bAckToggle = true;
             aStream.Write1();
             firstItem = false;
-            m_AckList.Serialize(&aStream, budget - 1, true);
+            WriteAcks(aStream, budget - 1);
         } else {
             m_bAckToggle = false;
         }
@@ -527,6 +529,20 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
         }
     }
     return count;
+}
+
+void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
+    const RangeList<unsigned short> fresh = m_AckList;
+    for (RangeList<unsigned short>& repeat : m_AckRepeat) {
+        if (m_AckList.Size() + repeat.Size() > kMaxRepeatedAckRanges) continue;
+        for (const RangeNode<unsigned short>& range : repeat)
+            for (unsigned number = range.m_lowest; number <= range.m_highest; ++number)
+                m_AckList.Insert(static_cast<unsigned short>(number));
+    }
+    m_AckList.Serialize(&aStream, aMaxBits, true);
+    for (size_t i = kAckRepeats - 1; i > 0; --i) m_AckRepeat[i] = m_AckRepeat[i - 1];
+    // What did not fit stays owed and goes first next time; only a whole list is repeated.
+    m_AckRepeat[0] = m_AckList.Size() == 0 ? fresh : RangeList<unsigned short>();
 }
 
 bool CRtRudpConn::IsOvertaken(const RtRudpPacket* aPacket, long long aNow) const {
@@ -1021,6 +1037,18 @@ void CRtRudpConn::CheckDropCounts() {
     if (report && m_pObserver) m_pObserver->OnObserve("RUDP", nullptr);
 }
 
+void CRtRudpConn::GrowReceiveBuffer() {
+    if (!m_lowerTransport.Get()) return;
+    int size = 0;
+    if (RT_FAILED(m_lowerTransport->GetOption(RT_OPT_TRANSPORT_RCVBUF, &size)) ||
+        size >= kReceiveBufferBytes)
+        return;
+    // Linux doubles what it is asked for to cover its bookkeeping, and caps it at the system's
+    // largest; a smaller buffer than asked for is no failure.
+    int ask = kReceiveBufferBytes / 2;
+    m_lowerTransport->SetOption(RT_OPT_TRANSPORT_RCVBUF, &ask);
+}
+
 void CRtRudpConn::Release() {
     if (IsReleased()) return;
     Close_i();
@@ -1045,6 +1073,7 @@ void CRtRudpConn::Release() {
         queue.clear();
     }
     m_AckList.Clear();
+    for (RangeList<unsigned short>& repeat : m_AckRepeat) repeat.Clear();
     pool.ClearPool(CRtRudpPacketPool::kKeptOnRelease);
     m_pFlowControl->DetachPoolUser(this);
     m_pFlowControl = nullptr;

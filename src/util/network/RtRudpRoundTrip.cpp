@@ -28,7 +28,9 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
     const long long error = sample - m_llSmoothedUs;
     m_llDeviationUs += (std::llabs(error) - m_llDeviationUs) / 4;
     m_llSmoothedUs += error / 8;
-    m_llPeakUs = std::max(sample, m_llPeakUs - (m_llPeakUs - m_llSmoothedUs) / 1024);
+    // Rounded up, so that a gap of a few microseconds closes too.
+    const long long gap = std::max(0LL, m_llPeakUs - m_llSmoothedUs);
+    m_llPeakUs = std::max(sample, m_llPeakUs - (gap + kPeakMemory - 1) / kPeakMemory);
 }
 
 long long CRtRudpRoundTrip::GetResendTimeUs() const {

@@ -1,13 +1,16 @@
 // Loss recovery on the fake clock, over the in-memory wire: a datagram the acknowledgements show
 // missing goes again about one round trip after it was sent, not after a floor of tens of
-// milliseconds; one that is only late is neither resent nor holds the send buffer.
+// milliseconds; one that is only late is neither resent nor holds the send buffer; one whose
+// acknowledgement was lost is not resent either, since the next acknowledgements repeat it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/RtRudpTestPair.h"
+#include "util/network/RangeList.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;
@@ -24,6 +27,19 @@ std::vector<std::string> Payloads(const std::deque<std::string>& aDatagrams) {
             if (packet->m_pData) payloads.push_back(packet->m_pData->FlattenChained());
     }
     return payloads;
+}
+
+// The message numbers the datagram acknowledges.
+std::vector<unsigned> Acknowledged(const std::string& aDatagram) {
+    BitStream in(reinterpret_cast<unsigned char*>(const_cast<char*>(aDatagram.data())),
+                 static_cast<unsigned>(aDatagram.size()), false);
+    bool hasAcks = false;
+    RangeList<unsigned short> acks;
+    std::vector<unsigned> numbers;
+    if (!in.Read(hasAcks) || !hasAcks || !acks.Deserialize(&in)) return numbers;
+    for (const RangeNode<unsigned short>& range : acks)
+        for (unsigned n = range.m_lowest; n <= range.m_highest; ++n) numbers.push_back(n);
+    return numbers;
 }
 
 class FastResend : public testing::Test {
@@ -161,5 +177,54 @@ TEST_F(FastResend, ResendsOnTheTimerBackOffWhileThePathIsSilentAndStopOnceItMove
         Arrive(pair.a, AcksOfB());
         EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
         EXPECT_EQ(firstWait, pair.a->GetResendTime());
+    });
+}
+
+TEST_F(FastResend, AnAcknowledgementLostOnTheWayIsRepeatedByTheNextTwoAndNothingIsResent) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        // m0 and m1 arrive; the datagram that acknowledges them is lost.
+        std::vector<std::string> lostFor = SendApart({"m0", "m1"});
+        Arrive(pair.b, {lostFor.begin(), lostFor.end()});
+        std::deque<std::string> lost = AcksOfB();
+        ASSERT_EQ(1u, lost.size());
+        // The two numbers of m0 and m1 come last; the warm-up's repeats may come before them.
+        const std::vector<unsigned> first = Acknowledged(lost.front());
+        ASSERT_GE(first.size(), 2u);
+        const unsigned m0 = first[first.size() - 2];
+
+        // Each later message is acknowledged together with the last two sections' numbers.
+        std::vector<std::vector<unsigned>> sections;
+        std::vector<std::string> resent;
+        for (const char* message : {"m2", "m3", "m4"}) {
+            Arrive(pair.b, {SendApart({message}).front()});
+            std::deque<std::string> acks = AcksOfB();
+            ASSERT_EQ(1u, acks.size());
+            sections.push_back(Acknowledged(acks.front()));
+            pair.Advance(kRoundTripUs / 2);
+            Arrive(pair.a, acks);
+            // Send cycles for ten round trips, well past the wait for an overtaken packet.
+            for (int step = 0; step < 10; ++step) {
+                pair.Advance(kRoundTripUs);
+                pair.a->RunSendCycle(pair.Now());
+                std::vector<std::string> sent = Payloads(Take(*pair.wireA.Get()));
+                resent.insert(resent.end(), sent.begin(), sent.end());
+            }
+        }
+        EXPECT_TRUE(resent.empty()) << resent.size() << " resent, first " << resent.front();
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse()) << "the repeats freed m0 and m1";
+        EXPECT_EQ((std::vector<std::string>{"m0", "m1", "m2", "m3", "m4"}), pair.sinkB.messages);
+        auto has = [](const std::vector<unsigned>& aSection, unsigned aNumber) {
+            return std::find(aSection.begin(), aSection.end(), aNumber) != aSection.end();
+        };
+        for (unsigned repeatedTwice : {m0, m0 + 1}) {
+            EXPECT_TRUE(has(sections[0], repeatedTwice)) << repeatedTwice;
+            EXPECT_TRUE(has(sections[1], repeatedTwice)) << repeatedTwice;
+            EXPECT_FALSE(has(sections[2], repeatedTwice)) << repeatedTwice << " a third time";
+        }
+        EXPECT_EQ(m0 + 4, sections[2].back());
     });
 }
