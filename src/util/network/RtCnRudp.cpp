@@ -85,7 +85,8 @@ CRtRudpConn::CRtRudpConn()
       m_SendStream(kSendStreamBytes),
       m_llAckTimerStart(0),
       m_llResendTime(0),
-      m_llOvertakenBefore(0),
+      m_nOvertakenBefore(0),
+      m_nSendOrder(0),
       m_llLastBackOff(0),
       m_llLastAckProgress(0),
       m_bResentOnTimer(false),
@@ -340,7 +341,7 @@ RtResult CRtRudpConn::RunReceiveTurnCycle() {
     RtResult rv = RunSendCycle(GetRtRudpTimeUS());
     // The toggle held a pure acknowledgement back from this build; the next build, one reactor
     // turn later rather than one tick, sends it.
-    if (RT_SUCCEEDED(rv) && m_AckList.Size() > 0) PostReceiveTurnCycle();
+    if (RT_SUCCEEDED(rv) && HasAcksToWrite()) PostReceiveTurnCycle();
     return rv;
 }
 
@@ -448,7 +449,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
     bool firstItem = true;
     int count = 0;
 
-    if (m_AckList.Size() > 0) {
+    if (HasAcksToWrite()) {
         // Alone, acknowledgements go out on every second build; with data in flight, on all.
         if (GetSendBufferInUse() != 0 || !m_bAckToggle) {
             m_bAckToggle = true;
@@ -500,6 +501,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
             m_ResendQueue.pop_front();
             WritePacket(aStream, packet, firstItem);
             packet->m_lastSendTime = aNow;
+            packet->m_sendOrder = ++m_nSendOrder;
             m_ResendQueue.push_back(packet);
             ++count;
         }
@@ -516,6 +518,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
                 packet->m_messageNumber = m_wNextMessageNumber++;
                 packet->m_creationTime = aNow;
                 packet->m_lastSendTime = aNow;
+                packet->m_sendOrder = ++m_nSendOrder;
                 m_ResendMap.emplace(packet->m_messageNumber, packet);
                 m_ResendQueue.push_back(packet);
                 if (m_llAckTimerStart == 0) m_llAckTimerStart = aNow;
@@ -545,8 +548,15 @@ void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
     m_AckRepeat[0] = m_AckList.Size() == 0 ? fresh : RangeList<unsigned short>();
 }
 
+bool CRtRudpConn::HasAcksToWrite() const {
+    if (m_AckList.Size() > 0) return true;
+    for (const RangeList<unsigned short>& repeat : m_AckRepeat)
+        if (repeat.Size() > 0) return true;
+    return false;
+}
+
 bool CRtRudpConn::IsOvertaken(const RtRudpPacket* aPacket, long long aNow) const {
-    return aPacket->m_lastSendTime < m_llOvertakenBefore &&
+    return aPacket->m_sendOrder < m_nOvertakenBefore &&
            aPacket->m_lastSendTime + m_RoundTrip.GetOvertakenWaitUs() <= aNow;
 }
 
@@ -697,11 +707,16 @@ void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long a
             RtRudpPacket* packet = it->second;
             it = m_ResendMap.erase(it);
             // A packet sent more than once does not tell which of its copies arrived: it gives
-            // neither a round trip nor a sign that those sent before it were overtaken.
+            // no round trip, and shows those sent before its last copy overtaken only when the
+            // answer came too late to be the earlier copies'. Without that, when a burst's
+            // resends are all that is outstanding, a lost one among them waits for the path to
+            // fall silent.
             const long long sentAt = packet->m_lastSendTime;
             if (sentAt == packet->m_creationTime && sentAt <= aNow) {
                 m_RoundTrip.AddSample(aNow - sentAt);
-                m_llOvertakenBefore = std::max(m_llOvertakenBefore, sentAt);
+                m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
+            } else if (sentAt <= aNow - m_RoundTrip.GetShortestUs()) {
+                m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
             }
             packet->m_lastSendTime = 0;  // the resend queue discards it
             ReleasePayload(packet);

@@ -186,6 +186,10 @@ private:
     // which on a path that loses one datagram in five is a fifth of all it sends again. The
     // peer finds a repeated number no longer outstanding and passes over it.
     void WriteAcks(BitStream& aStream, int aMaxBits);
+    // Acknowledgements owed or still to repeat. The repeats go out even when nothing new came:
+    // the last datagram of acknowledgements of a burst that filled the peer's send buffer is
+    // otherwise the only one, and its loss would leave the peer waiting for its resend time.
+    bool HasAcksToWrite() const;
     bool Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const;
     void WritePacket(BitStream& aStream, const RtRudpPacket* aPacket, bool& aFirstItem);
     // The packet's payload goes back to the sender's budget and is destroyed.
@@ -251,10 +255,10 @@ private:
     long long m_llAckTimerStart;
     CRtRudpRoundTrip m_RoundTrip;
     long long m_llResendTime;  // microseconds
-    // The last send time of the latest packet sent once that the peer acknowledged: what was
-    // sent before it and is still outstanding was overtaken. Packets of the same microsecond
-    // are not told apart, so none of them counts as overtaken by another.
-    long long m_llOvertakenBefore;
+    // The send order of the latest transmission that the peer acknowledged: what was sent
+    // before it and is still outstanding was overtaken.
+    unsigned long long m_nOvertakenBefore;
+    unsigned long long m_nSendOrder;  // of the last transmission
     long long m_llLastBackOff;
     long long m_llLastAckProgress;  // when an acknowledgement last freed a packet
     bool m_bResentOnTimer;          // by the datagrams being built

@@ -13,6 +13,7 @@ void CRtRudpRoundTrip::Seed(long long aUs) {
     m_llSmoothedUs = ClampRoundTrip(aUs);
     m_llDeviationUs = m_llSmoothedUs / 2;
     m_llPeakUs = m_llSmoothedUs;
+    m_llShortestUs = m_llSmoothedUs;
     m_bMeasured = false;
 }
 
@@ -22,9 +23,11 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
         m_llSmoothedUs = sample;
         m_llDeviationUs = sample / 2;
         m_llPeakUs = sample;
+        m_llShortestUs = sample;
         m_bMeasured = true;
         return;
     }
+    m_llShortestUs = std::min(m_llShortestUs, sample);
     const long long error = sample - m_llSmoothedUs;
     m_llDeviationUs += (std::llabs(error) - m_llDeviationUs) / 4;
     m_llSmoothedUs += error / 8;

@@ -36,6 +36,9 @@ public:
     // kPeakMemory'th of the gap with each sample: a long round trip fades over some kPeakMemory
     // samples.
     long long GetPeakUs() const { return m_llPeakUs; }
+    // The shortest sample so far, the seed before any: an acknowledgement that comes sooner
+    // after a send cannot answer that send.
+    long long GetShortestUs() const { return m_llShortestUs; }
     // How long a packet waits for its acknowledgement before it is resent: a smoothed round
     // trip and the larger of another one and four deviations. Losses the acknowledgements show
     // go sooner (below); this wait is for those they cannot show, such as the last datagrams of
@@ -52,6 +55,7 @@ private:
     long long m_llSmoothedUs;
     long long m_llDeviationUs;
     long long m_llPeakUs;
+    long long m_llShortestUs;
     bool m_bMeasured;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,51 +181,130 @@ TEST_F(FastResend, ResendsOnTheTimerBackOffWhileThePathIsSilentAndStopOnceItMove
     });
 }
 
-TEST_F(FastResend, AnAcknowledgementLostOnTheWayIsRepeatedByTheNextTwoAndNothingIsResent) {
+TEST_F(FastResend, AcknowledgementsGoThreeTimesSoThatALostDatagramOfThemCostsNoResend) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        while (!AcksOfB().empty()) {
+        }
+        pair.sinkB.messages.clear();
+
+        // m0 and m1 arrive; nothing else comes, yet their acknowledgements go out three times.
+        std::vector<std::string> data = SendApart({"m0", "m1"});
+        Arrive(pair.b, {data.begin(), data.end()});
+        std::deque<std::string> acks;
+        for (int build = 0; build < 4; ++build) {
+            std::deque<std::string> sent = AcksOfB();
+            acks.insert(acks.end(), sent.begin(), sent.end());
+        }
+        ASSERT_EQ(3u, acks.size());
+        const std::vector<unsigned> first = Acknowledged(acks[0]);
+        ASSERT_EQ(2u, first.size());
+        for (const std::string& ack : acks) EXPECT_EQ(first, Acknowledged(ack));
+
+        // The first is lost; the repeats free both and nothing goes again.
+        acks.pop_front();
+        pair.Advance(kRoundTripUs);
+        Arrive(pair.a, acks);
+        std::vector<std::string> resent;
+        for (int step = 0; step < 10; ++step) {
+            pair.Advance(kRoundTripUs);
+            pair.a->RunSendCycle(pair.Now());
+            std::vector<std::string> sent = Payloads(Take(*pair.wireA.Get()));
+            resent.insert(resent.end(), sent.begin(), sent.end());
+        }
+        EXPECT_TRUE(resent.empty()) << resent.size() << " resent, first " << resent.front();
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
+        EXPECT_EQ((std::vector<std::string>{"m0", "m1"}), pair.sinkB.messages);
+    });
+}
+
+TEST_F(FastResend, WhileDataKeepsComingEachNumberIsStillAcknowledgedThreeTimesNoMore) {
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(300);
+        while (!AcksOfB().empty()) {
+        }
+        std::map<unsigned, int> times;
+        auto count = [&](const std::deque<std::string>& aAcks) {
+            for (const std::string& ack : aAcks)
+                for (unsigned number : Acknowledged(ack)) ++times[number];
+        };
+        for (const char* message : {"m0", "m1", "m2", "m3", "m4", "m5"}) {
+            Arrive(pair.b, {SendApart({message}).front()});
+            count(AcksOfB());
+        }
+        for (std::deque<std::string> acks = AcksOfB(); !acks.empty(); acks = AcksOfB()) count(acks);
+        ASSERT_EQ(6u, times.size());
+        for (const auto& number : times) EXPECT_EQ(3, number.second) << number.first;
+    });
+}
+
+TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOneIsAcknowledged) {
     const long long kRoundTripUs = 300;
     OnNetwork([&] {
         for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
         pair.sinkB.messages.clear();
 
-        // m0 and m1 arrive; the datagram that acknowledges them is lost.
-        std::vector<std::string> lostFor = SendApart({"m0", "m1"});
-        Arrive(pair.b, {lostFor.begin(), lostFor.end()});
-        std::deque<std::string> lost = AcksOfB();
-        ASSERT_EQ(1u, lost.size());
-        // The two numbers of m0 and m1 come last; the warm-up's repeats may come before them.
-        const std::vector<unsigned> first = Acknowledged(lost.front());
-        ASSERT_GE(first.size(), 2u);
-        const unsigned m0 = first[first.size() - 2];
+        // One burst, all at the same time: m0 is lost, m1 and m2 arrive.
+        for (const char* message : {"m0", "m1", "m2"}) ASSERT_EQ(0, Send(pair.a, message));
+        std::deque<std::string> burst = Take(*pair.wireA.Get());
+        ASSERT_EQ(3u, burst.size());
+        const long long sentAt = pair.Now();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {burst[1], burst[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
 
-        // Each later message is acknowledged together with the last two sections' numbers.
-        std::vector<std::vector<unsigned>> sections;
-        std::vector<std::string> resent;
-        for (const char* message : {"m2", "m3", "m4"}) {
-            Arrive(pair.b, {SendApart({message}).front()});
-            std::deque<std::string> acks = AcksOfB();
-            ASSERT_EQ(1u, acks.size());
-            sections.push_back(Acknowledged(acks.front()));
-            pair.Advance(kRoundTripUs / 2);
-            Arrive(pair.a, acks);
-            // Send cycles for ten round trips, well past the wait for an overtaken packet.
-            for (int step = 0; step < 10; ++step) {
-                pair.Advance(kRoundTripUs);
-                pair.a->RunSendCycle(pair.Now());
-                std::vector<std::string> sent = Payloads(Take(*pair.wireA.Get()));
-                resent.insert(resent.end(), sent.begin(), sent.end());
-            }
+        std::deque<std::string> resent;
+        while (resent.empty() && pair.Now() - sentAt < 90000) {
+            pair.a->RunSendCycle(pair.Now());
+            resent = Take(*pair.wireA.Get());
+            if (resent.empty()) pair.Advance(10);
         }
-        EXPECT_TRUE(resent.empty()) << resent.size() << " resent, first " << resent.front();
-        EXPECT_EQ(0u, pair.a->GetSendBufferInUse()) << "the repeats freed m0 and m1";
-        EXPECT_EQ((std::vector<std::string>{"m0", "m1", "m2", "m3", "m4"}), pair.sinkB.messages);
-        auto has = [](const std::vector<unsigned>& aSection, unsigned aNumber) {
-            return std::find(aSection.begin(), aSection.end(), aNumber) != aSection.end();
-        };
-        for (unsigned repeatedTwice : {m0, m0 + 1}) {
-            EXPECT_TRUE(has(sections[0], repeatedTwice)) << repeatedTwice;
-            EXPECT_TRUE(has(sections[1], repeatedTwice)) << repeatedTwice;
-            EXPECT_FALSE(has(sections[2], repeatedTwice)) << repeatedTwice << " a third time";
+        EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+        EXPECT_LE(pair.Now() - sentAt, 2 * kRoundTripUs) << "resent after " << pair.Now() - sentAt;
+    });
+}
+
+TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARoundTrip) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        // m0 and m1 are lost, m2 arrives: both go again, and are the last ones outstanding.
+        std::vector<std::string> data = SendApart({"m0", "m1", "m2"});
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {data[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        std::deque<std::string> copies;
+        for (int step = 0; step < 100 && Payloads(copies).size() < 2; ++step) {
+            pair.a->RunSendCycle(pair.Now());
+            std::deque<std::string> sent = Take(*pair.wireA.Get());
+            copies.insert(copies.end(), sent.begin(), sent.end());
+            pair.Advance(10);
         }
-        EXPECT_EQ(m0 + 4, sections[2].back());
+        ASSERT_EQ((std::vector<std::string>{"m0", "m1"}), Payloads(copies));
+        ASSERT_EQ(2u, copies.size());
+
+        // m0's copy is lost too; m1's is answered a round trip after it went.
+        const long long copiedAt = pair.Now();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {copies[1]});
+        acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        std::deque<std::string> resent;
+        while (resent.empty() && pair.Now() - copiedAt < 90000) {
+            pair.a->RunSendCycle(pair.Now());
+            resent = Take(*pair.wireA.Get());
+            if (resent.empty()) pair.Advance(10);
+        }
+        EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+        EXPECT_LE(pair.Now() - copiedAt, 3 * kRoundTripUs)
+            << "resent after " << pair.Now() - copiedAt << ", not after the path fell silent";
     });
 }

@@ -77,7 +77,16 @@ TEST(RtRudpRoundTrip, ThePeakHoldsARareLongRoundTripForAThousandSamplesThenFades
     for (int i = 0; i < 1000; ++i) estimate.AddSample(1000);
     EXPECT_GT(estimate.GetPeakUs(), 50000);
     EXPECT_GT(estimate.GetOvertakenWaitUs(), 50000);
+    EXPECT_EQ(1000, estimate.GetShortestUs()) << "the shortest stays";
     for (int i = 0; i < 100000; ++i) estimate.AddSample(1000);
     EXPECT_LT(estimate.GetPeakUs(), 1100);
     EXPECT_LT(estimate.GetOvertakenWaitUs(), 1100);
+}
+
+TEST(RtRudpRoundTrip, TheShortestIsTheSeedUntilASampleComesThenTheLeastOfThem) {
+    CRtRudpRoundTrip estimate;
+    estimate.Seed(100000);
+    EXPECT_EQ(100000, estimate.GetShortestUs());
+    for (long long sample : {700LL, 300LL, 900LL}) estimate.AddSample(sample);
+    EXPECT_EQ(300, estimate.GetShortestUs());
 }
