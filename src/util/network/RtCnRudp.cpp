@@ -39,7 +39,11 @@ const unsigned kHalfNumberSpace = 32768;
 // for lack of room, resending at once would only crowd it more.
 const unsigned kMaxOvertakenCredit = 256;
 // Acknowledgements are repeated while they and the new ones take no more ranges than this.
-const unsigned kMaxRepeatedAckRanges = 64;
+const unsigned kMaxRepeatedAckRanges = 128;
+// Repeats go in a datagram of their own, with no new acknowledgement, only when they answer at
+// least this many packets: a trickle of datagrams, one or two per reactor turn, would otherwise
+// be answered three times each, while the loss of one such answer costs a resend or two.
+const unsigned kMinAcksRepeatedAlone = 16;
 // Datagrams that do not fit a connection logged each; the rest are counted.
 const unsigned kLoggedDrops = 16;
 // A received fragment of an unreliable message is kept this long for the rest of it.
@@ -550,9 +554,11 @@ void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
 
 bool CRtRudpConn::HasAcksToWrite() const {
     if (m_AckList.Size() > 0) return true;
+    unsigned repeated = 0;
     for (const RangeList<unsigned short>& repeat : m_AckRepeat)
-        if (repeat.Size() > 0) return true;
-    return false;
+        for (const RangeNode<unsigned short>& range : repeat)
+            repeated += static_cast<unsigned>(range.m_highest - range.m_lowest) + 1;
+    return repeated >= kMinAcksRepeatedAlone;
 }
 
 bool CRtRudpConn::IsOvertaken(const RtRudpPacket* aPacket, long long aNow) const {

@@ -186,9 +186,10 @@ private:
     // which on a path that loses one datagram in five is a fifth of all it sends again. The
     // peer finds a repeated number no longer outstanding and passes over it.
     void WriteAcks(BitStream& aStream, int aMaxBits);
-    // Acknowledgements owed or still to repeat. The repeats go out even when nothing new came:
-    // the last datagram of acknowledgements of a burst that filled the peer's send buffer is
-    // otherwise the only one, and its loss would leave the peer waiting for its resend time.
+    // Acknowledgements owed, or enough still to repeat. Those repeats go out even when nothing
+    // new came: the last datagram of acknowledgements of a burst that filled the peer's send
+    // buffer is otherwise the only one, and its loss would leave the peer waiting for its
+    // resend time.
     bool HasAcksToWrite() const;
     bool Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const;
     void WritePacket(BitStream& aStream, const RtRudpPacket* aPacket, bool& aFirstItem);

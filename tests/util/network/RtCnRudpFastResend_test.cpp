@@ -181,28 +181,31 @@ TEST_F(FastResend, ResendsOnTheTimerBackOffWhileThePathIsSilentAndStopOnceItMove
     });
 }
 
-TEST_F(FastResend, AcknowledgementsGoThreeTimesSoThatALostDatagramOfThemCostsNoResend) {
+TEST_F(FastResend, TheAnswersToABurstGoThreeTimesSoThatLosingOneCostsNoResend) {
     const long long kRoundTripUs = 300;
     OnNetwork([&] {
         for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
-        while (!AcksOfB().empty()) {
-        }
         pair.sinkB.messages.clear();
 
-        // m0 and m1 arrive; nothing else comes, yet their acknowledgements go out three times.
-        std::vector<std::string> data = SendApart({"m0", "m1"});
-        Arrive(pair.b, {data.begin(), data.end()});
+        // A burst of 16 arrives; nothing else comes, yet its answers go out three times.
+        std::vector<std::string> messages;
+        for (int i = 0; i < 16; ++i) messages.push_back("m" + std::to_string(i));
+        for (const std::string& message : messages) ASSERT_EQ(0, Send(pair.a, message));
+        Arrive(pair.b, Take(*pair.wireA.Get()));
         std::deque<std::string> acks;
         for (int build = 0; build < 4; ++build) {
             std::deque<std::string> sent = AcksOfB();
             acks.insert(acks.end(), sent.begin(), sent.end());
         }
         ASSERT_EQ(3u, acks.size());
-        const std::vector<unsigned> first = Acknowledged(acks[0]);
-        ASSERT_EQ(2u, first.size());
-        for (const std::string& ack : acks) EXPECT_EQ(first, Acknowledged(ack));
+        const std::vector<unsigned> last = Acknowledged(acks.back());
+        ASSERT_EQ(16u, last.size());
+        for (const std::string& ack : acks) {
+            const std::vector<unsigned> numbers = Acknowledged(ack);
+            EXPECT_TRUE(std::includes(numbers.begin(), numbers.end(), last.begin(), last.end()));
+        }
 
-        // The first is lost; the repeats free both and nothing goes again.
+        // The first is lost; the repeats free them all and nothing goes again.
         acks.pop_front();
         pair.Advance(kRoundTripUs);
         Arrive(pair.a, acks);
@@ -215,27 +218,28 @@ TEST_F(FastResend, AcknowledgementsGoThreeTimesSoThatALostDatagramOfThemCostsNoR
         }
         EXPECT_TRUE(resent.empty()) << resent.size() << " resent, first " << resent.front();
         EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
-        EXPECT_EQ((std::vector<std::string>{"m0", "m1"}), pair.sinkB.messages);
+        EXPECT_EQ(messages, pair.sinkB.messages);
     });
 }
 
-TEST_F(FastResend, WhileDataKeepsComingEachNumberIsStillAcknowledgedThreeTimesNoMore) {
+TEST_F(FastResend, TheAnswersToATrickleGoOnceAloneAndRideOnTheNextTwoAnswers) {
     OnNetwork([&] {
         for (int i = 0; i < 12; ++i) RoundTrip(300);
-        while (!AcksOfB().empty()) {
-        }
-        std::map<unsigned, int> times;
-        auto count = [&](const std::deque<std::string>& aAcks) {
-            for (const std::string& ack : aAcks)
-                for (unsigned number : Acknowledged(ack)) ++times[number];
-        };
+        // One message at a time, each answered before the next comes.
+        std::vector<std::vector<unsigned>> sections;
         for (const char* message : {"m0", "m1", "m2", "m3", "m4", "m5"}) {
             Arrive(pair.b, {SendApart({message}).front()});
-            count(AcksOfB());
+            std::deque<std::string> acks = AcksOfB();
+            ASSERT_EQ(1u, acks.size()) << message << ": its answer and no repeat alone";
+            sections.push_back(Acknowledged(acks.front()));
         }
-        for (std::deque<std::string> acks = AcksOfB(); !acks.empty(); acks = AcksOfB()) count(acks);
-        ASSERT_EQ(6u, times.size());
-        for (const auto& number : times) EXPECT_EQ(3, number.second) << number.first;
+        EXPECT_TRUE(AcksOfB().empty());
+        const unsigned m0 = sections[0].back();
+        std::map<unsigned, int> times;
+        for (const std::vector<unsigned>& section : sections)
+            for (unsigned number : section)
+                if (number >= m0) ++times[number - m0];
+        EXPECT_EQ((std::map<unsigned, int>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 2}, {5, 1}}), times);
     });
 }
 

@@ -156,9 +156,8 @@ TEST(RtRudpConn, AReliablePacketReceivedTwiceIsAcknowledgedTwiceAndDeliveredOnce
             pair.b->UpdateSending(pair.Now(), 1);
         }
         EXPECT_EQ(std::vector<std::string>{"once"}, pair.sinkB.messages);
-        // E3 00 00: the acknowledgement of message 0 alone, sent for each copy and repeated
-        // once in the build after it.
-        ASSERT_EQ(4u, pair.wireB->sent.size());
+        // E3 00 00: the acknowledgement of message 0 alone, sent for each copy.
+        ASSERT_EQ(2u, pair.wireB->sent.size());
         for (const std::string& ack : pair.wireB->sent)
             EXPECT_EQ(std::string("\xE3\x00\x00", 3), ack);
     });
