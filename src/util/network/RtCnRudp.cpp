@@ -542,9 +542,16 @@ void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
     const RangeList<unsigned short> fresh = m_AckList;
     for (RangeList<unsigned short>& repeat : m_AckRepeat) {
         if (m_AckList.Size() + repeat.Size() > kMaxRepeatedAckRanges) continue;
-        for (const RangeNode<unsigned short>& range : repeat)
+        for (const RangeNode<unsigned short>& range : repeat) {
+            // The peer drops a datagram that acknowledges a number it sent too long ago: a
+            // repeat stays well behind the newest number received, leaving the peer that much
+            // room for what is still on its way.
+            const unsigned behind = static_cast<unsigned short>(
+                m_Window.GetBase() + m_Window.GetSize() - range.m_lowest);
+            if (behind >= kMaxNumberSpan / 4 && behind < kHalfNumberSpace) continue;
             for (unsigned number = range.m_lowest; number <= range.m_highest; ++number)
                 m_AckList.Insert(static_cast<unsigned short>(number));
+        }
     }
     m_AckList.Serialize(&aStream, aMaxBits, true);
     for (size_t i = kAckRepeats - 1; i > 0; --i) m_AckRepeat[i] = m_AckRepeat[i - 1];
