@@ -155,13 +155,15 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
         return;
     }
     double rudpSeconds = 0, tcpSeconds = 0, rudpCpu = 0;
-    uint64_t datagrams = 0;
+    uint64_t datagrams = 0, fromClient = 0;
     for (auto _ : aState) {
         const double cpuBefore = CpuSeconds();
         const uint64_t forwardedBefore = relay.GetForwarded() + relay.GetDropped();
+        const uint64_t fromClientBefore = relay.GetArrivedFromClient();
         const double r = rudp.Run(kBytesPerRun);
         rudpCpu += CpuSeconds() - cpuBefore;
         datagrams += relay.GetForwarded() + relay.GetDropped() - forwardedBefore;
+        fromClient += relay.GetArrivedFromClient() - fromClientBefore;
         const double t = tcp.Run(kBytesPerRun);
         if (r < 0 || t < 0) {
             aState.SkipWithError("timed out");
@@ -180,6 +182,10 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     // Data, resends and acknowledgements both ways: what a message costs the path.
     aState.counters["datagrams_per_msg"] =
         static_cast<double>(datagrams) /
+        (static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations());
+    // The sender's datagrams each carry one message: what lies above 1 was sent again.
+    aState.counters["sent_per_msg"] =
+        static_cast<double>(fromClient) /
         (static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations());
     relay.Stop();
 }

@@ -44,7 +44,8 @@ LossyUdpRelay::LossyUdpRelay(unsigned short aServerPort, unsigned aSeed)
       m_nArrivals(0),
       m_bStop(false),
       m_nForwarded(0),
-      m_nDropped(0) {}
+      m_nDropped(0),
+      m_nFromClient(0) {}
 
 LossyUdpRelay::~LossyUdpRelay() {
     Stop();
@@ -111,6 +112,7 @@ void LossyUdpRelay::Receive(int aFd, bool aToServer, long long aNow) {
         if (aToServer) {
             m_Client = from;
             m_bHaveClient = true;
+            ++m_nFromClient;
         }
         const int copies = chance(m_Rng) < faults.loss        ? 0
                            : chance(m_Rng) < faults.duplicate ? 2

@@ -38,6 +38,8 @@ public:
 
     uint64_t GetForwarded() const { return m_nForwarded.load(); }
     uint64_t GetDropped() const { return m_nDropped.load(); }
+    // Datagrams the client sent toward the server, lost ones included.
+    uint64_t GetArrivedFromClient() const { return m_nFromClient.load(); }
 
 private:
     struct Pending {
@@ -73,6 +75,7 @@ private:
     std::atomic<bool> m_bStop;
     std::atomic<uint64_t> m_nForwarded;
     std::atomic<uint64_t> m_nDropped;
+    std::atomic<uint64_t> m_nFromClient;
     std::thread m_Thread;
 
     LossyUdpRelay(const LossyUdpRelay&) = delete;

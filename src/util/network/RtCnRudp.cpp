@@ -38,6 +38,12 @@ const unsigned kHalfNumberSpace = 32768;
 // acknowledged ones leave the path, up to this many at once: where the path itself drops them
 // for lack of room, resending at once would only crowd it more.
 const unsigned kMaxOvertakenCredit = 256;
+// Acknowledgements are repeated while they and the new ones take no more ranges than this.
+const unsigned kMaxRepeatedAckRanges = 128;
+// Repeats go in a datagram of their own, with no new acknowledgement, only when they answer at
+// least this many packets: a trickle of datagrams, one or two per reactor turn, would otherwise
+// be answered three times each, while the loss of one such answer costs a resend or two.
+const unsigned kMinAcksRepeatedAlone = 16;
 // Datagrams that do not fit a connection logged each; the rest are counted.
 const unsigned kLoggedDrops = 16;
 // A received fragment of an unreliable message is kept this long for the rest of it.
@@ -83,7 +89,8 @@ CRtRudpConn::CRtRudpConn()
       m_SendStream(kSendStreamBytes),
       m_llAckTimerStart(0),
       m_llResendTime(0),
-      m_llOvertakenBefore(0),
+      m_nOvertakenBefore(0),
+      m_nSendOrder(0),
       m_llLastBackOff(0),
       m_llLastAckProgress(0),
       m_bResentOnTimer(false),
@@ -338,7 +345,7 @@ RtResult CRtRudpConn::RunReceiveTurnCycle() {
     RtResult rv = RunSendCycle(GetRtRudpTimeUS());
     // The toggle held a pure acknowledgement back from this build; the next build, one reactor
     // turn later rather than one tick, sends it.
-    if (RT_SUCCEEDED(rv) && m_AckList.Size() > 0) PostReceiveTurnCycle();
+    if (RT_SUCCEEDED(rv) && HasAcksToWrite()) PostReceiveTurnCycle();
     return rv;
 }
 
@@ -446,13 +453,13 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
     bool firstItem = true;
     int count = 0;
 
-    if (m_AckList.Size() > 0) {
+    if (HasAcksToWrite()) {
         // Alone, acknowledgements go out on every second build; with data in flight, on all.
         if (GetSendBufferInUse() != 0 || !m_bAckToggle) {
             m_bAckToggle = true;
             aStream.Write1();
             firstItem = false;
-            m_AckList.Serialize(&aStream, budget - 1, true);
+            WriteAcks(aStream, budget - 1);
         } else {
             m_bAckToggle = false;
         }
@@ -498,6 +505,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
             m_ResendQueue.pop_front();
             WritePacket(aStream, packet, firstItem);
             packet->m_lastSendTime = aNow;
+            packet->m_sendOrder = ++m_nSendOrder;
             m_ResendQueue.push_back(packet);
             ++count;
         }
@@ -514,6 +522,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
                 packet->m_messageNumber = m_wNextMessageNumber++;
                 packet->m_creationTime = aNow;
                 packet->m_lastSendTime = aNow;
+                packet->m_sendOrder = ++m_nSendOrder;
                 m_ResendMap.emplace(packet->m_messageNumber, packet);
                 m_ResendQueue.push_back(packet);
                 if (m_llAckTimerStart == 0) m_llAckTimerStart = aNow;
@@ -529,8 +538,38 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
     return count;
 }
 
+void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
+    const RangeList<unsigned short> fresh = m_AckList;
+    for (RangeList<unsigned short>& repeat : m_AckRepeat) {
+        if (m_AckList.Size() + repeat.Size() > kMaxRepeatedAckRanges) continue;
+        for (const RangeNode<unsigned short>& range : repeat) {
+            // The peer drops a datagram that acknowledges a number it sent too long ago: a
+            // repeat stays well behind the newest number received, leaving the peer that much
+            // room for what is still on its way.
+            const unsigned behind = static_cast<unsigned short>(
+                m_Window.GetBase() + m_Window.GetSize() - range.m_lowest);
+            if (behind >= kMaxNumberSpan / 4 && behind < kHalfNumberSpace) continue;
+            for (unsigned number = range.m_lowest; number <= range.m_highest; ++number)
+                m_AckList.Insert(static_cast<unsigned short>(number));
+        }
+    }
+    m_AckList.Serialize(&aStream, aMaxBits, true);
+    for (size_t i = kAckRepeats - 1; i > 0; --i) m_AckRepeat[i] = m_AckRepeat[i - 1];
+    // What did not fit stays owed and goes first next time; only a whole list is repeated.
+    m_AckRepeat[0] = m_AckList.Size() == 0 ? fresh : RangeList<unsigned short>();
+}
+
+bool CRtRudpConn::HasAcksToWrite() const {
+    if (m_AckList.Size() > 0) return true;
+    unsigned repeated = 0;
+    for (const RangeList<unsigned short>& repeat : m_AckRepeat)
+        for (const RangeNode<unsigned short>& range : repeat)
+            repeated += static_cast<unsigned>(range.m_highest - range.m_lowest) + 1;
+    return repeated >= kMinAcksRepeatedAlone;
+}
+
 bool CRtRudpConn::IsOvertaken(const RtRudpPacket* aPacket, long long aNow) const {
-    return aPacket->m_lastSendTime < m_llOvertakenBefore &&
+    return aPacket->m_sendOrder < m_nOvertakenBefore &&
            aPacket->m_lastSendTime + m_RoundTrip.GetOvertakenWaitUs() <= aNow;
 }
 
@@ -681,11 +720,16 @@ void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long a
             RtRudpPacket* packet = it->second;
             it = m_ResendMap.erase(it);
             // A packet sent more than once does not tell which of its copies arrived: it gives
-            // neither a round trip nor a sign that those sent before it were overtaken.
+            // no round trip, and shows those sent before its last copy overtaken only when the
+            // answer came too late to be the earlier copies'. Without that, when a burst's
+            // resends are all that is outstanding, a lost one among them waits for the path to
+            // fall silent.
             const long long sentAt = packet->m_lastSendTime;
             if (sentAt == packet->m_creationTime && sentAt <= aNow) {
                 m_RoundTrip.AddSample(aNow - sentAt);
-                m_llOvertakenBefore = std::max(m_llOvertakenBefore, sentAt);
+                m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
+            } else if (sentAt <= aNow - m_RoundTrip.GetShortestUs()) {
+                m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
             }
             packet->m_lastSendTime = 0;  // the resend queue discards it
             ReleasePayload(packet);
@@ -1021,6 +1065,18 @@ void CRtRudpConn::CheckDropCounts() {
     if (report && m_pObserver) m_pObserver->OnObserve("RUDP", nullptr);
 }
 
+void CRtRudpConn::GrowReceiveBuffer() {
+    if (!m_lowerTransport.Get()) return;
+    int size = 0;
+    if (RT_FAILED(m_lowerTransport->GetOption(RT_OPT_TRANSPORT_RCVBUF, &size)) ||
+        size >= kReceiveBufferBytes)
+        return;
+    // Linux doubles what it is asked for to cover its bookkeeping, and caps it at the system's
+    // largest; a smaller buffer than asked for is no failure.
+    int ask = kReceiveBufferBytes / 2;
+    m_lowerTransport->SetOption(RT_OPT_TRANSPORT_RCVBUF, &ask);
+}
+
 void CRtRudpConn::Release() {
     if (IsReleased()) return;
     Close_i();
@@ -1045,6 +1101,7 @@ void CRtRudpConn::Release() {
         queue.clear();
     }
     m_AckList.Clear();
+    for (RangeList<unsigned short>& repeat : m_AckRepeat) repeat.Clear();
     pool.ClearPool(CRtRudpPacketPool::kKeptOnRelease);
     m_pFlowControl->DetachPoolUser(this);
     m_pFlowControl = nullptr;

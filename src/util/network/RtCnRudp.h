@@ -68,6 +68,11 @@ public:
     // What the peer may make this side hold: fragments being joined, and ordered messages
     // waiting for an earlier one, each up to this many bytes.
     static const unsigned kMaxHeldBytes = 16 * 1024 * 1024;
+    // What the UDP socket below should be able to hold, as the kernel counts it (each datagram
+    // at its buffer's true size, about twice a 1,200-byte datagram): a peer's burst of a few
+    // thousand datagrams, while the network thread is busy elsewhere. Where the kernel gives
+    // less, the rest of a burst is dropped and sent again, costing the path and the CPU twice.
+    static const int kReceiveBufferBytes = 8 * 1024 * 1024;
 
     CRtRudpConn();
     ~CRtRudpConn() override;
@@ -119,6 +124,8 @@ public:
     void SetPing(long long aMilliseconds);
     // Frees everything the connection holds; a no-op once released.
     void Release();
+    // Raises the lower UDP socket's receive buffer to kReceiveBufferBytes where it is smaller.
+    void GrowReceiveBuffer();
 
     const CRtInetAddr& GetLocalAddr() const { return m_addrLocal; }
     const CRtInetAddr& GetPeerAddr() const { return m_addrPeer; }
@@ -174,6 +181,16 @@ private:
     // progress again. A path that slows down all at once so costs a few rounds of resends
     // rather than one per floor of the resend time.
     void BackOffResendTime(long long aNow);
+    // Writes the acknowledgements owed, and again those of the last kAckRepeats sections: a
+    // lost datagram of acknowledgements otherwise has the peer resend every packet it covered,
+    // which on a path that loses one datagram in five is a fifth of all it sends again. The
+    // peer finds a repeated number no longer outstanding and passes over it.
+    void WriteAcks(BitStream& aStream, int aMaxBits);
+    // Acknowledgements owed, or enough still to repeat. Those repeats go out even when nothing
+    // new came: the last datagram of acknowledgements of a burst that filled the peer's send
+    // buffer is otherwise the only one, and its loss would leave the peer waiting for its
+    // resend time.
+    bool HasAcksToWrite() const;
     bool Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const;
     void WritePacket(BitStream& aStream, const RtRudpPacket* aPacket, bool& aFirstItem);
     // The packet's payload goes back to the sender's budget and is destroyed.
@@ -239,10 +256,10 @@ private:
     long long m_llAckTimerStart;
     CRtRudpRoundTrip m_RoundTrip;
     long long m_llResendTime;  // microseconds
-    // The last send time of the latest packet sent once that the peer acknowledged: what was
-    // sent before it and is still outstanding was overtaken. Packets of the same microsecond
-    // are not told apart, so none of them counts as overtaken by another.
-    long long m_llOvertakenBefore;
+    // The send order of the latest transmission that the peer acknowledged: what was sent
+    // before it and is still outstanding was overtaken.
+    unsigned long long m_nOvertakenBefore;
+    unsigned long long m_nSendOrder;  // of the last transmission
     long long m_llLastBackOff;
     long long m_llLastAckProgress;  // when an acknowledgement last freed a packet
     bool m_bResentOnTimer;          // by the datagrams being built
@@ -256,6 +273,8 @@ private:
 
     // Receive side.
     RangeList<unsigned short> m_AckList;
+    static const size_t kAckRepeats = 2;
+    RangeList<unsigned short> m_AckRepeat[kAckRepeats];  // of the last sections, newest first
     CRtRudpReceiveWindow m_Window;
     unsigned short m_SequencedRead[kChannels];
     unsigned short m_OrderedRead[kChannels];

@@ -75,6 +75,7 @@ void CRtRudpConnClient::OnConnectIndication(int aReason, IRtTransport* aTrpt,
     }
     m_lowerTransport = aTrpt;
     aTrpt->OpenWithSink(this);
+    GrowReceiveBuffer();
     GetOption(RT_OPT_TRANSPORT_LOCAL_ADDR, &m_addrLocal);
     GetOption(RT_OPT_TRANSPORT_PEER_ADDR, &m_addrPeer);
     RtResult rv = SendSync();

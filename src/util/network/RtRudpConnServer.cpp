@@ -109,6 +109,7 @@ void CRtRudpConnServer::OnConnectIndication(int, IRtTransport* aTrpt, IRtAccepto
     RT_ASSERTE_RETURN_VOID(aTrpt);
     m_lowerTransport = aTrpt;
     aTrpt->OpenWithSink(this);
+    GrowReceiveBuffer();
     GetOption(RT_OPT_TRANSPORT_LOCAL_ADDR, &m_addrLocal);
     GetOption(RT_OPT_TRANSPORT_PEER_ADDR, &m_addrPeer);
 }

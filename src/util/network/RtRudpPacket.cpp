@@ -25,6 +25,7 @@ void RtRudpPacket::Release() {
     m_splitPacketCount = 0;
     m_creationTime = 0;
     m_lastSendTime = 0;
+    m_sendOrder = 0;
     m_resendLimit = 0;
     m_pduType = 0;
     if (m_pData) {

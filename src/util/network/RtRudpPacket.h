@@ -33,7 +33,10 @@ struct RtRudpPacket {
     unsigned short m_splitPacketCount;  // 0 for a whole message
     long long m_creationTime;           // microseconds: first send, or receipt
     long long m_lastSendTime;           // microseconds; 0 before the first send and once acked
-    int m_resendLimit;                  // resends left; -1 without limit
+    // Of its last transmission among the connection's, which tells apart the packets of one
+    // burst that all went in the same microsecond.
+    unsigned long long m_sendOrder;
+    int m_resendLimit;  // resends left; -1 without limit
     unsigned char m_pduType;
     CRtMessageBlock* m_pData;  // freed with DestroyChained; may be null
 };

@@ -13,6 +13,7 @@ void CRtRudpRoundTrip::Seed(long long aUs) {
     m_llSmoothedUs = ClampRoundTrip(aUs);
     m_llDeviationUs = m_llSmoothedUs / 2;
     m_llPeakUs = m_llSmoothedUs;
+    m_llShortestUs = m_llSmoothedUs;
     m_bMeasured = false;
 }
 
@@ -22,13 +23,17 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
         m_llSmoothedUs = sample;
         m_llDeviationUs = sample / 2;
         m_llPeakUs = sample;
+        m_llShortestUs = sample;
         m_bMeasured = true;
         return;
     }
+    m_llShortestUs = std::min(m_llShortestUs, sample);
     const long long error = sample - m_llSmoothedUs;
     m_llDeviationUs += (std::llabs(error) - m_llDeviationUs) / 4;
     m_llSmoothedUs += error / 8;
-    m_llPeakUs = std::max(sample, m_llPeakUs - (m_llPeakUs - m_llSmoothedUs) / 1024);
+    // Rounded up, so that a gap of a few microseconds closes too.
+    const long long gap = std::max(0LL, m_llPeakUs - m_llSmoothedUs);
+    m_llPeakUs = std::max(sample, m_llPeakUs - (gap + kPeakMemory - 1) / kPeakMemory);
 }
 
 long long CRtRudpRoundTrip::GetResendTimeUs() const {

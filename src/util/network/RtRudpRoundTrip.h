@@ -18,6 +18,10 @@ public:
     // wait in its socket, from taking that for silence.
     static constexpr long long kMinResendUs = 10000;
     static constexpr long long kMaxResendUs = 2 * kMaxRoundTripUs;
+    // Samples the peak remembers. Where datagrams are reordered by a spread of delays, the
+    // longest round trips are the rarest: a peak that forgets them within a thousand samples
+    // takes a few in a hundred late datagrams for lost.
+    static constexpr long long kPeakMemory = 8192;
 
     CRtRudpRoundTrip() { Seed(100000); }
 
@@ -29,8 +33,12 @@ public:
     long long GetSmoothedUs() const { return m_llSmoothedUs; }
     long long GetDeviationUs() const { return m_llDeviationUs; }
     // Follows a longer sample at once and falls back towards the smoothed round trip by a
-    // 1024th of the gap with each sample, so that it holds the longest of the last thousand.
+    // kPeakMemory'th of the gap with each sample: a long round trip fades over some kPeakMemory
+    // samples.
     long long GetPeakUs() const { return m_llPeakUs; }
+    // The shortest sample so far, the seed before any: an acknowledgement that comes sooner
+    // after a send cannot answer that send.
+    long long GetShortestUs() const { return m_llShortestUs; }
     // How long a packet waits for its acknowledgement before it is resent: a smoothed round
     // trip and the larger of another one and four deviations. Losses the acknowledgements show
     // go sooner (below); this wait is for those they cannot show, such as the last datagrams of
@@ -47,6 +55,7 @@ private:
     long long m_llSmoothedUs;
     long long m_llDeviationUs;
     long long m_llPeakUs;
+    long long m_llShortestUs;
     bool m_bMeasured;
 };
 

@@ -1,13 +1,17 @@
 // Loss recovery on the fake clock, over the in-memory wire: a datagram the acknowledgements show
 // missing goes again about one round trip after it was sent, not after a floor of tens of
-// milliseconds; one that is only late is neither resent nor holds the send buffer.
+// milliseconds; one that is only late is neither resent nor holds the send buffer; one whose
+// acknowledgement was lost is not resent either, since the next acknowledgements repeat it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/RtRudpTestPair.h"
+#include "util/network/RangeList.h"
 
 using namespace rudptest;
 using nettest::OnNetwork;
@@ -24,6 +28,19 @@ std::vector<std::string> Payloads(const std::deque<std::string>& aDatagrams) {
             if (packet->m_pData) payloads.push_back(packet->m_pData->FlattenChained());
     }
     return payloads;
+}
+
+// The message numbers the datagram acknowledges.
+std::vector<unsigned> Acknowledged(const std::string& aDatagram) {
+    BitStream in(reinterpret_cast<unsigned char*>(const_cast<char*>(aDatagram.data())),
+                 static_cast<unsigned>(aDatagram.size()), false);
+    bool hasAcks = false;
+    RangeList<unsigned short> acks;
+    std::vector<unsigned> numbers;
+    if (!in.Read(hasAcks) || !hasAcks || !acks.Deserialize(&in)) return numbers;
+    for (const RangeNode<unsigned short>& range : acks)
+        for (unsigned n = range.m_lowest; n <= range.m_highest; ++n) numbers.push_back(n);
+    return numbers;
 }
 
 class FastResend : public testing::Test {
@@ -161,5 +178,137 @@ TEST_F(FastResend, ResendsOnTheTimerBackOffWhileThePathIsSilentAndStopOnceItMove
         Arrive(pair.a, AcksOfB());
         EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
         EXPECT_EQ(firstWait, pair.a->GetResendTime());
+    });
+}
+
+TEST_F(FastResend, TheAnswersToABurstGoThreeTimesSoThatLosingOneCostsNoResend) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        // A burst of 16 arrives; nothing else comes, yet its answers go out three times.
+        std::vector<std::string> messages;
+        for (int i = 0; i < 16; ++i) messages.push_back("m" + std::to_string(i));
+        for (const std::string& message : messages) ASSERT_EQ(0, Send(pair.a, message));
+        Arrive(pair.b, Take(*pair.wireA.Get()));
+        std::deque<std::string> acks;
+        for (int build = 0; build < 4; ++build) {
+            std::deque<std::string> sent = AcksOfB();
+            acks.insert(acks.end(), sent.begin(), sent.end());
+        }
+        ASSERT_EQ(3u, acks.size());
+        const std::vector<unsigned> last = Acknowledged(acks.back());
+        ASSERT_EQ(16u, last.size());
+        for (const std::string& ack : acks) {
+            const std::vector<unsigned> numbers = Acknowledged(ack);
+            EXPECT_TRUE(std::includes(numbers.begin(), numbers.end(), last.begin(), last.end()));
+        }
+
+        // The first is lost; the repeats free them all and nothing goes again.
+        acks.pop_front();
+        pair.Advance(kRoundTripUs);
+        Arrive(pair.a, acks);
+        std::vector<std::string> resent;
+        for (int step = 0; step < 10; ++step) {
+            pair.Advance(kRoundTripUs);
+            pair.a->RunSendCycle(pair.Now());
+            std::vector<std::string> sent = Payloads(Take(*pair.wireA.Get()));
+            resent.insert(resent.end(), sent.begin(), sent.end());
+        }
+        EXPECT_TRUE(resent.empty()) << resent.size() << " resent, first " << resent.front();
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
+        EXPECT_EQ(messages, pair.sinkB.messages);
+    });
+}
+
+TEST_F(FastResend, TheAnswersToATrickleGoOnceAloneAndRideOnTheNextTwoAnswers) {
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(300);
+        // One message at a time, each answered before the next comes.
+        std::vector<std::vector<unsigned>> sections;
+        for (const char* message : {"m0", "m1", "m2", "m3", "m4", "m5"}) {
+            Arrive(pair.b, {SendApart({message}).front()});
+            std::deque<std::string> acks = AcksOfB();
+            ASSERT_EQ(1u, acks.size()) << message << ": its answer and no repeat alone";
+            sections.push_back(Acknowledged(acks.front()));
+        }
+        EXPECT_TRUE(AcksOfB().empty());
+        const unsigned m0 = sections[0].back();
+        std::map<unsigned, int> times;
+        for (const std::vector<unsigned>& section : sections)
+            for (unsigned number : section)
+                if (number >= m0) ++times[number - m0];
+        EXPECT_EQ((std::map<unsigned, int>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 2}, {5, 1}}), times);
+    });
+}
+
+TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOneIsAcknowledged) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        // One burst, all at the same time: m0 is lost, m1 and m2 arrive.
+        for (const char* message : {"m0", "m1", "m2"}) ASSERT_EQ(0, Send(pair.a, message));
+        std::deque<std::string> burst = Take(*pair.wireA.Get());
+        ASSERT_EQ(3u, burst.size());
+        const long long sentAt = pair.Now();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {burst[1], burst[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+
+        std::deque<std::string> resent;
+        while (resent.empty() && pair.Now() - sentAt < 90000) {
+            pair.a->RunSendCycle(pair.Now());
+            resent = Take(*pair.wireA.Get());
+            if (resent.empty()) pair.Advance(10);
+        }
+        EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+        EXPECT_LE(pair.Now() - sentAt, 2 * kRoundTripUs) << "resent after " << pair.Now() - sentAt;
+    });
+}
+
+TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARoundTrip) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        // m0 and m1 are lost, m2 arrives: both go again, and are the last ones outstanding.
+        std::vector<std::string> data = SendApart({"m0", "m1", "m2"});
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {data[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        std::deque<std::string> copies;
+        for (int step = 0; step < 100 && Payloads(copies).size() < 2; ++step) {
+            pair.a->RunSendCycle(pair.Now());
+            std::deque<std::string> sent = Take(*pair.wireA.Get());
+            copies.insert(copies.end(), sent.begin(), sent.end());
+            pair.Advance(10);
+        }
+        ASSERT_EQ((std::vector<std::string>{"m0", "m1"}), Payloads(copies));
+        ASSERT_EQ(2u, copies.size());
+
+        // m0's copy is lost too; m1's is answered a round trip after it went.
+        const long long copiedAt = pair.Now();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {copies[1]});
+        acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        std::deque<std::string> resent;
+        while (resent.empty() && pair.Now() - copiedAt < 90000) {
+            pair.a->RunSendCycle(pair.Now());
+            resent = Take(*pair.wireA.Get());
+            if (resent.empty()) pair.Advance(10);
+        }
+        EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+        EXPECT_LE(pair.Now() - copiedAt, 3 * kRoundTripUs)
+            << "resent after " << pair.Now() - copiedAt << ", not after the path fell silent";
     });
 }

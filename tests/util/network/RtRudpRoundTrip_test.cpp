@@ -42,9 +42,9 @@ TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
          {1000, 9000, 1000},
          1875,
          2032,
-         8994,
+         8999,
          10003,
-         8994},
+         8999},
         {"a sample longer than the longest counts as the longest",
          100000,
          {5000000},
@@ -65,4 +65,28 @@ TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
         EXPECT_EQ(c.resendUs, estimate.GetResendTimeUs()) << c.what;
         EXPECT_EQ(c.overtakenUs, estimate.GetOvertakenWaitUs()) << c.what;
     }
+}
+
+// Where a spread of delays reorders datagrams, the longest round trips are the rarest: the peak
+// must hold one for about a thousand samples, or the late datagrams of the spread's far end are
+// taken for lost; yet it must come back once the path has changed.
+TEST(RtRudpRoundTrip, ThePeakHoldsARareLongRoundTripForAThousandSamplesThenFadesBack) {
+    CRtRudpRoundTrip estimate;
+    for (int i = 0; i < 16; ++i) estimate.AddSample(1000);
+    estimate.AddSample(60000);
+    for (int i = 0; i < 1000; ++i) estimate.AddSample(1000);
+    EXPECT_GT(estimate.GetPeakUs(), 50000);
+    EXPECT_GT(estimate.GetOvertakenWaitUs(), 50000);
+    EXPECT_EQ(1000, estimate.GetShortestUs()) << "the shortest stays";
+    for (int i = 0; i < 100000; ++i) estimate.AddSample(1000);
+    EXPECT_LT(estimate.GetPeakUs(), 1100);
+    EXPECT_LT(estimate.GetOvertakenWaitUs(), 1100);
+}
+
+TEST(RtRudpRoundTrip, TheShortestIsTheSeedUntilASampleComesThenTheLeastOfThem) {
+    CRtRudpRoundTrip estimate;
+    estimate.Seed(100000);
+    EXPECT_EQ(100000, estimate.GetShortestUs());
+    for (long long sample : {700LL, 300LL, 900LL}) estimate.AddSample(sample);
+    EXPECT_EQ(300, estimate.GetShortestUs());
 }
