@@ -5,6 +5,7 @@
 //
 //   chat_peer --controller 127.0.0.1:P --meeting M --user N [--count K] [--pace-us U]
 //             [--reply 1] [--leave-early 1] [--private 1] [--echo 1] [--senders S] [--site 1]
+//             [--teardown exit-in-leave|release-with-sinks]
 //
 // --reply 1 answers each of the other's numbered messages from the library's callback;
 // --leave-early 1 leaves as soon as the own stream is sent, without waiting for the other;
@@ -15,6 +16,10 @@
 // time as the stream, until the leave (which happens while they still send);
 // --site 1 joins through a conference site of its own (in this process) and the conference
 // manager, as the client program does, instead of with the join parameters directly.
+// --teardown ends the way a careless program may, once the own stream is sent, with the
+// other's messages still coming in and every sink still set: exit-in-leave asks for the leave
+// and ends the process at once, without releaseSDK (the sinks stay alive, as a program's own
+// objects do until its exit); release-with-sinks calls releaseSDK in the conference.
 // Lines on stdout: "joined", "streaming", "got N" every 100 of the other's messages, then
 // "result received=R duplicates=D gaps=G extra=X echoes=E" (X the other's unnumbered messages,
 // E the echoes of this one's own) and "left", followed by what went wrong if anything did.
@@ -27,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -188,6 +192,7 @@ struct Options {
     bool echo = false;
     unsigned senders = 0;
     bool site = false;
+    std::string teardown;  // empty: leave, wait for it, clear the sinks and release
 };
 
 bool Parse(int argc, char** argv, Options& aOptions) {
@@ -213,6 +218,9 @@ bool Parse(int argc, char** argv, Options& aOptions) {
             aOptions.echo = value == "1";
         else if (option == "--site")
             aOptions.site = value == "1";
+        else if (option == "--teardown" &&
+                 (value == "exit-in-leave" || value == "release-with-sinks"))
+            aOptions.teardown = value;
         else if (option == "--senders")
             aOptions.senders = static_cast<unsigned>(std::stoul(value));
         else
@@ -238,7 +246,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: chat_peer --controller HOST:PORT --meeting M --user N [--count K] "
                      "[--pace-us U] [--reply 1] [--leave-early 1] [--private 1] [--echo 1] "
-                     "[--senders S] [--site 1]\n");
+                     "[--senders S] [--site 1] [--teardown exit-in-leave|release-with-sinks]\n");
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::minutes(1);
@@ -352,6 +360,18 @@ int main(int argc, char** argv) {
             send(text);
         if (options.paceUsec > 0)
             std::this_thread::sleep_for(std::chrono::microseconds(options.paceUsec));
+    }
+    if (!options.teardown.empty()) {
+        Say(peer.Result().c_str());
+        joinSenders();
+        if (options.teardown == "exit-in-leave") {
+            components.getConfClient()->LeaveConference(0);
+            Say("left");
+            std::exit(0);
+        }
+        releaseSDK();
+        Say("left");
+        return 0;
     }
     if (options.leaveEarly) {
         Say(peer.Result().c_str());

@@ -441,7 +441,8 @@ public:
 CONFKIT_EXPORT int initSDK();
 // The current conference manager, or null before initSDK and after releaseSDK.
 CONFKIT_EXPORT IConfManager* getConfManager();
-// Destroys the manager, the facades and the components; the library's threads stay.
+// Destroys the manager, the facades and the components; the library's threads stay. No
+// callback runs once it has returned. A program that ends without it is released at its exit.
 CONFKIT_EXPORT void releaseSDK();
 
 // The client's sinks, borrowed; any of them may be null.

@@ -3,7 +3,8 @@
 // 127.0.0.1, streaming numbered messages to each other at once. Every message must arrive
 // once and in order, also when the command link breaks under the stream and the connection
 // resumes on a new one; and a leave while answered messages are in flight ends cleanly, as
-// does one while more threads of the program still send.
+// does one while more threads of the program still send, and as does a program's end without
+// a proper teardown.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -23,7 +24,8 @@ const std::chrono::seconds kPatience(90);
 
 struct ChatPair {
     ChatPair(TestConfServer& aServer, const std::string& aMeeting, unsigned long aCount,
-             long aPaceUsec, const std::vector<std::string>& aMore = {}) {
+             long aPaceUsec, const std::vector<std::string>& aMore = {},
+             const std::vector<std::string>& aFirstOnly = {}) {
         for (unsigned user : {41u, 42u}) {
             std::vector<std::string> arguments = {
                 "--controller", aServer.ControllerAddress().c_str(),
@@ -32,6 +34,8 @@ struct ChatPair {
                 "--count",      std::to_string(aCount),
                 "--pace-us",    std::to_string(aPaceUsec)};
             arguments.insert(arguments.end(), aMore.begin(), aMore.end());
+            if (user == 41u)
+                arguments.insert(arguments.end(), aFirstOnly.begin(), aFirstOnly.end());
             peers.emplace_back(new PeerProgram("chat_peer", arguments));
         }
     }
@@ -119,6 +123,26 @@ TEST(ChatPath, OtherThreadsSendingAndEchoesFromTheCallbackLoseNothing) {
             EXPECT_GE(std::stoul(result.substr(whole.size())), 10ul) << result;
             EXPECT_NE(std::string::npos, result.find(" echoes=300")) << result;
         }
+        EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+    }
+}
+
+// A program that ends carelessly while the other's stream, answers and echoes still come in
+// and every sink is still set: it ends the process without releasing the library while its
+// leave is still in progress, or it releases the library in the conference while callbacks
+// use the chat. The library's exit and its release end their own work first: both programs
+// end with 0 and no sanitizer report.
+TEST(ChatPath, EndingWithoutAProperTeardownWhileMessagesAreInFlightEndsCleanly) {
+    for (const char* teardown : {"exit-in-leave", "release-with-sinks"}) {
+        SCOPED_TRACE(teardown);
+        TestConfServer server;
+        ASSERT_TRUE(server.IsListening());
+        // The careless one sends a short stream; the other's long one still runs at its end.
+        ChatPair pair(server, std::string("chat-") + teardown, 3000, 50,
+                      {"--reply", "1", "--echo", "1", "--leave-early", "1"},
+                      {"--count", "200", "--teardown", teardown});
+        ASSERT_TRUE(pair.BothSay("joined"));
+        ASSERT_TRUE(pair.BothSay("left"));
         EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
     }
 }
