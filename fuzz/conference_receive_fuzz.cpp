@@ -10,12 +10,12 @@
 #include "Common/BrenSessionCommon/CBrenSvrJoinConfRspnPdu.h"
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
+#include "NullConferenceSink.h"
+#include "support/QuietConnProvider.h"
 #include "util/confcli/CConference.h"
 #include "util/framework/RtThread.h"
 #include "util/framework/RtThreadManager.h"
 #include "util/h/RtMessageBlock.h"
-
-#include "NullConferenceSink.h"
 
 namespace {
 
@@ -66,15 +66,8 @@ public:
 };
 
 // Connects nothing: the fuzzer hands the conference its connections itself.
-class NullProvider : public IConnProvider {
+class NullProvider : public QuietConnProvider {
 public:
-    RtResult Initialize() override { return RT_OK; }
-    RtResult UnInitialize() override { return RT_OK; }
-    RtResult Register(Event_Type, IConnProviderSink*) override { return RT_OK; }
-    RtResult Listen(const TransportAddress&) override { return RT_OK; }
-    RtResult AddedListen(const TransportAddress&) override { return RT_OK; }
-    RtResult StopListen() override { return RT_OK; }
-    RtResult GetListenAddress(int, TransportAddress&) override { return RT_OK; }
     RtResult Connect(IConnProviderSink*, unsigned int, const TransportAddress*, Event_Type,
                      CRtTimeValue*, int) override {
         return RT_OK;

@@ -21,6 +21,7 @@
 #include "Common/sdcommon/pdu/CSDNodeAuthRspn.h"
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
 #include "SDFuzzSupport.h"
+#include "support/QuietConnProvider.h"
 #include "util/filemanager/FMFileID.h"
 #include "util/filemanager/IFileManager.h"
 #include "util/framework/RtThread.h"
@@ -40,15 +41,8 @@ CBrenSID NodeID(unsigned int aSequence) {
 const unsigned int kBlocks = 16;
 const unsigned int kPeers = 3;
 
-class QuietProvider : public IConnProvider {
+class QuietProvider : public QuietConnProvider {
 public:
-    RtResult Initialize() override { return RT_OK; }
-    RtResult UnInitialize() override { return RT_OK; }
-    RtResult Register(Event_Type, IConnProviderSink*) override { return RT_OK; }
-    RtResult Listen(const TransportAddress&) override { return RT_OK; }
-    RtResult AddedListen(const TransportAddress&) override { return RT_OK; }
-    RtResult StopListen() override { return RT_OK; }
-    RtResult GetListenAddress(int, TransportAddress&) override { return RT_OK; }
     RtResult Connect(IConnProviderSink*, unsigned int, const TransportAddress*, Event_Type,
                      CRtTimeValue*, int) override {
         return RT_ERROR_NOT_IMPLEMENTED;

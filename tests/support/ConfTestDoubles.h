@@ -12,6 +12,7 @@
 #include "Common/BrenSessionCommon/TransportAddress.h"
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
+#include "support/QuietConnProvider.h"
 #include "support/TestConfServerPdu.h"
 #include "util/confcli/IConferenceSink.h"
 #include "util/confcli/ISessionClient.h"
@@ -100,8 +101,8 @@ public:
                 *static_cast<TransportAddress*>(aArg) = peer;
                 return RT_OK;
             case RT_OPT_TRANSPORT_LOCAL_ADDR:
-                *static_cast<TransportAddress*>(aArg) = TransportAddress("127.0.0.1", 5555,
-                                                                         NET_PROTOCOL_TCP);
+                *static_cast<TransportAddress*>(aArg) =
+                    TransportAddress("127.0.0.1", 5555, NET_PROTOCOL_TCP);
                 return RT_OK;
             case RT_OPT_TRANSPORT_TYPE:
                 *static_cast<uint32_t*>(aArg) = typeWord;
@@ -180,7 +181,7 @@ public:
 };
 
 // Records the connects it is asked for; the test answers them.
-class ConfProvider : public IConnProvider {
+class ConfProvider : public QuietConnProvider {
 public:
     struct Request {
         IConnProviderSink* sink;
@@ -191,13 +192,6 @@ public:
         bool data;
     };
 
-    RtResult Initialize() override { return RT_OK; }
-    RtResult UnInitialize() override { return RT_OK; }
-    RtResult Register(Event_Type, IConnProviderSink*) override { return RT_OK; }
-    RtResult Listen(const TransportAddress&) override { return RT_OK; }
-    RtResult AddedListen(const TransportAddress&) override { return RT_OK; }
-    RtResult StopListen() override { return RT_OK; }
-    RtResult GetListenAddress(int, TransportAddress&) override { return RT_OK; }
     RtResult Connect(IConnProviderSink* aSink, unsigned int aNumber,
                      const TransportAddress* aAddresses, Event_Type aType, CRtTimeValue* aTimeout,
                      int aSync) override {
@@ -261,8 +255,8 @@ public:
     void OnConferenceJoinConfirm(int aResult, const CBrenSID& aNodeID, const CBrenSID& aSrc,
                                  const CBrenSID& aTop, unsigned aFlag, CRtString aPubAddr,
                                  CRtString aArea, CRtString aPingSvrAddr) override {
-        JoinConfirm c{aResult, aNodeID, aSrc, aTop, aFlag, aPubAddr, aArea, aPingSvrAddr,
-                      -1, false, {}};
+        JoinConfirm c{aResult, aNodeID,      aSrc, aTop,  aFlag, aPubAddr,
+                      aArea,   aPingSvrAddr, -1,   false, {}};
         if (errorInfo) {
             std::list<TransportAddress> addresses;
             c.errorInfoResult = errorInfo(c.pingStage, addresses);
@@ -319,8 +313,8 @@ public:
                                 ISessionClient* aSession) override {
         // The event is in before the session shows, so that a test that waits for the session
         // finds the event too.
-        Add("SessionConfirm(" + std::to_string(aResult) + "," + std::to_string(aKey.m_wType) +
-            "," + aUserData + "," + (aSession ? "session" : "null") + ")");
+        Add("SessionConfirm(" + std::to_string(aResult) + "," + std::to_string(aKey.m_wType) + "," +
+            aUserData + "," + (aSession ? "session" : "null") + ")");
         std::lock_guard<std::mutex> lock(mutex);
         if (aSession) sessions.push_back(aSession);
     }
@@ -425,8 +419,8 @@ public:
         events.push_back("Data(" + std::to_string(aFlag) + ")");
     }
     void OnQueryUserID(const CBrenSID& aNode, const CBrenSID& aUser) override {
-        Add("Query(" + std::to_string(aNode.GetBuffer()) + "," +
-            std::to_string(aUser.GetBuffer()) + ")");
+        Add("Query(" + std::to_string(aNode.GetBuffer()) + "," + std::to_string(aUser.GetBuffer()) +
+            ")");
     }
 
     void Add(const std::string& aEvent) {

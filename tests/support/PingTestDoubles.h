@@ -13,6 +13,7 @@
 #include "Common/GcClientPdu/IspPingServersInfo.h"
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
+#include "support/QuietConnProvider.h"
 #include "util/confcli/IConfPingSink.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtThreadManager.h"
@@ -94,7 +95,7 @@ public:
 };
 
 // Records the connects it is asked for; the test answers them.
-class FakeProvider : public IConnProvider {
+class FakeProvider : public QuietConnProvider {
 public:
     struct Request {
         IConnProviderSink* sink;
@@ -105,13 +106,6 @@ public:
         CRtTimeValue at;
     };
 
-    RtResult Initialize() override { return RT_OK; }
-    RtResult UnInitialize() override { return RT_OK; }
-    RtResult Register(Event_Type, IConnProviderSink*) override { return RT_OK; }
-    RtResult Listen(const TransportAddress&) override { return RT_OK; }
-    RtResult AddedListen(const TransportAddress&) override { return RT_OK; }
-    RtResult StopListen() override { return RT_OK; }
-    RtResult GetListenAddress(int, TransportAddress&) override { return RT_OK; }
     RtResult Connect(IConnProviderSink* aSink, unsigned int aNumber,
                      const TransportAddress* aAddresses, Event_Type aType, CRtTimeValue* aTimeout,
                      int aSync) override {

@@ -14,6 +14,7 @@
 #include "Common/sdcommon/pdu/CSDNodeAuthRspn.h"
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
 #include "support/FileCacheFixture.h"
+#include "support/QuietConnProvider.h"
 #include "support/SDEngineFakes.h"
 
 // A client group with its real links on recording connections, over the file cache on a
@@ -47,15 +48,8 @@ public:
 
 // Connects nothing: the group's hooks stand in for the connects; a link's teardown only
 // cancels.
-class QuietProvider : public IConnProvider {
+class QuietProvider : public QuietConnProvider {
 public:
-    RtResult Initialize() override { return RT_OK; }
-    RtResult UnInitialize() override { return RT_OK; }
-    RtResult Register(Event_Type, IConnProviderSink*) override { return RT_OK; }
-    RtResult Listen(const TransportAddress&) override { return RT_OK; }
-    RtResult AddedListen(const TransportAddress&) override { return RT_OK; }
-    RtResult StopListen() override { return RT_OK; }
-    RtResult GetListenAddress(int, TransportAddress&) override { return RT_OK; }
     RtResult Connect(IConnProviderSink*, unsigned int, const TransportAddress*, Event_Type,
                      CRtTimeValue*, int) override {
         return RT_ERROR_NOT_IMPLEMENTED;

@@ -11,6 +11,7 @@
 #include "Common/sdcommon/CSDCliGroup.h"
 #include "Common/sdcommon/CSDCliUser.h"
 #include "Common/sdcommon/CSDCliUserHosts.h"
+#include "support/QuietConnProvider.h"
 #include "support/SDEngineFakes.h"
 #include "util/h/RtConnectionInterface.h"
 
@@ -51,20 +52,13 @@ private:
 };
 
 // Records connects and cancels; the test reports the outcome to the sink itself.
-class RecordingProvider : public IConnProvider {
+class RecordingProvider : public QuietConnProvider {
 public:
     struct Attempt {
         IConnProviderSink* sink;
         std::vector<TransportAddress> addresses;
         Event_Type type;
     };
-    RtResult Initialize() override { return RT_OK; }
-    RtResult UnInitialize() override { return RT_OK; }
-    RtResult Register(Event_Type, IConnProviderSink*) override { return RT_OK; }
-    RtResult Listen(const TransportAddress&) override { return RT_OK; }
-    RtResult AddedListen(const TransportAddress&) override { return RT_OK; }
-    RtResult StopListen() override { return RT_OK; }
-    RtResult GetListenAddress(int, TransportAddress&) override { return RT_OK; }
     RtResult Connect(IConnProviderSink*, unsigned int, const TransportAddress*, Event_Type,
                      CRtTimeValue*, int) override {
         return RT_ERROR_NOT_IMPLEMENTED;

@@ -2,6 +2,7 @@
 #define SD_RAW_CLIENT_H
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 #include "Common/connmgr/CRtIMConnProvider.h"
 #include "Common/connmgr/IConnProvider.h"
 #include "Common/connmgr/IConnection.h"
+#include "Common/sdcommon/pdu/CSDDataPullRspn.h"
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRqst.h"
 #include "Common/sdcommon/pdu/CSDNodeJoinGroupRspn.h"
 #include "support/NetworkTestUtil.h"
@@ -21,20 +23,23 @@ namespace sdtestpeer {
 using sdfakes::DecodeAs;
 using sdfakes::EncodeBytes;
 
-// A shared-data client written from the wire, for tests of the test server: one provider
-// connection of the shared-data kind, every received PDU kept, what the connection refuses
-// sent again on its OnSend. Its connection lives on the network thread; call it from others.
-class RawClient : public IConnProviderSink, public IConnectionSink {
+// A shared-data client written from the wire: one provider connection of the kind `kKind`
+// (the shared-data kind to a server, the peers' kind to another client's links), every received
+// PDU kept, what the connection refuses sent again on its OnSend. Its connection lives on the
+// network thread; call it from others. It connects from its constructor, so nothing derives
+// from it: the network thread may call it at once.
+template <Event_Type kKind>
+class RawLink final : public IConnProviderSink, public IConnectionSink {
 public:
-    explicit RawClient(const TransportAddress& aServer) {
+    explicit RawLink(const TransportAddress& aServer) {
         nettest::OnNetwork([&] {
             m_provider.reset(new CRtIMConnProvider);
             TransportAddress address = aServer;
             CRtTimeValue limit(3L, 0);
-            m_provider->Connect(this, 1, &address, EVENT_TYPE_DATA, &limit, 1);
+            m_provider->Connect(this, 1, &address, kKind, &limit, 1);
         });
     }
-    ~RawClient() override {
+    ~RawLink() override {
         nettest::OnNetwork([this] {
             if (m_conn.Get()) m_conn->Disconnect(0);
             m_conn = nullptr;
@@ -49,11 +54,13 @@ public:
         m_connected = true;
     }
     void OnReceiveData(CRtMessageBlock& aData, IConnection*) override {
+        if (onData && onData(aData)) return;
         CRtString flat = aData.FlattenChained();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_received.emplace_back(flat.data(), flat.size());
     }
     void OnDisconnect(int, IConnection*) override {
+        m_conn = nullptr;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_disconnected = true;
     }
@@ -90,14 +97,36 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
         for (const std::string& bytes : m_received)
-            if (TypeWord(bytes) == aType) out.push_back(bytes);
+            if (sdfakes::TypeOf(bytes) == aType) out.push_back(bytes);
         return out;
     }
     size_t Count(unsigned short aType) {
         std::lock_guard<std::mutex> lock(m_mutex);
         size_t count = 0;
-        for (const std::string& bytes : m_received) count += TypeWord(bytes) == aType ? 1 : 0;
+        for (const std::string& bytes : m_received)
+            count += sdfakes::TypeOf(bytes) == aType ? 1 : 0;
         return count;
+    }
+    void Forget() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.clear();
+    }
+    // The bytes of a block pulled in pieces, once its last piece has come; empty otherwise.
+    std::string Assembled(unsigned int aFileHandle, unsigned int aBlockID) {
+        std::string block;
+        size_t got = 0;
+        for (const std::string& bytes : Of(CSDPduBase::TYPE_DATA_PULL_RSPN)) {
+            CSDDataPullRspn piece;
+            if (!DecodeAs(bytes, piece) || piece.GetFileHandle() != aFileHandle ||
+                piece.GetBlockID() != aBlockID)
+                continue;
+            block.resize(piece.GetBlockLen());
+            CRtString data = piece.GetData() ? piece.GetData()->FlattenChained() : CRtString();
+            if (piece.GetDataPos() + data.size() > block.size()) continue;
+            block.replace(piece.GetDataPos(), data.size(), data.data(), data.size());
+            got += data.size();
+        }
+        return got == block.size() ? block : std::string();
     }
     bool WaitType(unsigned short aType, size_t aCount = 1,
                   std::chrono::milliseconds aLimit = threadtest::kPatience) {
@@ -121,15 +150,10 @@ public:
 
     CBrenSID id;
     CBrenSID server;
+    // When set, takes received PDUs before they are kept (true: taken); the network thread's.
+    std::function<bool(CRtMessageBlock&)> onData;
 
 private:
-    // The type word every PDU starts with, little-endian.
-    static unsigned short TypeWord(const std::string& aBytes) {
-        if (aBytes.size() < 2) return 0;
-        return static_cast<unsigned short>(static_cast<unsigned char>(aBytes[0]) |
-                                           static_cast<unsigned char>(aBytes[1]) << 8);
-    }
-
     std::unique_ptr<CRtIMConnProvider> m_provider;
     CRtAutoPtr<IConnection> m_conn;
     std::mutex m_mutex;
@@ -138,6 +162,8 @@ private:
     bool m_connected = false;
     bool m_disconnected = false;
 };
+
+using RawClient = RawLink<EVENT_TYPE_DATA>;
 
 }  // namespace sdtestpeer
 

@@ -35,6 +35,7 @@
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
 #include "support/PeerHome.h"
+#include "support/PeerJoinReply.h"
 
 namespace {
 
@@ -163,10 +164,6 @@ bool Parse(int argc, char** argv, Options& aOptions) {
     return !aOptions.controller.empty() && aOptions.user != 0;
 }
 
-std::string P(const std::string& aName, const std::string& aValue) {
-    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
-}
-
 // The library reads its settings from the home at its start; only the owner may write them.
 bool WriteSettings(const std::string& aHome, const Options& aOptions) {
     const std::string folder = aHome + "/conf";
@@ -208,11 +205,7 @@ int main(int argc, char** argv) {
     components.setConfClient(&peer);
     components.setAudioSink(&peer);
     const std::string user = std::to_string(options.user);
-    const std::string join = "<reply><message><confId>91</confId><ps>" +
-                             P("MeetingNo", options.meeting) + P("SiteID", "1") +
-                             P("UserID", user) + P("UserRole", "attendee") +
-                             P("UserInfoName", "U" + user) +
-                             P("ControllerList", options.controller) + "</ps></message></reply>";
+    const std::string join = PeerJoinReply(options.meeting, user, options.controller);
     IConfClient* client = components.getConfClient();
     client->JoinConference(join.c_str(), static_cast<int>(join.size()));
     if (!peer.WaitFor([](Peer& p) { return p.m_joinResult == 0; }, left())) return 1;

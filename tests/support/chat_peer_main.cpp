@@ -42,6 +42,7 @@
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
 #include "support/PeerHome.h"
+#include "support/PeerJoinReply.h"
 #include "support/TestConfSite.h"
 
 namespace {
@@ -229,10 +230,6 @@ bool Parse(int argc, char** argv, Options& aOptions) {
     return !aOptions.controller.empty() && aOptions.user != 0;
 }
 
-std::string P(const std::string& aName, const std::string& aValue) {
-    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
-}
-
 void Say(const char* aLine) {
     std::printf("%s\n", aLine);
     std::fflush(stdout);
@@ -264,11 +261,7 @@ int main(int argc, char** argv) {
     components.setConfClient(&peer);
     components.setChatSink(&peer);
     const std::string user = std::to_string(options.user);
-    const std::string join = "<reply><message><confId>91</confId><ps>" +
-                             P("MeetingNo", options.meeting) + P("SiteID", "1") +
-                             P("UserID", user) + P("UserRole", "attendee") +
-                             P("UserInfoName", "U" + user) +
-                             P("ControllerList", options.controller) + "</ps></message></reply>";
+    const std::string join = PeerJoinReply(options.meeting, user, options.controller);
     IChat* chat = components.getChat();
     const std::string name = Wide("U" + user);
     auto sendTo = [&](unsigned aUser, bool aToAll, const std::string& aText) {

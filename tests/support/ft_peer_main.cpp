@@ -34,6 +34,7 @@
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
 #include "support/PeerHome.h"
+#include "support/PeerJoinReply.h"
 
 namespace {
 
@@ -167,10 +168,6 @@ bool Parse(int argc, char** argv, Options& aOptions) {
     return argc % 2 == 1 && !aOptions.controller.empty() && aOptions.user != 0;
 }
 
-std::string P(const std::string& aName, const std::string& aValue) {
-    return "<p><n>" + aName + "</n><v>" + aValue + "</v></p>";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,11 +192,7 @@ int main(int argc, char** argv) {
     peer.m_ft->FT_init(0, 64, 100);
 
     const std::string user = std::to_string(options.user);
-    const std::string join = "<reply><message><confId>91</confId><ps>" +
-                             P("MeetingNo", options.meeting) + P("SiteID", "1") +
-                             P("UserID", user) + P("UserRole", "attendee") +
-                             P("UserInfoName", "U" + user) +
-                             P("ControllerList", options.controller) + "</ps></message></reply>";
+    const std::string join = PeerJoinReply(options.meeting, user, options.controller);
     auto joinConference = [&] {
         peer.m_client->JoinConference(join.c_str(), static_cast<int>(join.size()));
     };

@@ -17,6 +17,7 @@
 #include "support/Md5Hex.h"
 #include "support/PeerProgram.h"
 #include "support/SDSharePattern.h"
+#include "support/TestHome.h"
 #include "support/TestProviderController.h"
 #include "support/TestSDServer.h"
 
@@ -152,12 +153,8 @@ TEST(SDShareE2E, AFileSharedThroughTheServerReachesAFetcherAndItsPeerWhole) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char home[] = "/tmp/confkit-sd-share-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    setenv("BRVK_RT_HOME", home, 1);
+    TestHome home;
+    if (home.Path().empty()) return 1;
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(home, ignored);
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -5,7 +5,6 @@
 // of 0.3 s, as speech does: the engine's noise suppression, which is on as in the client, takes
 // a steady tone for noise and fades it out.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "support/LossyUdpRelay.h"
 #include "support/SoundFixtures.h"
 #include "support/TestConfServer.h"
+#include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
 #include "support/ToneAnalysis.h"
 
@@ -231,12 +231,8 @@ TEST(AudioPeers, ThreeEachHearTheOtherTwo) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char home[] = "/tmp/confkit-audio-peers-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    setenv("BRVK_RT_HOME", home, 1);
+    TestHome home;
+    if (home.Path().empty()) return 1;
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(home, ignored);
-    return result;
+    return RUN_ALL_TESTS();
 }

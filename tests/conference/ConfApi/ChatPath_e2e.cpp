@@ -6,10 +6,8 @@
 // does one while more threads of the program still send, and as does a program's end without
 // a proper teardown.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "support/CuttingTcpRelay.h"
 #include "support/PeerProgram.h"
 #include "support/TestConfServer.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -150,12 +149,8 @@ TEST(ChatPath, EndingWithoutAProperTeardownWhileMessagesAreInFlightEndsCleanly) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    char home[] = "/tmp/confkit-chat-path-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    setenv("BRVK_RT_HOME", home, 1);
+    TestHome home;
+    if (home.Path().empty()) return 1;
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(home, ignored);
-    return result;
+    return RUN_ALL_TESTS();
 }

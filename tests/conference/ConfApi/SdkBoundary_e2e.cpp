@@ -3,7 +3,6 @@
 // command. Its own thread stands for the client's GUI thread.
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +18,7 @@
 #include "conference/Ds/CDSCmdBase.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
+#include "support/TestHome.h"
 
 namespace {
 
@@ -140,13 +140,9 @@ TEST(SdkBoundary, CallsFromTheClientThreadRunOnTheLibrarysMainThreadAndReportThe
 
 int main(int argc, char** argv) {
     // The library keeps its logs under this folder; a test never touches the user's own.
-    char home[] = "/tmp/confkit-sdk-e2e-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    LibraryHome() = home;
-    setenv("BRVK_RT_HOME", home, 1);
+    TestHome home;
+    if (home.Path().empty()) return 1;
+    LibraryHome() = home.Path();
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    if (!getenv("CONFKIT_KEEP_TEST_HOME")) std::filesystem::remove_all(home, ignored);
-    return result;
+    return RUN_ALL_TESTS();
 }

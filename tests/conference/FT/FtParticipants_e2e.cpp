@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "support/ParticipantProcess.h"
+#include "support/ScratchFolder.h"
 #include "support/TestConfServer.h"
+#include "support/TestHome.h"
 #include "support/TestProviderController.h"
 #include "support/TestSDServer.h"
 
@@ -90,20 +92,6 @@ std::vector<std::string> Names(const fs::path& aFolder) {
     return names;
 }
 
-// A folder of its own under the temporary folder, removed with everything in it.
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "ft-e2e-XXXXXX").string();
-        if (mkdtemp(&pattern[0])) path = pattern;
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 // One participant: its process and a folder to save into.
 struct Peer {
     Peer(const TestConfServer& aServer, unsigned aUser)
@@ -114,7 +102,7 @@ struct Peer {
         return process.Await("info " + aName + " ", aLimit);
     }
     ParticipantProcess process;
-    Folder saves;
+    ScratchFolder saves{"ft-e2e"};
 };
 
 class FtParticipants : public ::testing::Test {
@@ -155,7 +143,7 @@ protected:
 
     TestSDServer sd;
     TestConfServer conf;
-    Folder offers;
+    ScratchFolder offers{"ft-e2e"};
     std::vector<std::unique_ptr<Peer>> peers;
     std::vector<unsigned> nodes;
 };
@@ -291,12 +279,8 @@ TEST_F(FtParticipants, AParticipantThatLeavesOrIsCutOffAndJoinsAgainResumes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char home[] = "/tmp/confkit-ft-e2e-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    setenv("BRVK_RT_HOME", home, 1);
+    TestHome home;
+    if (home.Path().empty()) return 1;
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    if (!getenv("CONFKIT_KEEP_TEST_HOME")) fs::remove_all(home, ignored);
-    return result;
+    return RUN_ALL_TESTS();
 }

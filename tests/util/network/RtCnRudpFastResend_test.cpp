@@ -84,6 +84,18 @@ protected:
         return datagrams;
     }
 
+    // Runs a's send cycles every 10 µs, as the reactor's turns would, until it sends something
+    // or 90 ms have passed since aSince; what it sent.
+    std::deque<std::string> CycleUntilSent(long long aSince) {
+        std::deque<std::string> sent;
+        while (sent.empty() && pair.Now() - aSince < 90000) {
+            pair.a->RunSendCycle(pair.Now());
+            sent = Take(*pair.wireA.Get());
+            if (sent.empty()) pair.Advance(10);
+        }
+        return sent;
+    }
+
     Pair pair;
 };
 
@@ -105,13 +117,7 @@ TEST_F(FastResend, ADatagramTheAcknowledgementsShowMissingGoesAgainWithinAboutOn
         pair.Advance(kRoundTripUs / 2);
         Arrive(pair.a, acks);
 
-        // Send cycles every 10 µs from then on, as the reactor's turns would run them.
-        std::deque<std::string> resent;
-        while (resent.empty() && pair.Now() - sentAt < 90000) {
-            pair.a->RunSendCycle(pair.Now());
-            resent = Take(*pair.wireA.Get());
-            if (resent.empty()) pair.Advance(10);
-        }
+        const std::deque<std::string> resent = CycleUntilSent(sentAt);
         EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent)) << "only the lost one again";
         EXPECT_LE(pair.Now() - sentAt, 2 * kRoundTripUs) << "resent after " << pair.Now() - sentAt;
 
@@ -260,12 +266,7 @@ TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOne
         pair.Advance(kRoundTripUs / 2);
         Arrive(pair.a, acks);
 
-        std::deque<std::string> resent;
-        while (resent.empty() && pair.Now() - sentAt < 90000) {
-            pair.a->RunSendCycle(pair.Now());
-            resent = Take(*pair.wireA.Get());
-            if (resent.empty()) pair.Advance(10);
-        }
+        const std::deque<std::string> resent = CycleUntilSent(sentAt);
         EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
         EXPECT_LE(pair.Now() - sentAt, 2 * kRoundTripUs) << "resent after " << pair.Now() - sentAt;
     });
@@ -301,12 +302,7 @@ TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARo
         acks = AcksOfB();
         pair.Advance(kRoundTripUs / 2);
         Arrive(pair.a, acks);
-        std::deque<std::string> resent;
-        while (resent.empty() && pair.Now() - copiedAt < 90000) {
-            pair.a->RunSendCycle(pair.Now());
-            resent = Take(*pair.wireA.Get());
-            if (resent.empty()) pair.Advance(10);
-        }
+        const std::deque<std::string> resent = CycleUntilSent(copiedAt);
         EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
         EXPECT_LE(pair.Now() - copiedAt, 3 * kRoundTripUs)
             << "resent after " << pair.Now() - copiedAt << ", not after the path fell silent";

@@ -16,7 +16,9 @@
 
 #include "support/FfmpegCli.h"
 #include "support/ParticipantProcess.h"
+#include "support/ScratchFolder.h"
 #include "support/TestConfServer.h"
+#include "support/TestHome.h"
 #include "support/TestProviderController.h"
 #include "support/TestSDServer.h"
 
@@ -45,24 +47,12 @@ std::string Pixels(const fs::path& aPicture) {
     return decoded.status == 0 ? Contents(raw) : std::string();
 }
 
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "ds-e2e-XXXXXX").string();
-        if (mkdtemp(&pattern[0])) path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 struct Peer {
     Peer(const TestConfServer& aServer, unsigned aUser, const std::string& aRole)
         : process("ds_peer", {"--controller", aServer.ControllerAddress().c_str(), "--meeting",
                               "4545", "--user", std::to_string(aUser), "--role", aRole, "--saves",
                               saves.path.string()}) {}
-    Folder saves;  // before the process, which is told its path
+    ScratchFolder saves{"ds-e2e"};  // before the process, which is told its path
     ParticipantProcess process;
 };
 
@@ -72,7 +62,7 @@ TEST(DsPictures, PagePicturesReachTheOthersThroughSharedDataPixelForPixel) {
     const TransportAddress store = sd.Address();
     conf.Controller().AnswerSDGroupPing(0, TestSDServer::SERVER_NUMBER, {store}, store);
 
-    Folder pictures;
+    ScratchFolder pictures{"ds-e2e"};
     const fs::path png = pictures.path / "page1.png", jpeg = pictures.path / "page2.jpg";
     ASSERT_EQ(0, ffmpegcli::Run("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=320x240 "
                                 "-frames:v 1 '" +
@@ -118,12 +108,8 @@ TEST(DsPictures, PagePicturesReachTheOthersThroughSharedDataPixelForPixel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char home[] = "/tmp/confkit-ds-e2e-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    setenv("BRVK_RT_HOME", home, 1);
+    TestHome home;
+    if (home.Path().empty()) return 1;
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    if (!getenv("CONFKIT_KEEP_TEST_HOME")) fs::remove_all(home, ignored);
-    return result;
+    return RUN_ALL_TESTS();
 }
