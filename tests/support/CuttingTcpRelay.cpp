@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -18,6 +19,10 @@ namespace {
 // full path would give.
 const size_t kMaxPending = 256 * 1024;
 const int kPollMs = 100;
+// A reshaped piece this short splits a header of the reliable TCP protocol (7 bytes).
+const size_t kShortPiece = 7;
+const long kLongestHoldUsec = 2000;
+const long kLongestGapUsec = 300;
 
 void Prepare(int aFd) {
     int one = 1;
@@ -75,8 +80,7 @@ bool CuttingTcpRelay::Pause() {
     m_bPaused = true;
     unsigned target = ++m_nPausesAsked;
     (void)!write(m_Wake[1], "x", 1);
-    return m_Cond.wait_for(lock, std::chrono::seconds(5),
-                           [&] { return m_nPausesSeen >= target; });
+    return m_Cond.wait_for(lock, std::chrono::seconds(5), [&] { return m_nPausesSeen >= target; });
 }
 
 void CuttingTcpRelay::Resume() {
@@ -84,8 +88,16 @@ void CuttingTcpRelay::Resume() {
     if (m_Wake[1] >= 0) (void)!write(m_Wake[1], "x", 1);
 }
 
+void CuttingTcpRelay::SetReshaping(unsigned aLargestPiece, unsigned aSeed) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_nLargestPiece = aLargestPiece;
+    m_nSeed = aSeed;
+}
+
 void CuttingTcpRelay::Run() {
     while (!m_bStop) {
+        const Time now = std::chrono::steady_clock::now();
+        Time wake = now + std::chrono::milliseconds(kPollMs);
         std::vector<pollfd> fds = {{m_Wake[0], POLLIN, 0}, {m_nListener, POLLIN, 0}};
         // While paused the links are not polled at all: a closed end shows at resume.
         const size_t polledLinks = m_bPaused ? 0 : m_Links.size();
@@ -94,11 +106,14 @@ void CuttingTcpRelay::Run() {
             for (int side = 0; side < 2; ++side) {
                 short events = 0;
                 if (link.pending[side].size() < kMaxPending) events |= POLLIN;
-                if (!link.pending[1 - side].empty()) events |= POLLOUT;
+                if (MayForward(link, 1 - side, now, wake)) events |= POLLOUT;
                 fds.push_back({link.fd[side], events, 0});
             }
         }
-        if (poll(fds.data(), fds.size(), kPollMs) < 0 && errno != EINTR) break;
+        const auto timeout = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);
+        const timespec pollFor = {static_cast<time_t>(timeout.count() / 1000000000),
+                                  static_cast<long>(timeout.count() % 1000000000)};
+        if (ppoll(fds.data(), fds.size(), &pollFor, nullptr) < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
             char drain[64];
             while (read(m_Wake[0], drain, sizeof(drain)) > 0) {
@@ -140,14 +155,21 @@ void CuttingTcpRelay::AcceptOne() {
     }
     Prepare(accepted);
     Prepare(target);
-    m_Links.push_back(Link{{accepted, target}, {}});
+    Link link;
+    link.fd[0] = accepted;
+    link.fd[1] = target;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        link.largestPiece = m_nLargestPiece;
+        link.random.seed(m_nSeed * 1000003u + static_cast<unsigned>(m_nCarried));
+    }
+    m_Links.push_back(std::move(link));
     ++m_nCarried;
 }
 
 bool CuttingTcpRelay::Pump(Link& aLink, const short aRevents[2]) {
     char buffer[65536];
     for (int side = 0; side < 2; ++side) {
-        int other = 1 - side;
         if ((aRevents[side] & (POLLIN | POLLHUP | POLLERR)) &&
             aLink.pending[side].size() < kMaxPending) {
             ssize_t n = recv(aLink.fd[side], buffer, sizeof(buffer), 0);
@@ -155,15 +177,53 @@ bool CuttingTcpRelay::Pump(Link& aLink, const short aRevents[2]) {
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
             if (n > 0) aLink.pending[side].append(buffer, static_cast<size_t>(n));
         }
-        // Written on at once where the other side takes it, and else when it is writable.
-        std::string& out = aLink.pending[side];
-        if (!out.empty()) {
-            ssize_t n = send(aLink.fd[other], out.data(), out.size(), MSG_NOSIGNAL);
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-            if (n > 0) out.erase(0, static_cast<size_t>(n));
-        }
+        if (!Forward(aLink, side)) return false;
     }
     return true;
+}
+
+bool CuttingTcpRelay::Forward(Link& aLink, int aSide) {
+    // Written on at once where the other side takes it, and else when it is writable.
+    const Time now = std::chrono::steady_clock::now();
+    Time unused = now;
+    if (!MayForward(aLink, aSide, now, unused)) return true;
+    std::string& out = aLink.pending[aSide];
+    size_t count = out.size();
+    if (aLink.largestPiece) count = std::min(count, aLink.piece[aSide].size);
+    ssize_t n = send(aLink.fd[1 - aSide], out.data(), count, MSG_NOSIGNAL);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (n <= 0) return true;
+    out.erase(0, static_cast<size_t>(n));
+    if (aLink.largestPiece) {
+        if (static_cast<size_t>(n) <= kShortPiece) ++m_nShortPieces;
+        Piece& piece = aLink.piece[aSide];
+        piece = Piece{};
+        piece.notBefore = now + std::chrono::microseconds(aLink.random() % (kLongestGapUsec + 1));
+    }
+    return true;
+}
+
+bool CuttingTcpRelay::MayForward(Link& aLink, int aSide, Time aNow, Time& aWake) {
+    const std::string& out = aLink.pending[aSide];
+    if (out.empty()) return false;
+    if (!aLink.largestPiece) return true;
+    Piece& piece = aLink.piece[aSide];
+    if (piece.size == 0) {
+        const size_t largest = aLink.largestPiece;
+        const size_t limit = aLink.random() % 3 == 0 ? std::min(kShortPiece, largest) : largest;
+        piece.size = 1 + aLink.random() % limit;
+    }
+    if (aNow < piece.notBefore) {
+        aWake = std::min(aWake, piece.notBefore);
+        return false;
+    }
+    if (out.size() >= piece.size) return true;
+    // Not all of the piece is there: the sender's next writes may join it, for a while.
+    if (piece.heldUntil == Time{})
+        piece.heldUntil = aNow + std::chrono::microseconds(aLink.random() % kLongestHoldUsec);
+    if (aNow >= piece.heldUntil) return true;
+    aWake = std::min(aWake, piece.heldUntil);
+    return false;
 }
 
 void CuttingTcpRelay::CloseAll() {

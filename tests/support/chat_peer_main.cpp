@@ -5,7 +5,8 @@
 //
 //   chat_peer --controller 127.0.0.1:P --meeting M --user N [--count K] [--pace-us U]
 //             [--reply 1] [--leave-early 1] [--private 1] [--echo 1] [--senders S] [--site 1]
-//             [--teardown exit-in-leave|release-with-sinks]
+//             [--teardown exit-in-leave|release-with-sinks|exit-in-callback|exit-on-thread]
+//             [--deadline-s S]
 //
 // --reply 1 answers each of the other's numbered messages from the library's callback;
 // --leave-early 1 leaves as soon as the own stream is sent, without waiting for the other;
@@ -19,11 +20,16 @@
 // --teardown ends the way a careless program may, once the own stream is sent, with the
 // other's messages still coming in and every sink still set: exit-in-leave asks for the leave
 // and ends the process at once, without releaseSDK (the sinks stay alive, as a program's own
-// objects do until its exit); release-with-sinks calls releaseSDK in the conference.
+// objects do until its exit); release-with-sinks calls releaseSDK in the conference;
+// exit-in-callback ends the process from the library's callback of the other's next message;
+// exit-on-thread ends it from another thread of the program, without asking for the leave, while
+// the program's own thread waits for the library.
 // Lines on stdout: "joined", "streaming", "got N" every 100 of the other's messages, then
 // "result received=R duplicates=D gaps=G extra=X echoes=E" (X the other's unnumbered messages,
 // E the echoes of this one's own) and "left", followed by what went wrong if anything did.
-// Exit 0 once it has left, 1 on a refused join or when a minute passes first.
+// "reconnected R" whenever the library reports a reconnection to the server.
+// Exit 0 once it has left, 1 on a refused join or when the deadline (--deadline-s, 60 by
+// default) passes first.
 #include <stdlib.h>
 
 #include <atomic>
@@ -73,6 +79,10 @@ public:
         m_joinResult = aResult;
         m_changed.notify_all();
     }
+    void OnReconnectServer(int aResult) override {
+        std::printf("reconnected %d\n", aResult);
+        std::fflush(stdout);
+    }
     void OnLeaveConference(int) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_left = true;
@@ -80,6 +90,11 @@ public:
     }
     int OnReceiveData(unsigned int aSender, const char* aName, int aNameLength, const char* aText,
                       int aTextLength, bool aToAll) override {
+        if (exitInCallback) {
+            std::printf("left\n");
+            std::fflush(stdout);
+            std::exit(0);
+        }
         // The other's echo of one of this one's own messages is the other kind of message.
         const bool echoed = aTextLength > 0 && aText[0] == 'm' && aToAll == privateStream;
         if (aTextLength > 0 && aText[0] == 'm' && !echoed && echo)
@@ -134,6 +149,7 @@ public:
     std::function<void(const std::string&)> reply;
     std::function<void(unsigned, const char*, int, const char*, int)> echo;
     bool privateStream = false;
+    std::atomic<bool> exitInCallback{false};
     std::atomic<unsigned> m_other{0};  // the other's node, once heard
     unsigned long m_extra = 0;
     unsigned long m_echoes = 0;
@@ -193,6 +209,7 @@ struct Options {
     bool echo = false;
     unsigned senders = 0;
     bool site = false;
+    long deadlineSeconds = 60;
     std::string teardown;  // empty: leave, wait for it, clear the sinks and release
 };
 
@@ -220,8 +237,11 @@ bool Parse(int argc, char** argv, Options& aOptions) {
         else if (option == "--site")
             aOptions.site = value == "1";
         else if (option == "--teardown" &&
-                 (value == "exit-in-leave" || value == "release-with-sinks"))
+                 (value == "exit-in-leave" || value == "release-with-sinks" ||
+                  value == "exit-in-callback" || value == "exit-on-thread"))
             aOptions.teardown = value;
+        else if (option == "--deadline-s")
+            aOptions.deadlineSeconds = std::stol(value);
         else if (option == "--senders")
             aOptions.senders = static_cast<unsigned>(std::stoul(value));
         else
@@ -243,10 +263,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: chat_peer --controller HOST:PORT --meeting M --user N [--count K] "
                      "[--pace-us U] [--reply 1] [--leave-early 1] [--private 1] [--echo 1] "
-                     "[--senders S] [--site 1] [--teardown exit-in-leave|release-with-sinks]\n");
+                     "[--senders S] [--site 1] [--teardown exit-in-leave|release-with-sinks|"
+                     "exit-in-callback|exit-on-thread] [--deadline-s S]\n");
         return 2;
     }
-    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    const auto deadline = Clock::now() + std::chrono::seconds(options.deadlineSeconds);
     auto left = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     };
@@ -361,6 +382,19 @@ int main(int argc, char** argv) {
             components.getConfClient()->LeaveConference(0);
             Say("left");
             std::exit(0);
+        }
+        if (options.teardown == "exit-in-callback") {
+            peer.exitInCallback = true;
+            peer.WaitFor([](Peer&) { return false; }, left());
+            return 1;
+        }
+        if (options.teardown == "exit-on-thread") {
+            std::thread([] {
+                Say("left");
+                std::exit(0);
+            }).detach();
+            peer.WaitFor([](Peer&) { return false; }, left());
+            return 1;
         }
         releaseSDK();
         Say("left");

@@ -2,7 +2,8 @@
 // through its exported functions, both joined through the test conference server on
 // 127.0.0.1, streaming numbered messages to each other at once. Every message must arrive
 // once and in order, also when the command link breaks under the stream and the connection
-// resumes on a new one; and a leave while answered messages are in flight ends cleanly, as
+// resumes on a new one, and however the path between a participant and the server cuts and
+// gathers the byte stream; and a leave while answered messages are in flight ends cleanly, as
 // does one while more threads of the program still send, and as does a program's end without
 // a proper teardown.
 #include <gtest/gtest.h>
@@ -87,6 +88,51 @@ TEST(ChatPath, MessagesBothWaysSurviveLinkCutsWithoutLossDuplicateOrReorder) {
     EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
 }
 
+// The command link's bytes reach each participant, and the server, in pieces that follow no
+// PDU's bounds: headers split, several PDUs in one piece, a piece held back for what follows,
+// as a server that writes differently, or a path that segments differently, hands them on.
+// Cuts come too, inside a PDU, in one of the kinds. Each run draws other pieces.
+TEST(ChatPath, MessagesArriveOnceAndInOrderHoweverTheStreamIsCutIntoPieces) {
+    struct Kind {
+        const char* name;
+        unsigned largestPiece;
+        unsigned long count;
+        bool cuts;
+    };
+    const Kind kinds[] = {
+        {"headers-split", 7, 300, false},
+        {"pieces-and-gathering", 3000, 1000, false},
+        {"pieces-and-cuts", 600, 1000, true},
+    };
+    static unsigned run = 0;
+    ++run;
+    for (const Kind& kind : kinds) {
+        const unsigned seed = run * 7919u + static_cast<unsigned>(&kind - kinds);
+        SCOPED_TRACE(std::string(kind.name) + " seed=" + std::to_string(seed));
+        TestConfServer::Options options;
+        options.relay = true;
+        TestConfServer server(options);
+        ASSERT_TRUE(server.IsListening());
+        ASSERT_NE(nullptr, server.Relay());
+        server.Relay()->SetReshaping(kind.largestPiece, seed);
+        ChatPair pair(server, std::string("chat-") + kind.name, kind.count, 200, {"--reply", "1"});
+        ASSERT_TRUE(pair.BothSay("joined"));
+        ASSERT_TRUE(pair.BothSay("streaming"));
+        if (kind.cuts) {
+            for (const char* progress : {"got 200", "got 600"}) {
+                ASSERT_FALSE(pair.peers[1]->LineStartingWith(progress, kPatience).empty())
+                    << progress;
+                ASSERT_TRUE(server.Relay()->Cut()) << progress;
+            }
+        }
+        const std::string whole = "result received=" + std::to_string(kind.count) +
+                                  " duplicates=0 gaps=0 extra=0 echoes=0";
+        EXPECT_EQ((std::vector<std::string>{whole, whole}), pair.Results());
+        EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+        EXPECT_GT(server.Relay()->ShortPieces(), 100u);
+    }
+}
+
 // Each answers every message of the other from the library's own callback, and leaves as soon
 // as its own stream is sent, while the other's messages and answers are still on their way:
 // both leave and end cleanly.
@@ -128,11 +174,13 @@ TEST(ChatPath, OtherThreadsSendingAndEchoesFromTheCallbackLoseNothing) {
 
 // A program that ends carelessly while the other's stream, answers and echoes still come in
 // and every sink is still set: it ends the process without releasing the library while its
-// leave is still in progress, or it releases the library in the conference while callbacks
-// use the chat. The library's exit and its release end their own work first: both programs
-// end with 0 and no sanitizer report.
+// leave is still in progress, from inside the library's callback, or from another thread of
+// its own while it waits for the library; or it releases the library in the conference while
+// callbacks use the chat. The library's exit and its release end their own work first: both
+// programs end with 0 and no sanitizer report.
 TEST(ChatPath, EndingWithoutAProperTeardownWhileMessagesAreInFlightEndsCleanly) {
-    for (const char* teardown : {"exit-in-leave", "release-with-sinks"}) {
+    for (const char* teardown :
+         {"exit-in-leave", "release-with-sinks", "exit-in-callback", "exit-on-thread"}) {
         SCOPED_TRACE(teardown);
         TestConfServer server;
         ASSERT_TRUE(server.IsListening());
