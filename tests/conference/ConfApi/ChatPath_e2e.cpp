@@ -1,11 +1,11 @@
 // Chat as two users feel it: each participant a process of its own that drives the library
 // through its exported functions, both joined through the test conference server on
 // 127.0.0.1, streaming numbered messages to each other at once. Every message must arrive
-// once and in order, also when the command link breaks under the stream and the connection
-// resumes on a new one, and however the path between a participant and the server cuts and
-// gathers the byte stream; and a leave while answered messages are in flight ends cleanly, as
-// does one while more threads of the program still send, and as does a program's end without
-// a proper teardown.
+// once and in order, over a reliable TCP or a reliable UDP command connection, also when the
+// command link breaks under the stream and the connection resumes on a new one, however the
+// path to the server cuts and gathers the byte stream, and over lossy datagram paths; and a
+// leave while answered messages are in flight ends cleanly, as does one while more threads of
+// the program still send, and as does a program's end without a proper teardown.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "support/CuttingTcpRelay.h"
+#include "support/LossyUdpRelay.h"
 #include "support/PeerProgram.h"
 #include "support/TestConfServer.h"
 #include "support/TestHome.h"
+#include "support/TestProviderController.h"
 
 namespace {
 
@@ -60,14 +62,37 @@ struct ChatPair {
 
 const std::string kWhole = "result received=1000 duplicates=0 gaps=0 extra=0 echoes=0";
 
+// The server's reliable UDP listener, which takes command connections as well; none (port 0)
+// when it did not open.
+TransportAddress ReliableUdpListener(const TestConfServer& aServer) {
+    for (const TransportAddress& address : aServer.DataListeners())
+        if (address.m_nType == NET_PROTOCOL_RUDP) return address;
+    return TransportAddress();
+}
+
+// Makes a controller name aCommand as the conference's server.
+void NameCommandAddress(TestController& aController, const TransportAddress& aCommand) {
+    aController.AnswerConfPing(0, TestConfServer::Options().serverNumber, {aCommand}, aCommand);
+}
+
+// Over the command connection the server names: reliable TCP, or reliable UDP, which a server
+// may name as well and which the library then sends on from the conference's own thread.
 TEST(ChatPath, AThousandMessagesBothWaysArriveOnceAndInOrder) {
-    TestConfServer server;
-    ASSERT_TRUE(server.IsListening());
-    ChatPair pair(server, "chat-thousand", 1000, 0);
-    ASSERT_TRUE(pair.BothSay("joined"));
-    ASSERT_TRUE(pair.BothSay("streaming"));
-    EXPECT_EQ((std::vector<std::string>{kWhole, kWhole}), pair.Results());
-    EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+    for (Net_Protocol_Type command : {NET_PROTOCOL_TCP, NET_PROTOCOL_RUDP}) {
+        SCOPED_TRACE(command == NET_PROTOCOL_TCP ? "tcp" : "rudp");
+        TestConfServer server;
+        ASSERT_TRUE(server.IsListening());
+        if (command == NET_PROTOCOL_RUDP) {
+            const TransportAddress listener = ReliableUdpListener(server);
+            ASSERT_NE(0, listener.m_wPort);
+            NameCommandAddress(server.Controller(), listener);
+        }
+        ChatPair pair(server, "chat-thousand", 1000, 0);
+        ASSERT_TRUE(pair.BothSay("joined"));
+        ASSERT_TRUE(pair.BothSay("streaming"));
+        EXPECT_EQ((std::vector<std::string>{kWhole, kWhole}), pair.Results());
+        EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+    }
 }
 
 // Two cuts while both streams run; the relay carries the resumed links on.
@@ -131,6 +156,40 @@ TEST(ChatPath, MessagesArriveOnceAndInOrderHoweverTheStreamIsCutIntoPieces) {
         EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
         EXPECT_GT(server.Relay()->ShortPieces(), 100u);
     }
+}
+
+// The reliable UDP command connection over paths that lose, repeat, reorder and delay
+// datagrams, each participant on a path of its own: every message still arrives once and in
+// order. Each run draws other faults.
+TEST(ChatPath, OverLossyReliableUdpCommandPathsMessagesArriveOnceAndInOrder) {
+    TestConfServer server;
+    ASSERT_TRUE(server.IsListening());
+    const TransportAddress listener = ReliableUdpListener(server);
+    ASSERT_NE(0, listener.m_wPort);
+    static unsigned run = 0;
+    ++run;
+    LossyUdpRelay::Faults faults;
+    faults.loss = 0.05;
+    faults.duplicate = 0.02;
+    faults.delayMaxMs = 4;
+    std::vector<std::unique_ptr<LossyUdpRelay>> paths;
+    std::vector<TransportAddress> ends;
+    for (unsigned i = 0; i < 2; ++i) {
+        paths.emplace_back(new LossyUdpRelay(listener.m_wPort, run * 2 + i));
+        ASSERT_TRUE(paths.back()->Start());
+        paths.back()->SetFaults(faults);
+        ends.emplace_back(listener.m_strHost, paths.back()->ClientSidePort(), NET_PROTOCOL_RUDP);
+    }
+    // The first participant asks a controller of its own, which names the other path.
+    TestProviderController second;
+    NameCommandAddress(second, ends[0]);
+    NameCommandAddress(server.Controller(), ends[1]);
+    ChatPair pair(server, "chat-lossy", 1000, 200, {"--reply", "1"},
+                  {"--controller", second.Address().c_str()});
+    ASSERT_TRUE(pair.BothSay("joined"));
+    EXPECT_EQ((std::vector<std::string>{kWhole, kWhole}), pair.Results());
+    EXPECT_EQ((std::vector<int>{0, 0}), pair.Exits());
+    for (auto& path : paths) EXPECT_GT(path->GetDropped(), 0u);
 }
 
 // Each answers every message of the other from the library's own callback, and leaves as soon
