@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "util/framework/RtErrnoGuard.h"
 #include "util/h/RtDebug.h"
@@ -18,6 +19,7 @@ namespace {
 // Shared by every TCP transport: all of them run on the network thread, one at a time.
 char s_RecvBuffer[CRtTransportTcp::kRecvBufferSize];
 iovec s_Iov[CRtTransportTcp::kMaxIovPerWrite];
+char s_Flat[CRtTransportTcp::kMaxFlattenedWrite];
 
 bool IsRegistered(RtResult aRv) { return aRv == RT_OK || aRv == RT_ERROR_FOUND; }
 
@@ -177,12 +179,7 @@ RtResult CRtTransportTcp::WriteChain(const CRtMessageBlock& aData, unsigned& aWr
         const CRtMessageBlock* pRest = nullptr;
         unsigned pieces = pNext->FillIov(s_Iov, kMaxIovPerWrite, covered, pRest);
         if (pieces == 0) break;
-        // sendmsg rather than writev: a socket write without the file layer's checks.
-        msghdr message = {};
-        message.msg_iov = s_Iov;
-        message.msg_iovlen = pieces;
-        int written =
-            static_cast<int>(::sendmsg(m_SocketStream.GetHandle(), &message, MSG_NOSIGNAL));
+        int written = WritePieces(pieces, covered);
         if (written < 0) {
             if (errno == EAGAIN) {
                 m_bWouldBlock = 1;
@@ -200,6 +197,28 @@ RtResult CRtTransportTcp::WriteChain(const CRtMessageBlock& aData, unsigned& aWr
         pNext = pRest;
     }
     return RT_OK;
+}
+
+int CRtTransportTcp::WritePieces(unsigned aPieces, unsigned aCovered) {
+    // Socket calls rather than writev: a write without the file layer's checks. One buffer
+    // goes out with send(), whose single-buffer path costs the kernel clearly less per call than
+    // a gathered write; for a few KiB in several pieces (a small frame's header and message)
+    // copying them together first costs less than the difference.
+    const int fd = m_SocketStream.GetHandle();
+    if (aPieces == 1)
+        return static_cast<int>(::send(fd, s_Iov[0].iov_base, s_Iov[0].iov_len, MSG_NOSIGNAL));
+    if (aCovered <= kMaxFlattenedWrite) {
+        char* at = s_Flat;
+        for (unsigned i = 0; i < aPieces; ++i) {
+            memcpy(at, s_Iov[i].iov_base, s_Iov[i].iov_len);
+            at += s_Iov[i].iov_len;
+        }
+        return static_cast<int>(::send(fd, s_Flat, aCovered, MSG_NOSIGNAL));
+    }
+    msghdr message = {};
+    message.msg_iov = s_Iov;
+    message.msg_iovlen = aPieces;
+    return static_cast<int>(::sendmsg(fd, &message, MSG_NOSIGNAL));
 }
 
 RtResult CRtTransportTcp::SendData(CRtMessageBlock& aData, int /*aSendNow*/, int aHandOver,
