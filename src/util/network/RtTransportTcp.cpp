@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -127,9 +128,14 @@ RtResult CRtTransportTcp::Close_t(int /*aReason*/) {
 
 int CRtTransportTcp::OnInput(int /*aFd*/) {
     // A read that filled the buffer most likely left more behind: it is read now rather than
-    // after another turn of the reactor, a few times at most so that the others get their turn.
+    // after another turn of the reactor, twice in any case, then while the turn has taken less
+    // than kInputTurnBudget, kMaxReadsPerInput times at most, so that the others get their turn.
+    // A bound in time rather than in reads, as a read costs what the sink does with its bytes:
+    // of large messages a turn takes more reads than of small ones in the same time.
+    const auto turnStart = std::chrono::steady_clock::now();
     int received = 0;
     for (unsigned reads = 0; reads < kMaxReadsPerInput; ++reads) {
+        if (reads >= 2 && std::chrono::steady_clock::now() - turnStart >= kInputTurnBudget) break;
         received = m_SocketStream.Recv(s_RecvBuffer, sizeof(s_RecvBuffer));
         if (received <= 0) {
             if (reads > 0 && received < 0 && errno == EAGAIN) return 0;

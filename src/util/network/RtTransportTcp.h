@@ -1,6 +1,8 @@
 #ifndef RT_TRANSPORT_TCP_H
 #define RT_TRANSPORT_TCP_H
 
+#include <chrono>
+
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtSocketStream.h"
 #include "util/network/RtNoProgressTimer.h"
@@ -46,7 +48,8 @@ public:
     RtResult GetOption(unsigned int aCommand, void* aArg) override;
 
     static constexpr unsigned kRecvBufferSize = 262144;
-    static constexpr unsigned kMaxReadsPerInput = 4;
+    static constexpr unsigned kMaxReadsPerInput = 16;
+    static constexpr std::chrono::microseconds kInputTurnBudget{400};
     static constexpr unsigned kMaxIovPerWrite = 1024;
     // Up to this many bytes in several pieces are copied into one buffer for the write.
     static constexpr unsigned kMaxFlattenedWrite = 4096;
