@@ -206,14 +206,15 @@ RtResult CRtTransportTcp::WriteChain(const CRtMessageBlock& aData, unsigned& aWr
 }
 
 int CRtTransportTcp::WritePieces(unsigned aPieces, unsigned aCovered) {
-    // Socket calls rather than writev: a write without the file layer's checks. One buffer
-    // goes out with send(), whose single-buffer path costs the kernel clearly less per call than
-    // a gathered write; for a few KiB in several pieces (a small frame's header and message)
-    // copying them together first costs less than the difference.
+    // Socket calls rather than writev: a write without the file layer's checks. A few KiB go out
+    // from one buffer with send(), whose single-buffer path costs the kernel clearly less per
+    // call than a gathered write; in several pieces (a small frame's header and message) they
+    // are copied together first, which costs less than the difference. Larger writes are
+    // gathered: for them sendmsg measured faster than send, even for one piece.
     const int fd = m_SocketStream.GetHandle();
-    if (aPieces == 1)
-        return static_cast<int>(::send(fd, s_Iov[0].iov_base, s_Iov[0].iov_len, MSG_NOSIGNAL));
     if (aCovered <= kMaxFlattenedWrite) {
+        if (aPieces == 1)
+            return static_cast<int>(::send(fd, s_Iov[0].iov_base, aCovered, MSG_NOSIGNAL));
         char* at = s_Flat;
         for (unsigned i = 0; i < aPieces; ++i) {
             memcpy(at, s_Iov[i].iov_base, s_Iov[i].iov_len);
