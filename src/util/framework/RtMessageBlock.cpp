@@ -7,8 +7,12 @@
 
 #include "util/h/RtDebug.h"
 
-std::atomic<int> CRtMessageBlock::s_block_createcount(0);
-std::atomic<int> CRtMessageBlock::s_block_destoycount(0);
+// Raised for every block: a locked add on one shared word here cost a small message's send a
+// few percent.
+CRtThreadSummedCount CRtMessageBlock::s_block_createcount(
+    CRtThreadSummedCount::MESSAGE_BLOCKS_MADE);
+CRtThreadSummedCount CRtMessageBlock::s_block_destoycount(
+    CRtThreadSummedCount::MESSAGE_BLOCKS_ENDED);
 
 CRtMessageBlock::CRtMessageBlock(unsigned aSize, const char* aData, unsigned aFlag,
                                  unsigned aAdvance)
@@ -19,7 +23,7 @@ CRtMessageBlock::CRtMessageBlock(unsigned aSize, const char* aData, unsigned aFl
       m_pBeginPtr(NULL),
       m_pEndPtr(NULL),
       m_Flag(0) {
-    s_block_createcount.fetch_add(1, std::memory_order_relaxed);
+    s_block_createcount.Raise();
     if (aData && !(aFlag & COPY_DATA)) {
         // The caller's bytes are written into only through this block's own Write.
         m_pBeginPtr = m_pReadPtr = m_pWritePtr = const_cast<char*>(aData);
@@ -45,11 +49,11 @@ CRtMessageBlock::CRtMessageBlock(CRtDataBlock* aDataBlock, unsigned aFlag)
       m_pBeginPtr(NULL),
       m_pEndPtr(NULL),
       m_Flag(aFlag & ~(EXTERNAL_DATA | COPY_DATA | INTERNAL_MASK)) {
-    s_block_createcount.fetch_add(1, std::memory_order_relaxed);
+    s_block_createcount.Raise();
     Reset(aDataBlock);
 }
 
-CRtMessageBlock::~CRtMessageBlock() { s_block_destoycount.fetch_add(1, std::memory_order_relaxed); }
+CRtMessageBlock::~CRtMessageBlock() { s_block_destoycount.Raise(); }
 
 RtResult CRtMessageBlock::AdvanceTopLevelReadPtr(unsigned aStep) {
     // Compared as lengths: a pointer moved past its buffer to test it is already undefined.
@@ -353,8 +357,7 @@ CRtString CRtMessageBlock::FlattenChained() const {
 
 CRtString CRtMessageBlock::GetBlockStatics() {
     char text[64];
-    snprintf(text, sizeof(text), " [msgblock c-%d d-%d]",
-             s_block_createcount.load(std::memory_order_relaxed),
-             s_block_destoycount.load(std::memory_order_relaxed));
+    snprintf(text, sizeof(text), " [msgblock c-%d d-%d]", s_block_createcount.load(),
+             s_block_destoycount.load());
     return CRtString(text);
 }

@@ -3,12 +3,12 @@
 
 #include <sys/uio.h>
 
-#include <atomic>
 #include <cstddef>
 
 #include "util/h/RtDataBlock.h"
 #include "util/h/RtDefines.h"
 #include "util/h/RtString.h"
+#include "util/h/RtThreadSummedCount.h"
 #include "util/h/RtUtilTemplates.h"
 
 // A read/write window onto a buffer, linked to the next block so that a message can be a
@@ -80,8 +80,9 @@ public:
 
     static CRtString GetBlockStatics();
 
-    static std::atomic<int> s_block_createcount;
-    static std::atomic<int> s_block_destoycount;
+    // Blocks made and ended in the process, for the statistics line and leak checks.
+    static CRtThreadSummedCount s_block_createcount;
+    static CRtThreadSummedCount s_block_destoycount;
 
 private:
     // A block narrowed by RewindChained(0) has its write position behind its read position

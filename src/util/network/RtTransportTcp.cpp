@@ -6,7 +6,9 @@
 #include <sys/uio.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "util/framework/RtErrnoGuard.h"
 #include "util/h/RtDebug.h"
@@ -18,6 +20,7 @@ namespace {
 // Shared by every TCP transport: all of them run on the network thread, one at a time.
 char s_RecvBuffer[CRtTransportTcp::kRecvBufferSize];
 iovec s_Iov[CRtTransportTcp::kMaxIovPerWrite];
+char s_Flat[CRtTransportTcp::kMaxFlattenedWrite];
 
 bool IsRegistered(RtResult aRv) { return aRv == RT_OK || aRv == RT_ERROR_FOUND; }
 
@@ -125,9 +128,14 @@ RtResult CRtTransportTcp::Close_t(int /*aReason*/) {
 
 int CRtTransportTcp::OnInput(int /*aFd*/) {
     // A read that filled the buffer most likely left more behind: it is read now rather than
-    // after another turn of the reactor, a few times at most so that the others get their turn.
+    // after another turn of the reactor, twice in any case, then while the turn has taken less
+    // than kInputTurnBudget, kMaxReadsPerInput times at most, so that the others get their turn.
+    // A bound in time rather than in reads, as a read costs what the sink does with its bytes:
+    // of large messages a turn takes more reads than of small ones in the same time.
+    const auto turnStart = std::chrono::steady_clock::now();
     int received = 0;
     for (unsigned reads = 0; reads < kMaxReadsPerInput; ++reads) {
+        if (reads >= 2 && std::chrono::steady_clock::now() - turnStart >= kInputTurnBudget) break;
         received = m_SocketStream.Recv(s_RecvBuffer, sizeof(s_RecvBuffer));
         if (received <= 0) {
             if (reads > 0 && received < 0 && errno == EAGAIN) return 0;
@@ -177,12 +185,7 @@ RtResult CRtTransportTcp::WriteChain(const CRtMessageBlock& aData, unsigned& aWr
         const CRtMessageBlock* pRest = nullptr;
         unsigned pieces = pNext->FillIov(s_Iov, kMaxIovPerWrite, covered, pRest);
         if (pieces == 0) break;
-        // sendmsg rather than writev: a socket write without the file layer's checks.
-        msghdr message = {};
-        message.msg_iov = s_Iov;
-        message.msg_iovlen = pieces;
-        int written =
-            static_cast<int>(::sendmsg(m_SocketStream.GetHandle(), &message, MSG_NOSIGNAL));
+        int written = WritePieces(pieces, covered);
         if (written < 0) {
             if (errno == EAGAIN) {
                 m_bWouldBlock = 1;
@@ -200,6 +203,29 @@ RtResult CRtTransportTcp::WriteChain(const CRtMessageBlock& aData, unsigned& aWr
         pNext = pRest;
     }
     return RT_OK;
+}
+
+int CRtTransportTcp::WritePieces(unsigned aPieces, unsigned aCovered) {
+    // Socket calls rather than writev: a write without the file layer's checks. A few KiB go out
+    // from one buffer with send(), whose single-buffer path costs the kernel clearly less per
+    // call than a gathered write; in several pieces (a small frame's header and message) they
+    // are copied together first, which costs less than the difference. Larger writes are
+    // gathered: for them sendmsg measured faster than send, even for one piece.
+    const int fd = m_SocketStream.GetHandle();
+    if (aCovered <= kMaxFlattenedWrite) {
+        if (aPieces == 1)
+            return static_cast<int>(::send(fd, s_Iov[0].iov_base, aCovered, MSG_NOSIGNAL));
+        char* at = s_Flat;
+        for (unsigned i = 0; i < aPieces; ++i) {
+            memcpy(at, s_Iov[i].iov_base, s_Iov[i].iov_len);
+            at += s_Iov[i].iov_len;
+        }
+        return static_cast<int>(::send(fd, s_Flat, aCovered, MSG_NOSIGNAL));
+    }
+    msghdr message = {};
+    message.msg_iov = s_Iov;
+    message.msg_iovlen = aPieces;
+    return static_cast<int>(::sendmsg(fd, &message, MSG_NOSIGNAL));
 }
 
 RtResult CRtTransportTcp::SendData(CRtMessageBlock& aData, int /*aSendNow*/, int aHandOver,

@@ -1,6 +1,8 @@
 #ifndef RT_TRANSPORT_TCP_H
 #define RT_TRANSPORT_TCP_H
 
+#include <chrono>
+
 #include "util/framework/RtInetAddr.h"
 #include "util/framework/RtSocketStream.h"
 #include "util/network/RtNoProgressTimer.h"
@@ -16,7 +18,8 @@
 // silent one, so that sockets that never speak cannot hold the listener's handles for ever.
 //
 // Lives on the network thread; every call and callback happens there. All TCP transports share
-// one receive buffer and one gather array, which that rule makes safe.
+// one receive buffer, one gather array and one buffer for small gathered writes, which that
+// rule makes safe.
 class CRtTransportTcp : public CRtTransportBase, public IRtNoProgressSink {
 public:
     explicit CRtTransportTcp(IRtReactor* aReactor);
@@ -45,8 +48,11 @@ public:
     RtResult GetOption(unsigned int aCommand, void* aArg) override;
 
     static constexpr unsigned kRecvBufferSize = 262144;
-    static constexpr unsigned kMaxReadsPerInput = 4;
+    static constexpr unsigned kMaxReadsPerInput = 16;
+    static constexpr std::chrono::microseconds kInputTurnBudget{400};
     static constexpr unsigned kMaxIovPerWrite = 1024;
+    // Up to this many bytes in several pieces are copied into one buffer for the write.
+    static constexpr unsigned kMaxFlattenedWrite = 4096;
     // The least each socket buffer may hold; left to the kernel where it can grow beyond.
     static constexpr int kSocketBufferSize = 65535;
 
@@ -59,6 +65,9 @@ private:
     // socket took less. RT_OK with the bytes written, or RT_ERROR_NETWORK_SOCKET_ERROR after a hard
     // write error.
     RtResult WriteChain(const CRtMessageBlock& aData, unsigned& aWritten);
+    // One write of the first aPieces entries of the shared gather array, aCovered bytes in all;
+    // the socket call's answer.
+    int WritePieces(unsigned aPieces, unsigned aCovered);
     RtResult GetPeerAddr(CRtInetAddr& aAddr) const;
     RtResult GetAlive(int& aAlive) const;
     void OnNoProgress() override;

@@ -135,6 +135,77 @@ TEST_F(TcpTransportTest, ChainOfMoreThan1024BlocksGoesOutWholeAndUnmoved) {
     EXPECT_EQ(expected, pair.ReadPeer(expected.size()));
 }
 
+// Writes go out in one buffer, in small pieces copied together, or gathered: whatever the way,
+// the peer gets the chain's bytes in order and the chain is left as it was.
+TEST_F(TcpTransportTest, ChainsOfEveryShapeArriveAsTheirBytes) {
+    const unsigned limit = CRtTransportTcp::kMaxFlattenedWrite;
+    const std::string bytes = Pattern(2 * limit + 10, 3);
+    std::vector<std::string> tiny;
+    for (unsigned at = 0; at < limit; at += 4) tiny.push_back(bytes.substr(at, 4));
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"one block", {bytes.substr(0, 1000)}},
+        {"one block above the copy limit", {bytes.substr(0, 2 * limit)}},
+        {"header and small message", {bytes.substr(0, 4), bytes.substr(4, 1020)}},
+        {"1024 pieces making the limit exactly", tiny},
+        {"two pieces one byte above the limit", {bytes.substr(0, 4), bytes.substr(4, limit - 3)}},
+        {"empty pieces between", {"", bytes.substr(0, 7), "", bytes.substr(7, 9), ""}},
+    };
+    for (const auto& c : cases) {
+        std::string expected;
+        for (const std::string& piece : c.pieces) expected += piece;
+        int rv = -1;
+        unsigned after = 0;
+        OnNetwork([&] {
+            CRtMessageBlock* chain = MakeChain(c.pieces);
+            rv = transport->SendData(*chain, 1, 0, IRtTransport::DP_MEDIUM, 0);
+            after = chain->GetChainedLength();
+            chain->DestroyChained();
+        });
+        EXPECT_EQ(RT_OK, rv) << c.name;
+        EXPECT_EQ(expected.size(), after) << c.name;
+        EXPECT_TRUE(pair.ReadPeer(expected.size()) == expected) << c.name;
+    }
+}
+
+// Small chains of several pieces until the socket refuses: the refused one keeps exactly its
+// unwritten bytes, which follow after OnSend, and the peer reads every chain whole and in order.
+TEST_F(TcpTransportTest, SmallChainsFillingTheSocketKeepTheirRestAndArriveInOrder) {
+    const size_t limit = 256u * 1024 * 1024;  // bytes; a socket refuses long before
+    std::string expected;
+    CRtMessageBlock* rest = nullptr;
+    unsigned restLength = 0, chainLength = 0;
+    OnNetwork([&] {
+        for (unsigned seed = 0; !rest && expected.size() < limit; ++seed) {
+            const std::string message = Pattern(3000, seed);
+            CRtMessageBlock* chain =
+                MakeChain({message.substr(0, 4), message.substr(4, 996), message.substr(1000)});
+            expected += message;
+            if (transport->SendData(*chain, 1, 1, IRtTransport::DP_MEDIUM, 0) == RT_OK) continue;
+            rest = chain;
+            restLength = chain->GetChainedLength();
+            chainLength = static_cast<unsigned>(message.size());
+        }
+        sink.onSend = [&](IRtTransport* aTrpt) {
+            if (rest && aTrpt->SendData(*rest, 1, 1, IRtTransport::DP_MEDIUM, 0) == RT_OK)
+                rest = nullptr;
+        };
+    });
+    ASSERT_GT(restLength, 0u);
+    EXPECT_LE(restLength, chainLength);
+    const std::string got = pair.ReadPeer(expected.size());
+    EXPECT_EQ(expected.size(), got.size());
+    EXPECT_TRUE(got == expected);
+    ASSERT_TRUE(WaitUntil([&] { return sink.Sends() >= 1; }));
+    OnNetwork([&] {
+        EXPECT_EQ(nullptr, rest);
+        if (rest) rest->DestroyChained();
+        rest = nullptr;
+    });
+}
+
 TEST_F(TcpTransportTest, EmptyChainSendsNothingAndSucceeds) {
     int rv = -1;
     uint32_t pending = 1;
