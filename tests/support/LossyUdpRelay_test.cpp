@@ -44,9 +44,12 @@ public:
         sender.SendTo(m_Fd, iov.data(), static_cast<unsigned>(iov.size()),
                       reinterpret_cast<const sockaddr*>(&to), sizeof(to));
     }
-    // What arrives until aCount came or 5 s passed, then whatever else is already queued (on
-    // loopback a forwarded datagram is queued when its send returns); the sender's port.
-    std::vector<std::string> Receive(size_t aCount, unsigned short* aFrom = nullptr) {
+    // The datagrams tagged aTag that arrive until aCount came or 5 s passed, then whatever else
+    // is already queued (on loopback a forwarded datagram is queued when its send returns);
+    // aFrom is their sender's port. Another test's peer may still send to a port the system
+    // handed out again: what it sends is passed over.
+    std::vector<std::string> Receive(size_t aCount, const std::string& aTag,
+                                     unsigned short* aFrom = nullptr) {
         std::vector<std::string> got;
         std::string buffer(70000, '\0');
         pollfd p = {m_Fd, POLLIN, 0};
@@ -60,7 +63,7 @@ public:
             socklen_t length = sizeof(from);
             ssize_t n = recvfrom(m_Fd, &buffer[0], buffer.size(), 0,
                                  reinterpret_cast<sockaddr*>(&from), &length);
-            if (n < 0) continue;
+            if (n < 0 || buffer.compare(0, aTag.size(), aTag) != 0) continue;
             got.push_back(buffer.substr(0, static_cast<size_t>(n)));
             if (aFrom) *aFrom = ntohs(from.sin_port);
         }
@@ -91,11 +94,13 @@ TEST(LossyUdpRelay, WithoutFaultsEveryDatagramCrossesOnceInOrderBothWays) {
         std::vector<std::string> up = Datagrams(300, "up");
         client.Send(relay.ClientSidePort(), up, asRuns);
         unsigned short relayPort = 0;
-        EXPECT_EQ(up, server.Receive(up.size(), &relayPort));
+        EXPECT_EQ(up, server.Receive(up.size(), "up", &relayPort));
         ASSERT_NE(0, relayPort);
         std::vector<std::string> down = Datagrams(200, "down");
         server.Send(relayPort, down, asRuns);
-        EXPECT_EQ(down, client.Receive(down.size()));
+        unsigned short from = 0;
+        EXPECT_EQ(down, client.Receive(down.size(), "down", &from));
+        EXPECT_EQ(relay.ClientSidePort(), from);
         EXPECT_TRUE(WaitUntil([&] { return relay.GetForwarded() == 500; }));
         EXPECT_EQ(300u, relay.GetArrivedFromClient());
     }
@@ -113,7 +118,7 @@ TEST(LossyUdpRelay, TheSameSeedDropsTheSameDatagramsHoweverTheyWereBatched) {
         std::vector<std::string> up = Datagrams(400, "up");
         client.Send(relay.ClientSidePort(), up, asRuns);
         ASSERT_TRUE(WaitUntil([&] { return relay.GetDropped() + relay.GetForwarded() == 400; }));
-        arrived.push_back(server.Receive(relay.GetForwarded()));
+        arrived.push_back(server.Receive(relay.GetForwarded(), "up"));
         EXPECT_EQ(arrived.back().size(), relay.GetForwarded());
     }
     EXPECT_GT(arrived[0].size(), 280u);

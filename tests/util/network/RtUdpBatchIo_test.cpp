@@ -37,14 +37,21 @@ public:
         pollfd p = {m_Fd, POLLIN, 0};
         return poll(&p, 1, aWaitMs) == 1;
     }
-    // The next datagram as the plain call reads it, "<none>" when none comes in aWaitMs. On
-    // loopback a datagram is queued by the time its send returns: a short wait tells that no
-    // more is coming.
-    std::string RecvOne(int aWaitMs = 2000) const {
+    // The next datagram from aFromPort as the plain call reads it, "<none>" when none comes in
+    // aWaitMs. On loopback a datagram is queued by the time its send returns: a short wait tells
+    // that no more is coming. A datagram from elsewhere (another test's peer still sending to a
+    // port the system handed out again) is passed over.
+    std::string RecvOne(unsigned short aFromPort, int aWaitMs = 2000) const {
         std::string buffer(70000, '\0');
-        if (!Readable(aWaitMs)) return "<none>";
-        ssize_t n = recv(m_Fd, &buffer[0], buffer.size(), 0);
-        return n < 0 ? "<none>" : buffer.substr(0, static_cast<size_t>(n));
+        while (Readable(aWaitMs)) {
+            sockaddr_in from = {};
+            socklen_t length = sizeof(from);
+            ssize_t n = recvfrom(m_Fd, &buffer[0], buffer.size(), 0,
+                                 reinterpret_cast<sockaddr*>(&from), &length);
+            if (n >= 0 && ntohs(from.sin_port) == aFromPort)
+                return buffer.substr(0, static_cast<size_t>(n));
+        }
+        return "<none>";
     }
 
     bool coalescing = false;
@@ -89,8 +96,8 @@ std::vector<std::string> ReceiveAll(CRtUdpBatchIo& aReceiver, const Socket& aSoc
             unsigned length = 0;
             sockaddr_in from = {};
             const char* data = aReceiver.Datagram(static_cast<unsigned>(i), length, from);
-            EXPECT_EQ(aFromPort, ntohs(from.sin_port));
-            got.emplace_back(data, length);
+            // Another test's peer may still send to a port the system handed out again.
+            if (ntohs(from.sin_port) == aFromPort) got.emplace_back(data, length);
         }
     }
     return got;
@@ -134,11 +141,11 @@ TEST_P(BatchIoBursts, ARunSentAtOnceArrivesAsTheSameDatagramsOnceEachInOrder) {
     std::vector<std::string> datagrams = Datagrams(GetParam().sizes);
     ASSERT_EQ(static_cast<int>(datagrams.size()), SendAll(sender, from, to, datagrams));
     for (const std::string& expected : datagrams) {
-        const std::string got = to.RecvOne();
+        const std::string got = to.RecvOne(from.Port());
         ASSERT_EQ(expected.size(), got.size()) << expected.substr(0, 4);
         ASSERT_EQ(expected, got);
     }
-    EXPECT_EQ("<none>", to.RecvOne(50));
+    EXPECT_EQ("<none>", to.RecvOne(from.Port(), 50));
 }
 
 TEST_P(BatchIoBursts, AReceiverHandsOverEveryDatagramOnceInTheOrderTheSocketHadIt) {
@@ -189,8 +196,8 @@ TEST(BatchIo, ALinkThatRefusesSegmentationGetsTheSameDatagramsOneByOne) {
     std::vector<std::string> datagrams = Datagrams(Join({Repeat(10, 1000), {10}}));
     ASSERT_EQ(static_cast<int>(datagrams.size()), SendAll(sender, from, to, datagrams));
     EXPECT_FALSE(sender.IsSegmenting());
-    for (const std::string& expected : datagrams) ASSERT_EQ(expected, to.RecvOne());
-    EXPECT_EQ("<none>", to.RecvOne(50));
+    for (const std::string& expected : datagrams) ASSERT_EQ(expected, to.RecvOne(from.Port()));
+    EXPECT_EQ("<none>", to.RecvOne(from.Port(), 50));
 }
 
 TEST(BatchIo, NothingWaitingReadsAsEagainAndAClosedSocketAsAnError) {
