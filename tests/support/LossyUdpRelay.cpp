@@ -209,6 +209,11 @@ void LossyUdpRelay::Receive(int aFd, bool aToServer, long long aNow) {
             const size_t length = messages[r].msg_len;
             const size_t segment = SegmentSizeOf(messages[r].msg_hdr);
             const size_t step = segment > 0 ? segment : std::max<size_t>(length, 1);
+            // The server side hears only the server: a datagram from elsewhere (another
+            // process still sending to a port the system handed out again) is not the path's.
+            if (!aToServer && (from[r].sin_port != htons(m_wServerPort) ||
+                               from[r].sin_addr.s_addr != htonl(INADDR_LOOPBACK)))
+                continue;
             // Each datagram draws its fate in the order the socket had them, as one by one.
             for (size_t offset = 0; offset < std::max<size_t>(length, 1); offset += step) {
                 const size_t n = std::min(step, length - offset);

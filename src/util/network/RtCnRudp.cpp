@@ -480,9 +480,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
         // Alone, acknowledgements go out on every second build; with data in flight, on all.
         if (GetSendBufferInUse() != 0 || !m_bAckToggle) {
             m_bAckToggle = true;
-            aStream.Write1();
-            firstItem = false;
-            WriteAcks(aStream, budget - 1);
+            if (WriteAcks(aStream, budget)) firstItem = false;
         } else {
             m_bAckToggle = false;
         }
@@ -561,7 +559,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
     return count;
 }
 
-void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
+bool CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
     const RangeList<unsigned short> fresh = m_AckList;
     for (RangeList<unsigned short>& repeat : m_AckRepeat) {
         if (m_AckList.Size() + repeat.Size() > kMaxRepeatedAckRanges) continue;
@@ -576,10 +574,17 @@ void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
                 m_AckList.Insert(static_cast<unsigned short>(number));
         }
     }
-    m_AckList.Serialize(&aStream, aMaxBits, true);
+    // Repeats too far behind, or too many, may leave nothing to write: no section then, where
+    // one without ranges would make a datagram of a byte that the peer drops.
+    const bool any = m_AckList.Size() > 0;
+    if (any) {
+        aStream.Write1();
+        m_AckList.Serialize(&aStream, aMaxBits - 1, true);
+    }
     for (size_t i = kAckRepeats - 1; i > 0; --i) m_AckRepeat[i] = m_AckRepeat[i - 1];
     // What did not fit stays owed and goes first next time; only a whole list is repeated.
     m_AckRepeat[0] = m_AckList.Size() == 0 ? fresh : RangeList<unsigned short>();
+    return any;
 }
 
 bool CRtRudpConn::HasAcksToWrite() const {

@@ -190,8 +190,9 @@ private:
     // Writes the acknowledgements owed, and again those of the last kAckRepeats sections: a
     // lost datagram of acknowledgements otherwise has the peer resend every packet it covered,
     // which on a path that loses one datagram in five is a fifth of all it sends again. The
-    // peer finds a repeated number no longer outstanding and passes over it.
-    void WriteAcks(BitStream& aStream, int aMaxBits);
+    // peer finds a repeated number no longer outstanding and passes over it. False when there
+    // was nothing to write, and then no section is.
+    bool WriteAcks(BitStream& aStream, int aMaxBits);
     // Acknowledgements owed, or enough still to repeat. Those repeats go out even when nothing
     // new came: the last datagram of acknowledgements of a burst that filled the peer's send
     // buffer is otherwise the only one, and its loss would leave the peer waiting for its
