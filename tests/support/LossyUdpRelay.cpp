@@ -1,15 +1,29 @@
 #include "support/LossyUdpRelay.h"
 
 #include <arpa/inet.h>
+#include <netinet/udp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+
+#ifndef UDP_SEGMENT
+#define UDP_SEGMENT 103
+#endif
+#ifndef UDP_GRO
+#define UDP_GRO 104
+#endif
 
 namespace {
 const size_t kMaxDatagram = 65536;
+// Reads per system call, each of up to kMaxDatagram: a read may be a run of datagrams.
+const unsigned kReads = 16;
+// What the kernel allows in one buffer cut into datagrams.
+const size_t kMaxSegments = 64;
+const size_t kMaxSegmentedBytes = 65000;
 // Never more than this many datagrams wait in the relay; later ones are dropped.
 const size_t kMaxPending = 100000;
 
@@ -19,6 +33,8 @@ int BoundLoopbackSocket(unsigned short& aPort) {
     int size = 4 * 1024 * 1024;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
     ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+    int on = 1;
+    ::setsockopt(fd, SOL_UDP, UDP_GRO, &on, sizeof(on));
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -30,6 +46,72 @@ int BoundLoopbackSocket(unsigned short& aPort) {
     }
     aPort = ntohs(addr.sin_port);
     return fd;
+}
+// The segment size of a read that holds a run of datagrams; 0 for one datagram.
+size_t SegmentSizeOf(msghdr& aHeader) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&aHeader); c; c = CMSG_NXTHDR(&aHeader, c)) {
+        if (c->cmsg_level == SOL_UDP && c->cmsg_type == UDP_GRO) {
+            int size = 0;
+            memcpy(&size, CMSG_DATA(c), sizeof(size));
+            return size > 0 ? static_cast<size_t>(size) : 0;
+        }
+    }
+    return 0;
+}
+
+// Sends aDatagrams, from aFirst on, as runs of one size (a shorter one may end a run), each run
+// in one buffer. A datagram the socket does not take is lost, as on a path.
+void SendRuns(int aFd, const sockaddr_in& aTo, const std::vector<iovec>& aDatagrams) {
+    struct Control {
+        alignas(cmsghdr) char bytes[CMSG_SPACE(sizeof(uint16_t))];
+    };
+    std::vector<mmsghdr> messages;
+    std::vector<Control> controls(aDatagrams.size());
+    for (size_t first = 0; first < aDatagrams.size();) {
+        const size_t size = aDatagrams[first].iov_len;
+        size_t run = 1, bytes = size;
+        while (first + run < aDatagrams.size() && run < kMaxSegments && size > 0) {
+            const size_t next = aDatagrams[first + run].iov_len;
+            if (next == 0 || next > size || bytes + next > kMaxSegmentedBytes) break;
+            bytes += next;
+            ++run;
+            if (next < size) break;
+        }
+        mmsghdr message = {};
+        message.msg_hdr.msg_name = const_cast<sockaddr_in*>(&aTo);
+        message.msg_hdr.msg_namelen = sizeof(aTo);
+        message.msg_hdr.msg_iov = const_cast<iovec*>(&aDatagrams[first]);
+        message.msg_hdr.msg_iovlen = run;
+        if (run > 1) {
+            Control& control = controls[messages.size()];
+            message.msg_hdr.msg_control = control.bytes;
+            message.msg_hdr.msg_controllen = sizeof(control.bytes);
+            cmsghdr* c = CMSG_FIRSTHDR(&message.msg_hdr);
+            c->cmsg_level = SOL_UDP;
+            c->cmsg_type = UDP_SEGMENT;
+            c->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+            const uint16_t segment = static_cast<uint16_t>(size);
+            memcpy(CMSG_DATA(c), &segment, sizeof(segment));
+        }
+        messages.push_back(message);
+        first += run;
+    }
+    for (size_t done = 0; done < messages.size();) {
+        const int sent =
+            ::sendmmsg(aFd, &messages[done], static_cast<unsigned>(messages.size() - done), 0);
+        if (sent > 0) {
+            done += static_cast<size_t>(sent);
+            continue;
+        }
+        // Refused as a run (no segmentation here): its datagrams one by one.
+        msghdr& refused = messages[done].msg_hdr;
+        if (refused.msg_iovlen > 1 && (errno == EINVAL || errno == EIO)) {
+            for (size_t i = 0; i < refused.msg_iovlen; ++i)
+                ::sendto(aFd, refused.msg_iov[i].iov_base, refused.msg_iov[i].iov_len, 0,
+                         reinterpret_cast<const sockaddr*>(&aTo), sizeof(aTo));
+        }
+        ++done;
+    }
 }
 }  // namespace
 
@@ -102,47 +184,86 @@ void LossyUdpRelay::Receive(int aFd, bool aToServer, long long aNow) {
         faults = m_Faults;
     }
     std::uniform_real_distribution<double> chance(0, 1);
-    std::string buffer(kMaxDatagram, '\0');
+    if (m_ReadBuffers.empty()) m_ReadBuffers.resize(kReads * kMaxDatagram);
+    struct Control {
+        alignas(cmsghdr) char bytes[CMSG_SPACE(sizeof(int))];
+    };
+    mmsghdr messages[kReads];
+    iovec buffers[kReads];
+    sockaddr_in from[kReads];
+    Control controls[kReads];
     for (;;) {
-        sockaddr_in from = {};
-        socklen_t length = sizeof(from);
-        ssize_t n = ::recvfrom(aFd, &buffer[0], buffer.size(), 0,
-                               reinterpret_cast<sockaddr*>(&from), &length);
-        if (n < 0) return;
-        if (aToServer) {
-            m_Client = from;
-            m_bHaveClient = true;
-            ++m_nFromClient;
+        for (unsigned i = 0; i < kReads; ++i) {
+            buffers[i] = {&m_ReadBuffers[i * kMaxDatagram], kMaxDatagram};
+            messages[i] = {};
+            messages[i].msg_hdr.msg_name = &from[i];
+            messages[i].msg_hdr.msg_namelen = sizeof(from[i]);
+            messages[i].msg_hdr.msg_iov = &buffers[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_control = controls[i].bytes;
+            messages[i].msg_hdr.msg_controllen = sizeof(controls[i].bytes);
         }
-        const int copies = chance(m_Rng) < faults.loss        ? 0
-                           : chance(m_Rng) < faults.duplicate ? 2
-                                                              : 1;
-        if (copies == 0) ++m_nDropped;
-        for (int i = 0; i < copies && m_Pending.size() < kMaxPending; ++i) {
-            const int spread = faults.delayMaxMs - faults.delayMinMs;
-            const int delayMs =
-                faults.delayMinMs + (spread > 0 ? static_cast<int>(m_Rng() % (spread + 1)) : 0);
-            m_Pending.push(
-                {aNow + delayMs * 1000LL, m_nArrivals++, aToServer, buffer.substr(0, n)});
+        const int reads = ::recvmmsg(aFd, messages, kReads, 0, nullptr);
+        if (reads <= 0) return;
+        for (int r = 0; r < reads; ++r) {
+            const size_t length = messages[r].msg_len;
+            const size_t segment = SegmentSizeOf(messages[r].msg_hdr);
+            const size_t step = segment > 0 ? segment : std::max<size_t>(length, 1);
+            // The server side hears only the server: a datagram from elsewhere (another
+            // process still sending to a port the system handed out again) is not the path's.
+            if (!aToServer && (from[r].sin_port != htons(m_wServerPort) ||
+                               from[r].sin_addr.s_addr != htonl(INADDR_LOOPBACK)))
+                continue;
+            // Each datagram draws its fate in the order the socket had them, as one by one.
+            for (size_t offset = 0; offset < std::max<size_t>(length, 1); offset += step) {
+                const size_t n = std::min(step, length - offset);
+                if (aToServer) {
+                    m_Client = from[r];
+                    m_bHaveClient = true;
+                    ++m_nFromClient;
+                }
+                const int copies = chance(m_Rng) < faults.loss        ? 0
+                                   : chance(m_Rng) < faults.duplicate ? 2
+                                                                      : 1;
+                if (copies == 0) ++m_nDropped;
+                for (int i = 0; i < copies && m_Pending.size() < kMaxPending; ++i) {
+                    const int spread = faults.delayMaxMs - faults.delayMinMs;
+                    const int delayMs = faults.delayMinMs +
+                                        (spread > 0 ? static_cast<int>(m_Rng() % (spread + 1)) : 0);
+                    m_Pending.push({aNow + delayMs * 1000LL, m_nArrivals++, aToServer,
+                                    std::string(&m_ReadBuffers[r * kMaxDatagram + offset], n)});
+                }
+            }
         }
+        if (static_cast<unsigned>(reads) < kReads) return;
     }
 }
 
 void LossyUdpRelay::Flush(long long aNow) {
+    // Due datagrams leave in their order, a run in one direction at a time.
+    while (!m_Pending.empty() && m_Pending.top().dueUs <= aNow) {
+        if (!m_Due.empty() && (m_Due.front().toServer != m_Pending.top().toServer ||
+                               m_Due.size() >= kMaxSegments * kReads)) {
+            SendDue(m_Due.front().toServer);
+        }
+        m_Due.push_back(std::move(const_cast<Pending&>(m_Pending.top())));
+        m_Pending.pop();
+    }
+    if (!m_Due.empty()) SendDue(m_Due.front().toServer);
+}
+
+void LossyUdpRelay::SendDue(bool aToServer) {
+    std::vector<iovec> datagrams;
+    datagrams.reserve(m_Due.size());
+    for (Pending& p : m_Due) datagrams.push_back({&p.bytes[0], p.bytes.size()});
     sockaddr_in server = {};
     server.sin_family = AF_INET;
     server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     server.sin_port = htons(m_wServerPort);
-    while (!m_Pending.empty() && m_Pending.top().dueUs <= aNow) {
-        const Pending& p = m_Pending.top();
-        if (p.toServer) {
-            ::sendto(m_fdServerSide, p.bytes.data(), p.bytes.size(), 0,
-                     reinterpret_cast<sockaddr*>(&server), sizeof(server));
-        } else if (m_bHaveClient) {
-            ::sendto(m_fdClientSide, p.bytes.data(), p.bytes.size(), 0,
-                     reinterpret_cast<sockaddr*>(&m_Client), sizeof(m_Client));
-        }
-        ++m_nForwarded;
-        m_Pending.pop();
-    }
+    if (aToServer)
+        SendRuns(m_fdServerSide, server, datagrams);
+    else if (m_bHaveClient)
+        SendRuns(m_fdClientSide, m_Client, datagrams);
+    m_nForwarded += m_Due.size();
+    m_Due.clear();
 }

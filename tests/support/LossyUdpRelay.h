@@ -16,7 +16,9 @@
 // delays datagrams, drawn from a seeded generator so that a run can be repeated. The client
 // sends to ClientSidePort(); the relay forwards from a socket of its own to the server, which so
 // sees one peer, and sends the server's answers back to whoever last wrote to the client side.
-// A thread of its own moves the datagrams; Stop() (or the destructor) ends it.
+// A thread of its own moves the datagrams, many per system call (runs of one size in one buffer
+// that the kernel cuts into datagrams again), so that the relay costs the path less than the
+// peers it carries; it uses nothing of the library it tests. Stop() (or the destructor) ends it.
 class LossyUdpRelay {
 public:
     struct Faults {
@@ -59,6 +61,8 @@ private:
     void Run();
     void Receive(int aFd, bool aToServer, long long aNow);
     void Flush(long long aNow);
+    // Sends the datagrams of m_Due, all in one direction, and empties it.
+    void SendDue(bool aToServer);
     static long long NowUs();
 
     unsigned short m_wServerPort;
@@ -71,6 +75,8 @@ private:
     std::mutex m_FaultsMutex;
     Faults m_Faults;
     std::priority_queue<Pending, std::vector<Pending>, LaterFirst> m_Pending;
+    std::vector<Pending> m_Due;  // taken from m_Pending, on their way out
+    std::vector<char> m_ReadBuffers;
     unsigned long long m_nArrivals;
     std::atomic<bool> m_bStop;
     std::atomic<uint64_t> m_nForwarded;

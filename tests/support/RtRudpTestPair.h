@@ -42,6 +42,9 @@ public:
     IRtTransportSink* GetSink() override { return sink; }
     RtResult SendData(CRtMessageBlock& aData, int, int aHandOver, DataPriority, int) override {
         if (failWith != RT_OK) return failWith;
+        // A socket that fills up part way through a batch.
+        if (takeBeforeFull == 0) return RT_ERROR_PARTIAL_DATA;
+        if (takeBeforeFull > 0) --takeBeforeFull;
         sent.push_back(aData.FlattenChained());
         if (aHandOver) aData.DestroyChained();
         return RT_OK;
@@ -65,6 +68,7 @@ public:
     IRtTransportSink* sink = nullptr;
     std::deque<std::string> sent;
     RtResult failWith = RT_OK;
+    int takeBeforeFull = -1;  // datagrams taken before the wire is full; -1 never full
     CRtInetAddr local;
     CRtInetAddr peer;
     std::atomic<int> refs{0};

@@ -44,6 +44,9 @@ const unsigned kMaxRepeatedAckRanges = 128;
 // least this many packets: a trickle of datagrams, one or two per reactor turn, would otherwise
 // be answered three times each, while the loss of one such answer costs a resend or two.
 const unsigned kMinAcksRepeatedAlone = 16;
+// Datagrams built before they go to the UDP transport together: a run of this many datagrams of
+// one size is what the kernel takes as one buffer.
+const unsigned kDatagramsPerBatch = 64;
 // Datagrams that do not fit a connection logged each; the rest are counted.
 const unsigned kLoggedDrops = 16;
 // A received fragment of an unreliable message is kept this long for the rest of it.
@@ -87,6 +90,8 @@ CRtRudpConn::CRtRudpConn()
       m_wNextMessageNumber(0),
       m_wNextSplitId(0),
       m_SendStream(kSendStreamBytes),
+      m_nSendHold(0),
+      m_bSendHeld(false),
       m_llAckTimerStart(0),
       m_llResendTime(0),
       m_nOvertakenBefore(0),
@@ -206,7 +211,11 @@ RtResult CRtRudpConn::SendBuffered(unsigned char aType, CRtMessageBlock& aData, 
     m_PduBuffer.WriteUnlock();
 
     if (IsNetworkThread()) {
-        SendBuffered_i();
+        // Sent once the callback in progress ends, together with whatever else it sends.
+        if (m_nSendHold > 0)
+            m_bSendHeld = true;
+        else
+            SendBuffered_i();
         return RT_OK;
     }
     // Below 2 no event is on its way; above 100 the network thread is lagging.
@@ -321,6 +330,13 @@ void CRtRudpConn::SetPing(long long aMilliseconds) {
 
 RtResult CRtRudpConn::RunSendCycle(long long aNow) {
     if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
+    ++m_nSendHold;
+    const RtResult rv = RunSendCycleHeld(aNow);
+    EndSendHold();
+    return rv;
+}
+
+RtResult CRtRudpConn::RunSendCycleHeld(long long aNow) {
     if (aNow < m_llLastUpdateTime) m_llLastUpdateTime = aNow;
     if (!m_ResendMap.empty() && m_llAckTimerStart != 0 && m_llAckTimerStart < aNow &&
         aNow - m_llAckTimerStart > kAckWatchdogUs) {
@@ -374,10 +390,6 @@ RtResult CRtRudpConn::SendData_i(unsigned aLength, unsigned char* aBytes) {
     return m_lowerTransport->SendData(block, 1, 0, DP_MEDIUM, 1);
 }
 
-RtResult CRtRudpConn::SendBitStream(BitStream* aStream) {
-    return SendData_i(static_cast<unsigned>(aStream->GetNumberOfBytesUsed()), aStream->GetData());
-}
-
 RtResult CRtRudpConn::UpdateSending(long long aNow, int aWithResends) {
     if (IsReleased()) return RT_ERROR_NOT_AVAILABLE;
     const RtResult rv = SendDatagrams(aNow, aWithResends);
@@ -393,28 +405,39 @@ RtResult CRtRudpConn::SendDatagrams(long long aNow, int aWithResends) {
     m_llLastUpdateTime = aNow;
     m_dAvailableBandwidth = m_dBandwidth;
     const double floor = std::min(8.0 * m_nMaxDatagramSize, m_dBandwidth);
-    if (m_SendStream.GetNumberOfBitsUsed() > 0) {
-        RtResult rv = SendBitStream(&m_SendStream);
-        if (RT_FAILED(rv)) {
-            RT_WARNING_TRACE_THIS(
-                "[RUDP] CRtRudpConn::UpdateSending 1, SendBitStream fail! rv=" << rv);
-            return rv;
-        }
-        m_SendStream.Reset();
-    }
+    // Datagrams the socket did not take last time go first.
+    RtResult rv = SendUnsent();
+    if (RT_FAILED(rv)) return rv;
     while (m_dAvailableBandwidth > floor) {
         GenerateDatagram(m_SendStream, aNow, aWithResends);
         if (m_SendStream.GetNumberOfBitsUsed() == 0) break;
         m_dAvailableBandwidth -= m_SendStream.GetNumberOfBitsUsed() + 224;
-        RtResult rv = SendBitStream(&m_SendStream);
-        if (RT_FAILED(rv)) {
-            RT_WARNING_TRACE_THIS(
-                "[RUDP] CRtRudpConn::UpdateSending 2, SendBitStream fail! rv=" << rv);
-            return rv;
-        }
+        m_Unsent.Append(m_SendStream.GetData(),
+                        static_cast<unsigned>(m_SendStream.GetNumberOfBytesUsed()));
         m_SendStream.Reset();
+        if (m_Unsent.GetCount() >= kDatagramsPerBatch) {
+            rv = SendUnsent();
+            if (RT_FAILED(rv)) return rv;
+        }
     }
-    return RT_OK;
+    return SendUnsent();
+}
+
+RtResult CRtRudpConn::SendUnsent() {
+    if (m_Unsent.GetCount() == 0) return RT_OK;
+    if (!m_lowerTransport.Get()) return RT_ERROR_NULL_POINTER;
+    const RtResult rv = m_Unsent.SendOn(m_lowerTransport.Get());
+    if (RT_FAILED(rv))
+        RT_WARNING_TRACE_THIS("[RUDP] CRtRudpConn::UpdateSending, send failed! rv="
+                              << rv << " unsent=" << m_Unsent.GetCount());
+    return rv;
+}
+
+void CRtRudpConn::EndSendHold() {
+    if (--m_nSendHold > 0 || !m_bSendHeld) return;
+    m_bSendHeld = false;
+    if (IsDone() || GetStatus() != CS_HANDSHAKE_OK) return;
+    SendBuffered_i();
 }
 
 bool CRtRudpConn::Fits(const BitStream& aStream, const RtRudpPacket* aPacket) const {
@@ -457,9 +480,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
         // Alone, acknowledgements go out on every second build; with data in flight, on all.
         if (GetSendBufferInUse() != 0 || !m_bAckToggle) {
             m_bAckToggle = true;
-            aStream.Write1();
-            firstItem = false;
-            WriteAcks(aStream, budget - 1);
+            if (WriteAcks(aStream, budget)) firstItem = false;
         } else {
             m_bAckToggle = false;
         }
@@ -538,7 +559,7 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
     return count;
 }
 
-void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
+bool CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
     const RangeList<unsigned short> fresh = m_AckList;
     for (RangeList<unsigned short>& repeat : m_AckRepeat) {
         if (m_AckList.Size() + repeat.Size() > kMaxRepeatedAckRanges) continue;
@@ -553,10 +574,17 @@ void CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
                 m_AckList.Insert(static_cast<unsigned short>(number));
         }
     }
-    m_AckList.Serialize(&aStream, aMaxBits, true);
+    // Repeats too far behind, or too many, may leave nothing to write: no section then, where
+    // one without ranges would make a datagram of a byte that the peer drops.
+    const bool any = m_AckList.Size() > 0;
+    if (any) {
+        aStream.Write1();
+        m_AckList.Serialize(&aStream, aMaxBits - 1, true);
+    }
     for (size_t i = kAckRepeats - 1; i > 0; --i) m_AckRepeat[i] = m_AckRepeat[i - 1];
     // What did not fit stays owed and goes first next time; only a whole list is repeated.
     m_AckRepeat[0] = m_AckList.Size() == 0 ? fresh : RangeList<unsigned short>();
+    return any;
 }
 
 bool CRtRudpConn::HasAcksToWrite() const {
@@ -587,6 +615,12 @@ void CRtRudpConn::BackOffResendTime(long long aNow) {
 
 void CRtRudpConn::OnReceive_i(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) {
     if (IsReleased()) return;
+    ++m_nSendHold;
+    ReceiveDatagram(aData);
+    EndSendHold();
+}
+
+void CRtRudpConn::ReceiveDatagram(CRtMessageBlock& aData) {
     const unsigned chainLength = aData.GetChainedLength();
     const unsigned topLength = aData.GetTopLevelLength();
     if (chainLength != topLength) {
@@ -1102,6 +1136,7 @@ void CRtRudpConn::Release() {
     }
     m_AckList.Clear();
     for (RangeList<unsigned short>& repeat : m_AckRepeat) repeat.Clear();
+    m_Unsent.Clear();
     pool.ClearPool(CRtRudpPacketPool::kKeptOnRelease);
     m_pFlowControl->DetachPoolUser(this);
     m_pFlowControl = nullptr;

@@ -11,6 +11,7 @@
 #include "util/network/BitStream.h"
 #include "util/network/RangeList.h"
 #include "util/network/RtConnBase.h"
+#include "util/network/RtRudpDatagramBatch.h"
 #include "util/network/RtRudpPacketCoder.h"
 #include "util/network/RtRudpPdu.h"
 #include "util/network/RtRudpReceiveWindow.h"
@@ -116,7 +117,6 @@ public:
     RtResult RunReceiveTurnCycle();
     // Raw bytes as one datagram.
     RtResult SendData_i(unsigned aLength, unsigned char* aBytes);
-    RtResult SendBitStream(BitStream* aStream);
     // Turns the messages handed over into packets and sends what is new.
     RtResult SendBuffered_i();
     // Takes aMilliseconds as the round trip until one is measured, and the resend time that
@@ -166,6 +166,12 @@ private:
     void WrapUpPdusToPackets();
     void SplitPacket(RtRudpPacket* aPacket);
     RtResult SendDatagrams(long long aNow, int aWithResends);
+    RtResult SendUnsent();
+    RtResult RunSendCycleHeld(long long aNow);
+    void ReceiveDatagram(CRtMessageBlock& aData);
+    // Ends a callback's hold on sends from the network thread: the messages it queued go now,
+    // built and handed to the socket in batches instead of one system call per message.
+    void EndSendHold();
     int GenerateDatagram(BitStream& aStream, long long aNow, int aWithResends);
     // Whether a packet sent after this one was acknowledged and this one is overdue by what
     // round trips vary: then it is taken for lost without waiting for its resend time.
@@ -184,8 +190,9 @@ private:
     // Writes the acknowledgements owed, and again those of the last kAckRepeats sections: a
     // lost datagram of acknowledgements otherwise has the peer resend every packet it covered,
     // which on a path that loses one datagram in five is a fifth of all it sends again. The
-    // peer finds a repeated number no longer outstanding and passes over it.
-    void WriteAcks(BitStream& aStream, int aMaxBits);
+    // peer finds a repeated number no longer outstanding and passes over it. False when there
+    // was nothing to write, and then no section is.
+    bool WriteAcks(BitStream& aStream, int aMaxBits);
     // Acknowledgements owed, or enough still to repeat. Those repeats go out even when nothing
     // new came: the last datagram of acknowledgements of a burst that filled the peer's send
     // buffer is otherwise the only one, and its loss would leave the peer waiting for its
@@ -253,6 +260,11 @@ private:
     unsigned short m_SequencedWrite[kChannels];
     unsigned short m_OrderedWrite[kChannels];
     BitStream m_SendStream;
+    CRtRudpDatagramBatch m_Unsent;  // built, not yet taken by the socket
+    // Inside a receive or a send cycle, where the user's OnSend and OnReceive run, messages
+    // sent on the network thread wait for its end.
+    int m_nSendHold;
+    bool m_bSendHeld;
     long long m_llAckTimerStart;
     CRtRudpRoundTrip m_RoundTrip;
     long long m_llResendTime;  // microseconds

@@ -72,6 +72,26 @@ RtResult CRtTransportUdp::SendData(CRtMessageBlock& aData, int /*aSendNow*/, int
     return RT_OK;
 }
 
+RtResult CRtTransportUdp::SendDatagrams(const iovec* aDatagrams, unsigned aCount, unsigned& aSent) {
+    aSent = 0;
+    if (!HasSocket()) {
+        RT_WARNING_TRACE_THIS("CRtTransportUdp::SendDatagrams, socket is invalid. endpoint="
+                              << (const void*)m_pEndpoint);
+        return RT_ERROR_NOT_INITIALIZED;
+    }
+    if (aCount == 0) return RT_OK;
+    const int sent = m_pEndpoint->SendDatagramsTo(aDatagrams, aCount, m_addrPeer);
+    if (sent < 0) {
+        if (errno == EAGAIN) return RT_ERROR_PARTIAL_DATA;
+        RT_WARNING_TRACE_THIS("CRtTransportUdp::SendDatagrams, SendDatagramsTo() failed! count="
+                              << aCount << " addr=" << m_addrPeer.GetIpDisplayName() << " port="
+                              << m_addrPeer.GetPort() << " errno=" << RtGetSystemErrorInfo(errno));
+        return RT_ERROR_NETWORK_SOCKET_ERROR;
+    }
+    aSent = static_cast<unsigned>(sent);
+    return aSent == aCount ? RT_OK : RT_ERROR_PARTIAL_DATA;
+}
+
 RtResult CRtTransportUdp::GetOption(unsigned int aCommand, void* aArg) {
     if (!m_pEndpoint) return RT_ERROR_NETWORK_CONNECTION_CLOSED;
     RT_ASSERTE_RETURN(aArg, RT_ERROR_INVALID_ARG);

@@ -1,6 +1,8 @@
 #ifndef RT_TRANSPORT_UDP_H
 #define RT_TRANSPORT_UDP_H
 
+#include <sys/uio.h>
+
 #include "util/framework/RtInetAddr.h"
 #include "util/network/RtTransportBase.h"
 
@@ -22,6 +24,11 @@ public:
     using IRtTransport::SendData;
     RtResult SendData(CRtMessageBlock& aData, int aSendNow, int aHandOver, DataPriority aPriority,
                       int aNeedAck) override;
+    // Each datagram is one iovec; they go in as few system calls as the socket allows. RT_OK
+    // when all went; otherwise aSent of them did and, as SendData, RT_ERROR_PARTIAL_DATA when
+    // the socket is full or RT_ERROR_NETWORK_SOCKET_ERROR: the rest is the caller's to send
+    // again.
+    RtResult SendDatagrams(const iovec* aDatagrams, unsigned aCount, unsigned& aSent);
     // The socket options change the endpoint's socket for every transport that shares it.
     RtResult SetOption(unsigned int aCommand, void* aArg) override;
     RtResult GetOption(unsigned int aCommand, void* aArg) override;

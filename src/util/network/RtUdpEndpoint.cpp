@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -18,8 +19,12 @@
 #include "util/network/RtUdpEndpointManager.h"
 
 namespace {
-// Shared by every endpoint: all of them run on the network thread, one at a time.
-char s_RecvBuffer[CRtUdpEndpoint::kRecvBufferSize];
+// Shared by every endpoint: all of them run on the network thread, one at a time. Never freed,
+// so that a network thread still reading while the process exits finds it.
+CRtUdpBatchIo& SharedReader() {
+    static CRtUdpBatchIo* reader = new CRtUdpBatchIo;
+    return *reader;
+}
 
 // Datagrams read per readiness report: the timers and posted events of the network thread run
 // between reports even while a flood keeps the socket full.
@@ -80,6 +85,8 @@ RtResult CRtUdpEndpoint::Open(const CRtInetAddr& aLocal) {
     int size = kSocketBufferSize;
     m_Socket.SetOption(SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
     m_Socket.SetOption(SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+    // A run of one peer's datagrams then comes in one read.
+    CRtUdpBatchIo::EnableCoalescing(m_Socket.GetHandle());
 
     RtResult rv = m_pReactor->RegisterHandler(this, READ_MASK);
     if (RT_FAILED(rv)) {
@@ -176,7 +183,7 @@ void CRtUdpEndpoint::Close() {
     for (auto& entry : transports) entry.second->DetachEndpoint();
 }
 
-void CRtUdpEndpoint::Dispatch(const CRtInetAddr& aFrom, unsigned aLength) {
+void CRtUdpEndpoint::Dispatch(const CRtInetAddr& aFrom, const char* aData, unsigned aLength) {
     CRtPairIpPort key(aFrom);
     auto found = m_Transports.find(key);
     CRtAutoPtr<CRtTransportUdp> pTransport;
@@ -186,18 +193,18 @@ void CRtUdpEndpoint::Dispatch(const CRtInetAddr& aFrom, unsigned aLength) {
         if (!m_pAcceptorSink) return;
         if (m_bListenForRudp) {
             // The echo is all a sync gets until the connect request comes from its address.
-            if (IsRudpOpener(s_RecvBuffer, aLength)) {
+            if (IsRudpOpener(aData, aLength)) {
                 EchoSync(aFrom);
                 return;
             }
-            if (!CRtRudpConnServer::IsConnectRequest(s_RecvBuffer, aLength)) return;
+            if (!CRtRudpConnServer::IsConnectRequest(aData, aLength)) return;
         }
         pTransport = new CRtTransportUdp(m_pReactor, this, aFrom, 1);
         m_Transports.emplace(key, pTransport);
         // A sink that opens the transport during the call receives this datagram too.
         m_pAcceptorSink->OnConnectIndication(RT_OK, pTransport.Get(), m_pAcceptor);
     }
-    pTransport->OnReceiveCallback(s_RecvBuffer, aLength);
+    pTransport->OnReceiveCallback(aData, aLength);
 }
 
 void CRtUdpEndpoint::EchoSync(const CRtInetAddr& aTo) {
@@ -208,24 +215,37 @@ void CRtUdpEndpoint::EchoSync(const CRtInetAddr& aTo) {
 }
 
 int CRtUdpEndpoint::OnInput(int /*aFd*/) {
+    CRtUdpBatchIo& reader = SharedReader();
     CRtInetAddr from;
+    sockaddr_in fromAddr;
     // A callback may close the endpoint: then the loop ends with the socket.
-    for (int read = 0; read < kMaxDatagramsPerReport && m_Socket.GetHandle() != RT_INVALID_HANDLE;
-         ++read) {
-        int received = m_Socket.RecvFrom(s_RecvBuffer, sizeof(s_RecvBuffer), from);
-        if (received < 1) {
+    for (int read = 0;
+         read < kMaxDatagramsPerReport && m_Socket.GetHandle() != RT_INVALID_HANDLE;) {
+        const int received = reader.Receive(m_Socket.GetHandle(), kRecvBufferSize);
+        if (received < 0) {
             // The error need not concern any one peer: it is logged, and transports are kept.
-            if (received < 0 && errno != EAGAIN) {
-                RT_WARNING_TRACE("CRtUdpEndpoint::OnInput, RecvFrom() failed! ip="
-                                 << from.GetIpDisplayName() << " port=" << from.GetPort()
-                                 << " nRecv=" << received
-                                 << " err=" << RtGetSystemErrorInfo(errno));
+            if (errno != EAGAIN) {
+                RT_WARNING_TRACE("CRtUdpEndpoint::OnInput, RecvFrom() failed! fd="
+                                 << m_Socket.GetHandle() << " err=" << RtGetSystemErrorInfo(errno));
             }
             break;
         }
-        Dispatch(from, static_cast<unsigned>(received));
+        for (int i = 0; i < received && m_Socket.GetHandle() != RT_INVALID_HANDLE; ++i) {
+            unsigned length = 0;
+            const char* data = reader.Datagram(static_cast<unsigned>(i), length, fromAddr);
+            from.SetSockAddr(fromAddr);
+            Dispatch(from, data, length);
+        }
+        read += std::max(received, 1);
+        if (reader.GetReadCount() < CRtUdpBatchIo::kBatch) break;  // nothing more waits
     }
     return 0;
+}
+
+int CRtUdpEndpoint::SendDatagramsTo(const iovec* aDatagrams, unsigned aCount,
+                                    const CRtInetAddr& aPeer) {
+    return m_Sender.SendTo(m_Socket.GetHandle(), aDatagrams, aCount, aPeer.GetPtr(),
+                           static_cast<socklen_t>(aPeer.GetSize()));
 }
 
 int CRtUdpEndpoint::OnClose(int aFd, MASK aMask) {

@@ -11,17 +11,18 @@
 #include "util/h/RtReferenceControl.h"
 #include "util/h/RtUtilTemplates.h"
 #include "util/network/RtPairIpPort.h"
+#include "util/network/RtUdpBatchIo.h"
 
 class CRtTransportUdp;
 class CRtUdpEndpointManager;
 class IRtReactor;
 
 // One UDP socket per local address, shared by the UDP transports to every peer of that address.
-// It reads up to 256 datagrams on each readiness report and hands each datagram to its peer's
-// transport; while it listens, a datagram from a new peer makes a transport for the acceptor.
-// Datagrams are untrusted: one from a peer without a transport creates nothing unless the
-// endpoint listens, and with the reliable-UDP flag only a connect request does: the endpoint
-// answers the two-byte opener itself.
+// It reads up to 256 datagrams on each readiness report, many per system call, and hands each
+// datagram to its peer's transport in the order the socket had them; while it listens, a datagram
+// from a new peer makes a transport for the acceptor. Datagrams are untrusted: one from a peer
+// without a transport creates nothing unless the endpoint listens, and with the reliable-UDP flag
+// only a connect request does: the endpoint answers the two-byte opener itself.
 //
 // Lives on the network thread; every call and callback happens there. Its table keeps one
 // reference to each of its transports; the manager's table keeps the one to the endpoint.
@@ -47,6 +48,10 @@ public:
     void RemoveTransport(const CRtInetAddr& aPeer);
     void Close();
 
+    // Sends the datagrams to aPeer in as few system calls as the socket allows; how many went,
+    // or -1 with errno when none did (EAGAIN: the socket is full).
+    int SendDatagramsTo(const iovec* aDatagrams, unsigned aCount, const CRtInetAddr& aPeer);
+
     int GetHandle() const override { return m_Socket.GetHandle(); }
     const CRtSocketDgram& GetSocket() const { return m_Socket; }
     const CRtInetAddr& GetLocalAddr() const { return m_addrLocal; }
@@ -61,7 +66,7 @@ private:
     typedef std::unordered_map<CRtPairIpPort, CRtAutoPtr<CRtTransportUdp>, CRtPairIpPort::Hasher>
         TransportTable;
 
-    void Dispatch(const CRtInetAddr& aFrom, unsigned aLength);
+    void Dispatch(const CRtInetAddr& aFrom, const char* aData, unsigned aLength);
     void EchoSync(const CRtInetAddr& aTo);
     RtResult CloseAfterFailedOpen(RtResult aResult);
 
@@ -73,6 +78,7 @@ private:
     CRtSocketDgram m_Socket;
     CRtInetAddr m_addrLocal;
     TransportTable m_Transports;
+    CRtUdpBatchIo m_Sender;
 };
 
 #endif

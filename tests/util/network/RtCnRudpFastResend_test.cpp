@@ -249,6 +249,30 @@ TEST_F(FastResend, TheAnswersToATrickleGoOnceAloneAndRideOnTheNextTwoAnswers) {
     });
 }
 
+TEST_F(FastResend, RepeatsThatCannotGoLeaveNoDatagramWithoutAnswersBehind) {
+    OnNetwork([&] {
+        uint32_t room = 1 << 20;
+        pair.a->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &room);
+        // Every other one of 300 arrives: 150 ranges, more than a repeat may take.
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(0, Send(pair.a, Bytes(600, i)));
+        std::deque<std::string> sent = Take(*pair.wireA.Get());
+        ASSERT_EQ(300u, sent.size());
+        std::deque<std::string> odd;
+        for (size_t i = 1; i < sent.size(); i += 2) odd.push_back(sent[i]);
+        Arrive(pair.b, odd);
+        std::deque<std::string> answers;
+        for (int build = 0; build < 4; ++build)
+            for (const std::string& datagram : AcksOfB()) answers.push_back(datagram);
+        ASSERT_FALSE(answers.empty());
+        EXPECT_EQ(150u, Acknowledged(answers.front()).size());
+        // A datagram shorter than three bytes is one the peer drops unread.
+        for (const std::string& datagram : answers) {
+            EXPECT_GE(datagram.size(), 3u);
+            EXPECT_FALSE(Acknowledged(datagram).empty());
+        }
+    });
+}
+
 TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOneIsAcknowledged) {
     const long long kRoundTripUs = 300;
     OnNetwork([&] {

@@ -79,6 +79,7 @@ public:
                                     static_cast<unsigned char>(m.channel));
             if (rv == RT_ERROR_PARTIAL_DATA) return;
             if (rv != RT_OK) {
+                lastSendError = rv;
                 ++sendErrors;
                 return;
             }
@@ -94,6 +95,7 @@ public:
     std::atomic<size_t> sent{0};
     std::atomic<int> sendReady{0};
     std::atomic<int> sendErrors{0};
+    std::atomic<int> lastSendError{0};
     std::atomic<int> disconnectReason{0};
 
 private:
@@ -184,7 +186,9 @@ TEST_P(RtRudpLossyRelay, TenThousandOrderedMessagesArriveWholeInOrderAndOnce) {
     EXPECT_TRUE(arrived) << "sent " << client.sent << " of " << sent.messages.size()
                          << ", ordered arrived " << expected.orderedReceived;
     EXPECT_EQ("", server.Error());
-    EXPECT_EQ(0, client.sendErrors.load());
+    EXPECT_EQ(0, client.sendErrors.load())
+        << "last error " << client.lastSendError.load() << ", disconnected with "
+        << client.disconnectReason.load();
     EXPECT_EQ(1, server.indications.load());
     EXPECT_GT(client.sendReady.load(), 0) << "the send buffer filled up and drained again";
 

@@ -10,6 +10,7 @@
 #include "support/NetworkTestUtil.h"
 #include "support/RudpWireTestUtil.h"
 #include "util/network/RtTransportUdp.h"
+#include "util/network/RtUdpBatchIo.h"
 #include "util/network/RtUdpEndpointManager.h"
 
 using namespace nettest;
@@ -27,6 +28,7 @@ public:
         setsockopt(m_Fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
     }
     ~UdpPeer() { close(m_Fd); }
+    int Fd() const { return m_Fd; }
     unsigned short Port() const { return PortOf(m_Fd); }
     CRtInetAddr Addr() const { return CRtInetAddr("127.0.0.1", Port()); }
     void SendTo(unsigned short aPort, const std::string& aBytes) const {
@@ -263,6 +265,69 @@ TEST_F(UdpEndpointTest, LongDatagramIsCutAndEmptyOneIsNotDelivered) {
     a.SendTo(port, "after");
     ASSERT_TRUE(WaitUntil([&] { return sink.Receives() == 2; }));
     EXPECT_EQ(big.substr(0, CRtUdpEndpoint::kRecvBufferSize) + "after", sink.Received());
+}
+
+// Distinct 1,000-byte datagrams "d00", "d01", ... and their gather array.
+struct DatagramRun {
+    explicit DatagramRun(size_t aCount) {
+        for (size_t i = 0; i < aCount; ++i) {
+            std::string d = "d" + std::to_string(100 + i).substr(1);
+            d.resize(1000, static_cast<char>('a' + i % 26));
+            datagrams.push_back(d);
+        }
+        for (std::string& d : datagrams) iov.push_back({&d[0], d.size()});
+    }
+    std::string Joined() const {
+        std::string all;
+        for (const std::string& d : datagrams) all += d;
+        return all;
+    }
+    std::vector<std::string> datagrams;
+    std::vector<iovec> iov;
+};
+
+TEST_F(UdpEndpointTest, ARunOfOnePeersDatagramsComesInOneReadAndIsDeliveredOnceEachInOrder) {
+    UdpPeer a;
+    RecordingSink& sink = NewSink();
+    CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sink);
+    ASSERT_TRUE(ta);
+    const CRtInetAddr local = Get<CRtInetAddr>(ta, RT_OPT_TRANSPORT_LOCAL_ADDR);
+    // The socket takes a run as one read: fewer system calls for a burst.
+    int coalescing = 0;
+    socklen_t length = sizeof(coalescing);
+    ASSERT_EQ(0, getsockopt(Get<int>(ta, RT_OPT_TRANSPORT_HANDLE), IPPROTO_UDP, 104 /* UDP_GRO */,
+                            &coalescing, &length));
+    EXPECT_EQ(1, coalescing);
+    DatagramRun run(100);
+    CRtUdpBatchIo sender;
+    const sockaddr_in to = Loopback(local.GetPort());
+    ASSERT_EQ(100, sender.SendTo(a.Fd(), run.iov.data(), 100,
+                                 reinterpret_cast<const sockaddr*>(&to), sizeof(to)));
+    ASSERT_TRUE(WaitUntil([&] { return sink.Receives() >= 100; }));
+    EXPECT_EQ(100, sink.Receives());
+    EXPECT_EQ(run.Joined(), sink.Received());
+}
+
+TEST_F(UdpEndpointTest, SendDatagramsHandsARunToTheSocketAndThePeerGetsEachOnceInOrder) {
+    UdpPeer a;
+    RecordingSink& sink = NewSink();
+    CRtTransportUdp* ta = Connect(a.Addr(), nullptr, &sink);
+    ASSERT_TRUE(ta);
+    DatagramRun run(70);
+    unsigned sent = 0;
+    int rv = -1;
+    OnNetwork([&] { rv = ta->SendDatagrams(run.iov.data(), 70, sent); });
+    EXPECT_EQ(RT_OK, rv);
+    EXPECT_EQ(70u, sent);
+    for (const std::string& expected : run.datagrams) ASSERT_EQ(expected, a.Recv());
+    EXPECT_EQ("<none>", a.Recv());
+
+    OnNetwork([&] { rv = ta->SendDatagrams(run.iov.data(), 0, sent); });
+    EXPECT_EQ(RT_OK, rv);
+    OnNetwork([&] { ta->Disconnect(0); });
+    OnNetwork([&] { rv = ta->SendDatagrams(run.iov.data(), 1, sent); });
+    EXPECT_EQ(RT_ERROR_NOT_INITIALIZED, rv);
+    EXPECT_EQ(0u, sent);
 }
 
 TEST_F(UdpEndpointTest, SendResultsTable) {
