@@ -705,8 +705,12 @@ void CRtRudpConn::DropReadPackets(CRtRudpPacketPool* aPool) {
 }
 
 bool CRtRudpConn::WasSent(unsigned short aNumber) const {
-    // Everything sent lies less than the number span behind the next number.
-    return static_cast<unsigned short>(m_wNextMessageNumber - 1 - aNumber) < kMaxNumberSpan;
+    // Everything outstanding lies less than the number span behind the next number, but an
+    // acknowledgement may come from further back: the peer answers again each late copy of a
+    // packet resent, and while the span is full the oldest such answers fall outside it. Such an
+    // answer frees nothing, yet refusing it would lose the fresh ones in its datagram and stall
+    // the window. Only a number in the half ahead was never sent.
+    return static_cast<unsigned short>(m_wNextMessageNumber - 1 - aNumber) < kHalfNumberSpace;
 }
 
 bool CRtRudpConn::FitsConnection(const RtRudpPacket* aPacket) const {

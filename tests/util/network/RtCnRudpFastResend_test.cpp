@@ -332,3 +332,41 @@ TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARo
             << "resent after " << pair.Now() - copiedAt << ", not after the path fell silent";
     });
 }
+
+// While the number span is full, the peer's answer to a late copy of the oldest packet can come
+// from further back than the span: passing over it must not cost the fresh answers riding with
+// it, or under jitter each such datagram stalls the window until those packets are resent. A
+// number in the half ahead was never sent, and its datagram is still refused whole.
+TEST(FastResendNumberSpan, AnAnswerFromBeyondTheSpanDoesNotCostTheFreshOnesBesideIt) {
+    struct Case {
+        const char* name;
+        int offset;  // of the extra acknowledged number from the one outstanding
+        bool freed;
+    };
+    const Case cases[] = {
+        {"answered long ago, just beyond the span", -16384, true},
+        {"answered long ago, far behind", -32767, true},
+        {"never sent, just ahead", 1, false},
+        {"never sent, far ahead", 32768, false},
+    };
+    for (const Case& c : cases) {
+        Pair fresh;
+        OnNetwork([&] {
+            ASSERT_EQ(0, Send(fresh.a, "m0"));
+            std::deque<std::string> sent;
+            sent.swap(fresh.wireA.Get()->sent);
+            ASSERT_EQ(1u, sent.size());
+            Decoded decoded;
+            Decode(sent.front(), decoded);
+            ASSERT_EQ(1u, decoded.packets.size());
+            const unsigned number = decoded.packets[0]->m_messageNumber;
+            const unsigned extra = static_cast<unsigned short>(number + c.offset);
+            ASSERT_NE(0u, fresh.a->GetSendBufferInUse());
+
+            fresh.Advance(1000);
+            const unsigned low = std::min(extra, number), high = std::max(extra, number);
+            Pair::Inject(fresh.a, EncodeAcks({{low, low}, {high, high}}));
+            EXPECT_EQ(c.freed, fresh.a->GetSendBufferInUse() == 0u) << c.name;
+        });
+    }
+}
