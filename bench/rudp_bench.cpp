@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -32,7 +33,14 @@ using benchnet::OnNetwork;
 namespace {
 
 const size_t kMessageBytes = 1024;
-const size_t kBytesPerRun = 16u * 1024 * 1024;
+// A run moves at least this much and at least kWindowsPerRun send buffers.
+const size_t kMinBytesPerRun = 16u * 1024 * 1024;
+// The rate is timed between the first kUntimedWindows send buffers delivered and the last
+// kUntimedWindows: filling the window from a standing start and draining it at the end take
+// a round trip or more each, which under 0-60 ms of delay is most of a run of two windows. Such
+// a run measures the start, not the rate the connection keeps.
+const size_t kWindowsPerRun = 20;
+const size_t kUntimedWindows = 2;
 
 double CpuSeconds() {
     rusage usage;
@@ -74,18 +82,19 @@ public:
                                [&] { return m_Client.Get() && m_Server.Get(); });
     }
 
-    // Moves aBytes and returns the seconds it took; negative when it did not finish in time.
-    double Run(size_t aBytes) {
+    // Moves aBytes and returns the seconds between the delivery of the first aUntimedBytes and
+    // that of all but the last aUntimedBytes; negative when it did not finish in time.
+    double Run(size_t aBytes, size_t aUntimedBytes) {
         m_Received = 0;
+        m_TimedFrom = aUntimedBytes;
+        m_TimedTo = aBytes - aUntimedBytes;
+        m_Total = aBytes;
         m_ToSend = aBytes;
-        const auto start = std::chrono::steady_clock::now();
         OnNetwork([&] { Pump(); });
         std::unique_lock<std::mutex> lock(m_Mutex);
         const bool done = m_Cond.wait_for(lock, std::chrono::seconds(120),
                                           [&] { return m_Received.load() >= aBytes; });
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return done ? seconds : -1;
+        return done ? std::chrono::duration<double>(m_TimedEnd - m_TimedStart).count() : -1;
     }
 
     void OnConnectIndication(int aReason, IRtTransport* aTrpt,
@@ -102,7 +111,12 @@ public:
         m_Cond.notify_all();
     }
     void OnReceive(CRtMessageBlock& aData, IRtTransport*, CRtTransportParameter*) override {
-        if (m_Received.fetch_add(aData.GetChainedLength()) + aData.GetChainedLength() >= m_ToSend) {
+        const size_t before = m_Received.fetch_add(aData.GetChainedLength());
+        const size_t after = before + aData.GetChainedLength();
+        if (before < m_TimedFrom && after >= m_TimedFrom)
+            m_TimedStart = std::chrono::steady_clock::now();
+        if (before < m_TimedTo && after >= m_TimedTo) m_TimedEnd = std::chrono::steady_clock::now();
+        if (after >= m_Total) {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Cond.notify_all();
         }
@@ -130,6 +144,13 @@ private:
     std::condition_variable m_Cond;
     std::atomic<size_t> m_Received{0};
     size_t m_ToSend = 0;
+    // Set before the run starts. The times are written on the network thread by deliveries that
+    // come before the last one, whose count the waiting thread reads before it reads them.
+    size_t m_Total = 0;
+    size_t m_TimedFrom = 0;
+    size_t m_TimedTo = 0;
+    std::chrono::steady_clock::time_point m_TimedStart;
+    std::chrono::steady_clock::time_point m_TimedEnd;
 };
 
 void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
@@ -154,17 +175,20 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
         aState.SkipWithError("connect");
         return;
     }
+    const size_t bytesPerRun = std::max(kMinBytesPerRun, kWindowsPerRun * sendBuffer);
+    const size_t untimedBytes = kUntimedWindows * sendBuffer;
+    const size_t timedBytes = bytesPerRun - 2 * untimedBytes;
     double rudpSeconds = 0, tcpSeconds = 0, rudpCpu = 0;
     uint64_t datagrams = 0, fromClient = 0;
     for (auto _ : aState) {
         const double cpuBefore = CpuSeconds();
         const uint64_t forwardedBefore = relay.GetForwarded() + relay.GetDropped();
         const uint64_t fromClientBefore = relay.GetArrivedFromClient();
-        const double r = rudp.Run(kBytesPerRun);
+        const double r = rudp.Run(bytesPerRun, untimedBytes);
         rudpCpu += CpuSeconds() - cpuBefore;
         datagrams += relay.GetForwarded() + relay.GetDropped() - forwardedBefore;
         fromClient += relay.GetArrivedFromClient() - fromClientBefore;
-        const double t = tcp.Run(kBytesPerRun);
+        const double t = tcp.Run(bytesPerRun, untimedBytes);
         if (r < 0 || t < 0) {
             aState.SkipWithError("timed out");
             return;
@@ -172,28 +196,30 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
         rudpSeconds += r;
         tcpSeconds += t;
     }
-    const double megabytes = static_cast<double>(kBytesPerRun) * aState.iterations() / 1e6;
-    aState.counters["rudp_MBps"] = megabytes / rudpSeconds;
+    const double timedMegabytes = static_cast<double>(timedBytes) * aState.iterations() / 1e6;
+    const double megabytes = static_cast<double>(bytesPerRun) * aState.iterations() / 1e6;
+    const double messages = static_cast<double>(bytesPerRun / kMessageBytes) * aState.iterations();
+    aState.counters["rudp_MBps"] = timedMegabytes / rudpSeconds;
     aState.counters["rudp_msgs_per_s"] =
-        static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations() / rudpSeconds;
-    aState.counters["lenpkg_tcp_MBps"] = megabytes / tcpSeconds;
+        static_cast<double>(timedBytes / kMessageBytes) * aState.iterations() / rudpSeconds;
+    aState.counters["lenpkg_tcp_MBps"] = timedMegabytes / tcpSeconds;
     aState.counters["rudp_to_tcp"] = tcpSeconds / rudpSeconds;
+    // Of the whole run, start and end included.
     aState.counters["rudp_cpu_ms_per_MB"] = rudpCpu * 1000 / megabytes;
     // Data, resends and acknowledgements both ways: what a message costs the path.
-    aState.counters["datagrams_per_msg"] =
-        static_cast<double>(datagrams) /
-        (static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations());
+    aState.counters["datagrams_per_msg"] = static_cast<double>(datagrams) / messages;
     // The sender's datagrams each carry one message: what lies above 1 was sent again.
-    aState.counters["sent_per_msg"] =
-        static_cast<double>(fromClient) /
-        (static_cast<double>(kBytesPerRun / kMessageBytes) * aState.iterations());
+    aState.counters["sent_per_msg"] = static_cast<double>(fromClient) / messages;
     relay.Stop();
 }
 
 // Arguments: the loss in percent, the longest delay in milliseconds, the send buffer in KiB.
 // With 0-60 ms of delay a round trip takes 60 ms on average, so 256 KiB in flight cannot move
 // more than about 4.4 MB/s whatever the protocol does; the 8 MiB pair shows whether late
-// datagrams cost more than that.
+// datagrams cost more than that. Its runs are 160 MiB, so that the timed middle is a steady
+// rate and not the start. There the number span bounds it too: with 16,384 messages of 1 KiB
+// outstanding at most, and the last-answered of them out for nearly the longest round trip,
+// 120 ms, that is about 140-160 MB/s whatever the rate without delay.
 BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
     ->Args({0, 0, 256})
     ->Args({5, 0, 256})
