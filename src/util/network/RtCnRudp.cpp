@@ -44,6 +44,14 @@ const unsigned kMaxRepeatedAckRanges = 128;
 // least this many packets: a trickle of datagrams, one or two per reactor turn, would otherwise
 // be answered three times each, while the loss of one such answer costs a resend or two.
 const unsigned kMinAcksRepeatedAlone = 16;
+// A repeat goes only while it lies less than this far behind the newest number received: peers
+// of an older rule drop a datagram that acknowledges a number more than the number span behind
+// their next one, and the rest of the span is left for what is still on their way. Not much
+// less: under reordering the packets that came last lie furthest behind, and they are what
+// holds the span full, so the earliest of their answers to arrive sets the rate.
+const unsigned kMaxRepeatBehind = kMaxNumberSpan / 4 * 3;
+// An acknowledgement section keeps this much of its room for the count and one more range.
+const int kAckSectionReserveBits = 17 + 1 + 32;
 // Datagrams built before they go to the UDP transport together: a run of this many datagrams of
 // one size is what the kernel takes as one buffer.
 const unsigned kDatagramsPerBatch = 64;
@@ -51,6 +59,11 @@ const unsigned kDatagramsPerBatch = 64;
 const unsigned kLoggedDrops = 16;
 // A received fragment of an unreliable message is kept this long for the rest of it.
 const long long kUnreliableFragmentAgeUs = 10000000;
+
+// The bits one range takes in an acknowledgement section.
+int AckRangeBits(const RangeNode<unsigned short>& aRange) {
+    return aRange.m_lowest == aRange.m_highest ? 17 : 33;
+}
 
 bool IsReliableKind(int aReliability) { return CRtRudpPacketCoder::IsReliable(aReliability); }
 
@@ -561,21 +574,29 @@ int CRtRudpConn::GenerateDatagram(BitStream& aStream, long long aNow, int aWithR
 
 bool CRtRudpConn::WriteAcks(BitStream& aStream, int aMaxBits) {
     const RangeList<unsigned short> fresh = m_AckList;
-    for (RangeList<unsigned short>& repeat : m_AckRepeat) {
-        if (m_AckList.Size() + repeat.Size() > kMaxRepeatedAckRanges) continue;
+    // Repeats are added while the whole list surely fits the datagram, so that none of them is
+    // left owed: each adds at most one range, and merging only saves bits.
+    const int room = aMaxBits - 1 - kAckSectionReserveBits;
+    int bits = 0;
+    for (const RangeNode<unsigned short>& range : m_AckList) bits += AckRangeBits(range);
+    unsigned ranges = m_AckList.Size();
+    // The newest section first: its numbers were answered the fewest times. What does not fit
+    // is not repeated, and the rest still is: a repeat of all or nothing leaves a list split by
+    // reordering with each late packet answered once.
+    for (const RangeList<unsigned short>& repeat : m_AckRepeat) {
         for (const RangeNode<unsigned short>& range : repeat) {
-            // The peer drops a datagram that acknowledges a number it sent too long ago: a
-            // repeat stays well behind the newest number received, leaving the peer that much
-            // room for what is still on its way.
+            if (ranges >= kMaxRepeatedAckRanges || bits + AckRangeBits(range) > room) break;
             const unsigned behind = static_cast<unsigned short>(
                 m_Window.GetBase() + m_Window.GetSize() - range.m_lowest);
-            if (behind >= kMaxNumberSpan / 4 && behind < kHalfNumberSpace) continue;
+            if (behind >= kMaxRepeatBehind && behind < kHalfNumberSpace) continue;
             for (unsigned number = range.m_lowest; number <= range.m_highest; ++number)
                 m_AckList.Insert(static_cast<unsigned short>(number));
+            bits += AckRangeBits(range);
+            ++ranges;
         }
     }
-    // Repeats too far behind, or too many, may leave nothing to write: no section then, where
-    // one without ranges would make a datagram of a byte that the peer drops.
+    // Repeats too far behind may leave nothing to write: no section then, where one without
+    // ranges would make a datagram of a byte that the peer drops.
     const bool any = m_AckList.Size() > 0;
     if (any) {
         aStream.Write1();

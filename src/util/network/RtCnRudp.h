@@ -187,11 +187,12 @@ private:
     // progress again. A path that slows down all at once so costs a few rounds of resends
     // rather than one per floor of the resend time.
     void BackOffResendTime(long long aNow);
-    // Writes the acknowledgements owed, and again those of the last kAckRepeats sections: a
-    // lost datagram of acknowledgements otherwise has the peer resend every packet it covered,
-    // which on a path that loses one datagram in five is a fifth of all it sends again. The
-    // peer finds a repeated number no longer outstanding and passes over it. False when there
-    // was nothing to write, and then no section is.
+    // Writes the acknowledgements owed, and again, as many as fit, those of the last kAckRepeats
+    // sections: a lost datagram of acknowledgements otherwise has the peer resend every packet
+    // it covered, which on a path that loses one datagram in five is a fifth of all it sends
+    // again, and under reordering the earliest of three answers frees a packet sooner than one.
+    // The peer finds a repeated number no longer outstanding and passes over it. False when
+    // there was nothing to write, and then no section is.
     bool WriteAcks(BitStream& aStream, int aMaxBits);
     // Acknowledgements owed, or enough still to repeat. Those repeats go out even when nothing
     // new came: the last datagram of acknowledgements of a burst that filled the peer's send

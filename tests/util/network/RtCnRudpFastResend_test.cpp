@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,63 @@ TEST_F(FastResend, RepeatsThatCannotGoLeaveNoDatagramWithoutAnswersBehind) {
         }
     });
 }
+
+// Reordering splits the receiver's list into a range per packet, and the packets that came last
+// lie far behind the newest number; their answers are repeated all the same, as much as fits.
+struct RepeatCase {
+    const char* name;
+    unsigned sent;
+    std::vector<unsigned> first;   // indices of the messages that arrive before the first answer
+    std::vector<unsigned> second;  // and before the second
+    bool repeated;                 // the oldest of the first answer is in the second
+};
+
+void PrintTo(const RepeatCase& aCase, std::ostream* aOut) { *aOut << aCase.name; }
+
+class RepeatsOfASplitList : public FastResend, public testing::WithParamInterface<RepeatCase> {};
+
+std::vector<unsigned> EveryOther(unsigned aFrom, unsigned aTo) {
+    std::vector<unsigned> indices;
+    for (unsigned i = aFrom; i < aTo; i += 2) indices.push_back(i);
+    return indices;
+}
+
+TEST_P(RepeatsOfASplitList, TheNextAnswerRepeatsTheOldestOfTheLastOneUnlessItIsTooFarBehind) {
+    const RepeatCase& c = GetParam();
+    OnNetwork([&] {
+        uint32_t room = 1 << 24;
+        pair.a->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &room);
+        for (unsigned i = 0; i < c.sent; ++i) ASSERT_EQ(0, Send(pair.a, Bytes(8, i)));
+        const std::deque<std::string> sent = Take(*pair.wireA.Get());
+        ASSERT_EQ(c.sent, sent.size());
+        for (unsigned index : c.first) Pair::Inject(pair.b, sent[index]);
+        const std::deque<std::string> firstAcks = AcksOfB();
+        ASSERT_FALSE(firstAcks.empty());
+        const std::vector<unsigned> first = Acknowledged(firstAcks.front());
+        ASSERT_EQ(c.first.size(), first.size());
+        const unsigned oldest = first.front();
+        for (unsigned index : c.second) Pair::Inject(pair.b, sent[index]);
+        const std::deque<std::string> secondAcks = AcksOfB();
+        ASSERT_FALSE(secondAcks.empty());
+        const std::vector<unsigned> second = Acknowledged(secondAcks.front());
+        EXPECT_EQ(c.repeated, std::find(second.begin(), second.end(), oldest) != second.end());
+        if (c.repeated) {
+            EXPECT_GT(second.size(), c.second.size());
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FastResend, RepeatsOfASplitList,
+    testing::Values(
+        // 100 single ranges, then 60 new: all of them would take more than a repeat may.
+        RepeatCase{"MoreRangesThanAllTheRepeatsMayTake", 320, EveryOther(0, 200),
+                   EveryOther(200, 320), true},
+        // The one that came last lies 5,000 numbers behind the newest.
+        RepeatCase{"ALatePacketFarBehindTheNewest", 5002, {5000, 0}, {5001}, true},
+        // 13,000 behind: a peer of the older rule might take the whole datagram for unsent.
+        RepeatCase{"ALatePacketTooFarBehindTheNewest", 13002, {13000, 0}, {13001}, false}),
+    [](const testing::TestParamInfo<RepeatCase>& aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOneIsAcknowledged) {
     const long long kRoundTripUs = 300;
