@@ -44,12 +44,12 @@ const unsigned kMaxRepeatedAckRanges = 128;
 // least this many packets: a trickle of datagrams, one or two per reactor turn, would otherwise
 // be answered three times each, while the loss of one such answer costs a resend or two.
 const unsigned kMinAcksRepeatedAlone = 16;
-// A repeat goes only while it lies less than this far behind the newest number received: peers
-// of an older rule drop a datagram that acknowledges a number more than the number span behind
-// their next one, and the rest of the span is left for what is still on their way. Not much
-// less: under reordering the packets that came last lie furthest behind, and they are what
-// holds the span full, so the earliest of their answers to arrive sets the rate.
-const unsigned kMaxRepeatBehind = kMaxNumberSpan / 4 * 3;
+// A repeat goes only while it lies less than this far behind the newest number received: a peer
+// may drop a datagram that acknowledges a number more than the number span behind its next one,
+// and the rest of the span is left for what is still on its way. Under reordering the packets
+// that came last lie furthest behind, so a longer reach would answer them more often, but
+// against such a peer with many packets in flight it would cost whole datagrams of answers.
+const unsigned kMaxRepeatBehind = kMaxNumberSpan / 4;
 // An acknowledgement section keeps this much of its room for the count and one more range.
 const int kAckSectionReserveBits = 17 + 1 + 32;
 // Datagrams built before they go to the UDP transport together: a run of this many datagrams of

@@ -271,7 +271,11 @@ TEST_F(TelephoneE2E, TelephoneServerPhonesAndSessionDataGoThroughTheServer) {
         a.Run([&] { tcs = a.conf->GetTCSPortID(); });
         return tcs == server.TelephoneServerID();
     }));
-    EXPECT_EQ(a.sessionSink.Events().back(), "Resource(1)");
+    // The audio data connection reports its channel on its own time, before or after this.
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> events = a.sessionSink.Events();
+        return std::count(events.begin(), events.end(), "Resource(1)") == 1;
+    }));
     a.Run([&] { EXPECT_EQ(a.conf->Send2TCSData(sizeof(data), data), 0); });
     EXPECT_TRUE(WaitUntil([&] {
         return a.sink.Count("TCSData(" + std::string(reinterpret_cast<char*>(data), 5) + ")") == 1;

@@ -325,10 +325,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 100 single ranges, then 60 new: all of them would take more than a repeat may.
         RepeatCase{"MoreRangesThanAllTheRepeatsMayTake", 320, EveryOther(0, 200),
                    EveryOther(200, 320), true},
-        // The one that came last lies 5,000 numbers behind the newest.
-        RepeatCase{"ALatePacketFarBehindTheNewest", 5002, {5000, 0}, {5001}, true},
-        // 13,000 behind: a peer of the older rule might take the whole datagram for unsent.
-        RepeatCase{"ALatePacketTooFarBehindTheNewest", 13002, {13000, 0}, {13001}, false}),
+        // The one that came last lies 3,000 numbers behind the newest.
+        RepeatCase{"ALatePacketFarBehindTheNewest", 3002, {3000, 0}, {3001}, true},
+        // 5,000 behind: a peer with many more in flight might take the whole datagram for
+        // unsent.
+        RepeatCase{"ALatePacketTooFarBehindTheNewest", 5002, {5000, 0}, {5001}, false}),
     [](const testing::TestParamInfo<RepeatCase>& aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOneIsAcknowledged) {
