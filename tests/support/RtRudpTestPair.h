@@ -236,6 +236,18 @@ inline void Decode(const std::string& aDatagram, Decoded& aOut) {
     }
 }
 
+// The payloads of the data packets in the datagrams, in order.
+inline std::vector<std::string> Payloads(const std::deque<std::string>& aDatagrams) {
+    std::vector<std::string> payloads;
+    for (const std::string& datagram : aDatagrams) {
+        Decoded decoded;
+        Decode(datagram, decoded);
+        for (RtRudpPacket* packet : decoded.packets)
+            if (packet->m_pData) payloads.push_back(packet->m_pData->FlattenChained());
+    }
+    return payloads;
+}
+
 // A datagram of the given packets, without acknowledgements.
 inline std::string Encode(const std::vector<RtRudpPacket*>& aPackets) {
     BitStream out;

@@ -14,18 +14,6 @@ using nettest::OnNetwork;
 
 namespace {
 
-// The payloads of the data packets in the datagrams, in order.
-std::vector<std::string> Payloads(const std::deque<std::string>& aDatagrams) {
-    std::vector<std::string> payloads;
-    for (const std::string& datagram : aDatagrams) {
-        Decoded decoded;
-        Decode(datagram, decoded);
-        for (RtRudpPacket* packet : decoded.packets)
-            if (packet->m_pData) payloads.push_back(packet->m_pData->FlattenChained());
-    }
-    return payloads;
-}
-
 // Sends its replies on the connection from inside the callback and notes what the wire held
 // meanwhile.
 class ReplyingSink : public Sink {

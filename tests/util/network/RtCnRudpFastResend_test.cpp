@@ -19,18 +19,6 @@ using nettest::OnNetwork;
 
 namespace {
 
-// The payloads of the data packets in the datagrams, in order.
-std::vector<std::string> Payloads(const std::deque<std::string>& aDatagrams) {
-    std::vector<std::string> payloads;
-    for (const std::string& datagram : aDatagrams) {
-        Decoded decoded;
-        Decode(datagram, decoded);
-        for (RtRudpPacket* packet : decoded.packets)
-            if (packet->m_pData) payloads.push_back(packet->m_pData->FlattenChained());
-    }
-    return payloads;
-}
-
 // The message numbers the datagram acknowledges.
 std::vector<unsigned> Acknowledged(const std::string& aDatagram) {
     BitStream in(reinterpret_cast<unsigned char*>(const_cast<char*>(aDatagram.data())),
