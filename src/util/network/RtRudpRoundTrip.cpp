@@ -13,6 +13,9 @@ void CRtRudpRoundTrip::Seed(long long aUs) {
     m_llSmoothedUs = ClampRoundTrip(aUs);
     m_llDeviationUs = m_llSmoothedUs / 2;
     m_llPeakUs = m_llSmoothedUs;
+    m_llLatePeakUs = 0;
+    m_llLastLatePeakUs = 0;
+    m_llLatePeriodStartUs = 0;
     m_llShortestUs = m_llSmoothedUs;
     m_bMeasured = false;
 }
@@ -36,11 +39,25 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
     m_llPeakUs = std::max(sample, m_llPeakUs - (gap + kPeakMemory - 1) / kPeakMemory);
 }
 
+void CRtRudpRoundTrip::AddLateSample(long long aUs, long long aNowUs) {
+    const long long period = kLateMemoryRoundTrips * m_llSmoothedUs;
+    const long long elapsed = aNowUs - m_llLatePeriodStartUs;
+    // A clock set back starts a period too, so that nothing is held until it catches up.
+    if (elapsed >= period || elapsed < 0) {
+        // After a period with no late packet, the one before it is forgotten as well.
+        m_llLastLatePeakUs = elapsed >= 0 && elapsed < 2 * period ? m_llLatePeakUs : 0;
+        m_llLatePeakUs = 0;
+        m_llLatePeriodStartUs = aNowUs;
+    }
+    m_llLatePeakUs = std::max(m_llLatePeakUs, ClampRoundTrip(aUs));
+}
+
 long long CRtRudpRoundTrip::GetResendTimeUs() const {
     const long long wait = m_llSmoothedUs + std::max(m_llSmoothedUs, 4 * m_llDeviationUs);
     return std::min(std::max(wait, kMinResendUs), kMaxResendUs);
 }
 
 long long CRtRudpRoundTrip::GetOvertakenWaitUs() const {
-    return std::min(std::max(m_llPeakUs, m_llSmoothedUs + 3 * m_llDeviationUs), kMaxResendUs);
+    const long long longest = std::max(m_llPeakUs, GetLatePeakUs());
+    return std::min(std::max(longest, m_llSmoothedUs + 3 * m_llDeviationUs), kMaxResendUs);
 }

@@ -1,11 +1,13 @@
 #ifndef RT_RUDP_ROUND_TRIP_H
 #define RT_RUDP_ROUND_TRIP_H
 
+#include <algorithm>
+
 // The round-trip estimate of one reliable UDP connection, from samples in microseconds: a
 // smoothed round trip and its mean deviation, weighted as TCP weighs them, the longest recent
-// round trip, and the two waits that follow from them. A loopback or LAN round trip is a fraction
-// of a millisecond, so nothing here is rounded to milliseconds or floored at more than the wake-up
-// jitter of the network thread.
+// round trip, the longest recent one of a packet that arrived late, and the two waits that
+// follow from them. A loopback or LAN round trip is a fraction of a millisecond, so nothing here
+// is rounded to milliseconds or floored at more than the wake-up jitter of the network thread.
 //
 // Lives on the network thread with its connection.
 class CRtRudpRoundTrip {
@@ -22,6 +24,12 @@ public:
     // longest round trips are the rarest: a peak that forgets them within a thousand samples
     // takes a few in a hundred late datagrams for lost.
     static constexpr long long kPeakMemory = 8192;
+    // Smoothed round trips for which a late packet's round trip holds the overtaken wait: at
+    // least this many, at most twice. A fast path gives a hundred thousand samples a second, and
+    // between two of a spread's latest packets the peak forgets them, while a path that reorders
+    // keeps doing so. A path that only loses brings few late packets, so its losses are not
+    // waited for any longer.
+    static constexpr long long kLateMemoryRoundTrips = 4;
 
     CRtRudpRoundTrip() { Seed(100000); }
 
@@ -29,6 +37,9 @@ public:
     // with a first sample. The next sample replaces all three.
     void Seed(long long aUs);
     void AddSample(long long aUs);
+    // The round trip of a packet that arrived although one sent after it was answered first,
+    // taken at aNowUs: a path that reorders will bring others as late.
+    void AddLateSample(long long aUs, long long aNowUs);
 
     long long GetSmoothedUs() const { return m_llSmoothedUs; }
     long long GetDeviationUs() const { return m_llDeviationUs; }
@@ -36,6 +47,9 @@ public:
     // kPeakMemory'th of the gap with each sample: a long round trip fades over some kPeakMemory
     // samples.
     long long GetPeakUs() const { return m_llPeakUs; }
+    // The longest late round trip of the last kLateMemoryRoundTrips smoothed round trips or
+    // more; 0 while none came.
+    long long GetLatePeakUs() const { return std::max(m_llLatePeakUs, m_llLastLatePeakUs); }
     // The shortest sample so far, the seed before any: an acknowledgement that comes sooner
     // after a send cannot answer that send.
     long long GetShortestUs() const { return m_llShortestUs; }
@@ -44,17 +58,22 @@ public:
     // go sooner (below); this wait is for those they cannot show, such as the last datagrams of
     // a burst, and must not fire for a round trip that a queue lengthened a little.
     long long GetResendTimeUs() const;
-    // How long a packet that a later one overtook may still be on its way: the longer of the
-    // recent peak and a smoothed round trip with three deviations. A datagram delayed no more
-    // than recent ones were arrives within it, so a late one is not taken for lost; unlike the
-    // resend time it has no floor, since the acknowledgement of the later packet shows the
-    // path is moving.
+    // How long a packet that a later one overtook may still be on its way: the longest of the
+    // recent peak, the recent late peak and a smoothed round trip with three deviations. A
+    // datagram delayed no more than recent ones were arrives within it, so a late one is not
+    // taken for lost; unlike the resend time it has no floor, since the acknowledgement of the
+    // later packet shows the path is moving.
     long long GetOvertakenWaitUs() const;
 
 private:
     long long m_llSmoothedUs;
     long long m_llDeviationUs;
     long long m_llPeakUs;
+    // The longest late round trip of the period that began at m_llLatePeriodStartUs, and of
+    // the one before it.
+    long long m_llLatePeakUs;
+    long long m_llLastLatePeakUs;
+    long long m_llLatePeriodStartUs;
     long long m_llShortestUs;
     bool m_bMeasured;
 };

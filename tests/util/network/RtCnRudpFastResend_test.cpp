@@ -417,3 +417,56 @@ TEST(FastResendNumberSpan, AnAnswerFromBeyondTheSpanDoesNotCostTheFreshOnesBesid
         });
     }
 }
+
+// Each datagram, either way, waits on the wire for a time drawn from a spread, so that they
+// arrive out of order; the sender keeps the path busy, so that hundreds of answers come each
+// millisecond. Once the sender has seen the spread, the late ones of its far end, which arrive,
+// are not sent again.
+TEST_F(FastResend, OverASpreadOfDelaysWhatArrivesLateIsNotSentAgain) {
+    const long long kStepUs = 100;
+    const int kMessagesPerStep = 20;
+    const int kMessages = 200000;  // a second of sending
+    const int kSeenTheSpread = 160000;
+    const long long kSpreadUs = 30000;
+    OnNetwork([&] {
+        uint32_t unlimited = 64u << 20;
+        ASSERT_EQ(0, pair.a->SetOption(RT_OPT_TRANSPORT_MAX_SEND_BUFFER, &unlimited));
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<long long> delay(0, kSpreadUs);
+        // By due time, then by the order of sending: the datagram, and whether it goes to b.
+        std::multimap<std::pair<long long, long long>, std::pair<std::string, bool>> onTheWire;
+        long long order = 0;
+        size_t sentByA = 0;
+        auto put = [&](const std::deque<std::string>& aDatagrams, bool aTowardsB) {
+            if (aTowardsB) sentByA += Payloads(aDatagrams).size();
+            for (const std::string& datagram : aDatagrams)
+                onTheWire.emplace(std::make_pair(pair.Now() + delay(rng), ++order),
+                                  std::make_pair(datagram, aTowardsB));
+        };
+        int queued = 0;
+        size_t sentBeforeTheLast = 0;
+        for (int step = 0; queued < kMessages || !onTheWire.empty(); ++step) {
+            ASSERT_LT(step, 100000) << "still moving after 10 s";
+            if (queued == kSeenTheSpread) sentBeforeTheLast = sentByA;
+            for (int i = 0; i < kMessagesPerStep && queued < kMessages; ++i)
+                ASSERT_EQ(0, Send(pair.a, "m" + std::to_string(queued++)));
+            pair.a->RunSendCycle(pair.Now());
+            put(Take(*pair.wireA.Get()), true);
+            pair.Advance(kStepUs);
+            while (!onTheWire.empty() && onTheWire.begin()->first.first <= pair.Now()) {
+                const std::pair<std::string, bool> due = onTheWire.begin()->second;
+                onTheWire.erase(onTheWire.begin());
+                Pair::Inject(due.second ? pair.b : pair.a, due.first);
+            }
+            put(Take(*pair.wireA.Get()), true);
+            put(AcksOfB(), false);
+        }
+        ASSERT_EQ(static_cast<size_t>(kMessages), pair.sinkB.messages.size());
+        for (int i = 0; i < kMessages; ++i)
+            ASSERT_EQ("m" + std::to_string(i), pair.sinkB.messages[i]) << "once, in order";
+        const size_t last = kMessages - kSeenTheSpread;
+        const size_t resent = sentByA - sentBeforeTheLast - last;
+        EXPECT_LT(resent, last / 100) << "of the last " << last << " messages";
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
+    });
+}

@@ -90,3 +90,43 @@ TEST(RtRudpRoundTrip, TheShortestIsTheSeedUntilASampleComesThenTheLeastOfThem) {
     for (long long sample : {700LL, 300LL, 900LL}) estimate.AddSample(sample);
     EXPECT_EQ(300, estimate.GetShortestUs());
 }
+
+// Where a spread of delays reorders datagrams, the late ones are the rarest, and a fast path
+// answers a hundred thousand packets a second: a late packet's round trip must hold the wait for
+// some round trips however many answers come meanwhile, or the late ones of the spread's far end
+// are taken for lost; yet it must go once the path has stopped reordering.
+TEST(RtRudpRoundTrip, ALateRoundTripHoldsTheWaitForSomeRoundTripsHoweverManySamplesCome) {
+    CRtRudpRoundTrip estimate;
+    for (int i = 0; i < 16; ++i) estimate.AddSample(1000);
+    estimate.AddSample(60000);
+    estimate.AddLateSample(60000, 0);
+    // Twenty thousand answers within two milliseconds: the smoothed round trip is back at 1 ms
+    // and the peak has faded.
+    for (int i = 0; i < 20000; ++i) estimate.AddSample(1000);
+    EXPECT_LT(estimate.GetPeakUs(), 20000);
+    EXPECT_EQ(60000, estimate.GetLatePeakUs());
+    EXPECT_EQ(60000, estimate.GetOvertakenWaitUs());
+    // Late packets of 2 ms keep coming for two memories of 1 ms round trips; then the long one
+    // is gone.
+    const long long memoryUs = CRtRudpRoundTrip::kLateMemoryRoundTrips * 1000;
+    for (long long t = 2000; t <= 2000 + 2 * memoryUs + 1000; t += 100)
+        estimate.AddLateSample(2000, t);
+    EXPECT_EQ(2000, estimate.GetLatePeakUs());
+    EXPECT_LT(estimate.GetOvertakenWaitUs(), 10000);
+}
+
+// A period without a late packet leaves nothing of what came before it; neither does a clock
+// set back, which would otherwise hold the late peak until it caught up.
+TEST(RtRudpRoundTrip, TheLatePeakForgetsWhatCameBeforeASilenceOrAClockSetBack) {
+    const long long memoryUs = CRtRudpRoundTrip::kLateMemoryRoundTrips * 1000;
+    for (const long long nextUs : {3 * memoryUs, -1000000LL}) {
+        CRtRudpRoundTrip estimate;
+        estimate.AddSample(1000);
+        EXPECT_EQ(0, estimate.GetLatePeakUs()) << "none yet";
+        estimate.AddLateSample(9000, 0);
+        estimate.AddLateSample(3000, 10);
+        ASSERT_EQ(9000, estimate.GetLatePeakUs());
+        estimate.AddLateSample(1500, nextUs);
+        EXPECT_EQ(1500, estimate.GetLatePeakUs()) << "next late packet at " << nextUs;
+    }
+}
