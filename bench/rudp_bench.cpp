@@ -1,8 +1,8 @@
 // Loopback goodput of the reliable UDP connection with 1 KiB reliable ordered messages, through
 // a relay that loses none, 5% or 20% of the datagrams, or delays each by 0 to 60 ms so that
-// they arrive out of order, as a ratio to the length-packaged TCP connection moving the same
-// messages in the same run; and the process CPU time per megabyte the reliable UDP connection
-// delivers.
+// they arrive out of order, or by 30 ms each so that they keep their order, as a ratio to the
+// length-packaged TCP connection moving the same messages in the same run; and the process CPU
+// time per megabyte the reliable UDP connection delivers.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -156,14 +156,16 @@ private:
 void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     UseBenchHome();
     const double loss = aState.range(0) / 100.0;
-    const int jitterMs = static_cast<int>(aState.range(1));
-    const uint32_t sendBuffer = static_cast<uint32_t>(aState.range(2)) * 1024;
+    const int shortestDelayMs = static_cast<int>(aState.range(1));
+    const int longestDelayMs = static_cast<int>(aState.range(2));
+    const uint32_t sendBuffer = static_cast<uint32_t>(aState.range(3)) * 1024;
     const unsigned short tcpPort = FreeLoopbackPort(SOCK_STREAM);
     const unsigned short udpPort = FreeLoopbackPort(SOCK_DGRAM);
     LossyUdpRelay relay(udpPort, 17);
     LossyUdpRelay::Faults faults;
     faults.loss = loss;
-    faults.delayMaxMs = jitterMs;
+    faults.delayMinMs = shortestDelayMs;
+    faults.delayMaxMs = longestDelayMs;
     relay.SetFaults(faults);
     if (!relay.Start()) {
         aState.SkipWithError("relay");
@@ -213,20 +215,25 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     relay.Stop();
 }
 
-// Arguments: the loss in percent, the longest delay in milliseconds, the send buffer in KiB.
-// With 0-60 ms of delay a round trip takes 60 ms on average, so 256 KiB in flight cannot move
-// more than about 4.4 MB/s whatever the protocol does; the 8 MiB pair shows whether late
-// datagrams cost more than that. Its runs are 160 MiB, so that the timed middle is a steady
-// rate and not the start. There the number span bounds it too: with 16,384 messages of 1 KiB
-// outstanding at most, and the last-answered of them out for nearly the longest round trip,
-// 120 ms, that is about 140-160 MB/s whatever the rate without delay.
+// Arguments: the loss in percent, the shortest and the longest delay in milliseconds, the send
+// buffer in KiB. A delay bounds the rate whatever the protocol does: no more than a send buffer
+// can be in flight over a round trip, 60 ms on average with 0-60 ms or 30 ms each way, so that
+// 256 KiB moves no more than about 4.4 MB/s and 8 MiB no more than about 140 MB/s. What a spread
+// of delays costs on its own, with datagrams arriving out of order, is the 0-60 ms row against
+// the 30-30 ms row of the same buffer, not against the row without delay. At 16 MiB the spread
+// costs about half: the oldest unanswered message, held by the longest delays, keeps the number
+// span full (16,384 messages over a round trip of up to 120 ms is about 140 MB/s). The 8 MiB and
+// 16 MiB runs are 160 and 320 MiB, so that the timed middle is a steady rate and not the start.
 BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
-    ->Args({0, 0, 256})
-    ->Args({5, 0, 256})
-    ->Args({20, 0, 256})
-    ->Args({0, 60, 256})
-    ->Args({0, 0, 8192})
-    ->Args({0, 60, 8192})
+    ->Args({0, 0, 0, 256})
+    ->Args({5, 0, 0, 256})
+    ->Args({20, 0, 0, 256})
+    ->Args({0, 0, 60, 256})
+    ->Args({0, 0, 0, 8192})
+    ->Args({0, 30, 30, 8192})
+    ->Args({0, 0, 60, 8192})
+    ->Args({0, 30, 30, 16384})
+    ->Args({0, 0, 60, 16384})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
