@@ -785,10 +785,11 @@ void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long a
             // fall silent.
             const long long sentAt = packet->m_lastSendTime;
             if (sentAt == packet->m_creationTime && sentAt <= aNow) {
-                m_RoundTrip.AddSample(aNow - sentAt);
+                const long long roundTrip = aNow - sentAt;
+                m_RoundTrip.AddSample(roundTrip);
                 // Answered after one sent later, yet its first copy arrived: it was late.
                 if (packet->m_sendOrder < m_nOvertakenBefore)
-                    m_RoundTrip.AddLateSample(aNow - sentAt, aNow);
+                    m_RoundTrip.AddLateSample(roundTrip, aNow);
                 m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
             } else if (sentAt <= aNow - m_RoundTrip.GetShortestUs()) {
                 m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
