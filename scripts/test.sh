@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 passed=0
 failed=0
+source "$root/scripts/suite_env.sh"
 
 # run_ctest DIR: runs the suite in DIR and adds its counts to the totals.
 run_ctest() {
@@ -28,23 +29,21 @@ bash "$root/scripts/setup.sh"
 
 bash "$root/scripts/build.sh" "$root/build"
 status=0
+suite_env plain
 run_ctest "$root/build" || status=1
 
 # Whatever compiler built the suite, clang checks what each mutex guards: syntax only, cheap.
 python3 "$root/scripts/check_thread_safety.py" "$root/build-tsa" || status=1
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash "$root/scripts/build.sh" "$root/build-asan" -DCONFKIT_SANITIZE=ON -DCONFKIT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+suite_env asan
 run_ctest "$root/build-asan" || status=1
 
-# Any report fails its test. No suppressions: add one only for a report inside a system
-# library, with the reason beside it.
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 bash "$root/scripts/build.sh" "$root/build-tsan" -DCONFKIT_TSAN=ON -DCONFKIT_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
+suite_env tsan
 run_ctest "$root/build-tsan" || status=1
-unset TSAN_OPTIONS
+suite_env plain
 
 bash "$root/scripts/fuzz.sh" 60 || status=1
 

@@ -1,7 +1,6 @@
 #include "client/mainwindow/AsSinkimpl.h"
 
 #include <QDebug>
-#include <QMetaObject>
 
 #include "client/mainwindow/AsDlg.h"
 
@@ -9,13 +8,12 @@ AsSinkimpl::AsSinkimpl() { qRegisterMetaType<AsFrame>(); }
 
 void AsSinkimpl::setAsDlg(AsDlg* viewer) { m_viewer = viewer; }
 
+// Dropped if the viewer is gone before the call reaches the GUI thread.
 template <typename Call>
 void AsSinkimpl::toViewer(Call call) {
-    AsDlg* viewer = m_viewer;
-    // Queued with the viewer as context: dropped if the viewer is gone before it runs.
-    if (viewer)
-        QMetaObject::invokeMethod(
-            viewer, [viewer, call] { call(viewer); }, Qt::QueuedConnection);
+    m_toGui.post([this, call] {
+        if (m_viewer) call(m_viewer.data());
+    });
 }
 
 void AsSinkimpl::OnStartDeskTop_Browser() {
@@ -39,7 +37,7 @@ void AsSinkimpl::OnRecieveData_Browser(void* data, int length, SendDataType) {
     if (data && length > 0) frame.bytes = QByteArray(static_cast<const char*>(data), length);
     frame.width = m_width;
     frame.height = m_height;
-    emit sgl_OnRecieveData(frame);
+    m_toGui.post([this, frame] { emit sgl_OnRecieveData(frame); });
 }
 
 void AsSinkimpl::OnAsSharefailure(int reason) {

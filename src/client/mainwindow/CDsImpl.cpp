@@ -258,16 +258,18 @@ bool CDsImpl::On_Doc_NewDoc(int nDocType, __tagBrenDocInfo& docInfo) {
         kept->pDocName = CopyName(docInfo.pDocName, docInfo.nDocNameLen);
         m_docList.append(kept);
     }
-    char* name = CopyName(docInfo.pDocName, docInfo.nDocNameLen);
-    emit sgl_OnNewDoc(nDocType, docInfo.nDocID, reinterpret_cast<const unsigned char*>(name),
-                      docInfo.nCurrentPageID, docInfo.nPageCount);
+    const auto* name =
+        reinterpret_cast<const unsigned char*>(CopyName(docInfo.pDocName, docInfo.nDocNameLen));
+    const int docId = docInfo.nDocID, currentPage = docInfo.nCurrentPageID,
+              pages = docInfo.nPageCount;
+    m_toGui.send([=] { emit sgl_OnNewDoc(nDocType, docId, name, currentPage, pages); });
     return true;
 }
 
 bool CDsImpl::On_Close_Doc(int nDocType, int nDocID, int nNextDocID) {
     RemoveDocByDocId(nDocID);
     RemovePageById(nDocID);
-    emit sgl_OnCloseDoc(nDocType, nDocID, nNextDocID);
+    m_toGui.send([=] { emit sgl_OnCloseDoc(nDocType, nDocID, nNextDocID); });
     return true;
 }
 
@@ -276,30 +278,35 @@ bool CDsImpl::On_Doc_NewPage(int nDocType, __tagBrenPageInfo& pageInfo) {
         QMutexLocker lock(&m_listMutex);
         m_pageList.append(new BrenPageInfo(pageInfo));
     }
-    emit sgl_OnDocNewPage(nDocType, new BrenPageInfo(pageInfo));
+    BrenPageInfo* page = new BrenPageInfo(pageInfo);
+    m_toGui.send([=] { emit sgl_OnDocNewPage(nDocType, page); });
     return true;
 }
 
 bool CDsImpl::On_Set_CurrentPage(int nDocType, __tagBrenPageInfo& pageInfo) {
-    emit sgl_OnSetCurrentPage(nDocType, new BrenPageInfo(pageInfo));
+    BrenPageInfo* page = new BrenPageInfo(pageInfo);
+    m_toGui.send([=] { emit sgl_OnSetCurrentPage(nDocType, page); });
     return true;
 }
 
 bool CDsImpl::On_Rotate_Page(int nDocType, __tagBrenPageInfo& pageInfo, int nRotateValue) {
-    emit sgl_OnRotatePage(nDocType, new BrenPageInfo(pageInfo), nRotateValue);
+    BrenPageInfo* page = new BrenPageInfo(pageInfo);
+    m_toGui.send([=] { emit sgl_OnRotatePage(nDocType, page, nRotateValue); });
     return true;
 }
 
 bool CDsImpl::On_Zoom_Page(int nDocType, __tagBrenPageInfo& pageInfo, int nRate) {
-    emit sgl_OnZoomPage(nDocType, new BrenPageInfo(pageInfo), nRate);
+    BrenPageInfo* page = new BrenPageInfo(pageInfo);
+    m_toGui.send([=] { emit sgl_OnZoomPage(nDocType, page, nRate); });
     return true;
 }
 
 bool CDsImpl::On_Doc_PageData(int nDocType, __tagBrenPageInfo& pageInfo,
                               __tagBrenImageInfo& imageInfo) {
-    emit sgl_OnDocPageData(
-        nDocType, new BrenPageInfo(pageInfo),
-        NewImageInfo(imageInfo.pData, static_cast<unsigned>(imageInfo.nLength), imageInfo.nFormat));
+    BrenPageInfo* page = new BrenPageInfo(pageInfo);
+    BrenImageInfo* image =
+        NewImageInfo(imageInfo.pData, static_cast<unsigned>(imageInfo.nLength), imageInfo.nFormat);
+    m_toGui.send([=] { emit sgl_OnDocPageData(nDocType, page, image); });
     return true;
 }
 
@@ -316,40 +323,44 @@ bool CDsImpl::On_Doc_PrintPageData(int nDocType, __tagBrenPageInfo& pageInfo,
         }
         m_pageList.append(new BrenPageInfo(page));
     }
-    emit sgl_OnDocPrintPageData(
-        nDocType, new BrenPageInfo(page),
-        NewImageInfo(imageInfo.pData, static_cast<unsigned>(imageInfo.nLength), imageInfo.nFormat),
-        jobid);
+    BrenPageInfo* shown = new BrenPageInfo(page);
+    BrenImageInfo* image =
+        NewImageInfo(imageInfo.pData, static_cast<unsigned>(imageInfo.nLength), imageInfo.nFormat);
+    m_toGui.send([=] { emit sgl_OnDocPrintPageData(nDocType, shown, image, jobid); });
     return true;
 }
 
 bool CDsImpl::On_Commend_AnnotationAction(int nDocType, __tagBrenPageInfo& pageInfo,
                                           CAnt_Action& action) {
-    emit sgl_OnCommendAnnotationAction(nDocType, new BrenPageInfo(pageInfo),
-                                       new CAnt_Action(action));
+    BrenPageInfo* page = new BrenPageInfo(pageInfo);
+    CAnt_Action* copied = new CAnt_Action(action);
+    m_toGui.send([=] { emit sgl_OnCommendAnnotationAction(nDocType, page, copied); });
     return true;
 }
 
 bool CDsImpl::On_Doc_NewPageStep(int nDocType, int nDocID, int nPageID, int dwStepID, int nHeight,
                                  int nWidth) {
-    emit sgl_OnDocNewPageStep(nDocType, nDocID, nPageID, dwStepID, nHeight, nWidth);
+    m_toGui.send(
+        [=] { emit sgl_OnDocNewPageStep(nDocType, nDocID, nPageID, dwStepID, nHeight, nWidth); });
     return true;
 }
 
 bool CDsImpl::On_Set_SwitchPageStep(int nDocType, int nDocID, int nPageID, int nStepID) {
-    emit sgl_OnSetSwitchPageStep(nDocType, nDocID, nPageID, nStepID);
+    m_toGui.send([=] { emit sgl_OnSetSwitchPageStep(nDocType, nDocID, nPageID, nStepID); });
     return true;
 }
 
 bool CDsImpl::On_Doc_PageStepData(int nDocType, int nDocID, int nPageID, int nStepID, int nHeight,
                                   int nWidth, bool bNdf, BrenImageInfo* imageInfo) {
-    emit sgl_OnDocPageStepData(nDocType, nDocID, nPageID, nStepID, nHeight, nWidth, bNdf,
-                               imageInfo);
+    m_toGui.send([=] {
+        emit sgl_OnDocPageStepData(nDocType, nDocID, nPageID, nStepID, nHeight, nWidth, bNdf,
+                                   imageInfo);
+    });
     return true;
 }
 
 bool CDsImpl::On_Doc_Sync(bool bSync) {
-    emit sgl_OnDocSync(bSync);
+    m_toGui.send([=] { emit sgl_OnDocSync(bSync); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QPair>
 
 #include "client/ds/BrenDsRecords.h"
+#include "client/mainwindow/GuiHandOver.h"
 #include "h/SDKInterfaces/interfaces.h"
 
 namespace bvkconf {
@@ -14,8 +15,8 @@ class CBrenAntBase;
 }
 
 // The client's document-sharing sink. OnCommend runs on the library's main thread with a
-// command valid only during the call: it copies what the view needs into records and emits
-// them, queued to the GUI thread where this object lives and where the view takes ownership.
+// command valid only during the call: it copies what the view needs into records and hands
+// them to the GUI thread, where this object lives, emits them and the view takes ownership.
 // The slots and Cleanup run on the GUI thread and send commands synchronously. The document
 // and page lists are reached from both threads; m_listMutex guards them, and is never held
 // while a command is sent, since the library calls OnCommend back during the send.
@@ -100,6 +101,7 @@ public slots:
 private:
     void OnCommandOfKind(int kind, int docType, void* command);
 
+    GuiHandOver m_toGui;
     QMutex m_listMutex;
     QList<BrenPageInfo*> m_pageList;              // guarded by m_listMutex
     QList<bvkconf::__tagBrenDocInfo*> m_docList;  // guarded by m_listMutex

@@ -234,7 +234,7 @@ void MainForm::setupVideoForm() {
     connectRows({
         {&m_videoSink, "newVideo(ulong,ulong)", m_videoWidget, "onNewVideo(ulong,ulong)"},
         {&m_videoSink, "receiveVideData(const uchar*,int,int)", m_videoWidget,
-         "onVideoData(const uchar*,int,int)", Qt::BlockingQueuedConnection},
+         "onVideoData(const uchar*,int,int)"},
         {&m_videoSink, "closeVideo(ulong)", m_videoWidget, "onCloseVideo(ulong)"},
         {&m_videoSink, "changeResolution(ulong,int,int)", m_videoWidget,
          "onResolutionChanged(ulong,int,int)"},
@@ -252,7 +252,7 @@ void MainForm::setupVideoForm() {
         {m_videoWidget, "sgl_OnScreenModeChange(int)", this, "slot_OnScreenModeChange(int)"},
         {&m_videoSink, "newVideo(ulong,ulong)", little, "onNewVideo(ulong,ulong)"},
         {&m_videoSink, "receiveVideData(const uchar*,int,int)", little,
-         "onVideoData(const uchar*,int,int)", Qt::BlockingQueuedConnection},
+         "onVideoData(const uchar*,int,int)"},
         {&m_videoSink, "closeVideo(ulong)", little, "onCloseVideo(ulong)"},
         {&m_videoSink, "changeResolution(ulong,int,int)", little,
          "onResolutionChanged(ulong,int,int)"},

@@ -7,7 +7,6 @@
 #include "client/mainwindow/ConfigLoader.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
 #include "client/roster/CUserInfo.h"
-#include "client/video/HandOverOrder.h"
 #include "client/video/LocalUser.h"
 #include "client/video/MasterVideoViewModel.h"
 #include "client/video/PlaneVideoViewModel.h"
@@ -129,9 +128,7 @@ void VideoDisplayWidget::undisplayVideo(ulong channel) {
 void VideoDisplayWidget::onVideoData(const uchar* data, int length, int ChannelID) {
     auto found = m_tiles.find(ChannelFromInt(ChannelID));
     if (found == m_tiles.end() || length < 0) return;
-    PictureTakenOver(data);
     found->second->setVideoData(data, static_cast<uint>(length));
-    PictureHandedOver(data);  // back to the decoder thread, which waits for this slot
 }
 
 void VideoDisplayWidget::onResolutionChanged(ulong channelid, int width, int height) {

@@ -3,11 +3,13 @@
 
 #include <QObject>
 
+#include "client/mainwindow/GuiHandOver.h"
 #include "h/SDKInterfaces/interfaces.h"
 
 // The client's video sink. The library calls it on its decoder threads (pictures and size
 // changes) and its main thread (the rest); each callback only emits a signal. A picture is the
-// library's only during the emission, so its receivers are connected blocking queued.
+// library's only during the callback, so receiveVideData is emitted on the GUI thread while the
+// decoder thread waits, and its receivers take their copy there, connected directly.
 class VideoSinkImpl : public QObject, public IVideoSink {
     Q_OBJECT
 
@@ -36,6 +38,9 @@ signals:
     void deviceUpdate(ulong user, ulong channel, int state);
     void onMyResolutionChanged(ulong channel, int width, int height);
     void enrollCompleted();
+
+private:
+    GuiHandOver m_toGui;
 };
 
 #endif  // VIDEOSINKIMPL_H

@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -57,6 +59,33 @@ private slots:
         library.join();
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0), values);
+    }
+
+    // The decoder writes its next picture into the same buffer as soon as the callback
+    // returns, so the GUI thread must have taken each one by then; under the thread sanitizer
+    // this is also the check that the hand-over is ordered.
+    void aPictureIsTakenOnTheGuiThreadBeforeTheDecoderWritesTheNext() {
+        VideoSinkImpl sink;
+        QList<QByteArray> seen;
+        QObject::connect(&sink, &VideoSinkImpl::receiveVideData,
+                         [&](const uchar* frame, int length, int channel) {
+                             QCOMPARE(QThread::currentThread(), qApp->thread());
+                             seen << QByteArray(reinterpret_cast<const char*>(frame), length)
+                                  << QByteArray::number(channel);
+                         });
+        std::atomic<bool> done{false};
+        std::thread decoder([&] {
+            unsigned char buffer[16];
+            for (char picture : {'a', 'b', 'c'}) {
+                std::memset(buffer, picture, sizeof buffer);
+                sink.OnVideoData(buffer, sizeof buffer, 4);
+            }
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        decoder.join();
+        QCOMPARE(seen, (QList<QByteArray>{QByteArray(16, 'a'), "4", QByteArray(16, 'b'), "4",
+                                          QByteArray(16, 'c'), "4"}));
     }
 };
 
