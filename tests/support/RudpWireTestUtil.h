@@ -25,6 +25,11 @@ inline std::string Hex(const unsigned char* aData, int aLength) {
     return text;
 }
 
+inline std::string Hex(const std::string& aBytes) {
+    return Hex(reinterpret_cast<const unsigned char*>(aBytes.data()),
+               static_cast<int>(aBytes.size()));
+}
+
 inline std::string Hex(const BitStream& aStream) {
     return Hex(aStream.GetData(), aStream.GetNumberOfBytesUsed());
 }
@@ -48,19 +53,25 @@ inline std::string PayloadBytes(const CRtMessageBlock* aData) {
     return aData ? std::string(aData->FlattenChained()) : std::string();
 }
 
-// The datagram a client sends once its sync was echoed: no acknowledgements, the connect request
-// as reliable message 0 (version, magic, and the client's own view of its address).
-inline std::string ConnectRequestDatagram() {
+// The 11 bytes of a connect request: version, magic, and the client's own view of its address.
+inline std::string ConnectRequestPayload(unsigned char aVersion = RtRudpControlPdu::kVersion,
+                                         unsigned aMagic = RtRudpControlPdu::kMagic) {
     BitStream request;
-    request.Write(RtRudpControlPdu::kVersion);
-    request.Write(RtRudpControlPdu::kMagic);
+    request.Write(aVersion);
+    request.Write(aMagic);
     request.Write(static_cast<unsigned int>(0x0100007F));
     request.Write(static_cast<unsigned short>(0));
+    return std::string(reinterpret_cast<const char*>(request.GetData()),
+                       request.GetNumberOfBytesUsed());
+}
+
+// The datagram a client sends once its sync was echoed: no acknowledgements, the connect request
+// as reliable message 0.
+inline std::string ConnectRequestDatagram(const std::string& aPayload = ConnectRequestPayload()) {
     RtRudpPacket packet;
     packet.m_pduType = CRtRudpConn::RUDP_PDU_CONN_REQ;
     packet.m_reliability = RT_RUDP_RELIABLE;
-    packet.m_pData = Payload(std::string(reinterpret_cast<const char*>(request.GetData()),
-                                         request.GetNumberOfBytesUsed()));
+    packet.m_pData = Payload(aPayload);
     BitStream stream;
     stream.Write0();
     CRtRudpPacketCoder("test").WriteToBitStreamFromInternalPacket(&stream, &packet);

@@ -7,12 +7,24 @@
 namespace bvkconf {
 
 namespace {
-const unsigned kFirstAtnID = 300;
-// A node id leaves its index byte 0 and may use every bit above it, so the counter
-// contributes the index byte alone: ids of two participants then differ in their node bits
-// and never meet. Index 0 is skipped, so an id never equals the bare node id.
-const unsigned kIndexMask = 0xFF;
+// An id keeps its author's node sequence, the field that tells the participants of a server
+// apart, so two participants of different sequences never issue the same id. The number runs
+// through the other twenty bits, XOR-ed into the node id: the index byte a node id leaves 0
+// first, then the type nibble, then the server id. Numbers below 4,096 leave the server id the
+// author's as well, so two participants of equal sequences on two servers can meet only once
+// one of them has drawn some four thousand annotations.
+const unsigned kIndexBits = 0xFF;
+const unsigned kIndexWidth = 8;
+const unsigned kNodeSequenceWidth = 12;
+const unsigned kNumberCount = 1u << 20;
+// Numbering starts at 300 as it always did, except for its bit 8, which lies in the node
+// sequence and is left to the node: a node whose lowest sequence bit is set gets 300 | node.
+const unsigned kFirstAtnID = 300 & kIndexBits;
 const unsigned kDefaultColor = 255;
+
+unsigned SpreadNumber(unsigned number) {
+    return (number & kIndexBits) | ((number >> kIndexWidth) << (kIndexWidth + kNodeSequenceWidth));
+}
 
 }  // namespace
 
@@ -58,8 +70,10 @@ CBrenAntBase::~CBrenAntBase() {}
 void CBrenAntBase::ReleaseObject() { delete this; }
 
 unsigned CBrenAntBase::NewAtnObjectID(unsigned base) {
-    if ((g_dwCurrentAtnID & kIndexMask) == 0) ++g_dwCurrentAtnID;
-    unsigned id = base | (g_dwCurrentAtnID & kIndexMask);
+    // Each number gives another id; number 0 would give the bare node id. A participant runs out
+    // only after 1,048,575 annotations, and then starts over.
+    if (g_dwCurrentAtnID == 0 || g_dwCurrentAtnID >= kNumberCount) g_dwCurrentAtnID = 1;
+    unsigned id = base ^ SpreadNumber(g_dwCurrentAtnID);
     ++g_dwCurrentAtnID;
     SetAtnObjectID(id);
     return id;

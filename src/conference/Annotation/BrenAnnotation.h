@@ -90,7 +90,9 @@ public:
 
     virtual void SetAtnType(int type) { m_nAtnType = type; }
     virtual void SetAtnObjectID(unsigned id) { m_dwAtnObjectID = id; }
-    // Numbers the object `base` | an index from the process-wide counter, and returns the id.
+    // Numbers the object with the next number of the process-wide counter laid over the node id
+    // `base`, and returns the id. The ids of one node differ from each other for 1,048,575
+    // numbers and keep the node's sequence field; see the source for the layout.
     virtual unsigned NewAtnObjectID(unsigned base);
     virtual void SetUserID(unsigned userId) { m_dwUserID = userId; }
     virtual void SetNDFAtnType(bool ndf) { m_bNdf = ndf; }
@@ -99,8 +101,8 @@ public:
     virtual void CloneObject(CBrenAntBase* target);
     using CDSObjBase::CloneObject;
 
-    // The counter every new id is taken from: 300 in a new process. Tests that count ids
-    // set it back with ResetAtnIDCounter().
+    // The number the next id is made from: 44 in a new process (300 without its bit 8). Tests
+    // that count ids set it back with ResetAtnIDCounter().
     static unsigned g_dwCurrentAtnID;
     static void ResetAtnIDCounter();
 

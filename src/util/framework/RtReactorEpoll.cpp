@@ -79,12 +79,10 @@ int CRtReactorEpoll::RunEventLoop() {
             ts.tv_nsec = static_cast<long>(wait.GetUsec()) * 1000;
             timeout = &ts;
         }
-        int n = ::epoll_pwait2(m_nEpoll, m_Ready.data(), static_cast<int>(m_Ready.size()), timeout,
-                               nullptr);
+        int n = m_Wait.Wait(m_nEpoll, m_Ready.data(), static_cast<int>(m_Ready.size()), timeout);
         if (n == 0 || (n == -1 && errno == EINTR)) continue;
         if (n == -1) {
-            RT_ERROR_TRACE_THIS(
-                "CRtReactorEpoll::RunEventLoop, epoll_pwait2() failed! err=" << errno);
+            RT_ERROR_TRACE_THIS("CRtReactorEpoll::RunEventLoop, the wait failed! err=" << errno);
             return RT_ERROR_FAILURE;
         }
         std::sort(m_Ready.begin(), m_Ready.begin() + n,

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "util/framework/RtEpollWait.h"
 #include "util/framework/RtReactorBase.h"
 #include "util/framework/RtReactorNotifyPipe.h"
 
@@ -17,12 +18,13 @@
 // Lives on the thread that opened it.
 class CRtReactorEpoll : public CRtReactorBase {
 public:
-    CRtReactorEpoll() = default;
+    // aWait is the kernel's unless a test stands in for it.
+    explicit CRtReactorEpoll(CRtEpollWait& aWait = CRtEpollWait::Kernel()) : m_Wait(aWait) {}
     ~CRtReactorEpoll() override;
 
     int Open() override;
     int NotifyHandler(IRtEventHandler* aEh, IRtEventHandler::MASK aMask) override;
-    // RT_OK once stopped; RT_ERROR_FAILURE when epoll_wait() fails.
+    // RT_OK once stopped; RT_ERROR_FAILURE when the wait fails.
     int RunEventLoop() override;
     // From any thread; the loop leaves at the start of its next iteration.
     int StopEventLoop() override;
@@ -38,6 +40,7 @@ private:
     void ProcessReady(uint32_t aEvents, IRtEventHandler::MASK aMask);
     void CloseEpoll();
 
+    CRtEpollWait& m_Wait;
     int m_nEpoll = -1;
     std::vector<epoll_event> m_Ready;
     size_t m_nReady = 0;  // of m_Ready, from the last wait

@@ -13,6 +13,14 @@ int CRtRudpConnServer::s_rudpConnNum = 0;
 namespace {
 const CRtTimeValue kHandshakeTimeout(30L, 0);
 const CRtTimeValue kConnectionTick(15L, 0);
+// Room for a refusal's one acknowledgement: a serialised range list writes nothing in less.
+const int kRefusalMaxBits = 64;
+
+bool IsAcceptable(const char* aData, unsigned aLength) {
+    int number = -1;
+    return CRtRudpConnServer::ReadConnectRequest(aData, aLength, number) ==
+           CRtRudpConnServer::kConnectRequest;
+}
 
 // By acceptor, oldest first: the connections waiting for their connect request, and the open
 // ones that have not been heard from since. Network thread only; never destroyed, as the
@@ -78,31 +86,60 @@ void CRtRudpConnServer::EnterSilent() {
     Silent().Join(acceptor, this, m_silent);
 }
 
-bool CRtRudpConnServer::IsConnectRequest(const char* aData, unsigned aLength) {
+CRtRudpConnServer::ConnectRequestKind CRtRudpConnServer::ReadConnectRequest(const char* aData,
+                                                                            unsigned aLength,
+                                                                            int& aNumber) {
     // A first connect request carries no acknowledgements: nothing reliable came before it.
     // Datagrams that are not even that are dropped without a word, as before.
+    aNumber = -1;
     BitStream quick(reinterpret_cast<unsigned char*>(const_cast<char*>(aData)), aLength, false);
     bool hasAcks = true;
     unsigned char type = 0;
     if (!quick.Read(hasAcks) || hasAcks || !quick.Read(type) || type != RUDP_PDU_CONN_REQ)
-        return false;
+        return kNoConnectRequest;
     BitStream in(reinterpret_cast<unsigned char*>(const_cast<char*>(aData)), aLength, false);
     in.Read(hasAcks);
     static const char kOwner[] = "connect request check";
     RtRudpPacket packet;
-    const bool decoded =
-        CRtRudpPacketCoder(kOwner).CreateInternalPacketFromBitStream(&in, 0, &packet) == RT_OK;
+    if (CRtRudpPacketCoder(kOwner).CreateInternalPacketFromBitStream(&in, 0, &packet) != RT_OK) {
+        packet.Release();
+        return kNoConnectRequest;
+    }
+    if (CRtRudpPacketCoder::IsReliable(packet.m_reliability)) aNumber = packet.m_messageNumber;
     unsigned char bytes[RtRudpControlPdu::kConnectRequestLength];
-    const bool whole = decoded && packet.m_pData &&
-                       packet.m_pData->GetChainedLength() == sizeof(bytes) &&
+    const bool whole = packet.m_pData && packet.m_pData->GetChainedLength() == sizeof(bytes) &&
                        packet.m_pData->Peek(bytes, sizeof(bytes)) == RT_OK;
     packet.Release();
-    if (!whole) return false;
+    if (!whole) return kRefusedConnectRequest;
     BitStream request(bytes, sizeof(bytes), false);
     unsigned char version = 0;
     unsigned int magic = 0;
-    return request.Read(version) && request.Read(magic) && version == RtRudpControlPdu::kVersion &&
-           magic == RtRudpControlPdu::kMagic;
+    request.Read(version);
+    request.Read(magic);
+    return version == RtRudpControlPdu::kVersion && magic == RtRudpControlPdu::kMagic
+               ? kConnectRequest
+               : kRefusedConnectRequest;
+}
+
+void CRtRudpConnServer::WriteRefusal(int aNumber, BitStream& aOut) {
+    if (aNumber >= 0) {
+        RangeList<unsigned short> acks;
+        acks.Insert(static_cast<unsigned short>(aNumber));
+        aOut.Write1();
+        acks.Serialize(&aOut, kRefusalMaxBits, true);
+    } else {
+        aOut.Write0();
+    }
+    const unsigned char refused[2] = {RtRudpControlPdu::kVersion, RtRudpControlPdu::kResultRefused};
+    CRtMessageBlock payload(sizeof(refused), reinterpret_cast<const char*>(refused), 0,
+                            sizeof(refused));
+    RtRudpPacket packet;
+    packet.m_pduType = RUDP_PDU_CONN_RESP;
+    packet.m_reliability = RT_RUDP_UNRELIABLE;
+    packet.m_pData = &payload;
+    static const char kOwner[] = "connect request refusal";
+    CRtRudpPacketCoder(kOwner).WriteToBitStreamFromInternalPacket(&aOut, &packet);
+    packet.m_pData = nullptr;  // the payload lives on the stack
 }
 
 void CRtRudpConnServer::OnConnectIndication(int, IRtTransport* aTrpt, IRtAcceptorConnectorId*) {
@@ -167,7 +204,7 @@ void CRtRudpConnServer::OnFirstDatagram(CRtMessageBlock& aData, IRtTransport* aT
             "[RUDP] CRtRudpConnServer::OnReceive, get RESET pdu! state=" << GetStatus());
         sendReset = false;
     } else if (aData.GetChainedLength() == aData.GetTopLevelLength() &&
-               IsConnectRequest(aData.GetTopLevelReadPtr(), aData.GetTopLevelLength())) {
+               IsAcceptable(aData.GetTopLevelReadPtr(), aData.GetTopLevelLength())) {
         // The listening endpoint echoed the sync for us.
         SetConnStatus(STATUS_SYNC_ECHOED);
         EnterHalfOpen();

@@ -35,9 +35,16 @@ public:
                    CRtTransportParameter* aPara = nullptr) override;
     void OnDisconnect(int aReason, IRtTransport* aTrptId) override;
 
-    // Whether a datagram from a peer without a connection is the connect request a client sends
-    // once its sync was echoed: only that makes a connection, so that a sync costs nothing.
-    static bool IsConnectRequest(const char* aData, unsigned aLength);
+    // What a datagram from a peer without a connection is, when it is not a sync. Only the
+    // connect request a client sends once its sync was echoed makes a connection, so that a
+    // sync costs nothing; one of another version, magic or length is refused without a
+    // connection too, with the datagram of WriteRefusal.
+    enum ConnectRequestKind { kNoConnectRequest, kConnectRequest, kRefusedConnectRequest };
+    // aNumber becomes the request's message number, or -1 when it was sent unreliably.
+    static ConnectRequestKind ReadConnectRequest(const char* aData, unsigned aLength, int& aNumber);
+    // The refusal of a connect request numbered aNumber (-1: unreliable), as a connection in the
+    // handshake sends it: the request acknowledged and the unreliable response {1, 53}.
+    static void WriteRefusal(int aNumber, BitStream& aOut);
 
     static int GetConnNum() { return s_rudpConnNum; }
     // Connections of aAcceptor waiting for their connect request.

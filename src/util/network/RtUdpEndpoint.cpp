@@ -12,6 +12,7 @@
 #include "util/framework/RtThreadManager.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtReactor.h"
+#include "util/network/BitStream.h"
 #include "util/network/RtRudpConnServer.h"
 #include "util/network/RtRudpControlPdu.h"
 #include "util/network/RtSystemErrorInfo.h"
@@ -29,6 +30,9 @@ CRtUdpBatchIo& SharedReader() {
 // Datagrams read per readiness report: the timers and posted events of the network thread run
 // between reports even while a flood keeps the socket full.
 const int kMaxDatagramsPerReport = 256;
+
+// Refused connect requests logged per endpoint; the rest are only counted.
+const unsigned kLoggedRefusals = 16;
 
 // The first datagram of a reliable UDP connection.
 bool IsRudpOpener(const char* aData, unsigned aLength) {
@@ -197,7 +201,12 @@ void CRtUdpEndpoint::Dispatch(const CRtInetAddr& aFrom, const char* aData, unsig
                 EchoSync(aFrom);
                 return;
             }
-            if (!CRtRudpConnServer::IsConnectRequest(aData, aLength)) return;
+            int number = -1;
+            const CRtRudpConnServer::ConnectRequestKind kind =
+                CRtRudpConnServer::ReadConnectRequest(aData, aLength, number);
+            if (kind == CRtRudpConnServer::kRefusedConnectRequest)
+                RefuseConnectRequest(aFrom, number);
+            if (kind != CRtRudpConnServer::kConnectRequest) return;
         }
         pTransport = new CRtTransportUdp(m_pReactor, this, aFrom, 1);
         m_Transports.emplace(key, pTransport);
@@ -212,6 +221,19 @@ void CRtUdpEndpoint::EchoSync(const CRtInetAddr& aTo) {
                   RtRudpControlPdu::kControlLength};
     // A lost echo is repeated when the client repeats its sync.
     m_Socket.SendVTo(&echo, 1, aTo);
+}
+
+void CRtUdpEndpoint::RefuseConnectRequest(const CRtInetAddr& aTo, int aNumber) {
+    // Anyone may send them from any address: a flood is answered, but logged only at its start.
+    if (++m_nRefusals <= kLoggedRefusals) {
+        RT_WARNING_TRACE_THIS("CRtUdpEndpoint::RefuseConnectRequest, handshake failed! peerip="
+                              << aTo.GetIpDisplayName() << " port=" << aTo.GetPort()
+                              << " refused=" << m_nRefusals);
+    }
+    BitStream refusal;
+    CRtRudpConnServer::WriteRefusal(aNumber, refusal);
+    iovec datagram = {refusal.GetData(), static_cast<size_t>(refusal.GetNumberOfBytesUsed())};
+    m_Socket.SendVTo(&datagram, 1, aTo);
 }
 
 int CRtUdpEndpoint::OnInput(int /*aFd*/) {

@@ -68,6 +68,8 @@ private:
 
     void Dispatch(const CRtInetAddr& aFrom, const char* aData, unsigned aLength);
     void EchoSync(const CRtInetAddr& aTo);
+    // A bad connect request learns at once that it was refused, without a connection made.
+    void RefuseConnectRequest(const CRtInetAddr& aTo, int aNumber);
     RtResult CloseAfterFailedOpen(RtResult aResult);
 
     CRtUdpEndpointManager* m_pManager;
@@ -79,6 +81,7 @@ private:
     CRtInetAddr m_addrLocal;
     TransportTable m_Transports;
     CRtUdpBatchIo m_Sender;
+    unsigned m_nRefusals = 0;  // connect requests refused, of which the first few are logged
 };
 
 #endif

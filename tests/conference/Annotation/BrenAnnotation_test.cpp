@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
-#include <set>
 
 #include "conference/Annotation/AnnotationMgr.h"
 #include "conference/Annotation/AnnotationWire.h"
@@ -49,29 +50,57 @@ TEST(BrenAnnotation, NewObjectsCarryTheirKindsDefaults) {
     EXPECT_EQ(160, CBrenAntBase().GetAtnType());
 }
 
-// Ids are the drawer's node id with the counter in the index byte a node id leaves 0, so two
-// participants never issue the same id, however many they draw.
-TEST_F(AtnCounter, IdsKeepTheNodeBitsAndNeverMeetAcrossParticipants) {
-    CBrenAntLine line;
-    EXPECT_EQ(300u & 0xFF, line.NewAtnObjectID(0));
-    EXPECT_EQ(301u & 0xFF, line.NewAtnObjectID(0));
-    EXPECT_EQ(0x10000u | (302u & 0xFF), line.NewAtnObjectID(0x10000));
-    EXPECT_EQ(0x10000u | (302u & 0xFF), line.GetAtnObjectID());
-    EXPECT_EQ(303u, CBrenAntBase::g_dwCurrentAtnID);
+namespace {
+// Node ids as servers give them: server id, type, node sequence, and an index byte of 0.
+unsigned Node(unsigned server, unsigned type, unsigned sequence) {
+    return server << 24 | type << 20 | sequence << 8;
+}
+const unsigned kSequenceField = 0x000FFF00;
+}  // namespace
 
-    // Node ids: server, type and node sequence above the index byte.
-    const unsigned nodeA = (3u << 24) | (1u << 20) | (0x100u << 8);
-    const unsigned nodeB = (3u << 24) | (1u << 20) | (0x200u << 8);
-    const unsigned nodeC = (3u << 24) | (1u << 20) | (0x300u << 8);
-    std::set<unsigned> issued;
-    for (int i = 0; i < 1000; ++i) {
-        for (unsigned node : {nodeA, nodeB, nodeC}) {
-            unsigned id = line.NewAtnObjectID(node);
-            EXPECT_EQ(node, id & ~0xFFu);
-            EXPECT_NE(0u, id & 0xFF) << "an id never equals the bare node id";
-            if (i < 85) {
-                EXPECT_TRUE(issued.insert(id).second) << std::hex << id;
-            }
+TEST_F(AtnCounter, TheFirstIdsOfAProcessStartFrom300WhereTheNodeSequenceAllowsIt) {
+    struct {
+        unsigned node;
+        unsigned first;
+    } rows[] = {
+        {0, 0x2C},                    // bit 8 of 300 would be a node sequence of 1
+        {Node(7, 4, 1), 0x0740012C},  // 300 | node: the sequence's bit 8 is the node's
+        {Node(3, 1, 0x100), 0x0311002C},
+        {Node(7, 4, 2), 0x0740022C},
+    };
+    for (auto& row : rows) {
+        CBrenAntBase::ResetAtnIDCounter();
+        CBrenAntLine line;
+        EXPECT_EQ(row.first, line.NewAtnObjectID(row.node)) << std::hex << row.node;
+        EXPECT_EQ(row.first, line.GetAtnObjectID());
+        EXPECT_EQ(row.first + 1, line.NewAtnObjectID(row.node)) << std::hex << row.node;
+    }
+}
+
+// 70,000 annotations by each of four participants, each in a process of its own: three of
+// one server, and one of another server with the first one's node sequence.
+TEST_F(AtnCounter, IdsNeverRepeatForAParticipantNorMeetAnotherParticipants) {
+    const unsigned nodes[] = {Node(7, 4, 1), Node(7, 4, 2), Node(7, 4, 3), Node(8, 4, 1)};
+    const size_t kPerNode = 70000;
+    // The first number that reaches the server id: 4,096 less the 44 that numbering skips.
+    const size_t kFirstToReachTheServer = 4096 - 44;
+    std::map<unsigned, std::pair<size_t, size_t>> issued;  // id -> node, its index there
+    for (size_t n = 0; n < 4; ++n) {
+        CBrenAntBase::ResetAtnIDCounter();
+        CBrenAntLine line;
+        for (size_t i = 0; i < kPerNode; ++i) {
+            const unsigned id = line.NewAtnObjectID(nodes[n]);
+            ASSERT_EQ(nodes[n] & kSequenceField, id & kSequenceField) << std::hex << id;
+            ASSERT_NE(nodes[n], id) << "an id never equals the bare node id";
+            auto added = issued.emplace(id, std::make_pair(n, i));
+            if (added.second) continue;
+            const size_t other = added.first->second.first;
+            ASSERT_NE(n, other) << "node " << n << " repeated " << std::hex << id << " at " << i;
+            // Only equal sequences on two servers can meet, once numbering reached the server.
+            ASSERT_EQ(0u, other) << "nodes " << n << " and " << other << " met at " << std::hex
+                                 << id;
+            ASSERT_EQ(3u, n);
+            EXPECT_GE(std::max(i, added.first->second.second), kFirstToReachTheServer);
         }
     }
 }

@@ -239,6 +239,37 @@ TEST_F(UdpEndpointTest, ReliableUdpListenerEchoesTheOpenerAndOpensForTheConnectR
     EXPECT_EQ(request, accept.Sink(0).Received());
 }
 
+// A request the listener cannot take is refused at once, as a connection in the handshake
+// refuses it, and nothing is kept for it: the sync that came before was echoed without state.
+TEST_F(UdpEndpointTest, ReliableUdpListenerRefusesABadConnectRequestWithoutAConnection) {
+    ASSERT_EQ(RT_OK, Listen(1));
+    // Message 0 acknowledged, then the unreliable connect response {1, 53}.
+    const std::string refusal("\xe3\x00\x00\x02\x0c\x80\x01\x35", 8);
+    const std::string good = rudpwire::ConnectRequestPayload();
+    struct {
+        const char* what;
+        std::string payload;
+    } cases[] = {
+        {"version 2", rudpwire::ConnectRequestPayload(2)},
+        {"magic reversed", rudpwire::ConnectRequestPayload(1, 0x78563412)},
+        {"ten bytes", good.substr(0, 10)},
+    };
+    LogCapture log;
+    for (auto& c : cases) {
+        UdpPeer peer;
+        peer.SendTo(listenAddr.GetPort(), std::string("\x00\xff", 2));
+        EXPECT_EQ(std::string("\x00\xff", 2), peer.Recv()) << c.what;
+        peer.SendTo(listenAddr.GetPort(), rudpwire::ConnectRequestDatagram(c.payload));
+        EXPECT_EQ(rudpwire::Hex(refusal), rudpwire::Hex(peer.Recv())) << c.what;
+    }
+    EXPECT_TRUE(log.InfoHas("CRtUdpEndpoint::RefuseConnectRequest, handshake failed!"));
+    EXPECT_EQ(0u, accept.Count());
+    // A good request still opens.
+    UdpPeer client;
+    client.SendTo(listenAddr.GetPort(), rudpwire::ConnectRequestDatagram());
+    ASSERT_TRUE(WaitUntil([&] { return accept.Count() == 1; }));
+}
+
 TEST_F(UdpEndpointTest, EndpointThatDoesNotListenDropsUnknownPeers) {
     UdpPeer a, stranger;
     RecordingSink& sink = NewSink();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Common/BrenSessionCommon/CBrenRosterInfo.h"
+#include "Common/BrenSessionCommon/CBrenSID.h"
 #include "Common/apppdu/CDsPduBase.h"
 #include "conference/Annotation/BrenAnnotation.h"
 #include "conference/Ds/CDSCmdNewAnt.h"
@@ -65,22 +66,30 @@ CDSPage* CDsNdfProvider::FindPage(unsigned docId, unsigned pageNo) {
     return m_Ds.GetDocManager()->FindPage(docId, pageNo);
 }
 
-bool CDsNdfProvider::MayRemove(unsigned sender, unsigned author) {
-    if (sender == author) return true;
+bool CDsNdfProvider::LeadsOrHosts(unsigned sender) {
     CBrenRosterInfo roster;
     if (IConfData* confData = m_Ds.GetConfData()) confData->GetRosterInfo(sender, roster);
-    if (roster.IsHost() || roster.IsPresentor()) return true;
+    return roster.IsHost() || roster.IsPresentor();
+}
+
+bool CDsNdfProvider::IsSessionServer(unsigned sender) {
+    const unsigned server = static_cast<unsigned>(CBrenSID(m_Ds.GetDsChanTopServer()).GetNodeId());
+    return server != 0 && sender == server;
+}
+
+bool CDsNdfProvider::MayRemove(unsigned sender, unsigned author) {
+    if (sender == author || LeadsOrHosts(sender)) return true;
     RT_WARNING_TRACE("CDsNdfProvider, removal of " << author << "'s annotations from " << sender
                                                    << ": dropped");
     return false;
 }
 
 void CDsNdfProvider::AddEmbed(CNDFAnnotEmbed& embed, CDSPage& page, unsigned docId, unsigned pageNo,
-                              unsigned sender) {
+                              unsigned sender, bool anyAuthor) {
     bvkconf::CBrenAntBase* annotation = embed.GetAtnObjectBase();
     if (!annotation) return;
     unsigned author = embed.GetNDFAnnotEmbed().dwUserID;
-    if (author != sender) {
+    if (author != sender && !anyAuthor) {
         RT_WARNING_TRACE("CDsNdfProvider, annotation of " << author << " sent by " << sender
                                                           << ": dropped");
         delete annotation;
@@ -115,7 +124,7 @@ void CDsNdfProvider::HandleAnnotationPdu(CNDFPduAnnotation& pdu, unsigned sender
                 " CDsNdfProvider::HandleAnnotationPdu NDF_PDU_ANNO_TYPE_ADD , pAntObj is NULL");
             return;
         }
-        AddEmbed(embed, *page, docId, pageNo, sender);
+        AddEmbed(embed, *page, docId, pageNo, sender, false);
         return;
     }
     if (kind != NDF_PDU_ANNO_TYPE_DELETE) return;
@@ -155,6 +164,9 @@ void CDsNdfProvider::Handle_NDF_PAGE_PDU(CNDFPduPageAnnotations& pdu, unsigned s
     CNDFMemArchive archive;
     archive.Write(pdu.GetPageAnnotationsData(), pdu.GetPageAnnotationsLength());
     archive.Seek(NDF_SEEK_BEGIN, 0);
+    // A page's snapshot holds what everyone drew on it; the conference server passes on the
+    // snapshots of others.
+    const bool anyAuthor = LeadsOrHosts(sender) || IsSessionServer(sender);
     int count = 0;
     archive >> count;
     long position = archive.Tell();
@@ -167,7 +179,7 @@ void CDsNdfProvider::Handle_NDF_PAGE_PDU(CNDFPduPageAnnotations& pdu, unsigned s
         if (header.byObjectType != CNDFAnnotEmbed::OBJECT_TYPE) break;
         CNDFAnnotEmbed embed;
         embed.SerializeFromArchive(archive);
-        AddEmbed(embed, *page, docId, pageNo, sender);
+        AddEmbed(embed, *page, docId, pageNo, sender, anyAuthor);
         if (archive.Tell() <= position) break;
         position = archive.Tell();
         --count;

@@ -34,9 +34,14 @@ public:
 
 private:
     CDSPage* FindPage(unsigned docId, unsigned pageNo);
+    // Adds the record's annotation when `anyAuthor` or when its author is the sender.
     void AddEmbed(CNDFAnnotEmbed& embed, CDSPage& page, unsigned docId, unsigned pageNo,
-                  unsigned sender);
+                  unsigned sender, bool anyAuthor);
     bool MayRemove(unsigned sender, unsigned author);
+    // The presenter or a host, by the roster.
+    bool LeadsOrHosts(unsigned sender);
+    // The server of the document session, named by its enrolment.
+    bool IsSessionServer(unsigned sender);
 
     CDs& m_Ds;
 };

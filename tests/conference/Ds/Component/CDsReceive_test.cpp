@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "conference/Annotation/AnnotationWire.h"
 #include "conference/Annotation/BrenAnnotation.h"
 #include "conference/Annotation/CAtnPackage.h"
@@ -22,6 +25,34 @@ const unsigned kA = 0x10000, kB = 0x20000, kC = 0x30000, kHost = 0x40000, kServe
 const unsigned kPresenter = CBrenRosterInfo::ROLE_PRESENTER;
 
 std::string Dump(const dsbus::Event& event) { return annotationwire::Dump(event.annotation.get()); }
+
+// An NDF page snapshot (PDU 151 in a PDU 44) of page 1 of `doc`: a line by each of `authors`,
+// numbered in its author's ids. The record at `broken` is not an annotation embed.
+Bytes PageSnapshot(unsigned doc, const std::vector<unsigned>& authors, int broken = -1) {
+    CNDFMemArchive records;
+    int count = static_cast<int>(authors.size());
+    records << count;
+    bvkconf::__tagPoint points[2] = {{1, 2}, {300, 200}};
+    for (int i = 0; i < count; ++i) {
+        bvkconf::CBrenAntLine one;
+        one.SetPoints(points, 2);
+        one.SetUserID(authors[i]);
+        one.SetAtnObjectID(authors[i] | static_cast<unsigned>(0x80 + i));
+        CNDFAnnotEmbed embed;
+        embed.SetAnnotation(&one);
+        CNDFMemArchive record;
+        embed.SerializeToArchive(record);
+        if (i == broken) record.GetBuffer()[0] = 75;
+        records.Write(record.GetBuffer(), record.GetArchiveSize());
+    }
+    CNDFPduPageAnnotations pdu(doc, 1);
+    pdu.SetPageAnnotationsLength(records.GetArchiveSize());
+    pdu.SetPageAnnotationsData(records.GetBuffer());
+    CNDFMemArchive ndf;
+    pdu.SerializeToArchive(ndf);
+    return Header(44, 0) + U32(ndf.GetArchiveSize()) +
+           Bytes(reinterpret_cast<const char*>(ndf.GetBuffer()), ndf.GetArchiveSize());
+}
 
 class CDsReceive : public ::testing::Test {
 protected:
@@ -294,36 +325,54 @@ TEST_F(CDsReceive, PptAnnotationsTravelAsNdf) {
     EXPECT_NE(nullptr, PageOf(b, ppt, 1)->FindByID(lineId));
 
     // Every annotation of a page at once; a record that is not an embed ends the records.
-    auto pageAnnotations = [&](bool brokenSecond) {
-        CNDFMemArchive records;
-        int count = 3;
-        records << count;
-        for (int i = 0; i < 3; ++i) {
-            bvkconf::CBrenAntLine one;
-            one.SetPoints(points, 2);
-            one.SetUserID(kA);
-            one.SetAtnObjectID(kA | static_cast<unsigned>(0x80 + i));
-            CNDFAnnotEmbed embed;
-            embed.SetAnnotation(&one);
-            CNDFMemArchive record;
-            embed.SerializeToArchive(record);
-            if (brokenSecond && i == 1) record.GetBuffer()[0] = 75;
-            records.Write(record.GetBuffer(), record.GetArchiveSize());
-        }
-        CNDFPduPageAnnotations pdu(ppt, 1);
-        pdu.SetPageAnnotationsLength(records.GetArchiveSize());
-        pdu.SetPageAnnotationsData(records.GetBuffer());
-        CNDFMemArchive ndf;
-        pdu.SerializeToArchive(ndf);
-        Bytes bytes = Header(44, 0) + U32(ndf.GetArchiveSize()) +
-                      Bytes(reinterpret_cast<const char*>(ndf.GetBuffer()), ndf.GetArchiveSize());
-        return bytes;
-    };
     size_t held = PageOf(c, ppt, 1)->GetCompostorCount();
-    bus.Deliver(c, kA, pageAnnotations(false));
+    bus.Deliver(c, kA, PageSnapshot(ppt, {kA, kA, kA}));
     EXPECT_EQ(held + 3, PageOf(c, ppt, 1)->GetCompostorCount());
-    bus.Deliver(b, kA, pageAnnotations(true));
+    bus.Deliver(b, kA, PageSnapshot(ppt, {kA, kA, kA}, 1));
     EXPECT_EQ(2u, PageOf(b, ppt, 1)->GetCompostorCount());  // the line and the first record
+}
+
+// A page's snapshot holds what everyone drew on it. A late joiner takes it whole from the
+// presenter, a host or the conference server, and from anyone else only the sender's own.
+TEST_F(CDsReceive, APageSnapshotOfThreeAuthorsReachesALateJoinerWholeFromWhoSpeaksForAll) {
+    const unsigned ppt = 510;
+    bus.Join(kHost, CBrenRosterInfo::ROLE_HOST);  // in the roster
+    const std::vector<unsigned> authors = {kA, kB, kC};
+    struct {
+        const char* who;
+        unsigned from;
+        std::vector<unsigned> kept;
+    } cases[] = {
+        {"the presenter", kA, authors},
+        {"a host", kHost, authors},
+        {"the conference server", kServer, authors},
+        {"an attendee", kB, {kB}},
+    };
+    unsigned late = 0x50000;
+    for (auto& c : cases) {
+        dsbus::Participant& joiner = bus.Join(late += 0x10000, 0);
+        bus.Enrol(joiner);
+        bus.Deliver(joiner, kA, Document(1, kA, ppt, 0, 1, 6, "slides.ppt"));
+        bus.Deliver(joiner, kA, Page(1, kA, 1, 1, ppt, 640, 480, PageRecord(1, 1, 640, 480, 7)));
+        const int before = joiner.sink.Count(DSCMD_NEWANT);
+        LogCapture log;
+        bus.Deliver(joiner, c.from, PageSnapshot(ppt, authors));
+        CDSPage* page = PageOf(joiner, ppt, 1);
+        ASSERT_NE(nullptr, page) << c.who;
+        EXPECT_EQ(c.kept.size(), page->GetCompostorCount()) << c.who;
+        EXPECT_EQ(static_cast<int>(c.kept.size()), joiner.sink.Count(DSCMD_NEWANT) - before)
+            << c.who;
+        for (size_t i = 0; i < authors.size(); ++i) {
+            const unsigned id = authors[i] | static_cast<unsigned>(0x80 + i);
+            auto* held = dynamic_cast<bvkconf::CBrenAntBase*>(page->FindByID(id));
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), authors[i]) != c.kept.end();
+            EXPECT_EQ(kept, held != nullptr) << c.who << ": author " << std::hex << authors[i];
+            if (held) {
+                EXPECT_EQ(authors[i], held->GetUserID()) << c.who;
+            }
+        }
+        EXPECT_EQ(c.kept.size() != authors.size(), log.InfoHas("sent by")) << c.who;
+    }
 }
 
 TEST_F(CDsReceive, CipheredBodiesLargerThanTheBufferAreDropped) {
