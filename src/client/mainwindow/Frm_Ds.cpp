@@ -548,11 +548,22 @@ void Frm_Ds::resizeEvent(QResizeEvent* event) {
     if (size.width() <= m_nLayoutThreshold) return;
     AdjustToolBar(size.width());
     m_scroll->setGeometry(0, 0, size.width(), size.height() - 1);
+    RefitCurrentPage(true);
+}
+
+void Frm_Ds::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // While the panel was hidden its scroll area kept the size it was made with: a page that
+    // came then was fitted to that. The scroll area is laid out by now, before it is drawn.
+    RefitCurrentPage(false);
+}
+
+void Frm_Ds::RefitCurrentPage(bool bNeedRequestData) {
     CDocData* doc = FindDoc(m_nCurrentDocID);
     if (!doc) return;
     const int pageId = doc->GetCurrentPageID();
     const int step = m_bPptStepData ? doc->GetCurrentPageStepID() : 0;
     CPageData* page = doc->FindPage(pageId, step);
     UpdateScale(doc, page);
-    PageDataDisplay(doc->GetDocType(), doc->GetDocID(), pageId, step, page, true);
+    PageDataDisplay(doc->GetDocType(), doc->GetDocID(), pageId, step, page, bNeedRequestData);
 }

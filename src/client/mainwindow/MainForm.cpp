@@ -732,14 +732,27 @@ void MainForm::OnHaveNoDoc() {
 }
 
 void MainForm::OnStartDeskTop() {
-    if (!m_screenBtn) m_screenBtn = addSharingButton(kDesktop, "pmgx.png");
+    if (!m_screenBtn) {
+        m_stateBeforeShare = windowState();
+        m_documentBeforeShare = isSelected(m_docBtn);
+        m_screenBtn = addSharingButton(kDesktop, "pmgx.png");
+    }
     if (!m_screenBtn->isSelected()) onToorBarButtonClicked(kDesktop);
 }
 
 void MainForm::OnStopDeskTop() {
+    // A failure is reported as a stop, and the library may report the stop itself after it:
+    // only the first one ends the share.
+    if (!m_screenBtn) return;
     removeSharingButton(m_screenBtn);
     if (m_minormax) m_minormax->hide();
-    getNormalScreen();
+    // The share took the window to full screen over its own view: both are given back, the
+    // document view only while a document is still open.
+    if (m_documentBeforeShare && m_docBtn)
+        showDocumentView();
+    else
+        getNormalScreen();
+    setWindowState(m_stateBeforeShare);
 }
 
 void MainForm::onShowUnreadMsg(int count) {
@@ -874,6 +887,11 @@ void MainForm::toggleDocument() {
         showVideoArea();
         return;
     }
+    showDocumentView();
+}
+
+void MainForm::showDocumentView() {
+    if (m_docBtn && !m_docBtn->isSelected()) m_docBtn->ChanggeSelectState(true);
     if (m_videoWidget) m_videoWidget->hide();
     if (m_asDlg) m_asDlg->hide();
     if (m_dsForm) m_dsForm->show();

@@ -169,6 +169,8 @@ private:
 
     void toggleDocument();
     void toggleDesktop();
+    // Brings the document view to the front with the document button selected.
+    void showDocumentView();
     // Shows the video area again after a sharing view was switched off.
     void showVideoArea();
     // Docks a hidden little-video window at the bottom left of the window.
@@ -227,6 +229,9 @@ private:
     bool m_leaveFromFullScreen = false;
     bool m_leaveCancelled = false;
     Qt::WindowStates m_savedState = Qt::WindowNoState;
+    // What the window was when the current desktop share started, to return to at its end.
+    Qt::WindowStates m_stateBeforeShare = Qt::WindowNoState;
+    bool m_documentBeforeShare = false;
 };
 
 #endif
