@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include "client/login/CAppConfig.h"
+#include "client/login/ClientLanguage.h"
 #include "client/login/LoginConfig.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
 
@@ -29,6 +30,7 @@ void registerFfmpeg() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    ClientLanguage::Install();
     registerFfmpeg();
     if (!MyselfVideoHolder::_self) {
         MyselfVideoHolder::_self = new MyselfVideoHolder;

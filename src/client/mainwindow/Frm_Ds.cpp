@@ -16,6 +16,7 @@
 #include "client/ds/CMyDocViewLabel.h"
 #include "client/ds/CPageData.h"
 #include "client/ds/CToolbar_Ds.h"
+#include "client/ds/PageFileName.h"
 #include "client/login/CUtil.h"
 #include "client/mainwindow/Ui_Frm_Ds.h"
 #include "conference/Annotation/BrenAnnotation.h"
@@ -479,11 +480,14 @@ void Frm_Ds::slot_OnDocDisplayModeChange(int nDisplayMode) {
 }
 
 void Frm_Ds::slot_OnDocSave() {
-    if (!FindDoc(m_nCurrentDocID) || m_view->pixmap(Qt::ReturnByValue).isNull()) return;
-    const QString fileName = m_askSaveFileName
-                                 ? m_askSaveFileName()
-                                 : QFileDialog::getSaveFileName(
-                                       this, tr("Save File"), "./未命名.jpg", tr("Images (*.jpg)"));
+    CDocData* doc = FindDoc(m_nCurrentDocID);
+    if (!doc || m_view->pixmap(Qt::ReturnByValue).isNull()) return;
+    const QString proposed =
+        QStringLiteral("./") + PageFileName::Propose(doc->GetName(), doc->GetCurrentPageID());
+    const QString fileName =
+        m_askSaveFileName ? m_askSaveFileName()
+                          : QFileDialog::getSaveFileName(this, QStringLiteral("保存页面"), proposed,
+                                                         QStringLiteral("图片 (*.jpg)"));
     if (!fileName.isEmpty()) m_view->SaveFile(fileName);
 }
 

@@ -473,7 +473,8 @@ void MainForm::closeEvent(QCloseEvent* event) {
     if (m_chatDlg) m_chatDlg->close();
 
     const bool leavingBefore = m_leaving;
-    if (!m_leaving) runLeaveDialog(nullptr, true);
+    // Over the window whose close box asked, as the toolbar's leave asks.
+    if (!m_leaving) runLeaveDialog(this, true);
     if (m_leaveCancelled) {
         event->ignore();
         return;
@@ -598,12 +599,12 @@ void MainForm::createToolbar() {
     m_videoBtn->setTitle(m_videoBtn->name(), font);
     m_toolBar->addButton(m_videoBtn, ToolBarWidget::AlignLeft, kButtonWidth);
 
-    PopupMenuButton* newButton = new PopupMenuButton(m_toolBar);
-    newButton->setTitle(kNew, font);
-    setImages(newButton, "xj.png");
-    newButton->m_menuCreator = [this](PopupMenuButton* button) { return onNewMenuCreate(button); };
-    connect(newButton, &PopupMenuButton::menuAction, this, &MainForm::onNewMenuAction);
-    m_toolBar->addButton(newButton, ToolBarWidget::AlignCenter, kButtonWidth);
+    m_newBtn = new PopupMenuButton(m_toolBar);
+    m_newBtn->setTitle(kNew, font);
+    setImages(m_newBtn, "xj.png");
+    m_newBtn->m_menuCreator = [this](PopupMenuButton* button) { return onNewMenuCreate(button); };
+    connect(m_newBtn, &PopupMenuButton::menuAction, this, &MainForm::onNewMenuAction);
+    m_toolBar->addButton(m_newBtn, ToolBarWidget::AlignCenter, kButtonWidth);
 
     m_chatBtn = new BubbleButton;
     m_chatBtn->setTitle(kChat, font);
@@ -633,6 +634,7 @@ void MainForm::destoryToolbar() {
     m_toolBar = nullptr;
     m_audioBtn = nullptr;
     m_videoBtn = nullptr;
+    m_newBtn = nullptr;
     m_chatBtn = nullptr;
     m_userListBtn = nullptr;
     m_docBtn = nullptr;

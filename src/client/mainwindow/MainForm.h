@@ -81,6 +81,7 @@ public:
     ToolBarHolder* toolBarHolder() const { return m_toolBarHolder; }
     MutiFunctionButton* audioButton() const { return m_audioBtn; }
     MutiFunctionButton* videoButton() const { return m_videoBtn; }
+    PopupMenuButton* newButton() const { return m_newBtn; }
     BubbleButton* chatButton() const { return m_chatBtn; }
     BubbleButton* participantButton() const { return m_userListBtn; }
     MyButton* documentButton() const { return m_docBtn; }
@@ -210,6 +211,7 @@ private:
     ToolBarHolder* m_toolBarHolder = nullptr;
     MutiFunctionButton* m_audioBtn = nullptr;  // owned by the toolbar
     MutiFunctionButton* m_videoBtn = nullptr;
+    PopupMenuButton* m_newBtn = nullptr;
     BubbleButton* m_chatBtn = nullptr;
     BubbleButton* m_userListBtn = nullptr;
     MyButton* m_docBtn = nullptr;     // only while a document is shared
