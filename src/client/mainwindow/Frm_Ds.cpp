@@ -106,7 +106,7 @@ Frm_Ds::Frm_Ds(QWidget* parent) : QWidget(parent), m_ui(new Ui_Frm_Ds) {
     layout->addWidget(m_toolbar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_holder->setStyleSheet("background-color: rgb(46, 46, 46, 200);");
+    m_holder->setStyleSheet("background-color: rgba(46, 46, 46, 200);");
     m_holder->resize(1000, kToolbarHeight);
     m_holder->show();
 
