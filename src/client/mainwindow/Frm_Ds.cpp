@@ -183,7 +183,9 @@ void Frm_Ds::AdjustToolBar(int width) {
 
 float Frm_Ds::CalcScale(int nDisplayMode, CPageData* page, float fScale) const {
     if (nDisplayMode != 0 || !page || page->IsNeedKeepScale()) return fScale;
-    const QSize viewport = m_scroll->viewport()->size();
+    // The room a fitted page has: without the horizontal scroll bar that a larger page shown
+    // before may still hold open, and already at a size given to the hidden panel.
+    const QSize viewport = m_scroll->maximumViewportSize();
     const QImage image = Decode(page);
     if (!image.isNull()) {
         return std::min(float(viewport.height()) / image.height(),
@@ -552,22 +554,11 @@ void Frm_Ds::resizeEvent(QResizeEvent* event) {
     if (size.width() <= m_nLayoutThreshold) return;
     AdjustToolBar(size.width());
     m_scroll->setGeometry(0, 0, size.width(), size.height() - 1);
-    RefitCurrentPage(true);
-}
-
-void Frm_Ds::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // While the panel was hidden its scroll area kept the size it was made with: a page that
-    // came then was fitted to that. The scroll area is laid out by now, before it is drawn.
-    RefitCurrentPage(false);
-}
-
-void Frm_Ds::RefitCurrentPage(bool bNeedRequestData) {
     CDocData* doc = FindDoc(m_nCurrentDocID);
     if (!doc) return;
     const int pageId = doc->GetCurrentPageID();
     const int step = m_bPptStepData ? doc->GetCurrentPageStepID() : 0;
     CPageData* page = doc->FindPage(pageId, step);
     UpdateScale(doc, page);
-    PageDataDisplay(doc->GetDocType(), doc->GetDocID(), pageId, step, page, bNeedRequestData);
+    PageDataDisplay(doc->GetDocType(), doc->GetDocID(), pageId, step, page, true);
 }

@@ -100,7 +100,6 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -110,8 +109,6 @@ private:
     // The new scale of a document's page, shown on the toolbar with the document's mode.
     void UpdateScale(CDocData* doc, CPageData* page);
     void ScaleCurrentPage(float fScale);
-    // Fits the current page to the scroll area as it is now and shows it again.
-    void RefitCurrentPage(bool bNeedRequestData);
     void ShowToolbar();
     void HideToolbar();
 

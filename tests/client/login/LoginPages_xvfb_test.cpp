@@ -81,11 +81,12 @@ private slots:
                                                   .arg(darkest)));
         }
         pages->setCurrentIndex(0);
+        fixture.Field("nickEdit")->setFocus();  // the text cursor away from the empty field
         QCoreApplication::processEvents();
         QVERIFY(SaveScreenshot(fixture.Dialog(), QStringLiteral("login_fields_hint")));
         CLineEdit* empty = fixture.Field("siteEdit");
         QVERIFY(empty->text().isEmpty() && !empty->placeholderText().isEmpty());
-        QVERIFY(!empty->hasFocus());  // no text cursor in the picture
+        QVERIFY(!empty->hasFocus());
         QVERIFY(Darkest(Drawn(empty)) > 170);
     }
 

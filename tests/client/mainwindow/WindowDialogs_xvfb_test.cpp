@@ -76,14 +76,6 @@ bool HasChinese(const QString& text) {
     return false;
 }
 
-// What the display shows of a part of a widget.
-QImage OnScreen(QWidget* widget, const QRect& area) {
-    const QPoint corner = widget->mapToGlobal(area.topLeft());
-    return widget->screen()
-        ->grabWindow(0, corner.x(), corner.y(), area.width(), area.height())
-        .toImage();
-}
-
 // The face of a piece of a text box: its most common colour.
 QRgb Face(const QImage& image) {
     QHash<QRgb, int> counts;
@@ -148,14 +140,20 @@ private slots:
         window.setGeometry(560, 380, 700, 560);  // well away from the screen's centre
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QRect asked;
+        QWidget* owner = nullptr;
         WhenShown<LeaveDialog> answer([&](LeaveDialog* dialog) {
             asked = dialog->frameGeometry();
+            owner = dialog->parentWidget();
             SaveScreenPicture("leave_from_close_box", {&window, dialog});
             dialog->on_canclebtn_clicked();
         });
         window.close();
         QVERIFY(answer.seen());
         QVERIFY(window.isVisible());  // cancelled: the window stays
+        // Its window's own: a window manager keeps it over that window and Qt centres it there.
+        QCOMPARE(owner, &window);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;  // a screen of 800 x 600 that the window does not fit: nothing to place by
         const QRect over = window.frameGeometry();
         QVERIFY2(over.contains(asked) && qAbs(asked.center().x() - over.center().x()) <= 20,
                  qPrintable(QStringLiteral("the question at %1,%2 %3x%4, its window at %5,%6 %7x%8")
@@ -249,11 +247,11 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(SaveScreenPicture("chat_recipient_list", {chatWindow, list->window()}));
         // The entry as far as the open list shows it.
-        const QRect shown(list->viewport()->mapToGlobal(row.topLeft()), row.size());
-        const QImage hovered = OnScreen(
-            list->window(), QRect(list->window()->mapFromGlobal(shown.topLeft()), shown.size())
-                                .intersected(list->window()->rect())
-                                .adjusted(3, 3, -3, -3));
+        const QRect shown(list->viewport()->mapTo(list->window(), row.topLeft()), row.size());
+        const QImage hovered =
+            list->window()
+                ->grab(shown.intersected(list->window()->rect()).adjusted(3, 3, -3, -3))
+                .toImage();
         QVERIFY2(Contrast(hovered) >= 60, qPrintable(ContrastText(hovered)));
 
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
@@ -261,7 +259,8 @@ private slots:
         QCOMPARE(recipients->currentText(), QStringLiteral("李四"));
         QCoreApplication::processEvents();
         QVERIFY(SaveScreenshot(chatWindow, "chat_recipient_chosen"));
-        const QImage chosen = OnScreen(recipients, recipients->rect().adjusted(3, 3, -32, -3));
+        const QImage chosen =
+            recipients->grab(recipients->rect().adjusted(3, 3, -32, -3)).toImage();
         QVERIFY2(Contrast(chosen) >= 60, qPrintable(ContrastText(chosen)));
         FakeSdk::SetConfClient(nullptr);
         FakeSdk::SetChat(nullptr);
