@@ -11,6 +11,7 @@ packages=(
   nginx squid dante-server microsocks apache2-utils curl
   libspeex-dev sox
   qtbase5-dev libavdevice-dev libavformat-dev libavfilter-dev xvfb xauth fonts-noto-cjk
+  qttranslations5-l10n
   qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libwebrtc-audio-processing-dev libpulse-dev pulseaudio pulseaudio-utils libopus-dev
   libspeexdsp-dev espeak-ng

@@ -9,6 +9,8 @@ extern "C" {
 }
 
 #include "client/login/CAppConfig.h"
+#include "client/login/ClientLanguage.h"
+#include "client/login/ClientLog.h"
 #include "client/login/LoginConfig.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
 
@@ -29,6 +31,8 @@ void registerFfmpeg() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    ClientLog::Install();
+    ClientLanguage::Install();
     registerFfmpeg();
     if (!MyselfVideoHolder::_self) {
         MyselfVideoHolder::_self = new MyselfVideoHolder;

@@ -35,9 +35,12 @@ const char kInputStyle[] =
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:rgba(0,0,0,10%);}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}";
 
+// The recipient is written dark, as the messages are, also in the open list over the client's
+// light blue that marks the entry under the pointer.
 const char kComboStyle[] =
     "QComboBox{border:1px solid #cdd7e2;border-radius:3px;width:100px;height:25px;"
-    "font-size:14pt;color:#808080;min-width:60px;min-height:25px;}"
+    "font-size:14pt;color:#2b2b2b;min-width:60px;min-height:25px;}"
+    "QComboBox QAbstractItemView{color:#2b2b2b;selection-background-color:#50a1ff;}"
     "QComboBox::drop-down{background-color:#f6f6f6;subcontrol-origin:padding;"
     "subcontrol-position:bottom right;min-width:30px;border:none;}"
     "QComboBox::down-arrow{image:url(:/src/skin/chat/drop-down.png);}"

@@ -29,7 +29,7 @@ CToolbar_Doc::CToolbar_Doc(QWidget* parent, int nViewCount)
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     setMouseTracking(true);
-    setStyleSheet("background-color: rgb(0, 0, 0, 0);");
+    setStyleSheet("background-color: rgba(0, 0, 0, 0);");
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     AddArrows();
     resize(nViewCount * kSlotWidth + 2 * kArrowWidth, kHeight);

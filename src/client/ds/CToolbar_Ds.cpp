@@ -36,7 +36,7 @@ CToolbar_Ds::CToolbar_Ds(QWidget* parent) : QWidget(parent) {
 
     m_leftPane = new QWidget(this);
     Quiet(m_leftPane);
-    m_leftPane->setStyleSheet("background-color: rgb(0, 0, 0, 0);");
+    m_leftPane->setStyleSheet("background-color: rgba(0, 0, 0, 0);");
     m_tabs = new CToolbar_Doc(m_leftPane, kSlots);
     m_nLeftWidth = kSlots * 80 + 40;
     m_leftPane->setGeometry(0, 0, m_nLeftWidth, kHeight);
@@ -46,7 +46,7 @@ CToolbar_Ds::CToolbar_Ds(QWidget* parent) : QWidget(parent) {
 
     m_rightPane = new QWidget(this);
     Quiet(m_rightPane);
-    m_rightPane->setStyleSheet("background-color: rgb(0, 0, 0, 0);");
+    m_rightPane->setStyleSheet("background-color: rgba(0, 0, 0, 0);");
     m_displayMode = ImageButton(m_rightPane, QRect(0, 0, 45, kHeight), "btn_ds_displaymode1to1");
     AddState(m_displayMode, "btn_ds_displaymodeautosize");
     connect(m_displayMode, &CMyButton::sgl_OnClicked, this,

@@ -12,9 +12,10 @@
 
 CLineEdit::CLineEdit(QWidget* parent) : QLineEdit(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // The text near black and the placeholder light grey: a filled-in field must not look empty.
     setStyleSheet(QStringLiteral("QLineEdit{background-color: rgba(0,0,0,0);border-width:0;"
                                  "border-style:outset;") +
-                  DialogLook::FontStyle(18) + QStringLiteral("color: rgb(126, 126, 126);}"));
+                  DialogLook::FontStyle(18) + QStringLiteral("color: rgb(43, 43, 43);}"));
     connect(this, &QWidget::customContextMenuRequested, this, &CLineEdit::show_contextmenu);
     createMenu();
 }

@@ -27,7 +27,7 @@ AsDlg::AsDlg(QWidget* parent)
     m_ui.setupUi(this);
     setMouseTracking(true);
     m_bar->setGeometry(0, 0, 1000, kBarHeight);
-    m_bar->setStyleSheet("background-color: rgb(46, 46, 46, 200);");
+    m_bar->setStyleSheet("background-color: rgba(46, 46, 46, 200);");
     auto* layout = new QHBoxLayout(m_bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

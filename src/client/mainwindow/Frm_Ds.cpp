@@ -16,6 +16,7 @@
 #include "client/ds/CMyDocViewLabel.h"
 #include "client/ds/CPageData.h"
 #include "client/ds/CToolbar_Ds.h"
+#include "client/ds/PageFileName.h"
 #include "client/login/CUtil.h"
 #include "client/mainwindow/Ui_Frm_Ds.h"
 #include "conference/Annotation/BrenAnnotation.h"
@@ -105,7 +106,7 @@ Frm_Ds::Frm_Ds(QWidget* parent) : QWidget(parent), m_ui(new Ui_Frm_Ds) {
     layout->addWidget(m_toolbar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_holder->setStyleSheet("background-color: rgb(46, 46, 46, 200);");
+    m_holder->setStyleSheet("background-color: rgba(46, 46, 46, 200);");
     m_holder->resize(1000, kToolbarHeight);
     m_holder->show();
 
@@ -182,7 +183,9 @@ void Frm_Ds::AdjustToolBar(int width) {
 
 float Frm_Ds::CalcScale(int nDisplayMode, CPageData* page, float fScale) const {
     if (nDisplayMode != 0 || !page || page->IsNeedKeepScale()) return fScale;
-    const QSize viewport = m_scroll->viewport()->size();
+    // The room a fitted page has: without the horizontal scroll bar that a larger page shown
+    // before may still hold open, and already at a size given to the hidden panel.
+    const QSize viewport = m_scroll->maximumViewportSize();
     const QImage image = Decode(page);
     if (!image.isNull()) {
         return std::min(float(viewport.height()) / image.height(),
@@ -479,11 +482,14 @@ void Frm_Ds::slot_OnDocDisplayModeChange(int nDisplayMode) {
 }
 
 void Frm_Ds::slot_OnDocSave() {
-    if (!FindDoc(m_nCurrentDocID) || m_view->pixmap(Qt::ReturnByValue).isNull()) return;
-    const QString fileName = m_askSaveFileName
-                                 ? m_askSaveFileName()
-                                 : QFileDialog::getSaveFileName(
-                                       this, tr("Save File"), "./未命名.jpg", tr("Images (*.jpg)"));
+    CDocData* doc = FindDoc(m_nCurrentDocID);
+    if (!doc || m_view->pixmap(Qt::ReturnByValue).isNull()) return;
+    const QString proposed =
+        QStringLiteral("./") + PageFileName::Propose(doc->GetName(), doc->GetCurrentPageID());
+    const QString fileName =
+        m_askSaveFileName ? m_askSaveFileName()
+                          : QFileDialog::getSaveFileName(this, QStringLiteral("保存页面"), proposed,
+                                                         QStringLiteral("图片 (*.jpg)"));
     if (!fileName.isEmpty()) m_view->SaveFile(fileName);
 }
 

@@ -473,7 +473,8 @@ void MainForm::closeEvent(QCloseEvent* event) {
     if (m_chatDlg) m_chatDlg->close();
 
     const bool leavingBefore = m_leaving;
-    if (!m_leaving) runLeaveDialog(nullptr, true);
+    // Over the window whose close box asked, as the toolbar's leave asks.
+    if (!m_leaving) runLeaveDialog(this, true);
     if (m_leaveCancelled) {
         event->ignore();
         return;
@@ -598,12 +599,12 @@ void MainForm::createToolbar() {
     m_videoBtn->setTitle(m_videoBtn->name(), font);
     m_toolBar->addButton(m_videoBtn, ToolBarWidget::AlignLeft, kButtonWidth);
 
-    PopupMenuButton* newButton = new PopupMenuButton(m_toolBar);
-    newButton->setTitle(kNew, font);
-    setImages(newButton, "xj.png");
-    newButton->m_menuCreator = [this](PopupMenuButton* button) { return onNewMenuCreate(button); };
-    connect(newButton, &PopupMenuButton::menuAction, this, &MainForm::onNewMenuAction);
-    m_toolBar->addButton(newButton, ToolBarWidget::AlignCenter, kButtonWidth);
+    m_newBtn = new PopupMenuButton(m_toolBar);
+    m_newBtn->setTitle(kNew, font);
+    setImages(m_newBtn, "xj.png");
+    m_newBtn->m_menuCreator = [this](PopupMenuButton* button) { return onNewMenuCreate(button); };
+    connect(m_newBtn, &PopupMenuButton::menuAction, this, &MainForm::onNewMenuAction);
+    m_toolBar->addButton(m_newBtn, ToolBarWidget::AlignCenter, kButtonWidth);
 
     m_chatBtn = new BubbleButton;
     m_chatBtn->setTitle(kChat, font);
@@ -633,6 +634,7 @@ void MainForm::destoryToolbar() {
     m_toolBar = nullptr;
     m_audioBtn = nullptr;
     m_videoBtn = nullptr;
+    m_newBtn = nullptr;
     m_chatBtn = nullptr;
     m_userListBtn = nullptr;
     m_docBtn = nullptr;
@@ -732,14 +734,27 @@ void MainForm::OnHaveNoDoc() {
 }
 
 void MainForm::OnStartDeskTop() {
-    if (!m_screenBtn) m_screenBtn = addSharingButton(kDesktop, "pmgx.png");
+    if (!m_screenBtn) {
+        m_stateBeforeShare = windowState();
+        m_documentBeforeShare = isSelected(m_docBtn);
+        m_screenBtn = addSharingButton(kDesktop, "pmgx.png");
+    }
     if (!m_screenBtn->isSelected()) onToorBarButtonClicked(kDesktop);
 }
 
 void MainForm::OnStopDeskTop() {
+    // A failure is reported as a stop, and the library may report the stop itself after it:
+    // only the first one ends the share.
+    if (!m_screenBtn) return;
     removeSharingButton(m_screenBtn);
     if (m_minormax) m_minormax->hide();
-    getNormalScreen();
+    // The share took the window to full screen over its own view: both are given back, the
+    // document view only while a document is still open.
+    if (m_documentBeforeShare && m_docBtn)
+        showDocumentView();
+    else
+        getNormalScreen();
+    setWindowState(m_stateBeforeShare);
 }
 
 void MainForm::onShowUnreadMsg(int count) {
@@ -874,6 +889,11 @@ void MainForm::toggleDocument() {
         showVideoArea();
         return;
     }
+    showDocumentView();
+}
+
+void MainForm::showDocumentView() {
+    if (m_docBtn && !m_docBtn->isSelected()) m_docBtn->ChanggeSelectState(true);
     if (m_videoWidget) m_videoWidget->hide();
     if (m_asDlg) m_asDlg->hide();
     if (m_dsForm) m_dsForm->show();

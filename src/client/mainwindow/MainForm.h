@@ -81,6 +81,7 @@ public:
     ToolBarHolder* toolBarHolder() const { return m_toolBarHolder; }
     MutiFunctionButton* audioButton() const { return m_audioBtn; }
     MutiFunctionButton* videoButton() const { return m_videoBtn; }
+    PopupMenuButton* newButton() const { return m_newBtn; }
     BubbleButton* chatButton() const { return m_chatBtn; }
     BubbleButton* participantButton() const { return m_userListBtn; }
     MyButton* documentButton() const { return m_docBtn; }
@@ -169,6 +170,8 @@ private:
 
     void toggleDocument();
     void toggleDesktop();
+    // Brings the document view to the front with the document button selected.
+    void showDocumentView();
     // Shows the video area again after a sharing view was switched off.
     void showVideoArea();
     // Docks a hidden little-video window at the bottom left of the window.
@@ -208,6 +211,7 @@ private:
     ToolBarHolder* m_toolBarHolder = nullptr;
     MutiFunctionButton* m_audioBtn = nullptr;  // owned by the toolbar
     MutiFunctionButton* m_videoBtn = nullptr;
+    PopupMenuButton* m_newBtn = nullptr;
     BubbleButton* m_chatBtn = nullptr;
     BubbleButton* m_userListBtn = nullptr;
     MyButton* m_docBtn = nullptr;     // only while a document is shared
@@ -227,6 +231,9 @@ private:
     bool m_leaveFromFullScreen = false;
     bool m_leaveCancelled = false;
     Qt::WindowStates m_savedState = Qt::WindowNoState;
+    // What the window was when the current desktop share started, to return to at its end.
+    Qt::WindowStates m_stateBeforeShare = Qt::WindowNoState;
+    bool m_documentBeforeShare = false;
 };
 
 #endif

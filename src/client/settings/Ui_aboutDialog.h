@@ -10,7 +10,6 @@ class Ui_aboutDialog {
 public:
     QLabel* logo = nullptr;
     QLabel* version = nullptr;
-    QLabel* makerUrl = nullptr;
     QLabel* companyName = nullptr;
 
     void setupUi(QDialog* page) {
@@ -18,27 +17,20 @@ public:
         page->resize(600, 210);
         QFont font;
         font.setPointSize(14);
-        QFont underlined = font;
-        underlined.setUnderline(true);
         logo = new QLabel(page);
         logo->setObjectName("logo");
-        logo->setGeometry(45, 34, 101, 38);
+        // The picture at its own size, its mark (28 pixels in) in line with the texts below.
+        logo->setGeometry(17, 24, 101, 51);
         logo->setStyleSheet("background-image: url(:/src/skin/set/logo.png);");
         version = new QLabel(page);
         version->setObjectName("version");
         version->setGeometry(45, 82, 100, 20);
         version->setFont(font);
         version->setText(QString::fromUtf8("版本：1.0.0.0"));
-        makerUrl = new QLabel(page);
-        makerUrl->setObjectName("makerUrl");
-        makerUrl->setGeometry(45, 111, 201, 20);
-        makerUrl->setFont(underlined);
-        makerUrl->setText(QString::fromUtf8(
-            "<p><a href=\"https://confdesk.example.org\"><span style=\"text-decoration: "
-            "underline; color:#0000ff;\">https://confdesk.example.org</span></a></p>"));
+        // The makers have no web site to link to: the maker line takes the link's place.
         companyName = new QLabel(page);
         companyName->setObjectName("companyName");
-        companyName->setGeometry(45, 140, 281, 20);
+        companyName->setGeometry(45, 111, 281, 20);
         companyName->setFont(font);
         companyName->setText(QString::fromUtf8("confdesk 的开发者"));
         page->setWindowTitle("Dialog");

@@ -6,7 +6,6 @@
 aboutDialog::aboutDialog(QWidget* parent) : QDialog(parent), ui(new Ui_aboutDialog) {
     ui->setupUi(this);
     SettingsOption::FitTexts(this);
-    ui->makerUrl->setOpenExternalLinks(true);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     hide();
 }

@@ -6,7 +6,7 @@
 
 class Ui_aboutDialog;
 
-// The settings window's about page: the logo, the version, the makers' address and name.
+// The settings window's about page: the logo, the version and the makers' name.
 // GUI thread only.
 class aboutDialog : public QDialog {
     Q_OBJECT

@@ -36,6 +36,8 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Escape closes the menu, as it closes any menu.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The rounded body and the pointer arrow below it.

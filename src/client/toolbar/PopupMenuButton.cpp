@@ -26,6 +26,8 @@ void PopupMenuButton::mouseDown(const QPoint& point) {
     const int height = menu->height();
     // The bottom row sits 6 pixels above the button, so the pointer arrow points at it.
     menu->setGeometry(corner.x(), corner.y() - height - 5, kMenuWidth, height);
+    // The open menu takes the keyboard, so that Escape reaches it.
+    menu->activateWindow();
 }
 
 void PopupMenuButton::onActive() {

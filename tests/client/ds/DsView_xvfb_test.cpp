@@ -1,8 +1,6 @@
 // The conference window on a real X server with the fake library: another participant's
 // whiteboard and picture pages with their annotations arrive as library commands on the
 // library's thread; the window shows them, follows a page switch and saves the page.
-#include <QBuffer>
-#include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,92 +11,15 @@
 #include "client/ds/CToolbar_Ds.h"
 #include "client/fakesdk/FakeDs.h"
 #include "client/mainwindow/Frm_Ds.h"
+#include "client/support/LibraryDocuments.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/Screenshot.h"
-#include "conference/Annotation/BrenAnnotation.h"
-#include "conference/Ds/CDSCmdNewAnt.h"
-#include "conference/Ds/CDSCmdNewDoc.h"
-#include "conference/Ds/CDSCmdNewPage.h"
-#include "conference/Ds/CDSCmdPageData.h"
-#include "conference/Ds/CDSCmdSwitchPage.h"
 
 using namespace bvkconf;
+using namespace LibraryDocuments;
 
 namespace {
 const QColor kRed(255, 0, 0);
-
-// A page picture: a pale page with a dark title bar, in a colour of its own per page.
-QByteArray Jpeg(int width, int height, QColor paper) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(paper);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, width, height / 10, QColor(40, 60, 90));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    return bytes;
-}
-
-// The library's side: each command built and delivered on the library's thread.
-void Deliver(std::function<void(IDsSink*)> build) {
-    IDsSink* sink = FakeSdk::Sinks().ds;
-    FakeSdk::Post([sink, build] { build(sink); });
-    FakeSdk::Drain();
-}
-
-void NewDoc(unsigned id, int type, const char* title) {
-    Deliver([=](IDsSink* sink) {
-        CDSCmdNewDoc cmd;
-        cmd.Init(id, title, 2);
-        cmd.SetDocType(type);
-        sink->OnCommend(&cmd);
-    });
-}
-
-void NewPage(unsigned doc, int type, unsigned page, unsigned width, unsigned height) {
-    Deliver([=](IDsSink* sink) {
-        CDSCmdNewPage cmd;
-        cmd.Init(doc, page, width, height);
-        cmd.SetDocType(type);
-        sink->OnCommend(&cmd);
-    });
-}
-
-void PageData(unsigned doc, unsigned page, const QByteArray& picture, unsigned width,
-              unsigned height) {
-    Deliver([=](IDsSink* sink) {
-        QByteArray bytes = picture;
-        CDSCmdPageData cmd;
-        cmd.Init(doc, page, bytes.size(), reinterpret_cast<unsigned char*>(bytes.data()), width,
-                 height);
-        cmd.SetDocType(3);
-        cmd.SetPictureType(5);
-        sink->OnCommend(&cmd);
-    });
-}
-
-void Annotate(unsigned doc, int type, unsigned page, std::function<CBrenAntBase*()> make) {
-    Deliver([=](IDsSink* sink) {
-        std::unique_ptr<CBrenAntBase> annotation(make());
-        CDSCmdNewAnt cmd;
-        cmd.Init(doc, page, annotation.get());
-        cmd.SetDocType(type);
-        sink->OnCommend(&cmd);
-    });
-}
-
-CBrenAntBase* Rect(unsigned id, int left, int top, int right, int bottom, unsigned colour) {
-    auto* rect = new CBrenAntRect;
-    rect->SetAtnType(ANT_TYPE_RECT);
-    rect->SetAtnObjectID(id);
-    rect->SetLineColor(colour);
-    rect->SetLineWidth(3);
-    rect->AddPoint({left, top});
-    rect->AddPoint({right, bottom});
-    return rect;
-}
 
 CBrenAntBase* Arrow(unsigned id, int x0, int y0, int x1, int y1) {
     auto* line = new CBrenAntLine;
@@ -164,12 +85,7 @@ private slots:
         Annotate(100, 5, 1, [] { return Arrow(0x1002D, 2200, 1800, 3400, 600); });
         Annotate(100, 5, 1,
                  [] { return Text(0x1002E, 400, 2000, QStringLiteral("会议纪要 Minutes")); });
-        Deliver([](IDsSink* sink) {
-            CDSCmdSwitchPage cmd;
-            cmd.Init(100, 1);
-            cmd.SetDocType(5);
-            sink->OnCommend(&cmd);
-        });
+        SwitchPage(100, 5, 1);
         QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             view->PageView()->GetAtn() && view->PageView()->GetAtn()->size() == 3, 10000);
@@ -206,12 +122,7 @@ private slots:
 
         // The presenter turns to page 2: the view asks for it and shows it when it comes.
         ds.m_sent.clear();
-        Deliver([](IDsSink* sink) {
-            CDSCmdSwitchPage cmd;
-            cmd.Init(200, 2);
-            cmd.SetDocType(3);
-            sink->OnCommend(&cmd);
-        });
+        SwitchPage(200, 3, 2);
         QTRY_VERIFY_WITH_TIMEOUT(ds.m_sent.size() == 2, 10000);
         QCOMPARE(ds.m_sent[1].kind, int(DSCMD_SWITCHPAGE));
         QCOMPARE(ds.m_sent[1].pageId, 2u);

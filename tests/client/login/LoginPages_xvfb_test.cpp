@@ -6,6 +6,28 @@
 #include "client/support/LoginDialogFixture.h"
 #include "client/support/Screenshot.h"
 
+namespace {
+// The brightness of the darkest grey pixel: how dark a text is drawn, whatever its
+// anti-aliasing, leaving out the field's blue underline.
+int Darkest(const QImage& image) {
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const bool grey = qAbs(qRed(p) - qGreen(p)) < 24 && qAbs(qGreen(p) - qBlue(p)) < 24;
+            if (grey) darkest = qMin(darkest, qGray(p));
+        }
+    }
+    return darkest;
+}
+
+// A field as the dialog draws it, over the page behind it.
+QImage Drawn(QWidget* field) {
+    QWidget* dialog = field->window();
+    return dialog->grab(QRect(field->mapTo(dialog, QPoint(0, 0)), field->size())).toImage();
+}
+}  // namespace
+
 // Pictures of every page of the login and join dialog and of both notices, on a real X server,
 // for a person to look at; each must come out as the dialog's own size.
 class LoginPagesTest : public QObject {
@@ -38,6 +60,34 @@ private slots:
         const QImage shot = fixture.Dialog()->grab().toImage();
         QCOMPARE(shot.size(), QSize(520, 290));
         QVERIFY(SaveScreenshot(fixture.Dialog(), QStringLiteral("login_page_%1").arg(page)));
+    }
+
+    // What is filled in is drawn dark, what only suggests an entry light grey, so that a field
+    // the settings filled does not look empty.
+    void FilledFieldsLookFilledAndEmptyOnesShowTheirHint() {
+        LoginDialogFixture fixture(
+            QByteArray("site:meet.example\nconfId:1234 5678\nusername:张三\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.Dialog()));
+        auto* pages = fixture.Dialog()->findChild<QStackedWidget*>("stackedWidget");
+        pages->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        QVERIFY(SaveScreenshot(fixture.Dialog(), QStringLiteral("login_fields_filled")));
+        for (const char* name : {"shortConfIdEdit", "shortNickEdit"}) {
+            CLineEdit* field = fixture.Field(name);
+            QVERIFY(!field->text().isEmpty());
+            const int darkest = Darkest(Drawn(field));
+            QVERIFY2(darkest < 90, qPrintable(QStringLiteral("%1 \"%2\" drawn no darker than %3")
+                                                  .arg(name, field->text())
+                                                  .arg(darkest)));
+        }
+        pages->setCurrentIndex(0);
+        fixture.Field("nickEdit")->setFocus();  // the text cursor away from the empty field
+        QCoreApplication::processEvents();
+        QVERIFY(SaveScreenshot(fixture.Dialog(), QStringLiteral("login_fields_hint")));
+        CLineEdit* empty = fixture.Field("siteEdit");
+        QVERIFY(empty->text().isEmpty() && !empty->placeholderText().isEmpty());
+        QVERIFY(!empty->hasFocus());
+        QVERIFY(Darkest(Drawn(empty)) > 170);
     }
 
     void TheGreetingIsDrawnBesideTheLoginButton() {

@@ -116,6 +116,33 @@ private slots:
         }
         FakeSdk::SetAudio(nullptr);
     }
+
+    void TheAboutPageShowsTheWholeLogoAndNoMadeUpAddress() {
+        TempSettingsFolder folder;
+        folder.Open();
+        SetDialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.form()->aboutSet, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(SaveScreenshot(&dialog, "settings_about_logo"));
+        const QSize logo = QPixmap(":/src/skin/set/logo.png").size();
+        QVERIFY(!logo.isEmpty());
+        QLabel* mark = dialog.findChild<QLabel*>("logo");
+        QVERIFY(mark && mark->isVisible());
+        QVERIFY2(mark->width() >= logo.width() && mark->height() >= logo.height(),
+                 qPrintable(QStringLiteral("a %1 x %2 logo in a %3 x %4 box")
+                                .arg(logo.width())
+                                .arg(logo.height())
+                                .arg(mark->width())
+                                .arg(mark->height())));
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            QVERIFY2(!label->text().contains("example"), qPrintable(label->text()));
+            QVERIFY2(label == mark || !label->geometry().intersects(mark->geometry()) ||
+                         label->parentWidget() != mark->parentWidget(),
+                     qPrintable(label->objectName() + " over the logo"));
+        }
+    }
 };
 
 QTEST_MAIN(SettingsPagesXvfbTest)
