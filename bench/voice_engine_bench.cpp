@@ -26,8 +26,8 @@
 
 namespace {
 
-const BVKVoeCodec kCodecs[] = {1, 2, 3, 6, 7};
-const int kPayloadTypes[] = {0, 8, 108, 120};
+const BVKVoeCodec kCodecs[] = {1, 2, 3, 4, 5, 6, 7};
+const int kPayloadTypes[] = {0, 8, 108, 103, 102, 120};
 
 voe::CodecInst CodecOf(int payloadType) {
     voe::CodecInst codec{};
@@ -70,7 +70,7 @@ void BM_MouthToEar(benchmark::State& state) {
     state.counters["mouth_to_ear_ms"] = ms;
     state.SetLabel(codec == 7 ? "speex" : CodecOf(kPayloadTypes[state.range(0)]).plname);
 }
-BENCHMARK(BM_MouthToEar)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouthToEar)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The time a packet waits in the jitter buffer on a loopback without jitter: packets arrive as
 // the sender completes them and the playout takes a block every 10 ms.
@@ -104,7 +104,7 @@ void BM_JitterBufferDelay(benchmark::State& state) {
     state.counters["buffered_ms"] = waitMs;
     state.SetLabel(CodecOf(payloadType).plname);
 }
-BENCHMARK(BM_JitterBufferDelay)->DenseRange(0, 3)->Iterations(1);
+BENCHMARK(BM_JitterBufferDelay)->DenseRange(0, 5)->Iterations(1);
 
 class NullTransport : public voe::Transport {
 public:
@@ -141,7 +141,7 @@ void BM_CapturePathPerBlock(benchmark::State& state) {
     state.counters["real_time_share"] = cpuSeconds / (state.iterations() * 0.010);
     state.SetLabel(CodecOf(payloadType).plname);
 }
-BENCHMARK(BM_CapturePathPerBlock)->DenseRange(0, 3);
+BENCHMARK(BM_CapturePathPerBlock)->DenseRange(0, 5);
 
 // One 10 ms block of one channel: the packet's share of receiving, decoding and mixing.
 void BM_ReceivePathPerBlock(benchmark::State& state) {
@@ -182,7 +182,7 @@ void BM_ReceivePathPerBlock(benchmark::State& state) {
     state.counters["real_time_share"] = cpuSeconds / (state.iterations() * 0.010);
     state.SetLabel(CodecOf(payloadType).plname);
 }
-BENCHMARK(BM_ReceivePathPerBlock)->DenseRange(0, 3);
+BENCHMARK(BM_ReceivePathPerBlock)->DenseRange(0, 5);
 
 // Our opus encoding of a minute of speech at 64 kbit/s against ffmpeg's libopus on the same
 // file and rate (its time includes starting the program and reading the file).

@@ -1,10 +1,10 @@
 // Feeds packet sequences to a play channel's receive path as the voice-engine wrapper does:
 // the speex conversion first, then the engine's RTP reader, jitter buffer and decoders, with a
 // 10 ms block taken after every packet as the playout thread would. The first byte, when
-// below 8, rewrites every packet's payload type to one the engine decodes (PCMU, PCMA, L16,
-// opus, speex, comfort noise, iSAC) so that mutated payloads reach the decoders; the rest is a
-// list of packets, each a two-byte little-endian length (up to 8191) and its bytes. Nothing
-// may read or write outside what it was given.
+// below 9, rewrites every packet's payload type to one the engine decodes (PCMU, PCMA, L16,
+// opus, speex, comfort noise, iSAC, iLBC) so that mutated payloads reach the decoders; the rest is
+// a list of packets, each a two-byte little-endian length (up to 8191) and its bytes. Nothing may
+// read or write outside what it was given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,8 +17,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const uint8_t kTypes[8] = {0, 8, 108, 120, 110, 13, 98, 103};
-    const int forced = data[0] < 8 ? kTypes[data[0]] : -1;
+    static const uint8_t kTypes[9] = {0, 8, 108, 120, 110, 13, 98, 103, 102};
+    const int forced = data[0] < 9 ? kTypes[data[0]] : -1;
     voe::EngineTrace trace;
     AudioChannel conversion(1);
     auto channel = std::make_unique<voe::PlayChannel>(1, trace);

@@ -62,10 +62,11 @@ def main():
     generate_qt_sources(build_dir)
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = json.load(f)
-    # Sources written at build time are generated tables, without locks; they do not exist
-    # before a build.
+    # Sources under a build tree are tables written at build time, which do not exist before a
+    # build, or the coders' C source that the set-up unpacks; neither has locks.
     entries = [e for e in entries if e["file"].startswith(root + os.sep)
-               and not e["file"].startswith(build_dir + os.sep)]
+               and not e["file"].startswith(build_dir + os.sep)
+               and not os.path.relpath(e["file"], root).startswith("build")]
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for passed, out in pool.map(syntax_only, entries):

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build and the tests need. Safe to run again.
+# Installs every Debian package the build and the tests need, and fetches the source of the
+# iSAC and iLBC coders into build/coders, which every build tree compiles. Safe to run again.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   cmake ninja-build g++ pkg-config python3
@@ -16,6 +18,7 @@ packages=(
   libwebrtc-audio-processing-dev libpulse-dev pulseaudio pulseaudio-utils libopus-dev
   libspeexdsp-dev espeak-ng
   libbcg729-dev
+  xz-utils libabsl-dev
 )
 
 missing=()
@@ -28,3 +31,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
+
+bash "$root/scripts/fetch_coders.sh" "$root/build/coders"

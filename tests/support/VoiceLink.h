@@ -58,6 +58,7 @@ public:
             if (!m_sendPacer->Step(voe::BlockPacer::kCapture)) return false;
             for (auto& packet : m_senderSink.TakePackets()) {
                 ++m_sent;
+                m_wire.push_back(packet.bytes);
                 if (std::uniform_real_distribution<double>(0, 1)(m_random) < m_network.dropShare)
                     continue;
                 int delay =
@@ -85,6 +86,8 @@ public:
     }
 
     size_t Sent() const { return m_sent; }
+    // Every packet the sender handed over, before the network's loss.
+    const std::vector<std::vector<unsigned char>>& Wire() const { return m_wire; }
     RecordingVoiceSink& ReceiverSink() { return m_receiverSink; }
 
 private:
@@ -106,6 +109,7 @@ private:
     long m_tick = 0;
     size_t m_sent = 0;
     std::deque<InFlight> m_inFlight;
+    std::vector<std::vector<unsigned char>> m_wire;
 };
 
 #endif

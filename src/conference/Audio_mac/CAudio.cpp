@@ -313,8 +313,6 @@ int CAudio::HandlePassOrBackMicro(CBrenAVCPduBase* aPdu) {
     }
     uint32_t status = m_microStatus;
     if (static_cast<CBrenAVCPduPassOrBackMicro*>(aPdu)->IsPassMicro()) {
-        // Codec 4 of the table has no coder here; opus is in the same table and every engine
-        // with it plays it.
         if (m_pEngine) m_pEngine->StartSend(kSendCodec, 0, false);
         BrenSetFlag(status, kStatusOpen);
     } else {

@@ -52,8 +52,8 @@ public:
         kOptionDataSecurity = 4355,
         kSpeexPacketiser = 42,
         kPassOrBackPdu = 18,
-        // The codec the engine sends with once the floor is ours: opus, payload type 120.
-        kSendCodec = 6,
+        // The codec the engine sends with once the floor is ours: iSAC, payload type 103.
+        kSendCodec = 4,
     };
 
     CAudio();

@@ -8,6 +8,8 @@ const CodecInst kCodecs[] = {
     {0, "PCMU", 8000, 160, 1, 64000},
     {8, "PCMA", 8000, 160, 1, 64000},
     {108, "L16", 16000, 160, 1, 256000},
+    {103, "ISAC", 16000, 480, 1, 32000},
+    {102, "ILBC", 8000, 240, 1, 13300},
     // RFC 7587: the RTP clock of opus is 48 kHz and it is announced with two channels.
     {120, "opus", 48000, 960, 2, 64000},
     {13, "CN", 8000, 240, 1, 0},
@@ -15,9 +17,6 @@ const CodecInst kCodecs[] = {
     {99, "CN", 32000, 960, 1, 0},
     {100, "CN", 48000, 1440, 1, 0},
 };
-
-constexpr int kIsacType = 103;
-constexpr int kIlbcType = 102;
 
 }  // namespace
 
@@ -46,10 +45,6 @@ int CodecList::ComfortNoiseTypeFor(int clockRateHz) {
 
 bool CodecList::IsComfortNoise(int payloadType) {
     return payloadType == 13 || (payloadType >= 98 && payloadType <= 100);
-}
-
-bool CodecList::IsUnsupported(int payloadType) {
-    return payloadType == kIsacType || payloadType == kIlbcType;
 }
 
 }  // namespace voe

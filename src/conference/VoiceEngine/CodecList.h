@@ -5,8 +5,7 @@
 
 namespace voe {
 
-// The engine's own codec list, in its fixed order. iSAC (103) and iLBC (102) have no library
-// here, so they are absent and a send codec asking for them is not found.
+// The engine's own codec list, in its fixed order.
 class CodecList {
 public:
     static int Count();
@@ -15,8 +14,6 @@ public:
     // The comfort-noise payload type that goes with a clock rate: 13, 98, 99 or 100; -1 if none.
     static int ComfortNoiseTypeFor(int clockRateHz);
     static bool IsComfortNoise(int payloadType);
-    // The payload types of the codecs that have no library here.
-    static bool IsUnsupported(int payloadType);
 };
 
 }  // namespace voe

@@ -22,6 +22,10 @@ int SlotOf(int payloadType) {
             return 2;
         case 120:
             return 3;
+        case 103:
+            return 4;
+        case 102:
+            return 5;
         default:
             return -1;
     }
@@ -36,14 +40,6 @@ PlayChannel::~PlayChannel() = default;
 bool PlayChannel::ReceivePacket(const uint8_t* packet, size_t length) {
     RtpView view;
     if (!RtpReader::Parse(packet, length, view)) return false;
-    if (CodecList::IsUnsupported(view.payloadType)) {
-        if (!m_loggedUnsupported.exchange(true))
-            m_trace.Write(kTraceWarning,
-                          "PlayChannel: channel %d drops payload type %d, a codec this engine "
-                          "does not have",
-                          m_channel, view.payloadType);
-        return false;
-    }
     if (SlotOf(view.payloadType) < 0 && !CodecList::IsComfortNoise(view.payloadType)) {
         if (!m_loggedUnknown.exchange(true))
             m_trace.Write(kTraceWarning, "PlayChannel: channel %d drops unknown payload type %d",

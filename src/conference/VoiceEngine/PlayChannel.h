@@ -36,12 +36,11 @@ private:
     void Conceal();
 
     static constexpr size_t kFifoSamples = kBlockSamples * 2 + AudioDecoder::kMaxPacketSamples;
-    enum { kPcmuSlot, kPcmaSlot, kL16Slot, kOpusSlot, kDecoderSlots };
+    enum { kPcmuSlot, kPcmaSlot, kL16Slot, kOpusSlot, kIsacSlot, kIlbcSlot, kDecoderSlots };
 
     int m_channel;
     EngineTrace& m_trace;
     JitterBuffer m_buffer;
-    std::atomic<bool> m_loggedUnsupported{false};
     std::atomic<bool> m_loggedUnknown{false};
 
     // Playout thread only.

@@ -107,8 +107,9 @@ TEST(AudioPeers, TwoHearEachOthersToneBackSilencesAndLeavingStopsThePlayout) {
     EXPECT_TRUE(threadtest::WaitUntil([&] { return a.Playout().whole; }, kPatience));
     EXPECT_TRUE(a.Leave());
 
-    ExpectTone(a.SpeakerPath(), 660, 440, 10);
-    ExpectTone(b.SpeakerPath(), 440, 660, 10);
+    // The floor is iSAC's: the coder alone carries a pure tone at about 10 dB SNR.
+    ExpectTone(a.SpeakerPath(), 660, 440, 6);
+    ExpectTone(b.SpeakerPath(), 440, 660, 6);
 }
 
 // Through a relay that loses 5% of A's data datagrams each way, B still hears A's tone and A

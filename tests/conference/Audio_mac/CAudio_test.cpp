@@ -308,7 +308,7 @@ TEST_F(AudioTest, PassStartsOpusSendingAndBackStopsItEachAnnounced) {
     AddChannels();
     session.statuses.clear();
     Answer(1);
-    EXPECT_EQ(6, engine->sendCodec);
+    EXPECT_EQ(4, engine->sendCodec);
     EXPECT_FALSE(engine->dropComfortNoise);
     EXPECT_EQ(0x48000000u, audio.MicroStatus());
     ASSERT_EQ(1u, session.statuses.size());

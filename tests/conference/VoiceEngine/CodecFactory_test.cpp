@@ -42,7 +42,8 @@ TEST(CodecFactory, EachCodecCarriesAToneAtItsFrequencyWithItsSnr) {
         size_t packetsPerSecond;
         double minSnrDb;
     };
-    const Row rows[] = {{0, 50, 30}, {8, 50, 30}, {108, 100, 80}, {120, 50, 15}};
+    const Row rows[] = {{0, 50, 30},  {8, 50, 30},   {108, 100, 80},
+                        {103, 33, 6}, {102, 33, 18}, {120, 50, 15}};
     std::vector<int16_t> tone = toneanalysis::Tone(1000, 16000, 16000, 12000);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.payloadType);
@@ -57,8 +58,8 @@ TEST(CodecFactory, EachCodecCarriesAToneAtItsFrequencyWithItsSnr) {
     }
 }
 
-TEST(CodecFactory, ComfortNoiseAndMissingCodecsHaveNoCoder) {
-    for (int type : {13, 98, 99, 100, 102, 103, 110, 127}) {
+TEST(CodecFactory, ComfortNoiseAndUnknownTypesHaveNoCoder) {
+    for (int type : {13, 98, 99, 100, 110, 127}) {
         voe::CodecInst codec{type, "X", 16000, 160, 1, 0};
         EXPECT_EQ(voe::CodecFactory::CreateEncoder(codec), nullptr) << type;
         EXPECT_EQ(voe::CodecFactory::CreateDecoder(type), nullptr) << type;
@@ -68,7 +69,7 @@ TEST(CodecFactory, ComfortNoiseAndMissingCodecsHaveNoCoder) {
 TEST(CodecFactory, DecodersRefusePayloadsTheyCannotHold) {
     std::vector<uint8_t> big(8192, 0x55);
     int16_t pcm[voe::AudioDecoder::kMaxPacketSamples];
-    for (int type : {0, 8, 108, 120}) {
+    for (int type : {0, 8, 108, 103, 102, 120}) {
         auto decoder = voe::CodecFactory::CreateDecoder(type);
         EXPECT_EQ(
             decoder->Decode(big.data(), big.size(), pcm, voe::AudioDecoder::kMaxPacketSamples), -1)
@@ -81,7 +82,8 @@ TEST(CodecFactory, DecodersRefusePayloadsTheyCannotHold) {
 }
 
 TEST(CodecFactory, LossIsConcealedByFadingTheLastPacketOut) {
-    for (int type : {0, 8, 108}) {
+    // iSAC among them: its coder's own concealment is silence.
+    for (int type : {0, 8, 108, 103}) {
         SCOPED_TRACE(type);
         std::vector<int16_t> tone = toneanalysis::Tone(1000, 16000, 960, 10000);
         auto decoder = voe::CodecFactory::CreateDecoder(type);
@@ -110,6 +112,33 @@ TEST(CodecFactory, LossIsConcealedByFadingTheLastPacketOut) {
         EXPECT_GT(rms(0, 160), rms(960, 160));
         EXPECT_EQ(rms(1920, 240), 0);
     }
+}
+
+TEST(CodecFactory, IlbcConcealsLossWithItsCodersOwnConcealment) {
+    std::vector<int16_t> tone = toneanalysis::Tone(1000, 16000, 4800, 10000);
+    voe::CodecInst codec{};
+    for (int i = 0; i < voe::CodecList::Count(); ++i)
+        if (voe::CodecList::Get(i, codec) && codec.pltype == 102) break;
+    auto encoder = voe::CodecFactory::CreateEncoder(codec);
+    auto decoder = voe::CodecFactory::CreateDecoder(102);
+    uint8_t payload[1500];
+    int16_t pcm[voe::AudioDecoder::kMaxPacketSamples];
+    for (size_t at = 0; at < tone.size(); at += 160) {
+        int bytes = encoder->AddBlock(tone.data() + at, payload, sizeof(payload));
+        if (bytes > 0) {
+            ASSERT_EQ(decoder->Decode(payload, bytes, pcm, voe::AudioDecoder::kMaxPacketSamples),
+                      480);
+        }
+    }
+    // Not a whole number of frames: the rest of the last made-up frame is not written.
+    std::vector<int16_t> concealed(700 + 16, 0x5555);
+    EXPECT_EQ(decoder->Conceal(concealed.data(), 700), 700);
+    EXPECT_EQ(concealed[700], 0x5555);
+    concealed.resize(700);
+    double e = 0;
+    for (size_t i = 0; i < 480; ++i) e += double(concealed[i]) * concealed[i];
+    EXPECT_GT(std::sqrt(e / 480), 2000);
+    EXPECT_NEAR(toneanalysis::Frequency(concealed, 0, 480, 16000, 900, 1100), 1000.0, 20.0);
 }
 
 }  // namespace

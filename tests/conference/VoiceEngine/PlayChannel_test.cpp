@@ -68,20 +68,20 @@ TEST_F(PlayChannelTest, PlaysWhatArrivesAndConcealsWhatIsLost) {
     EXPECT_EQ(toneanalysis::LongestGap(played, 0, played.size(), 16000), 0u);
 }
 
-TEST_F(PlayChannelTest, CodecsThisEngineLacksAreDroppedWithOneLineEach) {
+TEST_F(PlayChannelTest, UnknownPayloadTypesAreDroppedWithOneLinePerChannel) {
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(Receive(L16(i, 0, 160, 103)));
-        EXPECT_FALSE(Receive(L16(i, 0, 160, 102)));
         EXPECT_FALSE(Receive(L16(i, 0, 160, 77)));
+        EXPECT_FALSE(Receive(L16(i, 0, 160, 101)));
     }
-    ASSERT_EQ(m_lines.lines.size(), 2u);
-    EXPECT_EQ(m_lines.lines[0],
-              "PlayChannel: channel 4 drops payload type 103, a codec this engine does not have");
-    EXPECT_EQ(m_lines.lines[1], "PlayChannel: channel 4 drops unknown payload type 77");
+    // iSAC and iLBC are codecs of the table: taken, and nothing logged.
+    EXPECT_TRUE(Receive(L16(5, 0, 160, 103)));
+    EXPECT_TRUE(Receive(L16(6, 0, 160, 102)));
+    ASSERT_EQ(m_lines.lines.size(), 1u);
+    EXPECT_EQ(m_lines.lines[0], "PlayChannel: channel 4 drops unknown payload type 77");
     voe::PlayChannel other(5, m_trace);
-    std::vector<uint8_t> ilbc = L16(1, 0, 160, 102);
-    other.ReceivePacket(ilbc.data(), ilbc.size());
-    EXPECT_EQ(m_lines.lines.size(), 3u);
+    std::vector<uint8_t> unknown = L16(1, 0, 160, 101);
+    other.ReceivePacket(unknown.data(), unknown.size());
+    EXPECT_EQ(m_lines.lines.size(), 2u);
 }
 
 TEST_F(PlayChannelTest, ComfortNoiseFillsTheSilenceAtItsLevel) {

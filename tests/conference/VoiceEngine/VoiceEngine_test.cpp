@@ -81,7 +81,7 @@ TEST_F(VoiceEngineTest, SendingNeedsACodecAndATransportAndOneChannelSendsAtATime
     m_engine->SetSendCodec(b, CodecOf(0));
     m_engine->SetTransport(b, &m_transport);
     EXPECT_EQ(m_engine->StartSend(b), -1);
-    EXPECT_EQ(m_engine->SetSendCodec(a, CodecOf(103)), -1);
+    EXPECT_EQ(m_engine->SetSendCodec(a, CodecOf(13)), -1);  // comfort noise has no coder
     EXPECT_EQ(m_engine->StartSend(99), -1);
     EXPECT_EQ(m_engine->DeleteChannel(a), 0);
     EXPECT_EQ(m_engine->StartSend(b), 0);

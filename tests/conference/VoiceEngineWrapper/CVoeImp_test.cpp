@@ -71,7 +71,7 @@ TEST_F(VoeImpTest, InitRefusesANullSinkAndASecondInitAndWorksAgainAfterUnInit) {
     EXPECT_TRUE(voe.Init(&m_sink));
 }
 
-TEST_F(VoeImpTest, InitLogsTheEngineCodecListWithoutIsacOrIlbc) {
+TEST_F(VoeImpTest, InitLogsTheEngineCodecList) {
     CVoeImp voe;
     ASSERT_TRUE(voe.Init(&m_sink));
     const std::string dashes =
@@ -85,6 +85,10 @@ TEST_F(VoeImpTest, InitLogsTheEngineCodecListWithoutIsacOrIlbc) {
         "64000\r\n",
         "TbVoe:pltype = 108, plname = L16, freq = 16000, pacsize = 160, channel = 1, rate = "
         "256000\r\n",
+        "TbVoe:pltype = 103, plname = ISAC, freq = 16000, pacsize = 480, channel = 1, rate = "
+        "32000\r\n",
+        "TbVoe:pltype = 102, plname = ILBC, freq = 8000, pacsize = 240, channel = 1, rate = "
+        "13300\r\n",
         "TbVoe:pltype = 120, plname = opus, freq = 48000, pacsize = 960, channel = 2, rate = "
         "64000\r\n",
         "TbVoe:pltype = 13, plname = CN, freq = 8000, pacsize = 240, channel = 1, rate = 0\r\n",
@@ -94,8 +98,6 @@ TEST_F(VoeImpTest, InitLogsTheEngineCodecListWithoutIsacOrIlbc) {
         dashes};
     ASSERT_GE(logs.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(logs.begin(), logs.begin() + expected.size()), expected);
-    EXPECT_EQ(m_sink.CountLogsContaining("ISAC"), 0u);
-    EXPECT_EQ(m_sink.CountLogsContaining("ILBC"), 0u);
 }
 
 TEST_F(VoeImpTest, StartSendBeforeInitFailsAndRecordsNothing) {
@@ -107,21 +109,31 @@ TEST_F(VoeImpTest, StartSendBeforeInitFailsAndRecordsNothing) {
 struct CodecRow {
     BVKVoeCodec codec;
     bool starts;
-    const char* appointed;  // the log's codec fields, when it starts
-    int wireType;           // payload type of what reaches the sink
-    size_t packetsPerFourBlocks;
+    const char* appointed;   // the log's codec fields, when it starts
+    int wireType;            // payload type of what reaches the sink
+    size_t packets;          // in twelve 10 ms blocks
+    uint32_t timestampStep;  // from one packet to the next, at the codec's clock
+    size_t maxPayload;       // bytes behind the RTP header
 };
 
 TEST_F(VoeImpTest, CodecSelectionTable) {
     const CodecRow rows[] = {
-        {0, false, nullptr, -1, 0},
-        {1, true, "pltype = 0, plname = PCMU, freq = 8000, pacsize = 160, channel = 1", 0, 2},
-        {2, true, "pltype = 8, plname = PCMA, freq = 8000, pacsize = 160, channel = 1", 8, 2},
-        {3, true, "pltype = 108, plname = L16, freq = 16000, pacsize = 160, channel = 1", 108, 4},
-        {4, false, nullptr, -1, 0},
-        {5, false, nullptr, -1, 0},
-        {6, true, "pltype = 120, plname = opus, freq = 48000, pacsize = 960, channel = 2", 120, 2},
-        {7, true, "pltype = 108, plname = L16, freq = 16000, pacsize = 160, channel = 1", 110, 2},
+        {0, false, nullptr, -1, 0, 0, 0},
+        {1, true, "pltype = 0, plname = PCMU, freq = 8000, pacsize = 160, channel = 1", 0, 6, 160,
+         160},
+        {2, true, "pltype = 8, plname = PCMA, freq = 8000, pacsize = 160, channel = 1", 8, 6, 160,
+         160},
+        {3, true, "pltype = 108, plname = L16, freq = 16000, pacsize = 160, channel = 1", 108, 12,
+         160, 320},
+        {4, true, "pltype = 103, plname = ISAC, freq = 16000, pacsize = 480, channel = 1", 103, 4,
+         480, 120},
+        {5, true, "pltype = 102, plname = ILBC, freq = 8000, pacsize = 240, channel = 1", 102, 4,
+         240, 50},
+        {6, true, "pltype = 120, plname = opus, freq = 48000, pacsize = 960, channel = 2", 120, 6,
+         960, 160},
+        // The speex transcoder steps its own timestamp by 20 a packet.
+        {7, true, "pltype = 108, plname = L16, freq = 16000, pacsize = 160, channel = 1", 110, 6,
+         20, 70},
     };
     for (const CodecRow& row : rows) {
         SCOPED_TRACE("codec " + std::to_string(row.codec));
@@ -133,10 +145,21 @@ TEST_F(VoeImpTest, CodecSelectionTable) {
         if (!row.starts) continue;
         EXPECT_EQ(sink.CountLogsContaining(std::string("Get Appointed Codec : ") + row.appointed),
                   1u);
-        StepCapture(4);
+        StepCapture(12);
         std::vector<RecordingVoiceSink::Packet> packets = sink.TakePackets();
-        ASSERT_EQ(packets.size(), row.packetsPerFourBlocks);
-        for (const auto& packet : packets) EXPECT_EQ(packet.bytes[1] & 0x7F, row.wireType);
+        ASSERT_EQ(packets.size(), row.packets);
+        for (size_t i = 0; i < packets.size(); ++i) {
+            const std::vector<unsigned char>& bytes = packets[i].bytes;
+            ASSERT_GT(bytes.size(), 12u);
+            EXPECT_EQ(bytes[1] & 0x7F, row.wireType);
+            EXPECT_LE(bytes.size() - 12, row.maxPayload);
+            if (i == 0) continue;
+            const std::vector<unsigned char>& before = packets[i - 1].bytes;
+            auto timestamp = [](const std::vector<unsigned char>& p) {
+                return uint32_t(p[4]) << 24 | uint32_t(p[5]) << 16 | uint32_t(p[6]) << 8 | p[7];
+            };
+            EXPECT_EQ(timestamp(bytes) - timestamp(before), row.timestampStep) << i;
+        }
         voe.StopSend();
     }
 }
@@ -213,7 +236,7 @@ TEST_F(VoeImpTest, LevelIsTheLastSampleOverTwentyAndOnlyForMonoTenMillisecondBlo
 }
 
 TEST_F(VoeImpTest, TheTapSeesSixteenKilohertzBlocksForEveryCodec) {
-    for (BVKVoeCodec codec : {1, 2, 3, 6, 7}) {
+    for (BVKVoeCodec codec : {1, 2, 3, 4, 5, 6, 7}) {
         SCOPED_TRACE("codec " + std::to_string(codec));
         std::shared_ptr<SteppedPacer> pacer = m_pacer;
         voe::AudioDeviceFactory::SetMaker([pacer] {
