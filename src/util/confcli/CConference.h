@@ -193,6 +193,9 @@ public:
     void OnDisconnect(int aIsCommand);
 
     int Ping();
+    // The command connection takes data again after a refusal: every session sends what its
+    // send buffers hold back, each buffer oldest first, until the connection refuses again.
+    void ResumeMediaSends();
     int SendData(CBrenSvrPduBase* aPdu, DATA_Priority aPriority, unsigned aDataFlag);
     int SendData(CRtMessageBlock& aBlock, DATA_Priority aPriority, unsigned aDataFlag);
     int Switch2CnfThread(Function::Functor* aFunctor, int aAsync);

@@ -560,6 +560,12 @@ int CConference::SendData(const CBrenSID& aDestID, DATA_Priority aPriority, unsi
     return SendData(&pdu, aPriority, aDataFlag);
 }
 
+void CConference::ResumeMediaSends() {
+    // Copied, so that each session is held while it sends.
+    std::list<CRtAutoPtr<CConfSession> > sessions(m_sessions);
+    for (CRtAutoPtr<CConfSession>& session : sessions) session->ResumeSend();
+}
+
 int CConference::SendData(CBrenSvrPduBase* aPdu, DATA_Priority aPriority, unsigned aDataFlag) {
     CRtAutoPtr<CConfPort> port(m_conn);
     CONF_ASSERT_RETURN(CONF_MODULE_CONFERENCE, m_conn.Get(), RT_ERROR_INVALID_STATE);
