@@ -123,6 +123,50 @@ TEST_F(ProviderPair, KindOfTheConnectPicksTheSinkOnTheAcceptingSide) {
     ExpectTwoWayTraffic(acceptedData, connected);
 }
 
+// The shared-data peer listener takes the conference connection's own local address: peers
+// reach it there, the connection goes on carrying its traffic, and no other socket can take
+// the address while it listens.
+TEST_F(ProviderPair, APeerListenerTakesTheOwnConnectionsLocalAddress) {
+    const unsigned short port = ListenTcp();
+    TransportAddress server("127.0.0.1", port, NET_PROTOCOL_TCP);
+    OnNetwork([&] { connector->Connect(&connected, 1, &server, EVENT_TYPE_COMMAND, &limit, 0); });
+    ASSERT_TRUE(WaitCount(connected, 1));
+    ASSERT_TRUE(WaitCount(accepted, 1));
+    TransportAddress local;
+    OnNetwork([&] {
+        ASSERT_EQ(1u, connected.conns.size());
+        EXPECT_EQ(RT_OK, connected.conns[0]->GetOption(RT_OPT_TRANSPORT_LOCAL_ADDR, &local));
+    });
+    ASSERT_NE(0, local.m_wPort);
+    local.m_nType = NET_PROTOCOL_TCP;
+
+    KeepingProviderSink peers, peerSide;
+    OnNetwork([&] { connector->Register(EVENT_TYPE_SHARE, &peers); });
+    ASSERT_EQ(RT_OK, Read<RtResult>([&] { return connector->Listen(local); }));
+    TransportAddress listening;
+    OnNetwork([&] { connector->GetListenAddress(1, listening); });
+    EXPECT_EQ(local, listening) << "listening on " << listening.m_strHost.c_str() << ":"
+                                << listening.m_wPort;
+
+    int other = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in taken = Loopback(local.m_wPort);
+    EXPECT_NE(0, bind(other, reinterpret_cast<sockaddr*>(&taken), sizeof(taken)));
+    close(other);
+
+    OnNetwork([&] { listener->ConnectData(&peerSide, 1, &local, EVENT_TYPE_SHARE); });
+    ASSERT_TRUE(WaitCount(peers, 1));
+    ExpectTwoWayTraffic(peers, peerSide);
+    ExpectTwoWayTraffic(accepted, connected);
+    OnNetwork([&] {
+        connector->StopListen();
+        connector->Register(EVENT_TYPE_SHARE, nullptr);
+        peers.conns.clear();
+        peerSide.conns.clear();
+    });
+}
+
 TEST_F(ProviderPair, ReliableUdpCandidateGoesToTheDataSinkWithoutPreface) {
     const unsigned short port = FreePort(SOCK_DGRAM);
     TransportAddress addr("127.0.0.1", port, NET_PROTOCOL_RUDP);
