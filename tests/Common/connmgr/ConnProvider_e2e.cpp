@@ -123,22 +123,42 @@ TEST_F(ProviderPair, KindOfTheConnectPicksTheSinkOnTheAcceptingSide) {
     ExpectTwoWayTraffic(acceptedData, connected);
 }
 
+// Whether a socket that asks for address reuse can bind aAddress now.
+bool ReusableNow(const TransportAddress& aAddress) {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in at = Loopback(aAddress.m_wPort);
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof(at)) == 0;
+    close(probe);
+    return bound;
+}
+
 // The shared-data peer listener takes the conference connection's own local address: peers
 // reach it there, the connection goes on carrying its traffic, and no other socket can take
 // the address while it listens.
 TEST_F(ProviderPair, APeerListenerTakesTheOwnConnectionsLocalAddress) {
     const unsigned short port = ListenTcp();
     TransportAddress server("127.0.0.1", port, NET_PROTOCOL_TCP);
-    OnNetwork([&] { connector->Connect(&connected, 1, &server, EVENT_TYPE_COMMAND, &limit, 0); });
-    ASSERT_TRUE(WaitCount(connected, 1));
-    ASSERT_TRUE(WaitCount(accepted, 1));
+    // The kernel may give a connection a local port that another process's connection to
+    // another peer also has; a socket that did not ask for reuse there keeps any listener
+    // off, and the provider would fall back to other ports. Such a connection is left for
+    // the next.
     TransportAddress local;
-    OnNetwork([&] {
-        ASSERT_EQ(1u, connected.conns.size());
-        EXPECT_EQ(RT_OK, connected.conns[0]->GetOption(RT_OPT_TRANSPORT_LOCAL_ADDR, &local));
-    });
+    for (size_t attempt = 1; attempt <= 5 && !local.m_wPort; ++attempt) {
+        OnNetwork(
+            [&] { connector->Connect(&connected, 1, &server, EVENT_TYPE_COMMAND, &limit, 0); });
+        ASSERT_TRUE(WaitCount(connected, attempt));
+        ASSERT_TRUE(WaitCount(accepted, attempt));
+        OnNetwork([&] {
+            ASSERT_EQ(attempt, connected.conns.size());
+            EXPECT_EQ(RT_OK,
+                      connected.conns.back()->GetOption(RT_OPT_TRANSPORT_LOCAL_ADDR, &local));
+        });
+        local.m_nType = NET_PROTOCOL_TCP;
+        if (!ReusableNow(local)) local = TransportAddress();
+    }
     ASSERT_NE(0, local.m_wPort);
-    local.m_nType = NET_PROTOCOL_TCP;
 
     KeepingProviderSink peers, peerSide;
     OnNetwork([&] { connector->Register(EVENT_TYPE_SHARE, &peers); });
@@ -147,13 +167,7 @@ TEST_F(ProviderPair, APeerListenerTakesTheOwnConnectionsLocalAddress) {
     OnNetwork([&] { connector->GetListenAddress(1, listening); });
     EXPECT_EQ(local, listening) << "listening on " << listening.m_strHost.c_str() << ":"
                                 << listening.m_wPort;
-
-    int other = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    sockaddr_in taken = Loopback(local.m_wPort);
-    EXPECT_NE(0, bind(other, reinterpret_cast<sockaddr*>(&taken), sizeof(taken)));
-    close(other);
+    EXPECT_FALSE(ReusableNow(local)) << "the listener holds the address";
 
     OnNetwork([&] { listener->ConnectData(&peerSide, 1, &local, EVENT_TYPE_SHARE); });
     ASSERT_TRUE(WaitCount(peers, 1));
