@@ -66,6 +66,8 @@ public:
     }
     unsigned long Node() const { return m_node; }
     pid_t Pid() const { return m_program.Pid(); }
+    // Its library home, where its logs are, until this goes.
+    const std::string& Home() const { return m_program.Home(); }
     // Whether it printed the line, now or within the limit.
     bool Said(const std::string& aLine, std::chrono::milliseconds aLimit) {
         const auto deadline = std::chrono::steady_clock::now() + aLimit;

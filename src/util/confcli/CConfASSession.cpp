@@ -23,6 +23,11 @@ void CConfASSession::SessClearData() {
     m_asBuffer.Clear();
 }
 
+void CConfASSession::ResumeSend() {
+    CRtAutoPtr<CConference> conference = Conference();
+    if (conference.Get()) DrainMediaBuffer(m_asBuffer, *conference.Get());
+}
+
 int CConfASSession::SessSenddData(const CBrenSID& aDestID, DATA_Priority aPriority,
                                   unsigned int aDataFlag, unsigned int aLength,
                                   unsigned char* aData) {
@@ -37,7 +42,8 @@ int CConfASSession::SessSenddData(const CBrenSID& aDestID, DATA_Priority aPriori
     CONF_ASSERT_RETURN(CONF_MODULE_AS_SESSION, package, RT_ERROR_INVALID_ARG);
     m_asBuffer.Push(package);
     int rv = DrainMediaBuffer(m_asBuffer, *conference.Get());
-    // A refused package waits at the front for the next frame call; the caller carries on.
+    // A refused package waits at the front until the connection takes data again; the caller
+    // carries on.
     if (rv != RT_OK)
         RT_WARNING_TRACE_THIS("CConfASSession::SessSenddData, SendData video failed. ret=" << rv);
     return RT_OK;

@@ -25,6 +25,7 @@ public:
 
     // What the buffer holds; for tests and dumps.
     const CASBuffer& Buffer() const { return m_asBuffer; }
+    void ResumeSend() override;
 
 protected:
     void SessClearData() override;

@@ -114,6 +114,10 @@ void CConfConnection::OnSend(IConnection* aConn) {
     if (m_canSend) return;
     m_canSend = 1;
     SendData_i();
+    // The sessions' media waits for the same moment; only the command connection carries it.
+    if (!m_canSend || !m_isReliable) return;
+    CRtAutoPtr<CConference> conference(m_conference);
+    if (conference.Get()) conference->ResumeMediaSends();
 }
 
 void CConfConnection::OnReceiveData(CRtMessageBlock& aData, IConnection*) {

@@ -42,6 +42,11 @@ void CConfMPSession::OnChannelUpdate(unsigned int aCount, const CUpdateChannel* 
     CConfSession::OnChannelUpdate(aCount, aUpdates);
 }
 
+void CConfMPSession::ResumeSend() {
+    CRtAutoPtr<CConference> conference = Conference();
+    if (conference.Get()) DrainMediaBuffer(m_mpBuffer, *conference.Get());
+}
+
 int CConfMPSession::SessSenddData(const CBrenSID& aDestID, DATA_Priority aPriority,
                                   unsigned int aDataFlag, unsigned int aLength,
                                   unsigned char* aData) {

@@ -20,6 +20,7 @@ public:
     ~CConfMPSession() override;
 
     void OnChannelUpdate(unsigned int aCount, const CUpdateChannel* aUpdates) override;
+    void ResumeSend() override;
 
 protected:
     void SessClearData() override;

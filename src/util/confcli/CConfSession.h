@@ -123,6 +123,9 @@ public:
 
     virtual int NeedDatatrasp() { return 0; }
     virtual int NeedSharedata() { return 0; }
+    // The conference's connection takes data again: what waits in the session's send buffers
+    // leaves now, oldest first, so that a stream that pauses or ends still sends its tail.
+    virtual void ResumeSend() {}
 
 protected:
     virtual void SessEnrolData() {}

@@ -44,6 +44,14 @@ void CConfVideoSession::OnChannelUpdate(unsigned int aCount, const CUpdateChanne
     CConfSession::OnChannelUpdate(aCount, aUpdates);
 }
 
+void CConfVideoSession::ResumeSend() {
+    CRtAutoPtr<CConference> conference = Conference();
+    if (!conference.Get()) return;
+    StreamGuard guard(m_streamMutex);
+    m_videoBuffers.ForEachBuffer(
+        [&](CVideoBuffer& aBuffer) { DrainMediaBuffer(aBuffer, *conference.Get()); });
+}
+
 void CConfVideoSession::OnReceiveData(const CBrenSID& aSrcID, const CBrenSID& aDstID,
                                       DATA_Priority aPriority, unsigned int aDataFlag,
                                       unsigned int aLength, unsigned char* aData) {
@@ -86,7 +94,8 @@ int CConfVideoSession::SessSenddData(const CBrenSID& aDestID, DATA_Priority aPri
     // Before the push, which may delete the package.
     DumpVideoPackage_l(package, aDestID, 1);
     curbuff->Push(package);
-    // A refused package waits at the front for the stream's next send; the caller carries on.
+    // A refused package waits at the front until the connection takes data again; the caller
+    // carries on.
     DrainMediaBuffer(*curbuff, *conference.Get());
     return RT_OK;
 }

@@ -10,10 +10,10 @@
 #include "util/h/RtMutex.h"
 
 // The video component's session. Each destination channel's video packets wait in a buffer
-// of their own while the connection's direct path refuses them, and the buffer drops frames
-// under congestion. Every video packet sent or received is also checked against the last one
-// seen on its channel, and a gap, a repeat or a restart of the sequence is logged: the loss
-// log that tells a congested sender from a lossy path.
+// of their own while the connection's direct path refuses them, until it takes data again,
+// and the buffer drops frames under congestion. Every video packet sent or received is also checked
+// against the last one seen on its channel, and a gap, a repeat or a restart of the sequence is
+// logged: the loss log that tells a congested sender from a lossy path.
 //
 // Lives on the conference's thread: sends are moved there by the base and channel updates come
 // from the conference's PDU handling. Received data may come on the network thread as well,
@@ -32,6 +32,7 @@ public:
     // transport is up: the session brings one up itself rather than count on an audio session.
     int NeedDatatrasp() override { return 1; }
     void OnChannelUpdate(unsigned int aCount, const CUpdateChannel* aUpdates) override;
+    void ResumeSend() override;
     void OnReceiveData(const CBrenSID& aSrcID, const CBrenSID& aDstID, DATA_Priority aPriority,
                        unsigned int aDataFlag, unsigned int aLength, unsigned char* aData) override;
 

@@ -327,6 +327,7 @@ void CConference::Destroy(int aReason) {
     {
         CRtMutexGuardT<CRtMutexThread> guard(m_mutex);
         channels.swap(m_ID2Session);
+        m_letGo.clear();
     }
     for (auto& entry : channels) entry.second->ClearConference();
     channels.clear();

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <deque>
 #include <list>
 #include <map>
 #include <vector>
@@ -109,6 +110,7 @@ public:
         kRecordTimeoutSec = 15,
         kConnectTimeoutSec = 7,
         kSessionAppDataLimit = 8192,
+        kLetGoRemembered = 256,
     };
     enum { DATA_TRANSPORT_NONE = 0, DATA_TRANSPORT_CONNECTING = 1, DATA_TRANSPORT_BINDING = 2,
            DATA_TRANSPORT_BOUND = 3 };
@@ -193,6 +195,9 @@ public:
     void OnDisconnect(int aIsCommand);
 
     int Ping();
+    // The command connection takes data again after a refusal: every session sends what its
+    // send buffers hold back, each buffer oldest first, until the connection refuses again.
+    void ResumeMediaSends();
     int SendData(CBrenSvrPduBase* aPdu, DATA_Priority aPriority, unsigned aDataFlag);
     int SendData(CRtMessageBlock& aBlock, DATA_Priority aPriority, unsigned aDataFlag);
     int Switch2CnfThread(Function::Functor* aFunctor, int aAsync);
@@ -239,6 +244,10 @@ public:
     const std::vector<TransportAddress>& GetDataAddresses() const { return m_data_addrs; }
     const std::map<CBrenSID, CSessRosterInfo>& GetParticipants() const { return m_sess_rosters; }
     bool IsChannelMapped(const CBrenSID& aId);
+    // Whether aId named a session or channel of this conference that has been detached since.
+    // What the server sent it before it heard of the detach still arrives and is dropped
+    // without a complaint; an id never known stays a fault worth the assertion.
+    bool IsLetGo(const CBrenSID& aId);
     bool IsOnConferenceThread() const;
     CRtString GetNewSubConferenceID();
     static CRtString ProtocolName(Net_Protocol_Type aType);
@@ -325,6 +334,8 @@ private:
     CBrenSID m_top_serverID;
     CBrenSID m_tcs_serverID;
     std::map<CBrenSID, CRtAutoPtr<CConfSession> > m_ID2Session RT_GUARDED_BY(m_mutex);
+    // The ids DetachSession took out of m_ID2Session, the newest kLetGoRemembered of them.
+    std::deque<CBrenSID> m_letGo RT_GUARDED_BY(m_mutex);
     std::list<CRtAutoPtr<CConfSession> > m_sessions;
     int m_support_security;
     CRtString m_security_key;

@@ -1,5 +1,6 @@
 // The sessions of CConference: creating and closing them, routing session PDUs to them, the
 // shared data connection they use, the channel map and the shared-data group.
+#include <algorithm>
 #include <cstring>
 
 #include "Common/BrenSessionCommon/CBrenSvrAudioCombineData.h"
@@ -83,6 +84,11 @@ CRtAutoPtr<CConfSession> CConference::GetSession(const CBrenSID& aId) {
 }
 
 bool CConference::IsChannelMapped(const CBrenSID& aId) { return GetSession(aId).Get() != nullptr; }
+
+bool CConference::IsLetGo(const CBrenSID& aId) {
+    CRtMutexGuardT<CRtMutexThread> guard(m_mutex);
+    return std::find(m_letGo.begin(), m_letGo.end(), aId) != m_letGo.end();
+}
 
 CRtAutoPtr<CConfSession> CConference::MakeSession(const CSessionKey& aKey) {
     CRtAutoPtr<CConfSession> session;
@@ -184,6 +190,7 @@ int CConference::HandleUpdateSessResource(CBrenSvrUpdateSessResourceIndicationPd
                        << ",resourceNum=" << aPdu->GetNumResource());
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConfSession> session = GetSession(aPdu->GetdstID());
+    if (!session.Get() && IsLetGo(aPdu->GetdstID())) return RT_ERROR_NOT_FOUND;
     CONF_ASSERT_RETURN(CONF_MODULE_CONFERENCE, session.Get(), RT_ERROR_NOT_FOUND);
     session->OnUpdateResource(aPdu->GetNumResource(), aPdu->GetUpdateResources());
     return RT_OK;
@@ -195,6 +202,7 @@ int CConference::HandleUpdateSessChannel(CBrenSvrUpdateSessChannelIndicationPdu*
                        << ",channelNum=" << aPdu->GetNumChannel());
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConfSession> session = GetSession(aPdu->GetdstID());
+    if (!session.Get() && IsLetGo(aPdu->GetdstID())) return RT_ERROR_NOT_FOUND;
     CONF_ASSERT_RETURN(CONF_MODULE_CONFERENCE, session.Get(), RT_ERROR_NOT_FOUND);
     UpdateSessionChannel(session.Get(), aPdu->GetNumChannel(), aPdu->GetUpdateChannels(), 1, 0);
     session->OnChannelUpdate(aPdu->GetNumChannel(), aPdu->GetUpdateChannels());
@@ -209,6 +217,7 @@ int CConference::HandleUpdateSessUserStatus(CBrenSvrPduBase* aPdu) {
                        << ",new=" << pdu->GetNewStatus());
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConfSession> session = GetSession(pdu->GetdstID());
+    if (!session.Get() && IsLetGo(pdu->GetdstID())) return RT_ERROR_NOT_FOUND;
     CONF_ASSERT_RETURN(CONF_MODULE_CONFERENCE, session.Get(), RT_ERROR_NOT_FOUND);
     session->OnUserStatus(pdu->GetsrcID(), pdu->GetUpdatedID(), pdu->GetOldStatus(),
                           pdu->GetNewStatus());
@@ -221,6 +230,7 @@ int CConference::HandleUpdateSessRoster(CBrenSvrUpdateSessRosterPdu* aPdu) {
                        << ",rosterNum=" << aPdu->GetNumRoster());
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConfSession> session = GetSession(aPdu->GetdstID());
+    if (!session.Get() && IsLetGo(aPdu->GetdstID())) return RT_ERROR_NOT_FOUND;
     CONF_ASSERT_RETURN(CONF_MODULE_CONFERENCE, session.Get(), RT_ERROR_NOT_FOUND);
     session->OnRosterUpdate(aPdu->GetNumRoster(), aPdu->GetUpdateRosters());
     return RT_OK;
@@ -233,6 +243,7 @@ int CConference::HandleQueryUserIdRspn(CBrenSvrPduBase* aPdu) {
                        << ",query NodeID=" << pdu->GetQueryNodeID());
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConfSession> session = GetSession(pdu->GetdstID());
+    if (!session.Get() && IsLetGo(pdu->GetdstID())) return RT_ERROR_NOT_FOUND;
     CONF_ASSERT_RETURN(CONF_MODULE_CONFERENCE, session.Get(), RT_ERROR_NOT_FOUND);
     session->OnQueryUserID(pdu->GetQueryNodeID().GetNodeId(), pdu->GetQueryNodeID());
     return RT_OK;
@@ -242,6 +253,7 @@ int CConference::HandleSessApplicationData(CBrenSvrSessApplicationData* aPdu) {
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConfSession> session = GetSession(aPdu->GetdstID());
     if (!session.Get()) {
+        if (IsLetGo(aPdu->GetdstID())) return RT_ERROR_NOT_FOUND;
         RT_WARNING_TRACE_THIS("CConference::HandleSessApplicationData, m_conf_status="
                               << m_conf_status << " pdu: dstID=" << aPdu->GetdstID()
                               << ",id=" << aPdu->GetDataFlag());
@@ -272,6 +284,7 @@ int CConference::HandleAudioData(CBrenSvrAudioDataPdu* aPdu) {
         Switch2CnfThread(
             Bind::bind(CRtBindAutoPtrWrapper<CConference>(this), &CConference::CancelBindTimer), 1);
     CRtAutoPtr<CConfSession> session = GetSession(aPdu->GetdstID());
+    if (!session.Get() && IsLetGo(aPdu->GetdstID())) return RT_ERROR_NOT_FOUND;
     CONF_ASSERT_RETURN(CONF_MODULE_CONFERENCE, session.Get(), RT_ERROR_NOT_FOUND);
     CRtString audio = aPdu->GetAudioData();
     session->OnReceiveData(aPdu->GetsrcID(), aPdu->GetdstID(), aPdu->GetPriority(),
@@ -284,6 +297,7 @@ int CConference::HandleAudioCombineData(CBrenSvrAudioCombineData* aPdu) {
     if (!RequireEnrolled()) return RT_ERROR_INVALID_STATE;
     CRtAutoPtr<CConfSession> session = GetSession(aPdu->GetdstID());
     if (!session.Get()) {
+        if (IsLetGo(aPdu->GetdstID())) return RT_ERROR_NOT_FOUND;
         RT_WARNING_TRACE_THIS("CConference::HandleAudioCombineData, m_conf_status="
                               << m_conf_status << " pdu: dstID=" << aPdu->GetdstID()
                               << ",id=" << aPdu->GetDataFlag());
@@ -440,6 +454,8 @@ void CConference::DetachSession(CConfSession* aSession) {
             if (it->second.Get() == aSession) {
                 // Released outside the lock: the last reference may run the destructor.
                 released.push_back(it->second);
+                m_letGo.push_back(it->first);
+                if (m_letGo.size() > kLetGoRemembered) m_letGo.pop_front();
                 it = m_ID2Session.erase(it);
             } else {
                 ++it;
@@ -558,6 +574,12 @@ int CConference::SendData(const CBrenSID& aDestID, DATA_Priority aPriority, unsi
     CRtMessageBlock block(aLength, reinterpret_cast<const char*>(aData), 0, aLength);
     CBrenSvrConfApplicationData pdu(GetNodeID(), aDestID, aPriority, aDataFlag, block);
     return SendData(&pdu, aPriority, aDataFlag);
+}
+
+void CConference::ResumeMediaSends() {
+    // Copied, so that each session is held while it sends.
+    std::list<CRtAutoPtr<CConfSession> > sessions(m_sessions);
+    for (CRtAutoPtr<CConfSession>& session : sessions) session->ResumeSend();
 }
 
 int CConference::SendData(CBrenSvrPduBase* aPdu, DATA_Priority aPriority, unsigned aDataFlag) {

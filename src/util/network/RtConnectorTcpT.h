@@ -111,7 +111,12 @@ private:
     int Connect_i(const CRtInetAddr& aPeer) {
         SocketType& socket = m_pTransport->GetPeer();
         bool bind = !(m_addrLocal == CRtInetAddr::s_rtInetAddrNull);
-        int rv = bind ? socket.Open(AF_INET, 0, m_addrLocal) : socket.Open(AF_INET, 0);
+        // With the address-reuse option on both, a listener may take this connection's own
+        // local address, as the shared-data peer listener does; the kernel still refuses a
+        // second listener there and any socket that does not ask for reuse.
+        const int reuseAddress = 1;
+        int rv = bind ? socket.Open(AF_INET, reuseAddress, m_addrLocal)
+                      : socket.Open(AF_INET, reuseAddress);
         if (rv == -1) {
             CRtErrnoGuard keep;
             RT_ERROR_TRACE_THIS("CRtConnectorTcpT::Connect_i, Open() failed! laddr="

@@ -123,6 +123,64 @@ TEST_F(ProviderPair, KindOfTheConnectPicksTheSinkOnTheAcceptingSide) {
     ExpectTwoWayTraffic(acceptedData, connected);
 }
 
+// Whether a socket that asks for address reuse can bind aAddress now.
+bool ReusableNow(const TransportAddress& aAddress) {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in at = Loopback(aAddress.m_wPort);
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof(at)) == 0;
+    close(probe);
+    return bound;
+}
+
+// The shared-data peer listener takes the conference connection's own local address: peers
+// reach it there, the connection goes on carrying its traffic, and no other socket can take
+// the address while it listens.
+TEST_F(ProviderPair, APeerListenerTakesTheOwnConnectionsLocalAddress) {
+    const unsigned short port = ListenTcp();
+    TransportAddress server("127.0.0.1", port, NET_PROTOCOL_TCP);
+    // The kernel may give a connection a local port that another process's connection to
+    // another peer also has; a socket that did not ask for reuse there keeps any listener
+    // off, and the provider would fall back to other ports. Such a connection is left for
+    // the next.
+    TransportAddress local;
+    for (size_t attempt = 1; attempt <= 5 && !local.m_wPort; ++attempt) {
+        OnNetwork(
+            [&] { connector->Connect(&connected, 1, &server, EVENT_TYPE_COMMAND, &limit, 0); });
+        ASSERT_TRUE(WaitCount(connected, attempt));
+        ASSERT_TRUE(WaitCount(accepted, attempt));
+        OnNetwork([&] {
+            ASSERT_EQ(attempt, connected.conns.size());
+            EXPECT_EQ(RT_OK,
+                      connected.conns.back()->GetOption(RT_OPT_TRANSPORT_LOCAL_ADDR, &local));
+        });
+        local.m_nType = NET_PROTOCOL_TCP;
+        if (!ReusableNow(local)) local = TransportAddress();
+    }
+    ASSERT_NE(0, local.m_wPort);
+
+    KeepingProviderSink peers, peerSide;
+    OnNetwork([&] { connector->Register(EVENT_TYPE_SHARE, &peers); });
+    ASSERT_EQ(RT_OK, Read<RtResult>([&] { return connector->Listen(local); }));
+    TransportAddress listening;
+    OnNetwork([&] { connector->GetListenAddress(1, listening); });
+    EXPECT_EQ(local, listening) << "listening on " << listening.m_strHost.c_str() << ":"
+                                << listening.m_wPort;
+    EXPECT_FALSE(ReusableNow(local)) << "the listener holds the address";
+
+    OnNetwork([&] { listener->ConnectData(&peerSide, 1, &local, EVENT_TYPE_SHARE); });
+    ASSERT_TRUE(WaitCount(peers, 1));
+    ExpectTwoWayTraffic(peers, peerSide);
+    ExpectTwoWayTraffic(accepted, connected);
+    OnNetwork([&] {
+        connector->StopListen();
+        connector->Register(EVENT_TYPE_SHARE, nullptr);
+        peers.conns.clear();
+        peerSide.conns.clear();
+    });
+}
+
 TEST_F(ProviderPair, ReliableUdpCandidateGoesToTheDataSinkWithoutPreface) {
     const unsigned short port = FreePort(SOCK_DGRAM);
     TransportAddress addr("127.0.0.1", port, NET_PROTOCOL_RUDP);

@@ -54,8 +54,8 @@ TEST_F(ASSessionTest, WithTheConnectionAcceptingEachPackageLeavesAtOnce) {
 }
 
 // Each row: packages sent while the connection refuses (after `sentBefore` of them went out
-// while it accepted), what waits then, and what has left once it accepts again and one more
-// frame package is sent.
+// while it accepted), what waits then, and what has left once it accepts again, which empties
+// the buffer by itself, and one more frame package is sent.
 struct CongestionRow {
     const char* name;
     size_t sentBefore;
@@ -75,6 +75,7 @@ TEST_P(ASCongestion, RefusedPackagesWaitAndAKeyFrameDropsTheWholeFramesAhead) {
     }
     EXPECT_EQ(Queued(), row.queued);
     m.Accept();
+    EXPECT_EQ(Queued(), 0u) << "the waiting packages leave without another frame";
     EXPECT_EQ(Send(row.after), 0);
     EXPECT_EQ(Queued(), 0u);
     EXPECT_EQ(SentFrames(), row.sentInTheEnd);

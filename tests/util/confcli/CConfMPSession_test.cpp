@@ -98,7 +98,7 @@ protected:
     ISessionClient* play = nullptr;
 };
 
-TEST_F(MPSessionTest, RefusedFramesWaitAndGoOutOldestFirstWithTheNextSendAfterOnSend) {
+TEST_F(MPSessionTest, RefusedFramesWaitAndGoOutOldestFirstOnceTheConnectionTakesDataAgain) {
     Refuse();
     EXPECT_EQ(Send(kChannelA, kIFrame, 1), 0);
     EXPECT_EQ(Send(kChannelA, kPFrame, 2), 0);
@@ -107,7 +107,8 @@ TEST_F(MPSessionTest, RefusedFramesWaitAndGoOutOldestFirstWithTheNextSendAfterOn
     EXPECT_EQ(Send(kChannelA, 13, 9), RT_ERROR_INVALID_STATE);
     EXPECT_TRUE(Sent().empty());
     Accept();
-    EXPECT_TRUE(Sent().empty()) << "the buffer drains with the stream's next send";
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"1A", "2A", "3B"}))
+        << "the stream's tail leaves without a further send";
     EXPECT_EQ(Send(kChannelA, kPFrame, 4), 0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"1A", "2A", "3B", "4A"}));
     EXPECT_EQ(Send(kChannelB, 1, 5), 0);

@@ -155,6 +155,22 @@ protected:
         ASSERT_TRUE(server.Relay()->Pause());
     }
     void Resume() { server.Relay()->Resume(); }
+    // A's video channel, which the server numbers and announces to the session's members;
+    // invalid when B did not hear of it.
+    CBrenSID VideoChannelOfA() {
+        CUpdateChannel add(CBrenChannel(CBrenSID(), a.video->GetUserID(),
+                                        CConfVideoSession::kVideoChannelType, "video", 0),
+                           UPDATE_TYPE_ADD);
+        a.client.Run([&] { EXPECT_EQ(a.video->UpdateChannel(1, &add), 0); });
+        CBrenSID channel;
+        WaitUntil([&] {
+            for (const CBrenChannel& c :
+                 server.Channels("e2e-conf", a.video->GetSessionKey().m_wID))
+                if (c.m_type == CConfVideoSession::kVideoChannelType) channel = c.m_channelId;
+            return channel.IsValid() && b.videoSink.Events().size() >= 2;
+        });
+        return b.videoSink.Events().size() >= 2 ? channel : CBrenSID();
+    }
 
     MediaClient a{801};
     MediaClient b{802};
@@ -239,17 +255,8 @@ TEST_F(MediaE2E, SharingFramesArriveWholeAndInOrderAcrossAPausedPath) {
 
 TEST_F(MediaE2E, VideoDroppedWhileThePathIsPausedShowsInTheReceiversLossLog) {
     ASSERT_TRUE(TwoEnrolled());
-    // A's video channel, which the server numbers and announces to the session's members.
-    CUpdateChannel add(CBrenChannel(CBrenSID(), a.video->GetUserID(),
-                                    CConfVideoSession::kVideoChannelType, "video", 0),
-                       UPDATE_TYPE_ADD);
-    a.client.Run([&] { EXPECT_EQ(a.video->UpdateChannel(1, &add), 0); });
-    CBrenSID channel;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const CBrenChannel& c : server.Channels("e2e-conf", a.video->GetSessionKey().m_wID))
-            if (c.m_type == CConfVideoSession::kVideoChannelType) channel = c.m_channelId;
-        return channel.IsValid() && b.videoSink.Events().size() >= 2;
-    }));
+    const CBrenSID channel = VideoChannelOfA();
+    ASSERT_TRUE(channel.IsValid());
     uint16_t sequence = 0;
     auto sendFrame = [&](unsigned aFlag, size_t aPadding) {
         ++sequence;
@@ -290,6 +297,49 @@ TEST_F(MediaE2E, VideoDroppedWhileThePathIsPausedShowsInTheReceiversLossLog) {
     }));
     EXPECT_LT(b.videoSink.Received().size(), sequence) << "frames were dropped";
     EXPECT_TRUE(log.InfoHas(lost)) << "the receiver logged the gap";
+}
+
+// The stream ends on a frame that meets the paused path: its packages wait in A's buffer, and
+// no send follows them. Once the path moves again they leave by themselves, and B gets every
+// package of every frame, the last one whole.
+TEST_F(MediaE2E, AVideoStreamsLastFrameThatMeetsAFullConnectionArrivesWhole) {
+    ASSERT_TRUE(TwoEnrolled());
+    const CBrenSID channel = VideoChannelOfA();
+    ASSERT_TRUE(channel.IsValid());
+    uint16_t sequence = 0;
+    uint32_t timestamp = 0;
+    // A frame of three packages of one timestamp, the last one marked.
+    auto sendFrame = [&](unsigned aFlag) {
+        ++timestamp;
+        for (int i = 0; i < 3; ++i) {
+            ++sequence;
+            std::string payload = M::VideoPayload(i == 2, sequence, timestamp, sequence);
+            payload.insert(payload.size() - 4, std::string(1000, 'v'));
+            EXPECT_EQ(a.Send(a.video, channel, aFlag, payload), 0);
+        }
+    };
+    sendFrame(7);
+    ASSERT_TRUE(WaitUntil([&] { return b.videoSink.Received().size() == sequence; }));
+
+    Pause();
+    unsigned frames = 0;
+    while (a.VideoQueued() == 0 && frames < 400) {
+        sendFrame(10);
+        ++frames;
+    }
+    ASSERT_GT(a.VideoQueued(), 0u) << "the paused path never refused";
+    ASSERT_FALSE(a.VideoCongested()) << "nothing is to be dropped";
+    Resume();
+    const uint16_t last = sequence;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<std::string> got = b.videoSink.Received();
+        return !got.empty() && M::OrdinalOf(got.back()) == last;
+    })) << "A still holds "
+        << a.VideoQueued();
+    EXPECT_EQ(a.VideoQueued(), 0u);
+    std::vector<std::string> got = b.videoSink.Received();
+    ASSERT_EQ(got.size(), size_t(last));
+    for (uint16_t s = 1; s <= last; ++s) EXPECT_EQ(M::OrdinalOf(got[s - 1]), s) << "in order";
 }
 
 }  // namespace

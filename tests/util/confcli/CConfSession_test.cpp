@@ -11,8 +11,10 @@
 #include "Common/BrenSessionCommon/CBrenSvrUpdateConfUserStatusPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessChannelIndicationPdu.h"
+#include "Common/BrenSessionCommon/CBrenSvrUpdateSessRosterPdu.h"
 #include "Common/BrenSessionCommon/CBrenSvrUpdateSessUserStatusPdu.h"
 #include "support/ConferenceHarness.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -259,6 +261,40 @@ TEST_F(ConfSessionTest, ClosingIndicationDetachesTellsAndForgetsTheSession) {
     size_t before = a.sink.Events().size();
     a.Deliver(closed);
     EXPECT_EQ(a.sink.Events().size(), before);
+}
+
+// The server sends to a session's user and its channels until it hears of the detach: what
+// comes after it is dropped quietly, while the same PDUs for an id the conference never had
+// still tell of a fault.
+TEST_F(ConfSessionTest, WhatTheServerStillSendsADetachedSessionIsDroppedWithoutAnAssertion) {
+    a.JoinToEnrolled();
+    ISessionClient* session = Announce(a, false);
+    Enroll(a, session, sinkA, kUserA, 0);
+    CUpdateChannel add(CBrenChannel(kChannel, kUserA, 1, "def_channel_alluser", 0),
+                       UPDATE_TYPE_ADD);
+    a.Deliver(TestConfServerPdu::Encode(
+        CBrenSvrUpdateSessChannelIndicationPdu(H::Server(), kUserA, 1, &add)));
+    a.Run([&] { EXPECT_EQ(session->Detach(0), 0); });
+    auto addressedTo = [&](const CBrenSID& aDst) {
+        return std::vector<CRtString>{
+            TestConfServerPdu::Encode(CBrenSvrUpdateSessUserStatusPdu(kOther, aDst, kOther, 0, 1)),
+            TestConfServerPdu::Encode(
+                CBrenSvrUpdateSessRosterPdu(H::Server(), aDst, kChat, 0, nullptr)),
+            TestConfServerPdu::Encode(
+                CBrenSvrUpdateSessChannelIndicationPdu(H::Server(), aDst, 1, &add)),
+            TestConfServerPdu::BuildSessionData(kOther, aDst, 1, "late")};
+    };
+    for (const CBrenSID& gone : {kUserA, kChannel}) {
+        LogCapture log;
+        for (const CRtString& pdu : addressedTo(gone)) a.Deliver(pdu);
+        EXPECT_EQ(log.Error(), "");
+        EXPECT_FALSE(log.InfoHas("CConference::HandleSessApplicationData, m_conf_status="))
+            << log.Info();
+    }
+    EXPECT_TRUE(sinkA.Received().empty());
+    LogCapture log;
+    for (const CRtString& pdu : addressedTo(kUserB)) a.Deliver(pdu);
+    EXPECT_TRUE(log.ErrorHas("Assert failed: session.Get()"));
 }
 
 TEST_F(ConfSessionTest, ASessionOutlivingItsConferenceNoLongerReachesIt) {

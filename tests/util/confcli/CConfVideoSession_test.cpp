@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,13 +66,34 @@ TEST_F(VideoSessionTest, EachDestinationChannelHasABufferOfItsOwn) {
     EXPECT_EQ(SendVideo(kOther, 7, 2), 0);
     EXPECT_EQ(Count(Buffers(), " Video: "), 2u);
     m.Accept();
-    // A channel's send drains its own buffer only.
+    // Both buffers drain once the connection takes data again, each channel in its own order.
+    std::vector<uint32_t> sent = m.SentOrdinals(6, 10);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(SendVideo(kChannel, 10, 3), 0);
-    EXPECT_EQ(m.SentOrdinals(6, 10), (std::vector<uint32_t>{1, 3}));
     EXPECT_EQ(SendVideo(kOther, 10, 4), 0);
-    EXPECT_EQ(m.SentOrdinals(6, 10), (std::vector<uint32_t>{1, 3, 2, 4}));
+    sent = m.SentOrdinals(6, 10);
+    EXPECT_EQ(std::vector<uint32_t>(sent.begin() + 2, sent.end()), (std::vector<uint32_t>{3, 4}));
     EXPECT_EQ(m.Send(kChannel, 1, "not video"), 0);
     EXPECT_EQ(m.SentPayloads(1), (std::vector<std::string>{"not video"}));
+}
+
+// The frame the stream ends with: its first package leaves, the connection refuses the other
+// two, and nothing is sent after them; they leave, in order, as soon as the connection takes
+// data again.
+TEST_F(VideoSessionTest, TheLastFrameOfAStreamLeavesWholeOnceTheConnectionTakesDataAgain) {
+    EXPECT_EQ(SendVideo(kChannel, 7, 1), 0);
+    auto framePackage = [&](uint16_t aSequence) {
+        return m.Send(kChannel, 10, M::VideoPayload(aSequence == 4, aSequence, 2, aSequence));
+    };
+    EXPECT_EQ(framePackage(2), 0);
+    m.Refuse();
+    EXPECT_EQ(framePackage(3), 0);
+    EXPECT_EQ(framePackage(4), 0);
+    EXPECT_EQ(m.SentOrdinals(6, 10), (std::vector<uint32_t>{1, 2}));
+    m.Accept();
+    EXPECT_EQ(m.SentOrdinals(6, 10), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Count(Buffers(), " pkg=0"), 1u) << Buffers();
 }
 
 // The loss log: two packets on one channel, and the lines the second one makes.

@@ -27,6 +27,11 @@ public:
     CVideoBuffer* GetBuffer(const CBrenSID& bufID);
     void DeleteBuffer(const CBrenSID& bufID);
     void ClearBuffers();
+    // Calls aVisit with every buffer, in no particular order.
+    template <class Visit>
+    void ForEachBuffer(Visit aVisit) {
+        for (auto& entry : m_buffers) aVisit(*entry.second);
+    }
     // Every buffer's dump, joined; empty without buffers.
     CRtString DumpInfo();
 
