@@ -101,6 +101,8 @@ private slots:
         // The site's conference asks for its password, as the script's note says.
         QCOMPARE(dialog.findChild<QStackedWidget*>("stackedWidget")->currentIndex(), 1);
         dialog.findChild<CLineEdit*>("confPwdEdit")->setText(QStringLiteral("pw"));
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
         QTest::mouseClick(dialog.findChild<QPushButton*>("ConfirmCon"), Qt::LeftButton);
         MainForm* window = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((window = dialog.mainWindow()) && window->isVisible(),
@@ -111,6 +113,10 @@ private slots:
                                  kPatienceMs);
         const qint64 joinedAfter = sinceJoin.elapsed();
         QVERIFY2(!log.InfoHas(kGroupFailed), "the group lookup failed");
+        qInfo(
+            "the shared-data group was joined %lld ms after the window came up, %lld ms after "
+            "the join was asked for",
+            joinedAfter, sinceAsked.elapsed());
         QVERIFY2(joinedAfter <= kGroupJoinMs, qPrintable(QString::number(joinedAfter)));
         QVERIFY(SaveScreenshot(window, "e2e_demo_joined"));
 
