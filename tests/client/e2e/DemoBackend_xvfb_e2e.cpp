@@ -96,6 +96,7 @@ private slots:
         QCOMPARE(dialog.findChild<CLineEdit*>("shortConfIdEdit")->text(), QStringLiteral("123456"));
 
         LogCapture log;
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), kPatienceMs);
         QTest::mouseClick(dialog.findChild<QPushButton*>("startConf"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), kPatienceMs);
         // The site's conference asks for its password, as the script's note says.
