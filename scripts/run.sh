@@ -4,8 +4,9 @@
 #   bash scripts/run.sh               confdesk against the stored site; with none stored, as
 #                                     --test-site (and it says so)
 #   bash scripts/run.sh --site URL    confdesk against that site, the stored settings untouched
-#   bash scripts/run.sh --test-site   confdesk against a conference site and a conference server
-#                                     of this machine (127.0.0.1), with settings of its own
+#   bash scripts/run.sh --test-site   confdesk against a conference site, a conference server and
+#                                     a shared-data server of this machine (127.0.0.1), with
+#                                     settings of its own
 #
 # With --test-site the dialog opens on the site's conference 123456: join it as is, or log in
 # first as "ann" with the password "pa ss&word"; the conference password is "pw".
@@ -76,17 +77,13 @@ if [ -n "$site_url" ]; then
   exit
 fi
 
-"$build/tests/test_conf_server" >"$work/test_conf_server.out" 2>&1 &
+# The back end: the shared-data server, the conference server and the site; in the background,
+# so that a signal to this script ends it at once, and it stops its peers when it ends.
+bash "$root/scripts/demo_backend.sh" "$build" >"$work/demo_backend.out" 2>&1 &
 pids+=($!)
-server=$(wait_for_line "$work/test_conf_server.out" '^test_conf_server ')
-controller=$(sed -E 's/.*controller=([^ ]+).*/\1/' <<<"$server")
-
-"$build/tests/test_conf_site" --controller "$controller" >"$work/test_conf_site.out" 2>&1 &
-pids+=($!)
-site_line=$(wait_for_line "$work/test_conf_site.out" '^test_conf_site ')
-site=$(sed -E 's/.*site=([^ ]+).*/\1/' <<<"$site_line")
-echo "run.sh: $server"
-echo "run.sh: $site_line"
+ready=$(wait_for_line "$work/demo_backend.out" '^demo_backend ')
+site=$(sed -E 's/.* site=([^ ]+).*/\1/' <<<"$ready")
+grep '^test_' "$work/demo_backend.out" | sed 's/^/run.sh: /'
 
 # A settings folder of its own, so the user's own settings stay as they are.
 mkdir -p "$work/config/brenvik"

@@ -1,6 +1,7 @@
 #ifndef TEST_CONF_SITE_H
 #define TEST_CONF_SITE_H
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -99,7 +100,9 @@ private:
     std::vector<std::string> m_requests;
     std::map<std::string, std::deque<Answer>> m_next;
     std::unique_ptr<Server> m_server;
-    unsigned short m_port = 0;
+    // Set once the listener is up, and read by the network thread when it answers: a client in
+    // another process learns the port without anything this process's threads share.
+    std::atomic<unsigned short> m_port{0};
     bool m_started = false;
 
     TestConfSite(const TestConfSite&) = delete;

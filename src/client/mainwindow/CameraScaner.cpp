@@ -1,9 +1,10 @@
 #include "client/mainwindow/CameraScaner.h"
 
 #include <QAudioDeviceInfo>
-#include <QCameraInfo>
 #include <QMetaMethod>
 #include <algorithm>
+
+#include "client/video/CameraDevices.h"
 
 namespace {
 bool SameDevice(const CameraInfo& a, const CameraInfo& b) { return a.description == b.description; }
@@ -15,8 +16,8 @@ CameraScaner::CameraScaner(QObject* parent) : QObject(parent) {}
 
 void CameraScaner::onTimeout() {
     std::vector<CameraInfo> cameras;
-    for (const QCameraInfo& info : QCameraInfo::availableCameras())
-        cameras.push_back({info.deviceName().toStdString(), info.description().toStdString()});
+    for (const CameraDevices::Device& device : CameraDevices::available())
+        cameras.push_back({device.deviceName.toStdString(), device.description.toStdString()});
     updateDevice(cameras, m_knownCameras, Camera);
     // Asking the machine for its microphones can take long without a sound server; when nobody
     // listens to the microphone reports there is nothing to learn.

@@ -597,6 +597,8 @@ void MainForm::createToolbar() {
 
     m_videoBtn = twoFunctionButton(kCloseVideo, "gbsp.png", kOpenVideo, "dksp.png");
     m_videoBtn->setTitle(m_videoBtn->name(), font);
+    // Nothing shows the own video before the camera opens: the button first offers to open it.
+    onCloseMyVideo();
     m_toolBar->addButton(m_videoBtn, ToolBarWidget::AlignLeft, kButtonWidth);
 
     m_newBtn = new PopupMenuButton(m_toolBar);
@@ -679,7 +681,9 @@ void MainForm::onToorBarButtonClicked(QString name) {
             else
                 display->closeMyVideo();
         }
-        if (m_userInfoForm) m_userInfoForm->SetLocalVideoState(open);
+        // The own row shows a camera that sends only while the camera is really open.
+        const bool sending = open && MyselfVideoHolder::_self && MyselfVideoHolder::_self->opened;
+        if (m_userInfoForm) m_userInfoForm->SetLocalVideoState(sending);
     } else if (name == kOpenAudio || name == kCloseAudio) {
         const bool open = name == kOpenAudio;
         ConfComponents().getAudio()->OpenAudio(open ? 1 : 0);

@@ -57,6 +57,7 @@ void MyselfVideoHolder::close() {
     if (!opened) return;
     current.clear();
     camera.close();
+    stopSending();
     m_lastWidth = 0;
     m_lastHeight = 0;
     showLocal(nullptr, 0, 0, 0);
@@ -119,11 +120,25 @@ void MyselfVideoHolder::send_proc() {
             if (m_stopping) return;
             item = std::move(m_queue.front());
             m_queue.pop_front();
+            m_sending = true;
         }
         if (IVideo* video = ConfComponents().getVideo())
             video->SendMyVideoData(item->data.data(), static_cast<int>(item->data.size()), false,
                                    item->width, item->height, false);
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_sending = false;
+        }
+        m_sent.notify_all();
     }
+}
+
+// The camera has stopped, so nothing is queued any more; what is queued is dropped, and a send
+// on its way is waited for: the library may go right after a close, as at a leave.
+void MyselfVideoHolder::stopSending() {
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    m_queue.clear();
+    m_sent.wait(lock, [this] { return !m_sending; });
 }
 
 void MyselfVideoHolder::onNewCamera(QString device_name, QString description) {

@@ -88,6 +88,7 @@ private:
     };
 
     void send_proc();
+    void stopSending();
 
     std::mutex m_delegatesMutex;
     std::list<std::pair<const void*, Delegate>> m_delegates;  // guarded by m_delegatesMutex
@@ -98,6 +99,8 @@ private:
     std::condition_variable m_queued;
     std::list<std::shared_ptr<DataItem>> m_queue;  // guarded by m_queueMutex
     bool m_stopping = false;                       // guarded by m_queueMutex
+    bool m_sending = false;                        // guarded by m_queueMutex
+    std::condition_variable m_sent;
     std::thread m_sendThread;
 };
 

@@ -96,6 +96,7 @@ void VideoDisplayWidget::onNewVideo(ulong userid, ulong channelid, bool is_subcr
 
 void VideoDisplayWidget::displayVideo(ulong userid, ulong channel) {
     if (m_tiles.count(channel)) return;
+    if (channel != kNoCameraChannel && userid == LocalUserId()) undisplayVideo(kNoCameraChannel);
     VideoPanel* tile = VideoPanelFactory::create(channel, userid, this);
     tile->show();
     auto known = m_knownSizes.find(channel);
@@ -171,16 +172,22 @@ void VideoDisplayWidget::onDisplayChannelName(int display) {
     for (auto& entry : m_tiles) entry.second->setName(tileName(entry.second->userId()));
 }
 
+// Without a camera there is no own channel; the own tile still comes up, on the channel no
+// video has, to say that there is no camera.
 void VideoDisplayWidget::openMyVideo() {
     Holder()->open(QString());
     if (!m_pUserInfo) return;
     const ulong self = LocalUserId();
     const ulong channel = m_pUserInfo->GetChannelId(self);
     qDebug() << "VideoDisplayWidget::openMyVideo()" << channel;
-    if (channel != 0) onNewVideo(self, channel, false);
+    if (channel != 0)
+        onNewVideo(self, channel, false);
+    else if (Holder()->cameras.isEmpty())
+        displayVideo(self, kNoCameraChannel);
 }
 
 void VideoDisplayWidget::closeMyVideo() {
+    undisplayVideo(kNoCameraChannel);
     if (!m_pUserInfo) return;
     const ulong channel = m_pUserInfo->GetChannelId(LocalUserId());
     if (channel != 0) onCloseVideo(channel, false);

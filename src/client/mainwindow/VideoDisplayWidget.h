@@ -19,6 +19,9 @@ class VideoDisplayWidget : public QWidget {
     Q_OBJECT
 
 public:
+    // The own tile's key while there is no camera, and so no own channel: no channel has it.
+    static constexpr ulong kNoCameraChannel = 0;
+
     VideoDisplayWidget(QSize baseSize, QWidget* parent);
     ~VideoDisplayWidget() override;
 

@@ -213,11 +213,8 @@ void CMyUserInfoListItem::ShowStateOf(const CMyUserInfoListItem& data) {
     }
 }
 
-void CMyUserInfoListItem::SetLocalVideoState(bool open) {
-    m_videoOpen = open;
-    MakeCameraButton();
-    ApplyVideoButton();
-}
+// Without an own channel there is no camera, and so no camera button.
+void CMyUserInfoListItem::SetLocalVideoState(bool open) { SetVideoState(m_channel, open); }
 
 void CMyUserInfoListItem::SetLocalAudioState(bool open) {
     MakeSpeakerButton();

@@ -54,7 +54,10 @@ void VideoDialog::on_autoVideoQuality_stateChanged(int state) {
 void VideoDialog::onCameraUpdate() {
     ui->comCamera->clear();
     const QStringList cameras = Holder()->cameras;
+    // Without a camera the chooser says so, as the preview under it does, and offers nothing.
+    ui->comCamera->setEnabled(!cameras.isEmpty());
     if (cameras.isEmpty()) {
+        ui->comCamera->addItem(QString::fromUtf8(MyselfVideoPanel::kNoCamera));
         ui->label->show();
         return;
     }
@@ -64,7 +67,7 @@ void VideoDialog::onCameraUpdate() {
 }
 
 void VideoDialog::on_comCamera_currentIndexChanged(int index) {
-    if (index < 0) return;
+    if (index < 0 || !ui->comCamera->isEnabled()) return;
     const QString camera = ui->comCamera->itemText(index);
     MyselfVideoHolder* holder = Holder();
     if (camera == holder->currentCamera()) return;

@@ -1,6 +1,5 @@
 #include "client/video/Camera.h"
 
-#include <QCameraInfo>
 #include <QDebug>
 #include <cstring>
 #include <exception>
@@ -10,23 +9,14 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "client/video/CameraDevices.h"
 #include "client/video/CameraPixelFormat.h"
 #include "client/video/CameraSource.h"
 #include "client/video/MirrorVideoFilter.h"
-#include "client/video/QtCameraSource.h"
 
 namespace {
 Camera::SourceFactory& Factory() {
-    static Camera::SourceFactory factory = [](const QString& description) {
-        QCameraInfo chosen{QByteArray()};
-        for (const QCameraInfo& info : QCameraInfo::availableCameras()) {
-            if (info.description() == description) {
-                chosen = info;
-                break;
-            }
-        }
-        return std::unique_ptr<CameraSource>(new QtCameraSource(chosen));
-    };
+    static Camera::SourceFactory factory = &CameraDevices::makeSource;
     return factory;
 }
 }  // namespace

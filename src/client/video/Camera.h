@@ -42,8 +42,8 @@ public:
     Camera();
     ~Camera() override;
 
-    // Opens the camera whose description is name; always reports true, as a camera that matches
-    // nothing simply delivers nothing.
+    // Opens the camera whose description or device name is name; always reports true, as a
+    // camera that matches nothing simply delivers nothing.
     bool open(const char* name, int frameRate, int width, int height);
     bool close();
     // Takes the filter (null removes it) and deletes the one installed before.

@@ -4,6 +4,8 @@
 
 #include "client/mainwindow/MyselfVideoHolder.h"
 
+const char MyselfVideoPanel::kNoCamera[] = "未检测到摄像头";
+
 MyselfVideoPanel::MyselfVideoPanel(ulong channel, ulong user, QWidget* parent)
     : VideoPanel(channel, user, parent) {
     if (!MyselfVideoHolder::_self) MyselfVideoHolder::_self = new MyselfVideoHolder;
@@ -11,10 +13,12 @@ MyselfVideoPanel::MyselfVideoPanel(ulong channel, ulong user, QWidget* parent)
     connect(holder, &MyselfVideoHolder::resolutionChanged, this,
             &MyselfVideoPanel::onResolutionChanged);
     connect(this, &MyselfVideoPanel::videoData, this, &MyselfVideoPanel::onVideoData);
+    connect(holder, &MyselfVideoHolder::cameraUpdate, this, &MyselfVideoPanel::onCameraUpdate);
     holder->addLocalDelegate(this, [this](const unsigned char* data, unsigned int len) {
         videoDataDelegate(data, len);
     });
     resolutionChanged(holder->width, holder->height);
+    onCameraUpdate();
 }
 
 MyselfVideoPanel::~MyselfVideoPanel() {
@@ -36,4 +40,9 @@ void MyselfVideoPanel::onResolutionChanged(int width, int height) {
 void MyselfVideoPanel::onVideoData(QByteArray picture) {
     setVideoData(reinterpret_cast<const uchar*>(picture.constData()),
                  static_cast<uint>(picture.size()));
+}
+
+void MyselfVideoPanel::onCameraUpdate() {
+    const bool none = MyselfVideoHolder::_self && MyselfVideoHolder::_self->cameras.isEmpty();
+    setNotice(none ? QString::fromUtf8(kNoCamera) : QString());
 }

@@ -8,13 +8,15 @@
 
 // The local camera's preview tile. The local video holder calls its delegate on the camera's
 // read thread; each picture crosses to the GUI thread as its own copy, so a picture being painted
-// is never overwritten by the next one. GUI thread, but for the delegate.
+// is never overwritten by the next one. While the holder lists no camera the tile says so.
+// GUI thread, but for the delegate.
 class MyselfVideoPanel : public VideoPanel {
     Q_OBJECT
 
 public:
     // The largest local picture: 640 x 480 RGB, the most the video area ever asks the camera for.
     static constexpr uint kMaxPictureBytes = 640 * 480 * 3;
+    static const char kNoCamera[];
 
     MyselfVideoPanel(ulong channel, ulong user, QWidget* parent);
     ~MyselfVideoPanel() override;
@@ -28,6 +30,7 @@ signals:
 public slots:
     void onResolutionChanged(int width, int height);
     void onVideoData(QByteArray picture);
+    void onCameraUpdate();
 };
 
 #endif  // MYSELFVIDEOPANEL_H

@@ -1,6 +1,7 @@
 #include "client/video/VideoPanel.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +50,12 @@ void VideoPanel::setVideoData(const uchar* data, uint len) {
     repaint();
 }
 
+void VideoPanel::setNotice(const QString& notice) {
+    if (notice == m_notice) return;
+    m_notice = notice;
+    update();
+}
+
 void VideoPanel::mouseDoubleClickEvent(QMouseEvent*) { emit mouseDoubleClick(this); }
 
 // The video area above shows its toolbar on mouse moves over the tiles.
@@ -56,10 +63,12 @@ void VideoPanel::mouseMoveEvent(QMouseEvent* event) { QWidget::mouseMoveEvent(ev
 
 void VideoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (m_hasFrame)
+    if (m_hasFrame) {
         paintPicture(painter);
-    else
+    } else {
         painter.fillRect(rect(), QColor(30, 30, 30));
+        paintNotice(painter);
+    }
     if (!m_name.isEmpty()) {
         painter.setFont(QFont("Heiti SC", 14));
         painter.drawText(QPoint(10, 24), m_name);
@@ -90,4 +99,19 @@ void VideoPanel::paintPicture(QPainter& painter) {
     QImage band(m_frame.get() + offset, pictureWidth, static_cast<int>(cropHeight),
                 static_cast<int>(rowLength), QImage::Format_RGB888);
     painter.drawImage(rect(), band);
+}
+
+// The notice keeps to one line inside the tile: the font shrinks for a small tile rather than
+// the text being cut.
+void VideoPanel::paintNotice(QPainter& painter) {
+    if (m_notice.isEmpty()) return;
+    QFont font("Heiti SC", 14);
+    const int room = width() - 20;
+    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(m_notice) > room)
+        font.setPointSize(font.pointSize() - 1);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QColor(200, 200, 200));
+    painter.drawText(rect(), Qt::AlignCenter, m_notice);
+    painter.restore();
 }

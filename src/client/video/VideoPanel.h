@@ -23,6 +23,9 @@ public:
     ulong userId() const { return m_user; }
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
+    // A line drawn in the middle of the tile while it shows no picture; empty draws none.
+    QString notice() const { return m_notice; }
+    void setNotice(const QString& notice);
     QSize pictureSize() const;
     bool hasFrame() const { return m_hasFrame; }
 
@@ -36,12 +39,14 @@ protected:
 
 private:
     void paintPicture(QPainter& painter);
+    void paintNotice(QPainter& painter);
 
     uint m_length = 0;
     std::unique_ptr<uchar[]> m_frame;
     bool m_hasFrame = false;
     bool m_ready = true;
     QString m_name;
+    QString m_notice;
     qint64 m_width = 320;
     qint64 m_height = 240;
     ulong m_channel;

@@ -1,23 +1,26 @@
-// Two participants, each the client in a process of its own, see each other's camera through
-// the real library and the test conference server on 127.0.0.1. Each joins through its login
-// dialog with a test camera, opens its camera as the user does, and opens the other's video
-// from its participant list; each window's tile of the other then shows the other's colour:
-// red from this client, blue from the other one. The other client is this program started
-// again with "--other-client"; it reports the colour it shows on its standard output
-// ("shows R G B") and leaves when its standard input closes.
+// Three participants, each the client in a process of its own, see each other's camera through
+// the real library and the test conference server on 127.0.0.1. Each camera is the file camera
+// (the "cameraFile" setting) playing a Y4M file of its own: a picture whose left half is one
+// colour and right half another. Each participant joins through its login dialog, turns its
+// video on as the user does, and opens the others' videos from its participant list; each
+// window's tiles then show the others' pictures, both halves, and its own tile its own picture.
+// The other clients are this program started again with "--other-client CONTROLLER INDEX";
+// each says "shows all" on its standard output once its window shows every picture and leaves
+// when its standard input closes.
 #include <openssl/crypto.h>
 
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/login/CLineEdit.h"
 #include "client/login/LoginConfig.h"
@@ -25,13 +28,17 @@
 #include "client/mainwindow/MyselfVideoHolder.h"
 #include "client/mainwindow/VideoWidget.h"
 #include "client/roster/CMyUserInfoListItem.h"
+#include "client/roster/CUserInfo.h"
 #include "client/roster/Frm_UserInfo.h"
-#include "client/support/FakeCameraSource.h"
 #include "client/support/LeaveDialogAnswer.h"
 #include "client/support/LoopbackSiteReplies.h"
 #include "client/support/Screenshot.h"
 #include "client/support/TempSettingsFolder.h"
+#include "client/support/Y4mFiles.h"
 #include "client/toolbar/CMyButton.h"
+#include "client/toolbar/MutiFunctionButton.h"
+#include "client/toolbar/ToolBarWidget.h"
+#include "client/video/CameraDevices.h"
 #include "client/video/LocalUser.h"
 #include "client/video/VideoPanel.h"
 #include "support/TestConfServer.h"
@@ -42,19 +49,29 @@ namespace {
 
 const int kPatienceMs = 40000;
 
-// Where the other client's conference server listens; set from its command line.
-std::string g_controller;
+// Each participant's name and picture, by its index.
+struct Participant {
+    const char* nick;
+    const char* user;
+    y4mfiles::Halves picture;
+};
+const Participant kParticipants[] = {
+    {"Ann", "801", {Qt::red, Qt::white}},
+    {"Bob", "802", {Qt::blue, Qt::yellow}},
+    {"Cid", "803", {Qt::green, Qt::magenta}},
+};
+const int kCount = 3;
 
-// The mean colour the screen shows over the middle half of a tile. A tile paints each picture
-// once, so the screen is read rather than the widget drawn again.
-QColor MeanOnScreen(QWidget* aTile) {
+// The mean colour the screen shows over the middle of one half of a tile. A tile paints each
+// picture once, so the screen is read rather than the widget drawn again.
+QColor MeanOnScreen(QWidget* aTile, bool aLeft) {
     QWidget* window = aTile->window();
-    const QRect middle(aTile->width() / 4, aTile->height() / 4, aTile->width() / 2,
-                       aTile->height() / 2);
-    const QPoint at = aTile->mapTo(window, middle.topLeft());
+    const QRect area(aLeft ? aTile->width() / 8 : aTile->width() * 5 / 8, aTile->height() / 4,
+                     aTile->width() / 4, aTile->height() / 2);
+    const QPoint at = aTile->mapTo(window, area.topLeft());
     const QImage shot =
         QGuiApplication::primaryScreen()
-            ->grabWindow(window->winId(), at.x(), at.y(), middle.width(), middle.height())
+            ->grabWindow(window->winId(), at.x(), at.y(), area.width(), area.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     if (shot.isNull()) return QColor();
@@ -68,7 +85,7 @@ QColor MeanOnScreen(QWidget* aTile) {
     return QColor(int(sum[0] / pixels), int(sum[1] / pixels), int(sum[2] / pixels));
 }
 
-// Near enough to one of the pure colours the cameras give, after coding and scaling.
+// Near enough to one of the pure colours of the pictures, after coding and scaling.
 bool Shows(const QColor& aShown, const QColor& aSource) {
     if (!aShown.isValid()) return false;
     const int shown[3] = {aShown.red(), aShown.green(), aShown.blue()};
@@ -78,88 +95,127 @@ bool Shows(const QColor& aShown, const QColor& aSource) {
     return true;
 }
 
+bool ShowsPicture(QWidget* aTile, const y4mfiles::Halves& aPicture) {
+    return Shows(MeanOnScreen(aTile, true), aPicture.left) &&
+           Shows(MeanOnScreen(aTile, false), aPicture.right);
+}
+
 // One participant's client as its user works it: joined through the login dialog at a
-// loopback site that sends it to the test conference server, its own camera opened with a
-// test camera that gives one colour, and the other participant's video opened from the
-// participant list. The steps check with QtTest's macros; the test stops at the first that
-// fails.
+// loopback site that sends it to the test conference server, its camera the file camera, its
+// video turned on from the toolbar and the others' videos opened from the participant list.
+// The steps check with QtTest's macros; the test stops at the first that fails.
 class ClientInCall {
 public:
-    ClientInCall(const std::string& aController, const std::string& aUser, QColor aColour)
-        : m_site(loopbacksite::SiteFor(aController, aUser)), m_colour(aColour) {
-        FakeCameraSource::Install();
+    ClientInCall(const std::string& aController, int aIndex)
+        : m_me(kParticipants[aIndex]),
+          m_byHand(aIndex == 0),
+          m_site(loopbacksite::SiteFor(aController, m_me.user)) {
+        const QString file = m_files.filePath(QStringLiteral("%1.y4m").arg(m_me.nick));
+        y4mfiles::Write(file, y4mfiles::File(320, 240, "15:1", {m_me.picture}));
         m_site.SetNext("getConfInfo", loopbacksite::ConfInfo("", false));
-        m_settings.Open();
+        CAppConfig* settings = m_settings.Open();
+        settings->configMap[CameraDevices::kFileSetting] = file;
+        if (m_byHand) settings->configMap["joinCloseVideo"] = "2";
         m_dialog = std::make_unique<LoginConfig>(nullptr);
         m_dialog->setJoinPause(0);
-        QObject::connect(&m_camera, &QTimer::timeout, [this] {
-            if (FakeCameraSource* source = FakeCameraSource::Last())
-                source->deliver(FakeCameraSource::Halves(320, 240, m_colour, m_colour));
-        });
     }
 
     MainForm* Window() const { return m_dialog->mainWindow(); }
 
-    void Join(const QString& aNick) {
+    void Join() {
         QVERIFY(m_site.Started());
         m_dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
         m_dialog->findChild<CLineEdit*>("siteEdit")
             ->setText(QStringLiteral("127.0.0.1:%1").arg(m_site.Port()));
         m_dialog->findChild<CLineEdit*>("confIdEdit")->setText("123456");
-        m_dialog->findChild<CLineEdit*>("nickEdit")->setText(aNick);
+        m_dialog->findChild<CLineEdit*>("nickEdit")->setText(m_me.nick);
         QTest::mouseClick(m_dialog->findChild<QPushButton*>("Confirm"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Window() && Window()->isVisible(), kPatienceMs);
         Window()->resize(1280, 720);
         QTRY_VERIFY_WITH_TIMEOUT(MyselfVideoHolder::_self->enrolled, kPatienceMs);
+        // The scan at the join found the file camera.
+        QCOMPARE(MyselfVideoHolder::_self->cameras.size(), 1);
     }
 
-    // The camera appears, and the user opens it from the toolbar.
-    void OpenCamera() {
-        MyselfVideoHolder::_self->onNewCamera("/dev/video9", "Test camera");
-        Window()->onToorBarButtonClicked(QStringLiteral("打开视频"));
-        QTRY_VERIFY_WITH_TIMEOUT(FakeCameraSource::Last() && FakeCameraSource::Last()->started(),
-                                 kPatienceMs);
-        m_camera.start(66);
+    // With a camera the own video comes up at the join, and the toolbar's button then offers
+    // to close it. The first participant joins with video closed ("joinCloseVideo"): its
+    // button offers to open the video, and the user's click opens the camera.
+    void TurnVideoOn() {
+        MutiFunctionButton* button = Window()->videoButton();
+        if (m_byHand) {
+            // The own channel came and the join's one refusal of the own video is over.
+            QTRY_VERIFY_WITH_TIMEOUT(Window()->userInfo().GetChannelId(LocalUserId()) != 0 &&
+                                         !Window()->videoArea()->m_bJoined,
+                                     kPatienceMs);
+            QVERIFY(!MyselfVideoHolder::_self->opened);
+            QCOMPARE(button->currentFunction(), 1);  // "打开视频"
+            QTest::mouseClick(Window()->toolBar(), Qt::LeftButton, Qt::NoModifier,
+                              button->rect().center());
+            QCOMPARE(button->name(), QStringLiteral("打开视频"));  // what the click reported
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(MyselfVideoHolder::_self->opened, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(button->currentFunction(), 0, kPatienceMs);  // "关闭视频"
+        QVERIFY(Tile(Window()->userInfo().GetChannelId(LocalUserId())));
     }
 
-    // Waits for the other participant's camera in the participant list's visible rows (the
-    // list keeps hidden data rows too) and clicks the row's camera button, which toggles what
-    // this client receives, until the video area has the other's tile.
-    void OpenTheOthersVideo() {
-        CMyUserInfoListItem* row = nullptr;
+    // Waits for the others' cameras in the participant list's visible rows (the list keeps
+    // hidden data rows too) and clicks each row's camera button, which toggles what this
+    // client receives, until the video area has a tile of each.
+    void OpenTheOthersVideos() {
+        std::vector<CMyUserInfoListItem*> rows;
         auto found = [&] {
+            rows.clear();
             for (CMyUserInfoListItem* item :
                  Window()->participantList()->findChildren<CMyUserInfoListItem*>())
                 if (item->ListItem() && item->UserId() != LocalUserId() &&
                     item->VideoChannel() != 0 && item->CameraButton())
-                    row = item;
-            return row != nullptr;
+                    rows.push_back(item);
+            return rows.size() == size_t(kCount - 1);
         };
         QTRY_VERIFY_WITH_TIMEOUT(found(), kPatienceMs);
-        m_otherChannel = row->VideoChannel();
-        QVERIFY(Window()->videoArea()->isWanted(m_otherChannel));
-        for (int click = 0; click < 2 && !OthersTile(); ++click)
-            QTest::mouseClick(row->CameraButton(), Qt::LeftButton);
-        QVERIFY(OthersTile());
+        for (CMyUserInfoListItem* row : rows) {
+            const ulong channel = row->VideoChannel();
+            QVERIFY(Window()->videoArea()->isWanted(channel));
+            for (int click = 0; click < 2 && !Tile(channel); ++click)
+                QTest::mouseClick(row->CameraButton(), Qt::LeftButton);
+            QVERIFY(Tile(channel));
+        }
     }
 
-    VideoPanel* OthersTile() const {
-        auto found = Window()->videoArea()->tiles().find(m_otherChannel);
+    VideoPanel* Tile(ulong aChannel) const {
+        auto found = Window()->videoArea()->tiles().find(aChannel);
         return found == Window()->videoArea()->tiles().end() ? nullptr : found->second;
     }
 
-    // Waits until the other's tile shows `aColour`, then saves the window as NAME.png.
-    void WaitForTheOthersPicture(QColor aColour, const QString& aName) {
-        QTRY_VERIFY_WITH_TIMEOUT(Shows(m_shown = MeanOnScreen(OthersTile()), aColour), kPatienceMs);
+    // The picture a tile should show: its participant's, by the name the roster gives.
+    const Participant* Owner(VideoPanel* aTile) const {
+        const QByteArray name = Window()->userInfo().GetUserName(aTile->userId());
+        for (const Participant& participant : kParticipants)
+            if (name == participant.nick) return &participant;
+        return nullptr;
+    }
+
+    // Waits until every tile, the own one among them, shows its participant's picture, then
+    // saves the window.
+    void WaitForEveryPicture() {
+        auto all = [&] {
+            const auto& tiles = Window()->videoArea()->tiles();
+            if (tiles.size() != size_t(kCount)) return false;
+            for (const auto& entry : tiles) {
+                const Participant* owner = Owner(entry.second);
+                if (!owner || !ShowsPicture(entry.second, owner->picture)) return false;
+            }
+            return true;
+        };
+        const bool shown = QTest::qWaitFor(all, kPatienceMs);
         QVERIFY(QGuiApplication::primaryScreen()
                     ->grabWindow(Window()->winId())
-                    .save(ScreenshotPath(aName)));
+                    .save(ScreenshotPath(QStringLiteral("e2e_video_call_%1").arg(m_me.nick))));
+        QVERIFY2(shown, m_me.nick);
     }
-    QColor Shown() const { return m_shown; }
 
     void Leave() {
-        m_camera.stop();
         {
             LeaveDialogAnswer confirm(true, kPatienceMs);
             Window()->onToorBarButtonClicked(QStringLiteral("退出"));
@@ -172,14 +228,29 @@ public:
     }
 
 private:
+    const Participant& m_me;
+    const bool m_byHand;
+    QTemporaryDir m_files;
     TestConfSite m_site;
     TempSettingsFolder m_settings;
     std::unique_ptr<LoginConfig> m_dialog;  // made once the settings are open
-    QColor m_colour;
-    QTimer m_camera;
-    ulong m_otherChannel = 0;
-    QColor m_shown;
 };
+
+// The steps every participant takes, in order; false once one failed.
+bool TakePart(ClientInCall& aClient) {
+    for (void (ClientInCall::*step)() :
+         {&ClientInCall::Join, &ClientInCall::TurnVideoOn, &ClientInCall::OpenTheOthersVideos,
+          &ClientInCall::WaitForEveryPicture}) {
+        (aClient.*step)();
+        if (QTest::currentTestFailed()) return false;
+    }
+    return true;
+}
+
+// Where the other client's conference server listens and which participant it is; set from
+// its command line.
+std::string g_controller;
+int g_index = 0;
 
 }  // namespace
 
@@ -187,71 +258,59 @@ class VideoCallE2E : public QObject {
     Q_OBJECT
 
 private slots:
-    void eachParticipantSeesTheOthersCamera() {
+    void eachParticipantSeesTheOthersPictures() {
         TestConfServer server;
         QVERIFY(server.IsListening());
-        ClientInCall me(server.ControllerAddress(), "801", Qt::red);
-        me.Join(QStringLiteral("Nick"));
-        if (QTest::currentTestFailed()) return;
-
-        QProcess other;
-        QString heard;
-        connect(&other, &QProcess::readyReadStandardOutput,
-                [&] { heard += QString::fromUtf8(other.readAllStandardOutput()); });
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-        other.setProcessEnvironment(environment);
-        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // On X11 the other window gets a screen of its own: windows on one screen overlap, and
-        // each client reads its tile from the screen.
-        QString program = QCoreApplication::applicationFilePath();
-        QStringList arguments = {"--other-client",
-                                 QString::fromStdString(server.ControllerAddress())};
-        if (QGuiApplication::platformName() == "xcb") {
-            arguments = QStringList{"-a", "-s", "-screen 0 1280x1024x24", program} + arguments;
-            program = "xvfb-run";
+        std::vector<std::unique_ptr<QProcess>> others;
+        std::vector<QString> heard(kCount);
+        for (int index = 1; index < kCount; ++index) {
+            others.emplace_back(new QProcess);
+            QProcess& other = *others.back();
+            connect(&other, &QProcess::readyReadStandardOutput, [&heard, &other, index] {
+                heard[index] += QString::fromUtf8(other.readAllStandardOutput());
+            });
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("ASAN_OPTIONS",
+                               environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+            other.setProcessEnvironment(environment);
+            other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            // On X11 each other window gets a screen of its own: windows on one screen
+            // overlap, and each client reads its tiles from the screen.
+            QString program = QCoreApplication::applicationFilePath();
+            QStringList arguments = {"--other-client",
+                                     QString::fromStdString(server.ControllerAddress()),
+                                     QString::number(index)};
+            if (QGuiApplication::platformName() == "xcb") {
+                arguments = QStringList{"-a", "-s", "-screen 0 1280x1024x24", program} + arguments;
+                program = "xvfb-run";
+            }
+            other.start(program, arguments);
+            QVERIFY(other.waitForStarted(kPatienceMs));
         }
-        other.start(program, arguments);
-        QVERIFY(other.waitForStarted(kPatienceMs));
 
-        me.OpenCamera();
-        if (QTest::currentTestFailed()) return;
-        me.OpenTheOthersVideo();
-        if (QTest::currentTestFailed()) return;
-        // This window shows the other's blue, and the other window this client's red.
-        me.WaitForTheOthersPicture(Qt::blue, "e2e_video_call_client");
-        if (QTest::currentTestFailed()) return;
-        const QRegularExpression shows(QStringLiteral("(?:^|\n)shows (\\d+) (\\d+) (\\d+)\n"));
-        QTRY_VERIFY2_WITH_TIMEOUT(shows.match(heard).hasMatch(), qPrintable(heard), kPatienceMs);
-        const QRegularExpressionMatch seen = shows.match(heard);
-        QVERIFY2(Shows(QColor(seen.captured(1).toInt(), seen.captured(2).toInt(),
-                              seen.captured(3).toInt()),
-                       Qt::red),
-                 qPrintable(seen.captured(0)));
-
-        other.closeWriteChannel();
-        QVERIFY(other.waitForFinished(kPatienceMs));
-        QCOMPARE(other.exitCode(), 0);
+        ClientInCall me(server.ControllerAddress(), 0);
+        if (!TakePart(me)) return;
+        for (int index = 1; index < kCount; ++index)
+            QTRY_VERIFY2_WITH_TIMEOUT(heard[index].contains("\nshows all\n"),
+                                      qPrintable(heard[index]), kPatienceMs);
+        for (auto& other : others) other->closeWriteChannel();
+        for (auto& other : others) {
+            QVERIFY(other->waitForFinished(kPatienceMs));
+            QCOMPARE(other->exitCode(), 0);
+        }
         me.Leave();
     }
 };
 
-// The other participant, in its own process.
+// Another participant, in its own process.
 class OtherClient : public QObject {
     Q_OBJECT
 
 private slots:
-    void showsTheClientsCameraUntilItsInputCloses() {
-        ClientInCall me(g_controller, "802", Qt::blue);
-        me.Join(QStringLiteral("Other"));
-        if (QTest::currentTestFailed()) return;
-        me.OpenCamera();
-        if (QTest::currentTestFailed()) return;
-        me.OpenTheOthersVideo();
-        if (QTest::currentTestFailed()) return;
-        me.WaitForTheOthersPicture(Qt::red, "e2e_video_call_other");
-        if (QTest::currentTestFailed()) return;
-        std::printf("\nshows %d %d %d\n", me.Shown().red(), me.Shown().green(), me.Shown().blue());
+    void showsEveryPictureUntilItsInputCloses() {
+        ClientInCall me(g_controller, g_index);
+        if (!TakePart(me)) return;
+        std::printf("\nshows all\n");
         std::fflush(stdout);
         // Only the reading thread touches the input stream: another thread asking it would
         // wait on the stream's lock while the reader is blocked in its read.
@@ -261,7 +320,7 @@ private slots:
             }
             ended = true;
         }).detach();
-        QTRY_VERIFY_WITH_TIMEOUT(ended, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, kPatienceMs * 3);
         me.Leave();
     }
 };
@@ -269,8 +328,12 @@ private slots:
 int main(int argc, char** argv) {
     TestHome home;
     OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
-    const bool otherClient = argc == 3 && std::string(argv[1]) == "--other-client";
-    if (otherClient) g_controller = argv[2];
+    const bool otherClient = argc == 4 && std::string(argv[1]) == "--other-client";
+    if (otherClient) {
+        g_controller = argv[2];
+        g_index = std::atoi(argv[3]);
+        if (g_index < 1 || g_index >= kCount) return 2;
+    }
     QApplication app(argc, argv);
     if (otherClient) {
         OtherClient test;

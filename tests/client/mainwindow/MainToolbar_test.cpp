@@ -4,11 +4,11 @@
 #include "client/chat/ChatDlg.h"
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/Frm_Ds.h"
-#include "client/settings/SetDialog.h"
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/VideoWidget.h"
 #include "client/mainwindow/toobbarandlittevideowidget.h"
 #include "client/roster/Frm_UserInfo.h"
+#include "client/settings/SetDialog.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/Screenshot.h"
 #include "client/toolbar/BubbleButton.h"
@@ -35,14 +35,15 @@ class MainToolbarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Nothing opens the microphone at a join, so its button offers to open it.
-    void ButtonsSitInTheirGroupsAndStartWithTheClosedMicrophoneAndTheCloseVideo() {
+    // Nothing opens the microphone or the camera at a join, so their buttons offer to open
+    // them.
+    void ButtonsSitInTheirGroupsAndStartWithTheClosedMicrophoneAndTheOpenVideo() {
         MainFormFixture fixture;
         fixture.Join();
         MainForm& form = *fixture.form;
-        QCOMPARE(form.videoButton()->name(), QString("关闭视频"));
+        QCOMPARE(form.videoButton()->currentFunction(), 1);  // "打开视频"
         QVERIFY(form.audioButton()->m_normalImage.endsWith("maintoolbar/normal/dkyp.png"));
-        QVERIFY(form.videoButton()->m_normalImage.endsWith("maintoolbar/normal/gbsp.png"));
+        QVERIFY(form.videoButton()->m_normalImage.endsWith("maintoolbar/normal/dksp.png"));
         QCOMPARE(form.chatButton()->name(), QString("聊天"));
         QCOMPARE(form.participantButton()->name(), QString("人员列表"));
         QVERIFY(form.audioButton()->rect().x() < form.videoButton()->rect().x());
@@ -65,14 +66,15 @@ private slots:
         QVERIFY(form.audioButton()->m_normalImage.endsWith("normal/dkyp.png"));
     }
 
-    void VideoButtonClosesThenOpensTheCamera() {
+    void VideoButtonOpensThenClosesTheCamera() {
         MainFormFixture fixture;
         fixture.Join();
         MainForm& form = *fixture.form;
         click(form.toolBar(), form.videoButton());
+        QCOMPARE(callsNamed("OpenMyVideo"), QStringList({"OpenMyVideo()"}));
+        QVERIFY(callsNamed("CloseMyVideo").isEmpty());
         click(form.toolBar(), form.videoButton());
-        QStringList calls = callsNamed("CloseMyVideo") + callsNamed("OpenMyVideo");
-        QCOMPARE(calls, QStringList({"CloseMyVideo()", "OpenMyVideo()"}));
+        QCOMPARE(callsNamed("CloseMyVideo"), QStringList({"CloseMyVideo()"}));
         // The video area reports its own camera; the button follows it.
         form.onCloseMyVideo();
         QCOMPARE(form.videoButton()->currentFunction(), 1);

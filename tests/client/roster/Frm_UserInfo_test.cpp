@@ -218,7 +218,12 @@ void Frm_UserInfoTest::DeviceReportsReachBothTheVisibleAndTheDataRow() {
     QCOMPARE(VisibleRow(panel, 2)->AudioState(), 2);
     QCOMPARE(panel.FindDataItem(2)->AudioState(), 2);
     panel.OnSetAudioState(9, true, true);  // nobody: nothing
+    // Without an own channel there is no camera to show, open or not.
     panel.SetLocalVideoState(true);
+    QVERIFY(VisibleRow(panel, kSelf)->CameraButton()->isHidden());
+    panel.OnAddNewVideo(kSelf, 100);
+    panel.SetLocalVideoState(true);
+    QVERIFY(!VisibleRow(panel, kSelf)->CameraButton()->isHidden());
     QCOMPARE(VisibleRow(panel, kSelf)->CameraButton()->GetState(), 3);
     QVERIFY(panel.FindDataItem(kSelf)->VideoOpen());
     panel.SetLocalAudioState(true);

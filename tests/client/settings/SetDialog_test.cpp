@@ -166,15 +166,23 @@ private slots:
 
     void theVideoPageFollowsTheCameraList() {
         VideoDialog page(nullptr);
+        // Without a camera the chooser offers none and says so.
+        const QString none = QStringLiteral("未检测到摄像头");
         QVERIFY(!page.form()->label->isHidden());
-        QCOMPARE(page.form()->comCamera->count(), 0);
+        QCOMPARE(page.form()->comCamera->count(), 1);
+        QCOMPARE(page.form()->comCamera->currentText(), none);
+        QVERIFY(!page.form()->comCamera->isEnabled());
+        QVERIFY(!holder()->opened);
         holder()->onNewCamera("/dev/video0", "Desk camera");
         QVERIFY(page.form()->label->isHidden());
+        QVERIFY(page.form()->comCamera->isEnabled());
+        QCOMPARE(page.form()->comCamera->count(), 1);
         QCOMPARE(page.form()->comCamera->currentText(), QStringLiteral("Desk camera"));
         QVERIFY(holder()->opened);
         QCOMPARE(holder()->currentCamera(), QStringLiteral("Desk camera"));
         holder()->onRemoveCamera("/dev/video0", "Desk camera");
-        QCOMPARE(page.form()->comCamera->count(), 0);
+        QCOMPARE(page.form()->comCamera->currentText(), none);
+        QVERIFY(!page.form()->comCamera->isEnabled());
         QVERIFY(!page.form()->label->isHidden());
         QVERIFY(!holder()->opened);
         QVERIFY(page.form()->autoVideoQuality->isHidden());
