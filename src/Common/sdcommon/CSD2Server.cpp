@@ -87,7 +87,7 @@ int CSD2Server::HandleJoinGroupRspn(CSDNodeJoinGroupRspn& aRspn) {
     RT_INFO_TRACE_THIS("CSD2Server::HandleJoinGroupRspn, ret="
                        << aRspn.GetResult() << ",nodeID=" << aRspn.GetUpperServerID()
                        << ",group local=" << aRspn.GetNodeID()
-                       << ",extIP=" << aRspn.GetExternalAddress().m_strHost);
+                       << ",extIP=" << RtPeerText(aRspn.GetExternalAddress().m_strHost));
     CSDGroup* group = GetGroup();
     RT_ASSERTE_RETURN(group, RT_ERROR_INVALID_STATE);
     // A refused join let go of the client group; what the server says after that is not

@@ -114,13 +114,13 @@ void CSDGroup::OnUserJoin(CSDUser* aUser) {
         CRtAutoPtr<CSDUser> old(found->second);
         m_id2sduser.erase(found);
         RT_WARNING_TRACE_THIS("CSDGroup::OnUserJoin, duplicate userid, destory old, old Info: "
-                              << old->GetDumpInfo());
+                              << RtPeerText(old->GetDumpInfo()));
         old->Destory();
         m_id2sduser[aUser->GetNodeID()] = aUser;
     }
     RT_INFO_TRACE_THIS("CSDGroup::OnUserJoin, current users: "
                        << m_id2sduser.size() << ",curr=" << aUser->GetNodeID() << " : "
-                       << (const void*)aUser << " Info: " << aUser->GetDumpInfo());
+                       << (const void*)aUser << " Info: " << RtPeerText(aUser->GetDumpInfo()));
 }
 
 void CSDGroup::OnUserLeav(CSDUser* aUser) {

@@ -158,7 +158,8 @@ int CSDService::FindGroup(const CRtString& aGroupID, CSDCliGroup*& aGroup, int a
     auto it = m_groups.find(aGroupID);
     if (it == m_groups.end()) {
         aGroup = nullptr;
-        RT_INFO_TRACE_THIS("CSDService::FindGroup, cann't find group! groupID=" << aGroupID);
+        RT_INFO_TRACE_THIS(
+            "CSDService::FindGroup, cann't find group! groupID=" << RtPeerText(aGroupID));
         return RT_ERROR_NOT_FOUND;
     }
     aGroup = it->second.Get();

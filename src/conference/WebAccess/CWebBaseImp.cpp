@@ -393,8 +393,9 @@ int CWebBaseImp::GetTerminalUpdateInfo() {
 int CWebBaseImp::GetFileFromUrl(const CRtString& aUrl, const CRtString& aPath,
                                 const CRtString& aName) {
     CRtString url = Unicode2Ascii(aUrl), path = Unicode2Ascii(aPath), name = Unicode2Ascii(aName);
-    RT_INFO_TRACE_THIS("CWebBaseImp::GetFileFromUrl, url:" << MaskSiteSecrets(url) << ",path="
-                                                           << path << ",name=" << name);
+    RT_INFO_TRACE_THIS("CWebBaseImp::GetFileFromUrl, url:" << RtPeerText(MaskSiteSecrets(url))
+                                                           << ",path=" << RtPeerText(path)
+                                                           << ",name=" << RtPeerText(name));
     if (url.empty() || path.empty()) {
         RT_ERROR_TRACE_THIS("Assert failed: !As_url.empty() && !As_path.empty()");
         return RT_ERROR_INVALID_ARG;
