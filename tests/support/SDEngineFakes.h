@@ -147,7 +147,7 @@ public:
     void SetLocalID(unsigned int aId) { m_localPortID = CBrenSID(aId); }
     void WaitForFile(const CBrenSID& aRequester, unsigned int aFileHandle, unsigned int aBlockID,
                      SDDataPriority aPriority) {
-        m_waitRetrieves[1] = _tagRetrieve{aRequester, aFileHandle, aBlockID, aPriority};
+        m_waitRetrieves.push_back(_tagRetrieve{aRequester, aFileHandle, aBlockID, aPriority});
     }
     size_t WaitingForFiles() const { return m_waitRetrieves.size(); }
     // Lets a test name the member a block was asked of; empty accepts any authorised member.

@@ -157,10 +157,12 @@ int CSD2Server::HandleDataPushConfirm(CSDDataPushConfirm& aConfirm) {
 
 int CSD2Server::HandleFileInfoRspn(CSDFileInfoRspn& aRspn) {
     RT_ASSERTE_RETURN(GetGroup(), RT_ERROR_INVALID_STATE);
-    if (aRspn.GetResult() != RT_OK)
+    if (aRspn.GetResult() != RT_OK) {
         RT_WARNING_TRACE_THIS("CSD2Server::HandleFileInfoRspn, "
                               << " fileHandle=" << aRspn.GetFileHandle()
                               << ", ret=" << aRspn.GetResult());
+        if (m_cligroup) m_cligroup->OnFileInfoRefused(aRspn.GetFileHandle());
+    }
     return RT_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "Common/sdcommon/CSDGroup.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "util/filemanager/FMFileID.h"
 #include "util/h/RtDebug.h"
@@ -66,13 +67,17 @@ void CSDGroup::OnUpdateFileInfo(const std::vector<tagFileInfo>& aInfos) {
         if (m_files.count(info.fileHandle)) continue;
         m_files[info.fileHandle] = new CSDFileInfo(info);
         m_fileInfos.push_back(info);
-        auto waiting = m_waitRetrieves.find(1);
-        if (waiting != m_waitRetrieves.end() && waiting->second.fileHandle == info.fileHandle) {
-            _tagRetrieve retrieve = waiting->second;
-            m_waitRetrieves.erase(waiting);
+        // Taken out first: asking again may make a retrieve wait once more, or fail it.
+        std::list<_tagRetrieve> waiting;
+        for (auto it = m_waitRetrieves.begin(); it != m_waitRetrieves.end();) {
+            auto next = std::next(it);
+            if (it->fileHandle == info.fileHandle)
+                waiting.splice(waiting.end(), m_waitRetrieves, it);
+            it = next;
+        }
+        for (const _tagRetrieve& retrieve : waiting)
             RetrieveBlock(retrieve.requester, retrieve.fileHandle, retrieve.blockID,
                           retrieve.priority);
-        }
         RT_INFO_TRACE_THIS("CSDGroup::OnUpdateFileInfo, id-handle: "
                            << FMFileIDToString(info.fileID) << "--[" << info.fileHandle
                            << "], all:" << m_files.size() << " num = " << info.blockNum);
