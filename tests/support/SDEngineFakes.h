@@ -68,7 +68,10 @@ public:
         sendNow.push_back(aSendNow);
         return RT_OK;
     }
-    RtResult Disconnect(int) override { return RT_OK; }
+    RtResult Disconnect(int) override {
+        ++disconnects;
+        return RT_OK;
+    }
     RtResult GetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
     RtResult SetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
 
@@ -77,6 +80,7 @@ public:
 
     std::vector<std::string> sent;
     std::vector<int> sendNow;
+    int disconnects = 0;
 
 private:
     int m_acceptLeft = -1;
