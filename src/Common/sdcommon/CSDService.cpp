@@ -17,6 +17,7 @@
 #include "util/h/RtDebug.h"
 #include "util/h/RtThreadInterface.h"
 #include "util/h/RtTimeValue.h"
+#include "util/network/RtPeerLimits.h"
 
 CSDService* CSDService::Instance() {
     // The file cache is made first, so that the framework's clean-up, which runs in reverse
@@ -32,6 +33,7 @@ CSDService::CSDService()
     : m_listenInit(0),
       m_ownThread(CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_CURRENT)),
       m_p2pLimit(MAX_P2P_LINKS),
+      m_tmpLimit(RtGetPeerLimits().sdMaxUnauthenticated),
       m_p2pCount(0),
       m_statisticsCountdown(0),
       m_cacheStarted(false) {
@@ -180,11 +182,24 @@ int CSDService::FindGroup(const CRtString& aGroupID, ISDCliUserGroup*& aGroup) {
 
 void CSDService::OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr*) {
     if (aResult != RT_OK || !aConn) return;
-    if (m_p2pCount > m_p2pLimit) {
+    // The places are for links that have authenticated: those still waiting for it have a
+    // bound of their own, so that silent strangers cannot keep a genuine peer out.
+    const size_t waiting = m_tmpUsers.size();
+    const size_t authenticated = m_p2pCount > waiting ? m_p2pCount - waiting : 0;
+    if (authenticated > m_p2pLimit) {
         RT_WARNING_TRACE_THIS(
             "CSDService::OnConnectionReady, reach max p2p connection. maxp2p=" << m_p2pLimit);
         aConn->Disconnect(0);
         return;
+    }
+    if (waiting >= m_tmpLimit && !m_tmpUsers.empty()) {
+        CRtAutoPtr<CSDCliUser> oldest(m_tmpUsers.front());
+        m_tmpUsers.pop_front();
+        RT_WARNING_TRACE_THIS(
+            "CSDService::OnConnectionReady, too many links not authenticated, "
+            "the oldest is closed. max="
+            << m_tmpLimit << ",user=" << static_cast<void*>(oldest.Get()));
+        oldest->Destory();
     }
     CRtAutoPtr<CSDCliUser> link(new CSDCliUser(aConn));
     RT_INFO_TRACE_THIS("CSDService::OnConnectionReady, user: " << static_cast<void*>(link.Get()));
