@@ -35,7 +35,8 @@ CPingBase::CPingBase(const CRtString& aClusterId, unsigned short aCount,
         ParserServer(aControllers[i]);
         all += aControllers[i];
     }
-    RT_INFO_TRACE_THIS("CPingBase::CPingBase, controllers: size=" << aCount << "," << all);
+    RT_INFO_TRACE_THIS("CPingBase::CPingBase, controllers: size=" << aCount << ","
+                                                                  << RtPeerText(all));
 }
 
 CPingBase::~CPingBase() {
