@@ -331,14 +331,15 @@ TEST_F(SDServiceTest, ASilentFloodTakesNoPlaceOfAGenuinePeer) {
         for (auto& peer : flood) count += peer->IsClosed() ? 1 : 0;
         return count;
     };
+    // Every one of them has been taken in or closed.
     ASSERT_TRUE(threadtest::WaitUntil([&] {
-        return closed() == flood.size() - bound &&
-               OnMain([&] { return service->GetTmpUserCount(); }) == bound;
+        return closed() + OnMain([&] { return service->GetTmpUserCount(); }) == flood.size();
     }));
     Peer during;
     EXPECT_TRUE(authenticate(during, 9u << 24 | 2u << 8));
     EXPECT_FALSE(during.IsClosed());
     EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), bound - 1);
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return closed() == flood.size() - bound + 1; }));
     EXPECT_FALSE(log.InfoHas("reach max p2p connection"));
 
     flood.clear();

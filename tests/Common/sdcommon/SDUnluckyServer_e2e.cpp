@@ -1,7 +1,7 @@
 // Participants of one shared-data group, each a process of its own on the real service, against
 // a test shared-data server on 127.0.0.1 that behaves badly or unluckily: it refuses a node that
 // had joined, unasked, in the middle of its share; a fetcher asks for every block before the
-// file's record has reached it; and the shared file's name holds a line break with a forged log
+// file's record has reached it; and a shared file's name holds a line break with a forged log
 // line after it. The share and the fetch still end whole, and the name stays inside its line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -128,13 +128,10 @@ TEST_F(SDUnluckyServer, ARefusalOfAJoinedNodeIsALostLinkAndTheShareEndsWhole) {
     EXPECT_EQ(server.BadTotal(), 0u);
 }
 
-// Every block is asked before the record has come, and each is answered; the name with a line
-// break in it is written with the break escaped, so no line of the fetcher's log is forged.
-TEST_F(SDUnluckyServer, RetrievesAskedBeforeTheRecordAreAllAnsweredAndANameForgesNoLogLine) {
-    const std::string name = std::string("deck\n") + kForged;
-    auto a = StartParticipant("sharer", "share", server, ShareArgs(name));
-    ASSERT_FALSE(a->LineStartingWith("joined", seconds(30)).empty());
-    const std::string fileLine = a->LineStartingWith("file=", seconds(10));
+// Every block is asked before the record has come, and each is answered.
+TEST_F(SDUnluckyServer, RetrievesAskedBeforeTheFileRecordAreAllAnswered) {
+    auto a = StartParticipant("sharer", "share", server, ShareArgs("deck.bin"));
+    const std::string fileLine = a->LineStartingWith("file=", seconds(30));
     const std::string file = Field(fileLine, "file");
     ASSERT_FALSE(file.empty());
     ASSERT_FALSE(a->LineStartingWith("share-done", seconds(120)).empty());
@@ -150,8 +147,21 @@ TEST_F(SDUnluckyServer, RetrievesAskedBeforeTheRecordAreAllAnsweredAndANameForge
     EXPECT_EQ(Field(fetched, "md5"), Md5Hex(whole));
     EXPECT_EQ(Field(fetched, "failed"), "0");
     EXPECT_EQ(Field(fetched, "doubled"), "0");
+}
 
-    for (const char* participant : {"sharer", "early"}) {
+// A file name with a line break and a forged log line after it is written with the break
+// escaped by the sharer and by the fetcher that receives its record: no line is forged.
+TEST_F(SDUnluckyServer, AFileNameFromTheWireForgesNoLogLine) {
+    auto a = StartParticipant("namer", "share", server, ShareArgs(std::string("deck\n") + kForged));
+    const std::string fileLine = a->LineStartingWith("file=", seconds(30));
+    ASSERT_FALSE(fileLine.empty());
+    ASSERT_FALSE(a->LineStartingWith("share-done", seconds(120)).empty());
+    auto b =
+        StartParticipant("reader", "fetch", server,
+                         {"--file", Field(fileLine, "file"), "--fmid", Field(fileLine, "fmid")});
+    ASSERT_FALSE(b->LineStartingWith("fetch-done", seconds(120)).empty());
+
+    for (const char* participant : {"namer", "reader"}) {
         SCOPED_TRACE(participant);
         size_t escaped = 0;
         for (const std::string& line : LogLines(participant)) {
