@@ -107,7 +107,6 @@ int CSD2Server::HandleJoinGroupRspn(CSDNodeJoinGroupRspn& aRspn) {
             "CSD2Server::HandleJoinGroupRspn, refused without a join request, "
             "the link is taken as lost. ret="
             << result);
-        CRtAutoPtr<CSD2Server> self(this);
         CRtAutoPtr<IConnection> connection = m_connection;
         m_connection = nullptr;
         if (connection.Get()) connection->Disconnect(0);

@@ -193,4 +193,5 @@ void CSDGroup::Destory() {
     std::map<unsigned int, CSDFileInfo*> files;
     files.swap(m_files);
     for (auto& entry : files) delete entry.second;
+    m_waitRetrieves.clear();
 }

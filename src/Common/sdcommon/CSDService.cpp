@@ -192,7 +192,7 @@ void CSDService::OnConnectionReady(int aResult, IConnection* aConn, const CRtIne
         aConn->Disconnect(0);
         return;
     }
-    if (waiting >= m_tmpLimit && !m_tmpUsers.empty()) {
+    if (waiting >= m_tmpLimit) {
         CRtAutoPtr<CSDCliUser> oldest(m_tmpUsers.front());
         m_tmpUsers.pop_front();
         RT_WARNING_TRACE_THIS(
