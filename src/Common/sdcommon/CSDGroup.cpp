@@ -7,11 +7,11 @@
 #include "util/h/RtDebug.h"
 
 CSDGroup::CSDGroup(const CSDGroupInfo& aInfo) : m_groupInfo(aInfo), m_localPortID(0) {
-    RT_INFO_TRACE_THIS("CSDGroup::CSDGroup, group=" << GetGroupID());
+    RT_INFO_TRACE_THIS("CSDGroup::CSDGroup, group=" << RtPeerText(GetGroupID()));
 }
 
 CSDGroup::~CSDGroup() {
-    RT_INFO_TRACE_THIS("CSDGroup::~CSDGroup, group=" << GetGroupID());
+    RT_INFO_TRACE_THIS("CSDGroup::~CSDGroup, group=" << RtPeerText(GetGroupID()));
     m_waitRetrieves.clear();
 }
 
@@ -177,7 +177,8 @@ IFMBlock* CSDGroup::GetFMBlock(unsigned int aFileHandle, unsigned int aBlockID, 
 }
 
 void CSDGroup::Destory() {
-    RT_INFO_TRACE_THIS("CSDGroup::Destory, groupID=" << GetGroupID() << ",files:" << m_files.size()
+    RT_INFO_TRACE_THIS("CSDGroup::Destory, groupID=" << RtPeerText(GetGroupID())
+                                                     << ",files:" << m_files.size()
                                                      << ",users:" << m_id2sduser.size());
     std::map<IFMBlock*, unsigned int> reads;
     reads.swap(m_asyncblocks);

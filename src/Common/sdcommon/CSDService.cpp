@@ -126,7 +126,7 @@ CRtString CSDService::GetNewGroupID() {
 
 int CSDService::CreateGroup(const CRtString& aGroupID, const CCmUserID& aUserID,
                             ISDGroupSink* aSink, ISDGroup*& aGroup) {
-    RT_INFO_TRACE_THIS("CSDService::CreateGroup, groupID=" << aGroupID);
+    RT_INFO_TRACE_THIS("CSDService::CreateGroup, groupID=" << RtPeerText(aGroupID));
     // After a StopService the cache is down; a later conference must still have one.
     EnsureFileCache();
     CSDCliGroup* found = nullptr;
@@ -150,7 +150,7 @@ int CSDService::CreateGroup(const CRtString& aGroupID, const CCmUserID& aUserID,
 void CSDService::DestoryGroup(ISDGroup* aGroup) {
     RT_ASSERTE_RETURN_VOID(aGroup);
     CRtString id = aGroup->GetGroupID();
-    RT_INFO_TRACE_THIS("CSDService::DestoryGroup, groupID=" << id);
+    RT_INFO_TRACE_THIS("CSDService::DestoryGroup, groupID=" << RtPeerText(id));
     CSDCliGroup* found = nullptr;
     if (FindGroup(id, found, 1) == RT_OK) found->ReleaseReference();
     if (m_groups.empty() && m_timer.IsScheduled()) m_timer.Cancel();
