@@ -70,6 +70,7 @@ CRtLogPeerText RtPeerText(const char* aText) {
 }
 
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(const CRtLogPeerText& t) {
+    if (!t.text) return *this;
     // Escaped in runs: the bytes between two that need an escape go in one copy.
     const char* run = t.text;
     const char* end = t.text + t.length;
