@@ -68,7 +68,10 @@ public:
         sendNow.push_back(aSendNow);
         return RT_OK;
     }
-    RtResult Disconnect(int) override { return RT_OK; }
+    RtResult Disconnect(int) override {
+        ++disconnects;
+        return RT_OK;
+    }
     RtResult GetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
     RtResult SetOption(unsigned int, void*) override { return RT_ERROR_NOT_IMPLEMENTED; }
 
@@ -77,6 +80,7 @@ public:
 
     std::vector<std::string> sent;
     std::vector<int> sendNow;
+    int disconnects = 0;
 
 private:
     int m_acceptLeft = -1;
@@ -147,7 +151,7 @@ public:
     void SetLocalID(unsigned int aId) { m_localPortID = CBrenSID(aId); }
     void WaitForFile(const CBrenSID& aRequester, unsigned int aFileHandle, unsigned int aBlockID,
                      SDDataPriority aPriority) {
-        m_waitRetrieves[1] = _tagRetrieve{aRequester, aFileHandle, aBlockID, aPriority};
+        m_waitRetrieves.push_back(_tagRetrieve{aRequester, aFileHandle, aBlockID, aPriority});
     }
     size_t WaitingForFiles() const { return m_waitRetrieves.size(); }
     // Lets a test name the member a block was asked of; empty accepts any authorised member.

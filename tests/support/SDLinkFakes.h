@@ -112,6 +112,9 @@ public:
     void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult) override {
         pushResults.push_back({aFileHandle, aBlockID, aResult});
     }
+    void OnFileInfoRefused(unsigned int aFileHandle) override {
+        refusedRecords.push_back(aFileHandle);
+    }
     void GetP2PUserByAddr(const SDDataAddressItem& aItem, CSDCliUser*& aUser) override {
         std::string key = Key(aItem.address);
         auto found = peers.find(key);
@@ -166,6 +169,7 @@ public:
         int result;
     };
     std::vector<PushResult> pushResults;
+    std::vector<unsigned int> refusedRecords;
     std::map<std::string, CRtAutoPtr<CSDCliUser>> peers;
     std::vector<CSDCliUser*> behindWall;
     std::vector<std::pair<CBrenSID, CBrenSID>> moves;

@@ -105,6 +105,12 @@ public:
         m_server.OnLinkGone(*this);
     }
     Group* GetServerGroup() const { return m_group.Get(); }
+    void Refuse(int aResult) {
+        const CBrenSID server = m_server.ServerID();
+        CSDNodeJoinGroupRspn rspn(server, GetNodeID(), GetNodeID(), server, server, server, server,
+                                  CRtString(), aResult, TransportAddress());
+        SendData(&rspn);
+    }
 
 private:
     bool Join(CRtMessageBlock& aData) {
@@ -324,6 +330,19 @@ bool TestSDServer::Drop(const CBrenSID& aNode) {
         }
     });
     return dropped;
+}
+
+bool TestSDServer::Refuse(const CBrenSID& aNode, int aResult) {
+    bool refused = false;
+    nettest::OnNetwork([&] {
+        for (auto& link : m_links) {
+            if (link->GetNodeID() != aNode) continue;
+            link->Refuse(aResult);
+            refused = true;
+            break;
+        }
+    });
+    return refused;
 }
 
 void TestSDServer::HoldPushConfirms(bool aHold) {

@@ -24,8 +24,9 @@ class TestProviderController;
 // in the server role and confirms each block (402), serves pulls (404) with pull-response
 // pieces, a failure (406) or holders (408), answers file-info requests (418) with 423 and the
 // record (410), passes every announced record (410) to the group's other nodes and all of them
-// to a node that joins, and records 403, 407, 409, 410 and 411. Hooks drop a node's connection and
-// hold the push confirmations back. Its controller answers the group ping with its address.
+// to a node that joins, and records 403, 407, 409, 410 and 411. Hooks drop a node's connection,
+// refuse a joined node unasked and hold the push confirmations back. Its controller answers the
+// group ping with its address.
 //
 // Every received PDU is untrusted: nothing but 413 is taken before a node has joined,
 // undecodable or unknown PDUs are counted and dropped, and files, groups and links are capped.
@@ -49,6 +50,9 @@ public:
 
     // Closes the node's connection as a failing network would; false without such a node.
     bool Drop(const CBrenSID& aNode);
+    // Sends the joined node a join response (414) with the failure, unasked, and keeps its
+    // connection as it is; false without such a node.
+    bool Refuse(const CBrenSID& aNode, int aResult);
     // While held, completed pushes are stored but not confirmed; releasing sends the held
     // confirmations in order.
     void HoldPushConfirms(bool aHold);

@@ -2,15 +2,18 @@
 // end-to-end runs and benchmarks.
 //
 //   sd_peer share --controller tcp://H:P --group G --blocks N --block-size S --seed K [--cancel]
+//                 [--name NAME]
 //   sd_peer fetch --controller tcp://H:P --group G --blocks N --file F --fmid ID [--listen]
-//                 [--cancel F2 --cancel-fmid ID2]
+//                 [--cancel F2 --cancel-fmid ID2] [--early]
 //
 // Both join the group through the controller's shared-data ping. "share" makes a file of N
 // blocks of S bytes (a pattern from the seed) and shares every block to the server; "fetch"
 // retrieves every block of the file F and prints the checksum of the whole. With --listen the
 // participant also serves its blocks to peers; with --cancel the sharer then shares a second
 // file and cancels one of its blocks, and the fetcher fetches that second file's blocks and
-// cancels one. It prints, one line each (the driver reads them):
+// cancels one. --name gives the shared file its name (default "share.bin"); with --early the
+// fetcher asks for every block as soon as it has asked for the file's record, before the
+// record can have come. It prints, one line each (the driver reads them):
 //   joined node=<id> count=<joins>            every successful join or re-join
 //   file=<handle> fmid=<id>                   the sharer's file, its handle and cache id
 //   extra=<handle> fmid=<id>                  and its second file
@@ -55,8 +58,10 @@ struct Options {
     unsigned int cancelFile = 0;
     std::string fmid;
     std::string cancelFmid;
+    std::string name = "share.bin";
     bool cancel = false;
     bool listen = false;
+    bool early = false;
 };
 
 bool Parse(int argc, char** argv, Options& aOut) {
@@ -83,6 +88,10 @@ bool Parse(int argc, char** argv, Options& aOut) {
             aOut.cancelFmid = value();
         else if (flag == "--listen")
             aOut.listen = true;
+        else if (flag == "--name")
+            aOut.name = value();
+        else if (flag == "--early")
+            aOut.early = true;
         else if (flag == "--cancel" && aOut.role == "share")
             aOut.cancel = true;
         else if (flag == "--cancel")
@@ -143,10 +152,15 @@ public:
         if (m_joins > 1) return;  // a re-join restores what is under way
         m_files = m_group->GetFileService();
         m_files->Register(this);
-        if (m_options.role == "share")
+        if (m_options.role == "share") {
             Share();
-        else
-            AskFile(m_options.fmid, m_fileWanted);
+            return;
+        }
+        AskFile(m_options.fmid, m_fileWanted);
+        if (m_options.early && m_fileWanted) {
+            m_fileWanted = false;
+            Fetch();
+        }
     }
 
     // A fetcher knows a file by its cache id from the sharer; the server hands out its record
@@ -231,7 +245,7 @@ private:
     static constexpr CBrenSID kSession = CBrenSID(0x5e551);
 
     void Share() {
-        m_file = m_files->GetNewFileID("share.bin", 1, m_options.blocks);
+        m_file = m_files->GetNewFileID(m_options.name.c_str(), 1, m_options.blocks);
         Say("file=" + std::to_string(m_file) +
             " fmid=" + FMFileIDToString(m_files->GetFMFileID(m_file)).c_str());
         m_start = Clock::now();

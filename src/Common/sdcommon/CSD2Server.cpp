@@ -31,6 +31,7 @@ int CSD2Server::Authent() {
     ISDCliUserService& service = *m_service;
     CSDNodeJoinGroupRqst rqst(group->GetGroupInfo(), service.GetLocalAddress(),
                               service.GetCapability());
+    m_joinAsked = true;
     return SendData(&rqst);
 }
 
@@ -87,7 +88,7 @@ int CSD2Server::HandleJoinGroupRspn(CSDNodeJoinGroupRspn& aRspn) {
     RT_INFO_TRACE_THIS("CSD2Server::HandleJoinGroupRspn, ret="
                        << aRspn.GetResult() << ",nodeID=" << aRspn.GetUpperServerID()
                        << ",group local=" << aRspn.GetNodeID()
-                       << ",extIP=" << aRspn.GetExternalAddress().m_strHost);
+                       << ",extIP=" << RtPeerText(aRspn.GetExternalAddress().m_strHost));
     CSDGroup* group = GetGroup();
     RT_ASSERTE_RETURN(group, RT_ERROR_INVALID_STATE);
     // A refused join let go of the client group; what the server says after that is not
@@ -96,6 +97,22 @@ int CSD2Server::HandleJoinGroupRspn(CSDNodeJoinGroupRspn& aRspn) {
     CRtAutoPtr<CSDGroup> hold(group);
     ISDCliUserGroup* cligroup = m_cligroup;
     int result = aRspn.GetResult();
+    const bool asked = m_joinAsked;
+    m_joinAsked = false;
+    // A refusal that answers no join request of this connection is the server letting go of a
+    // node that had joined: the group takes it as the loss of the link and joins again, so
+    // that what it had queued goes out after the new join.
+    if (result != RT_OK && !asked) {
+        RT_WARNING_TRACE_THIS(
+            "CSD2Server::HandleJoinGroupRspn, refused without a join request, "
+            "the link is taken as lost. ret="
+            << result);
+        CRtAutoPtr<IConnection> connection = m_connection;
+        m_connection = nullptr;
+        if (connection.Get()) connection->Disconnect(0);
+        cligroup->OnServerDisconect();
+        return RT_OK;
+    }
     if (result == RT_OK) {
         if (m_nodeID.IsValid()) group->OnUserLeav(this);
         m_nodeID = aRspn.GetUpperServerID();
@@ -157,10 +174,12 @@ int CSD2Server::HandleDataPushConfirm(CSDDataPushConfirm& aConfirm) {
 
 int CSD2Server::HandleFileInfoRspn(CSDFileInfoRspn& aRspn) {
     RT_ASSERTE_RETURN(GetGroup(), RT_ERROR_INVALID_STATE);
-    if (aRspn.GetResult() != RT_OK)
+    if (aRspn.GetResult() != RT_OK) {
         RT_WARNING_TRACE_THIS("CSD2Server::HandleFileInfoRspn, "
                               << " fileHandle=" << aRspn.GetFileHandle()
                               << ", ret=" << aRspn.GetResult());
+        if (m_cligroup) m_cligroup->OnFileInfoRefused(aRspn.GetFileHandle());
+    }
     return RT_OK;
 }
 

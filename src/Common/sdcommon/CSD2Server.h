@@ -51,6 +51,8 @@ private:
 
     CBrenSID m_channelAllServerID;
     CBrenSID m_channelAllID;
+    // A join request went out on this connection and its answer has not come.
+    bool m_joinAsked = false;
 };
 
 #endif

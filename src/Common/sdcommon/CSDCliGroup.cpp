@@ -25,13 +25,13 @@ CSDCliGroup::CSDCliGroup(const CRtString& aGroupID, const CCmUserID& aUserID, IS
       m_sending(0),
       m_oldNodeID(0) {
     RT_INFO_TRACE_THIS("CSDCliGroup::CSDCliGroup, groupID="
-                       << aGroupID << ",userID=" << aUserID.m_dwSiteID << ":" << aUserID.m_dwUserID
-                       << ",sink=" << (const void*)aSink);
+                       << RtPeerText(aGroupID) << ",userID=" << aUserID.m_dwSiteID << ":"
+                       << aUserID.m_dwUserID << ",sink=" << (const void*)aSink);
 }
 
 CSDCliGroup::~CSDCliGroup() {
-    RT_INFO_TRACE_THIS("CSDCliGroup::~CSDCliGroup, type=" << m_groupInfo.m_value
-                                                          << ",groupID=" << GetGroupID());
+    RT_INFO_TRACE_THIS("CSDCliGroup::~CSDCliGroup, type=" << m_groupInfo.m_value << ",groupID="
+                                                          << RtPeerText(GetGroupID()));
 }
 
 uint32_t CSDCliGroup::AddReference() {
@@ -115,7 +115,7 @@ void CSDCliGroup::OnPingResult(int aResult, unsigned int, unsigned short aNumber
 }
 
 void CSDCliGroup::OnServerAuthentic(int aResult) {
-    RT_INFO_TRACE_THIS("CSDCliGroup::OnServerAuthentic, group=" << GetGroupID()
+    RT_INFO_TRACE_THIS("CSDCliGroup::OnServerAuthentic, group=" << RtPeerText(GetGroupID())
                                                                 << ", aResult=" << aResult);
     RT_ASSERTE_RETURN_VOID(SDGroup_Status_Joinning == m_status);
     CRtAutoPtr<CSDCliGroup> self(this);

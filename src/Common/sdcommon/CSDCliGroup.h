@@ -1,6 +1,7 @@
 #ifndef CSD_CLI_GROUP_H
 #define CSD_CLI_GROUP_H
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -105,6 +106,9 @@ public:
 
     // The service's 100 ms tick; the argument is not used.
     virtual void OnTimer(unsigned int aElapsed);
+    // The server does not know the file this client asked the record of: whoever waits for
+    // it is told it failed.
+    void OnFileInfoRefused(unsigned int aFileHandle) override;
     // The server link's push confirmation (402), or a failed push posted by the group itself.
     void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult) override;
     // A peer link whose connection attempt failed: the server hears that it cannot be reached.
@@ -140,6 +144,7 @@ public:
     // Lookups for the links and for tests.
     CClientRetrieveItem* GetRetrieve(IFMBlock* aBlock, int aErase);
     size_t GetRetrieveCount() const { return m_retrieveblocks.size(); }
+    size_t GetWaitingRetrieveCount() const { return m_waitRetrieves.size(); }
     size_t GetWaitingBlockCount() const { return m_waitingblocks.size(); }
     const std::list<tagBlockHandle>& GetWaitingBlocks() const { return m_waitingblocks; }
     const tagBlockHandle& GetSendingBlock() const { return m_sendingblock; }
@@ -198,6 +203,11 @@ private:
     // Tells every requester of a retrieve that will never complete: length 0, no bytes.
     void RetrieveBlockFail(CClientRetrieveItem* aRetrieve);
     void RemoveFileCounts(unsigned int aFileHandle);
+    // Tells the requesters of the retrieves waiting for a record (of one file, or of any with
+    // 0) asked before the given tick that it will not come: length 0, no bytes.
+    void FailWaitingRetrieves(unsigned int aFileHandle, int64_t aAskedBefore);
+    // A cancel takes a file's retrieves (or one block's) out of the wait, with no word.
+    void DropWaitingRetrieves(unsigned int aFileHandle, unsigned int aBlockID);
 
     // Peers.
     void OnTimer_Useristimeout();

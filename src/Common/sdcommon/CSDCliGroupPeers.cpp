@@ -87,8 +87,8 @@ void CSDCliGroup::GetP2PUserByAddr(const SDDataAddressItem& aItem, CSDCliUser*& 
     int parsed = 0;
     unsigned long long key = AddressKey(aItem.address, parsed);
     if (!parsed && !aItem.address.m_strHost.empty()) {
-        RT_ERROR_TRACE_THIS(
-            "CSDCliGroup::GetP2PUserByAddr, IpTo4Bytes failed! addr=" << aItem.address.m_strHost);
+        RT_ERROR_TRACE_THIS("CSDCliGroup::GetP2PUserByAddr, IpTo4Bytes failed! addr="
+                            << RtPeerText(aItem.address.m_strHost));
         return;
     }
     CRtAutoPtr<CSDCliUser> answer;
@@ -109,8 +109,9 @@ void CSDCliGroup::GetP2PUserByAddr(const SDDataAddressItem& aItem, CSDCliUser*& 
 
 void CSDCliGroup::OnUserBehindWall(CSDCliUser* aUser) {
     RT_ASSERTE_RETURN_VOID(aUser);
-    RT_INFO_TRACE_THIS("CSDCliGroup::OnUserBehindWall, user=" << aUser->GetNodeID() << ", IP="
-                                                              << aUser->GetAddress().m_strHost);
+    RT_INFO_TRACE_THIS("CSDCliGroup::OnUserBehindWall, user="
+                       << aUser->GetNodeID()
+                       << ", IP=" << RtPeerText(aUser->GetAddress().m_strHost));
     if (m_sd2server.Get()) m_sd2server->UpdateP2PStatus(aUser->GetNodeID(), kPeerUnreachable);
 }
 

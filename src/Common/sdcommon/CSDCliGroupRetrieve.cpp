@@ -1,6 +1,8 @@
 // The client group's fetch side: one retrieve per wanted block, asked of a peer that holds it
 // or of the server on every tick, handed to every requester once the block is complete.
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "Common/sdcommon/CSD2Server.h"
@@ -8,6 +10,7 @@
 #include "util/framework/RtThreadManager.h"
 #include "util/h/RtDebug.h"
 #include "util/h/RtThreadInterface.h"
+#include "util/h/RtUtilities.h"
 
 namespace {
 // A step of a retrieve taken after the link's receive path that made it possible has returned:
@@ -56,28 +59,53 @@ int CSDCliGroup::RetrieveBlock(const CBrenSID& aUserId, unsigned int aFileHandle
                                                       nullptr);
         return RT_OK;
     }
-    _tagRetrieve wanted{aUserId, aFileHandle, aBlockID, aPriority};
-    _tagRetrieve displaced;
-    bool displace = false;
-    auto stored = m_waitRetrieves.find(1);
-    if (stored == m_waitRetrieves.end()) {
-        m_waitRetrieves[1] = wanted;
-    } else if (stored->second.fileHandle != aFileHandle) {
-        displaced = stored->second;
-        displace = true;
-        stored->second = wanted;
-    } else if (stored->second.blockID > aBlockID) {
-        stored->second = wanted;
-    }
+    // Every retrieve asked before its file's record waits for it, in the order asked; the
+    // same requester asking again for the same block keeps its place.
+    auto same = std::find_if(
+        m_waitRetrieves.begin(), m_waitRetrieves.end(), [&](const _tagRetrieve& aWaiting) {
+            return aWaiting.fileHandle == aFileHandle && aWaiting.blockID == aBlockID &&
+                   aWaiting.requester == aUserId;
+        });
+    if (same == m_waitRetrieves.end())
+        m_waitRetrieves.push_back(
+            _tagRetrieve{aUserId, aFileHandle, aBlockID, aPriority, GetTickCountEx()});
+    else if (aPriority < same->priority)
+        same->priority = aPriority;
     RT_INFO_TRACE_THIS("CSDCliGroup::RetrieveBlock, GetFMBlock no file, wait for file update! "
                        << "fileId=" << aFileHandle << ", blockId=" << aBlockID
                        << ", pri=" << aPriority << ",userId=" << aUserId);
-    // Only one retrieve waits for a file record; one of another file that it replaces is told
-    // it failed, so that its session does not wait for ever.
-    if (displace && m_fileServiceSink)
-        m_fileServiceSink->OnRetrieveBlockConfirm(this, displaced.requester, displaced.fileHandle,
-                                                  displaced.blockID, 0, nullptr);
     return RT_OK;
+}
+
+void CSDCliGroup::FailWaitingRetrieves(unsigned int aFileHandle, int64_t aAskedBefore) {
+    std::list<_tagRetrieve> failed;
+    for (auto it = m_waitRetrieves.begin(); it != m_waitRetrieves.end();) {
+        auto next = std::next(it);
+        if ((aFileHandle == 0 || it->fileHandle == aFileHandle) && it->since < aAskedBefore)
+            failed.splice(failed.end(), m_waitRetrieves, it);
+        it = next;
+    }
+    if (failed.empty()) return;
+    CRtAutoPtr<CSDCliGroup> self(this);
+    for (const _tagRetrieve& retrieve : failed) {
+        RT_WARNING_TRACE_THIS("CSDCliGroup::FailWaitingRetrieves, no file record, fileId="
+                              << retrieve.fileHandle << ", blockId=" << retrieve.blockID
+                              << ",userId=" << retrieve.requester);
+        if (m_fileServiceSink)
+            m_fileServiceSink->OnRetrieveBlockConfirm(this, retrieve.requester, retrieve.fileHandle,
+                                                      retrieve.blockID, 0, nullptr);
+    }
+}
+
+void CSDCliGroup::OnFileInfoRefused(unsigned int aFileHandle) {
+    if (aFileHandle) FailWaitingRetrieves(aFileHandle, INT64_MAX);
+}
+
+void CSDCliGroup::DropWaitingRetrieves(unsigned int aFileHandle, unsigned int aBlockID) {
+    m_waitRetrieves.remove_if([&](const _tagRetrieve& aWaiting) {
+        return aWaiting.fileHandle == aFileHandle &&
+               (aBlockID == 0 || aWaiting.blockID == aBlockID);
+    });
 }
 
 void CSDCliGroup::RetrieveBlock_i(unsigned int aFileHandle, IFMBlock* aBlock,
@@ -172,6 +200,8 @@ void CSDCliGroup::RetrieveBlockRemoved(IFMBlock* aBlock, int aDrop) {
 }
 
 void CSDCliGroup::OnTimer_RetrieveBlock() {
+    // A record that has not come in the longest time a pull may take will not come.
+    FailWaitingRetrieves(0, GetTickCountEx() - CClientRetrieveItem::cmax_pull_ms);
     // The sinks may add or drop retrieves from inside a confirmation: walk a snapshot, and
     // skip what has left the table meanwhile. What was added is met on the next tick.
     std::vector<std::pair<IFMBlock*, CRtAutoPtr<CClientRetrieveItem>>> walk(
@@ -351,6 +381,7 @@ void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHand
     RT_INFO_TRACE_THIS("CSDCliGroup::CancelRetrieve, fileId="
                        << aFileHandle << ", blockId=" << aBlockID
                        << ", removecache=" << aRemoveCache << ",userId=" << aUserId);
+    DropWaitingRetrieves(aFileHandle, aBlockID);
     IFMFile* file = GetFMFile(aFileHandle);
     RT_ASSERTE_RETURN_VOID(file);
     CRtAutoPtr<IFMBlock> block;
@@ -373,6 +404,7 @@ void CSDCliGroup::CancelRetrieve(const CBrenSID& aUserId, unsigned int aFileHand
                                  int aRemoveCache) {
     RT_INFO_TRACE_THIS("CSDCliGroup::CancelRetrieve, fileId="
                        << aFileHandle << ", removecache=" << aRemoveCache << ",userId=" << aUserId);
+    DropWaitingRetrieves(aFileHandle, 0);
     IFMFile* file = GetFMFile(aFileHandle);
     RT_ASSERTE_RETURN_VOID(file);
     CRtAutoPtr<IFMFile> keepFile(file);

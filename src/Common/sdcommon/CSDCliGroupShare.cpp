@@ -56,7 +56,7 @@ unsigned int CSDCliGroup::GetNewFileHandle() {
 unsigned int CSDCliGroup::GetNewFileID(const CRtString& aFileName, unsigned int aBegBlockId,
                                        unsigned int aBlockNum) {
     RT_INFO_TRACE_THIS("CSDCliGroup::GetNewFileID, m_last_handle="
-                       << m_last_handle << ",fileName=" << aFileName
+                       << m_last_handle << ",fileName=" << RtPeerText(aFileName)
                        << ",begBlockId=" << aBegBlockId << ",blockNum=" << aBlockNum);
     tagFileInfo info;
     info.fileHandle = GetNewFileHandle();

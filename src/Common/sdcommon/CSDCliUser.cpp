@@ -67,7 +67,7 @@ void CSDCliUser::ReleaseCliGroup() {
 }
 
 int CSDCliUser::Connect(const TransportAddress& aAddress) {
-    RT_INFO_TRACE_THIS("CSDCliUser::Connect, addr=" << aAddress.m_strHost << ":"
+    RT_INFO_TRACE_THIS("CSDCliUser::Connect, addr=" << RtPeerText(aAddress.m_strHost) << ":"
                                                     << aAddress.m_wPort);
     SetAddress(aAddress);
     TransportAddress target = aAddress;
@@ -232,7 +232,7 @@ int CSDCliUser::HandleNodeAuthRspn(CSDNodeAuthRspn& aRspn) {
     }
     const TransportAddress& external = aRspn.GetExternalAddress();
     RT_INFO_TRACE_THIS("CSDUser::HandleNodeAuthRspn, m_nodeID="
-                       << aRspn.GetsrcID() << ",extIP=" << external.m_strHost
+                       << aRspn.GetsrcID() << ",extIP=" << RtPeerText(external.m_strHost)
                        << ",innIP=" << m_service->GetLocalAddress().m_strHost);
     m_nodeID = aRspn.GetsrcID();
     SetExternalIP(IPv4Of(external.m_strHost));

@@ -28,6 +28,8 @@ public:
     virtual void SetNodeID(const CBrenSID& aId) = 0;
     virtual const CBrenSID& GetOldNodeID() const = 0;
     virtual void OnDataPushResult(unsigned int aFileHandle, unsigned int aBlockID, int aResult) = 0;
+    // The server answered a file-info request with a failure: that file's record will not come.
+    virtual void OnFileInfoRefused(unsigned int aFileHandle) = 0;
 
     // The peer link of a holder's address, with one reference for the caller; made and
     // connected when there is none. aUser is left alone when the address does not parse.

@@ -13,19 +13,20 @@ CSDFileInfo::CSDFileInfo(const tagFileInfo& aInfo) : tagFileInfo(aInfo) {
     }
     if (ret != 0 || !file) {
         RT_ERROR_TRACE_THIS("CSDFileInfo::CSDFileInfo, CreateFile failed. ret="
-                            << ret << ", fileHandle=" << fileHandle << ", fileName=" << fileName);
+                            << ret << ", fileHandle=" << fileHandle
+                            << ", fileName=" << RtPeerText(fileName));
         return;
     }
     m_file = file;
     file->ReleaseReference();  // the out-parameter's reference; m_file holds its own
-    RT_INFO_TRACE_THIS("CSDFileInfo::CSDFileInfo, fileHandle=" << fileHandle
-                                                               << ", fileName=" << fileName);
+    RT_INFO_TRACE_THIS("CSDFileInfo::CSDFileInfo, fileHandle=" << fileHandle << ", fileName="
+                                                               << RtPeerText(fileName));
     manager->AttachFile(fileID);
 }
 
 CSDFileInfo::~CSDFileInfo() {
-    RT_INFO_TRACE_THIS("CSDFileInfo::~CSDFileInfo, fileHandle=" << fileHandle
-                                                                << ", fileName=" << fileName);
+    RT_INFO_TRACE_THIS("CSDFileInfo::~CSDFileInfo, fileHandle=" << fileHandle << ", fileName="
+                                                                << RtPeerText(fileName));
     // Only an entry that attached its file gives the attachment back.
     if (m_file.Get()) IFileManager::Instance()->DetachFile(fileID);
     m_file = nullptr;

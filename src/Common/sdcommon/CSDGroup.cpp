@@ -1,16 +1,17 @@
 #include "Common/sdcommon/CSDGroup.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "util/filemanager/FMFileID.h"
 #include "util/h/RtDebug.h"
 
 CSDGroup::CSDGroup(const CSDGroupInfo& aInfo) : m_groupInfo(aInfo), m_localPortID(0) {
-    RT_INFO_TRACE_THIS("CSDGroup::CSDGroup, group=" << GetGroupID());
+    RT_INFO_TRACE_THIS("CSDGroup::CSDGroup, group=" << RtPeerText(GetGroupID()));
 }
 
 CSDGroup::~CSDGroup() {
-    RT_INFO_TRACE_THIS("CSDGroup::~CSDGroup, group=" << GetGroupID());
+    RT_INFO_TRACE_THIS("CSDGroup::~CSDGroup, group=" << RtPeerText(GetGroupID()));
     m_waitRetrieves.clear();
 }
 
@@ -66,13 +67,17 @@ void CSDGroup::OnUpdateFileInfo(const std::vector<tagFileInfo>& aInfos) {
         if (m_files.count(info.fileHandle)) continue;
         m_files[info.fileHandle] = new CSDFileInfo(info);
         m_fileInfos.push_back(info);
-        auto waiting = m_waitRetrieves.find(1);
-        if (waiting != m_waitRetrieves.end() && waiting->second.fileHandle == info.fileHandle) {
-            _tagRetrieve retrieve = waiting->second;
-            m_waitRetrieves.erase(waiting);
+        // Taken out first: asking again may make a retrieve wait once more, or fail it.
+        std::list<_tagRetrieve> waiting;
+        for (auto it = m_waitRetrieves.begin(); it != m_waitRetrieves.end();) {
+            auto next = std::next(it);
+            if (it->fileHandle == info.fileHandle)
+                waiting.splice(waiting.end(), m_waitRetrieves, it);
+            it = next;
+        }
+        for (const _tagRetrieve& retrieve : waiting)
             RetrieveBlock(retrieve.requester, retrieve.fileHandle, retrieve.blockID,
                           retrieve.priority);
-        }
         RT_INFO_TRACE_THIS("CSDGroup::OnUpdateFileInfo, id-handle: "
                            << FMFileIDToString(info.fileID) << "--[" << info.fileHandle
                            << "], all:" << m_files.size() << " num = " << info.blockNum);
@@ -114,13 +119,13 @@ void CSDGroup::OnUserJoin(CSDUser* aUser) {
         CRtAutoPtr<CSDUser> old(found->second);
         m_id2sduser.erase(found);
         RT_WARNING_TRACE_THIS("CSDGroup::OnUserJoin, duplicate userid, destory old, old Info: "
-                              << old->GetDumpInfo());
+                              << RtPeerText(old->GetDumpInfo()));
         old->Destory();
         m_id2sduser[aUser->GetNodeID()] = aUser;
     }
     RT_INFO_TRACE_THIS("CSDGroup::OnUserJoin, current users: "
                        << m_id2sduser.size() << ",curr=" << aUser->GetNodeID() << " : "
-                       << (const void*)aUser << " Info: " << aUser->GetDumpInfo());
+                       << (const void*)aUser << " Info: " << RtPeerText(aUser->GetDumpInfo()));
 }
 
 void CSDGroup::OnUserLeav(CSDUser* aUser) {
@@ -172,7 +177,8 @@ IFMBlock* CSDGroup::GetFMBlock(unsigned int aFileHandle, unsigned int aBlockID, 
 }
 
 void CSDGroup::Destory() {
-    RT_INFO_TRACE_THIS("CSDGroup::Destory, groupID=" << GetGroupID() << ",files:" << m_files.size()
+    RT_INFO_TRACE_THIS("CSDGroup::Destory, groupID=" << RtPeerText(GetGroupID())
+                                                     << ",files:" << m_files.size()
                                                      << ",users:" << m_id2sduser.size());
     std::map<IFMBlock*, unsigned int> reads;
     reads.swap(m_asyncblocks);
@@ -188,4 +194,5 @@ void CSDGroup::Destory() {
     std::map<unsigned int, CSDFileInfo*> files;
     files.swap(m_files);
     for (auto& entry : files) delete entry.second;
+    m_waitRetrieves.clear();
 }

@@ -1,6 +1,8 @@
 #ifndef CSD_GROUP_H
 #define CSD_GROUP_H
 
+#include <cstdint>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -25,11 +27,13 @@
 // references and supplies the file service. Main thread only; nothing here takes a lock.
 class CSDGroup : public IFMBlockSink, public ISDFileService {
 public:
+    // A retrieve asked before its file's record arrived, and when it was asked.
     struct _tagRetrieve {
         CBrenSID requester;
         unsigned int fileHandle = 0;
         unsigned int blockID = 0;
         SDDataPriority priority = SD_PRIORITY_NORMAL;
+        int64_t since = 0;
     };
 
     explicit CSDGroup(const CSDGroupInfo& aInfo);
@@ -94,7 +98,9 @@ protected:
     std::map<unsigned int, CSDFileInfo*> m_files;
     std::vector<tagFileInfo> m_fileInfos;
     std::map<IFMBlock*, unsigned int> m_asyncblocks;
-    std::map<int, _tagRetrieve> m_waitRetrieves;
+    // Every retrieve waiting for its file's record, in the order asked; the record's arrival
+    // asks them all again in that order.
+    std::list<_tagRetrieve> m_waitRetrieves;
     CFlowsStatistics m_flows;
 };
 

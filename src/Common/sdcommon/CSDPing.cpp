@@ -17,7 +17,8 @@ CSDPing::CSDPing(unsigned short aCount, const CRtString* aControllers, int aSing
     : CPingBase(aGroup.GetGroupBase()->GetGroupInfo().m_clusterID, aCount, aControllers,
                 aSingleServer),
       m_group(aGroup) {
-    RT_INFO_TRACE_THIS("CSDPing::CSDPing, sdgroup = " << aGroup.GetGroupBase()->GetGroupID());
+    RT_INFO_TRACE_THIS(
+        "CSDPing::CSDPing, sdgroup = " << RtPeerText(aGroup.GetGroupBase()->GetGroupID()));
 }
 
 CSDPing::~CSDPing() { RT_INFO_TRACE_THIS("CSDPing::~CSDPing, "); }

@@ -17,6 +17,7 @@
 #include "util/h/RtDebug.h"
 #include "util/h/RtThreadInterface.h"
 #include "util/h/RtTimeValue.h"
+#include "util/network/RtPeerLimits.h"
 
 CSDService* CSDService::Instance() {
     // The file cache is made first, so that the framework's clean-up, which runs in reverse
@@ -32,6 +33,7 @@ CSDService::CSDService()
     : m_listenInit(0),
       m_ownThread(CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_CURRENT)),
       m_p2pLimit(MAX_P2P_LINKS),
+      m_tmpLimit(RtGetPeerLimits().sdMaxUnauthenticated),
       m_p2pCount(0),
       m_statisticsCountdown(0),
       m_cacheStarted(false) {
@@ -124,7 +126,7 @@ CRtString CSDService::GetNewGroupID() {
 
 int CSDService::CreateGroup(const CRtString& aGroupID, const CCmUserID& aUserID,
                             ISDGroupSink* aSink, ISDGroup*& aGroup) {
-    RT_INFO_TRACE_THIS("CSDService::CreateGroup, groupID=" << aGroupID);
+    RT_INFO_TRACE_THIS("CSDService::CreateGroup, groupID=" << RtPeerText(aGroupID));
     // After a StopService the cache is down; a later conference must still have one.
     EnsureFileCache();
     CSDCliGroup* found = nullptr;
@@ -148,7 +150,7 @@ int CSDService::CreateGroup(const CRtString& aGroupID, const CCmUserID& aUserID,
 void CSDService::DestoryGroup(ISDGroup* aGroup) {
     RT_ASSERTE_RETURN_VOID(aGroup);
     CRtString id = aGroup->GetGroupID();
-    RT_INFO_TRACE_THIS("CSDService::DestoryGroup, groupID=" << id);
+    RT_INFO_TRACE_THIS("CSDService::DestoryGroup, groupID=" << RtPeerText(id));
     CSDCliGroup* found = nullptr;
     if (FindGroup(id, found, 1) == RT_OK) found->ReleaseReference();
     if (m_groups.empty() && m_timer.IsScheduled()) m_timer.Cancel();
@@ -158,7 +160,8 @@ int CSDService::FindGroup(const CRtString& aGroupID, CSDCliGroup*& aGroup, int a
     auto it = m_groups.find(aGroupID);
     if (it == m_groups.end()) {
         aGroup = nullptr;
-        RT_INFO_TRACE_THIS("CSDService::FindGroup, cann't find group! groupID=" << aGroupID);
+        RT_INFO_TRACE_THIS(
+            "CSDService::FindGroup, cann't find group! groupID=" << RtPeerText(aGroupID));
         return RT_ERROR_NOT_FOUND;
     }
     aGroup = it->second.Get();
@@ -179,11 +182,24 @@ int CSDService::FindGroup(const CRtString& aGroupID, ISDCliUserGroup*& aGroup) {
 
 void CSDService::OnConnectionReady(int aResult, IConnection* aConn, const CRtInetAddr*) {
     if (aResult != RT_OK || !aConn) return;
-    if (m_p2pCount > m_p2pLimit) {
+    // The places are for links that have authenticated: those still waiting for it have a
+    // bound of their own, so that silent strangers cannot keep a genuine peer out.
+    const size_t waiting = m_tmpUsers.size();
+    const size_t authenticated = m_p2pCount > waiting ? m_p2pCount - waiting : 0;
+    if (authenticated > m_p2pLimit) {
         RT_WARNING_TRACE_THIS(
             "CSDService::OnConnectionReady, reach max p2p connection. maxp2p=" << m_p2pLimit);
         aConn->Disconnect(0);
         return;
+    }
+    if (waiting >= m_tmpLimit) {
+        CRtAutoPtr<CSDCliUser> oldest(m_tmpUsers.front());
+        m_tmpUsers.pop_front();
+        RT_WARNING_TRACE_THIS(
+            "CSDService::OnConnectionReady, too many links not authenticated, "
+            "the oldest is closed. max="
+            << m_tmpLimit << ",user=" << static_cast<void*>(oldest.Get()));
+        oldest->Destory();
     }
     CRtAutoPtr<CSDCliUser> link(new CSDCliUser(aConn));
     RT_INFO_TRACE_THIS("CSDService::OnConnectionReady, user: " << static_cast<void*>(link.Get()));

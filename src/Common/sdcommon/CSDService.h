@@ -68,6 +68,7 @@ public:
     }
     unsigned short GetP2PCount() const { return m_p2pCount; }
     size_t GetTmpUserCount() const { return m_tmpUsers.size(); }
+    size_t GetTmpUserLimit() const { return m_tmpLimit; }
     size_t GetGroupCount() const { return m_groups.size(); }
     bool IsTicking() const { return m_timer.IsScheduled(); }
     // Ticks left to the next statistics lines; every tick changes it.
@@ -95,6 +96,8 @@ private:
     CRtTimerWrapper m_timer;
     CRtThread* m_ownThread;
     unsigned short m_p2pLimit;
+    // Accepted links that may wait for their authentication at once.
+    size_t m_tmpLimit;
     unsigned short m_p2pCount;
     int m_statisticsCountdown;
     bool m_cacheStarted;

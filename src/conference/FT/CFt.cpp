@@ -411,15 +411,20 @@ void CFt::OnRetrieveShareDataConfirm(unsigned int aFileHandle, unsigned int aBlo
     CDownloadFileList* download = m_engine->FindDownload(aFileHandle);
     if (!download || !download->IsVisited()) return;
     _FT_DATA_BLOCK& image = m_engine->m_image;
-    // The image is copied only within its own size; a block that does not fit, or whose
-    // length says more than arrived, is not this engine's.
-    if (aLength < _FT_DATA_BLOCK::kHeaderSize || aLength > sizeof(_FT_DATA_BLOCK)) {
-        RT_ERROR_TRACE("CFt::OnRetrieveShareDataConfirm, block " << aBlockHandle << " of "
-                                                                 << aLength << " bytes ignored");
+    // The image is copied only within its own size. A block that does not fit, whose length
+    // says more than arrived, or whose flag selects the other length is not this engine's:
+    // asking again would bring the same stored bytes, so the download ends and says why.
+    const bool fits = aLength >= _FT_DATA_BLOCK::kHeaderSize && aLength <= sizeof(_FT_DATA_BLOCK);
+    if (fits) std::memcpy(&image, aData, aLength);
+    if (!fits || image.m_flag != 0 || image.m_length > aLength - _FT_DATA_BLOCK::kHeaderSize) {
+        RT_ERROR_TRACE("CFt::OnRetrieveShareDataConfirm, block "
+                       << aBlockHandle << " of file " << aFileHandle
+                       << " cannot be taken: " << aLength << " bytes, flag "
+                       << static_cast<unsigned>(fits ? image.m_flag : 0) << "; download ended");
+        download->Cancel();
+        DownloadResult(RT_ERROR_INVALID_ARG, static_cast<int>(aFileHandle));
         return;
     }
-    std::memcpy(&image, aData, aLength);
-    if (image.m_flag != 0 || image.m_length > aLength - _FT_DATA_BLOCK::kHeaderSize) return;
     download->SetFinishBlockHandle(aBlockHandle);
     unsigned int length = image.m_length;
     unsigned short percent = 0;

@@ -196,7 +196,7 @@ void CWebAccessBase::WaitForDispatches() {
 }
 
 CRtString CWebAccessBase::GetUrlFile(const CRtString& aUrl) {
-    RT_INFO_TRACE_THIS("CWebAccessBase::GetUrlFile, urlFile=" << MaskSiteSecrets(aUrl));
+    RT_INFO_TRACE_THIS("CWebAccessBase::GetUrlFile, urlFile=" << RtPeerText(MaskSiteSecrets(aUrl)));
     size_t a = aUrl.find("//");
     size_t b = a == CRtString::npos ? CRtString::npos : aUrl.find('/', a + 2);
     if (b == CRtString::npos) return CRtString();

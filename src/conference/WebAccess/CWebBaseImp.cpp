@@ -239,7 +239,7 @@ int CWebBaseImp::OnLogin(WAUserInfo& aInfo, const CRtString& aReply) {
         m_userStatus = STATUS_LOGINED;
         if (entry.empty() || InitSite(entry, 1) != RT_OK)
             RT_WARNING_TRACE_THIS("CWebBaseImp::OnLogin, entry server is empty! entryUrl="
-                                  << MaskSiteSecrets(entry));
+                                  << RtPeerText(MaskSiteSecrets(entry)));
         else
             RT_INFO_TRACE_THIS("CWebBaseImp::OnLogin, InitSite entry server success.");
         return RT_OK;
@@ -393,8 +393,9 @@ int CWebBaseImp::GetTerminalUpdateInfo() {
 int CWebBaseImp::GetFileFromUrl(const CRtString& aUrl, const CRtString& aPath,
                                 const CRtString& aName) {
     CRtString url = Unicode2Ascii(aUrl), path = Unicode2Ascii(aPath), name = Unicode2Ascii(aName);
-    RT_INFO_TRACE_THIS("CWebBaseImp::GetFileFromUrl, url:" << MaskSiteSecrets(url) << ",path="
-                                                           << path << ",name=" << name);
+    RT_INFO_TRACE_THIS("CWebBaseImp::GetFileFromUrl, url:" << RtPeerText(MaskSiteSecrets(url))
+                                                           << ",path=" << RtPeerText(path)
+                                                           << ",name=" << RtPeerText(name));
     if (url.empty() || path.empty()) {
         RT_ERROR_TRACE_THIS("Assert failed: !As_url.empty() && !As_path.empty()");
         return RT_ERROR_INVALID_ARG;
@@ -420,13 +421,14 @@ int CWebBaseImp::GetFileFromUrl(const CRtString& aUrl, const CRtString& aPath,
     CRtString target = dir + file;
     FILE* out = fopen(target.c_str(), "wb");
     if (!out) {
-        RT_ERROR_TRACE_THIS("CWebBaseImp::GetFileFromUrl, cannot open file=" << target);
+        RT_ERROR_TRACE_THIS("CWebBaseImp::GetFileFromUrl, cannot open file=" << RtPeerText(target));
         return RT_ERROR_UNEXPECTED;
     }
     size_t written = fwrite(content.data(), 1, content.size(), out);
     bool closed = fclose(out) == 0;
     if (written != content.size() || !closed) {
-        RT_ERROR_TRACE_THIS("CWebBaseImp::GetFileFromUrl, cannot write file=" << target);
+        RT_ERROR_TRACE_THIS(
+            "CWebBaseImp::GetFileFromUrl, cannot write file=" << RtPeerText(target));
         return RT_ERROR_UNEXPECTED;
     }
     return RT_OK;

@@ -28,6 +28,6 @@ bool COrientation::LogAndJudge(const char* aClassName,
     for (size_t i = 0; i < aSpeeds.size(); ++i)
         RT_INFO_TRACE_THIS(aClassName << "::OnSpeedResult, index=" << i
                                       << ", speed=" << aSpeeds[i].m_dwSpeed
-                                      << ", addr=" << aSpeeds[i].m_strServerAddr);
+                                      << ", addr=" << RtPeerText(aSpeeds[i].m_strServerAddr));
     return !aSpeeds.empty() && SpeedOk(aSpeeds[0].m_dwSpeed, m_dwThreshold);
 }

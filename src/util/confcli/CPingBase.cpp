@@ -29,13 +29,14 @@ CPingBase::CPingBase(const CRtString& aClusterId, unsigned short aCount,
       m_bSingleServer(aSingleServer),
       m_nRedirects(0),
       m_pProvider(nullptr) {
-    RT_INFO_TRACE_THIS("CPingBase::CPingBase, clusterid=" << m_strClusterId);
+    RT_INFO_TRACE_THIS("CPingBase::CPingBase, clusterid=" << RtPeerText(m_strClusterId));
     CRtString all;
     for (unsigned short i = 0; aControllers && i < aCount; ++i) {
         ParserServer(aControllers[i]);
         all += aControllers[i];
     }
-    RT_INFO_TRACE_THIS("CPingBase::CPingBase, controllers: size=" << aCount << "," << all);
+    RT_INFO_TRACE_THIS("CPingBase::CPingBase, controllers: size=" << aCount << ","
+                                                                  << RtPeerText(all));
 }
 
 CPingBase::~CPingBase() {

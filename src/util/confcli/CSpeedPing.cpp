@@ -57,7 +57,7 @@ void CSpeedPing::OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtAccept
     m_pTransport->OpenWithSink(this);
     m_llStartTime = GetTickCountEx();
     m_connectedAt = std::chrono::steady_clock::now();
-    RT_INFO_TRACE_THIS("CSpeedPing::OnConnectIndication, addr=" << m_strServerAddr
+    RT_INFO_TRACE_THIS("CSpeedPing::OnConnectIndication, addr=" << RtPeerText(m_strServerAddr)
                                                                 << ", start=" << m_llStartTime);
     SendPingData();
 }
@@ -72,7 +72,7 @@ void CSpeedPing::OnReceive(CRtMessageBlock&, IRtTransport*, CRtTransportParamete
     if (m_bMeasured) return;
     m_bMeasured = true;
     m_llEndTime = GetTickCountEx();
-    RT_INFO_TRACE_THIS("CSpeedPing::OnReceive, addr=" << m_strServerAddr
+    RT_INFO_TRACE_THIS("CSpeedPing::OnReceive, addr=" << RtPeerText(m_strServerAddr)
                                                       << ", end=" << m_llEndTime);
     long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now() - m_connectedAt)

@@ -141,7 +141,7 @@ void CFMFile::CancelRetrieve(ISDUser* aUser, int aClearOwner) {
 }
 
 int CFMFile::UpdateFileInfo(const tagFileInfo& aFileInfo) {
-    RT_INFO_TRACE_THIS("CFMFile::UpdateFileInfo, fileName=" << aFileInfo.fileName
+    RT_INFO_TRACE_THIS("CFMFile::UpdateFileInfo, fileName=" << RtPeerText(aFileInfo.fileName)
                                                             << ",fileFlag=" << aFileInfo.flag);
     if (aFileInfo.fileID != m_fileInfo.fileID) {
         AssertFailed(__LINE__, "m_fileInfo.fileID == fileInfo.fileID");

@@ -63,7 +63,8 @@ int CInfoFile::ReaddFileInfo(unsigned char* aBuffer, unsigned int& aLength) {
     }
     CRtString text(reinterpret_cast<const char*>(header));
     if (text != FileFlag) {
-        RT_ERROR_TRACE_THIS("CInfoFile::ReaddFileInfo. not sdinfo file! readFileHeader=" << text);
+        RT_ERROR_TRACE_THIS(
+            "CInfoFile::ReaddFileInfo. not sdinfo file! readFileHeader=" << RtPeerText(text));
         return RT_ERROR_INVALID_STATE;
     }
     unsigned char length[4];

@@ -314,7 +314,7 @@ int CRtDnsManager::SyncResolve(CRtDnsRecord*& aRecord, const CRtString& aHostNam
 }
 
 int CRtDnsManager::RefreshHost(const CRtString& aHostName) {
-    RT_INFO_TRACE_THIS("CRtDnsManager::RefreshHost, aHostName=" << aHostName);
+    RT_INFO_TRACE_THIS("CRtDnsManager::RefreshHost, aHostName=" << RtPeerText(aHostName));
     CRtMutexGuardT<CRtMutexThread> guard(m_Mutex);
     // Callers may still read the cached record, so the lookup gets a fresh one.
     m_CacheRecords.erase(aHostName);

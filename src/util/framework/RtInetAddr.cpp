@@ -38,7 +38,7 @@ int CRtInetAddr::Set(const char* aIpAddrAndPort) {
         // strtoll saturates where atoi would overflow; the low 16 bits are the port either way.
         port = static_cast<unsigned short>(strtoll(colon + 1, nullptr, 10) & 0xffff);
     } else {
-        RT_WARNING_TRACE("CRtInetAddr::Set, unknow aIpAddrAndPort=" << aIpAddrAndPort);
+        RT_WARNING_TRACE("CRtInetAddr::Set, unknow aIpAddrAndPort=" << RtPeerText(aIpAddrAndPort));
         nAddrLen = strlen(aIpAddrAndPort);
     }
     RT_ASSERTE_RETURN((size_t)nAddrLen < sizeof(szBuf), RT_ERROR_NOT_AVAILABLE);

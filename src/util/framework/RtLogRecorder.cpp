@@ -61,6 +61,53 @@ CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(const CRtString& s) {
     return *this << s.c_str();
 }
 
+CRtLogPeerText RtPeerText(const CRtString& aText) {
+    return CRtLogPeerText{aText.data(), aText.size()};
+}
+
+CRtLogPeerText RtPeerText(const char* aText) {
+    return CRtLogPeerText{aText, aText ? strlen(aText) : 0};
+}
+
+CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(const CRtLogPeerText& t) {
+    if (!t.text) return *this;
+    // Escaped in runs: the bytes between two that need an escape go in one copy.
+    const char* run = t.text;
+    const char* end = t.text + t.length;
+    for (const char* at = t.text; at < end; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if (c >= 0x20 && c != 0x7f && c != '\\') continue;
+        Append(run, static_cast<size_t>(at - run));
+        run = at + 1;
+        char escape[4] = {'\\', 0, 0, 0};
+        size_t length = 2;
+        switch (c) {
+            case '\n':
+                escape[1] = 'n';
+                break;
+            case '\r':
+                escape[1] = 'r';
+                break;
+            case '\t':
+                escape[1] = 't';
+                break;
+            case '\\':
+                escape[1] = '\\';
+                break;
+            default:
+                escape[1] = 'x';
+                escape[2] = "0123456789abcdef"[c >> 4];
+                escape[3] = "0123456789abcdef"[c & 0xF];
+                length = 4;
+        }
+        // An escape is written whole or not at all, so that a cut line never ends in half of one.
+        if (m_nWritten + length + kRecorderReserve > m_nSize) return *this;
+        Append(escape, length);
+    }
+    Append(run, static_cast<size_t>(end - run));
+    return *this;
+}
+
 // Characters print as their numeric code, like every other small integer.
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(char c) { return AppendInteger<int>(c); }
 CRtLog::CRtLogRecorder& CRtLog::CRtLogRecorder::operator<<(unsigned char c) {

@@ -16,6 +16,21 @@ class CRtString;
 class CRtLogFile;
 class CRtMutexThreadRecursive;
 
+// Text that came from outside this process (a peer's or a server's name, path, address or
+// message), marked for a log line: the recorder writes it with a line feed as \n, a carriage
+// return as \r, a tab as \t, a backslash as \\ and any other control byte as \xHH, so that it
+// can neither end the line nor pass for a line of its own; other bytes go as they are. It
+// points into the text it was made from, which must outlive the line.
+struct CRtLogPeerText {
+    const char* text;
+    size_t length;
+};
+CRtLogPeerText RtPeerText(const CRtString& aText);
+CRtLogPeerText RtPeerText(const char* aText);
+inline CRtLogPeerText RtPeerText(const char* aText, size_t aLength) {
+    return CRtLogPeerText{aText, aText ? aLength : 0};
+}
+
 // The process-wide logger. Every enabled line goes to the info file and ERROR lines once more
 // to the error file; files are renewed at local midnight and at the size limit. Settings come
 // once, at creation, from the "LOG" section of the configuration file.
@@ -58,6 +73,7 @@ public:
         CRtLogRecorder& operator<<(double d);
         CRtLogRecorder& operator<<(const void* p);
         CRtLogRecorder& operator<<(const CRtString& s);
+        CRtLogRecorder& operator<<(const CRtLogPeerText& t);
         CRtLogRecorder& operator<<(_Ordix o);
 
         operator char*() { return m_pBuffer; }

@@ -10,7 +10,7 @@
 #include "util/network/RtHttpUrl.h"
 
 CSiteRTTP::CSiteRTTP(const CRtString& aUrl) : m_strSiteUrl(aUrl) {
-    RT_INFO_TRACE_THIS("CSiteRTTP::CSiteRTTP, aUrl=" << MaskSiteSecrets(aUrl));
+    RT_INFO_TRACE_THIS("CSiteRTTP::CSiteRTTP, aUrl=" << RtPeerText(MaskSiteSecrets(aUrl)));
 }
 
 CSiteRTTP::~CSiteRTTP() {}

@@ -34,7 +34,7 @@ public:
         unsigned dwIp = *record->begin();
         record->ReleaseReference();
         if (dwIp == 0xFFFFFFFFu || m_addrResolve.SetIpAddrBy4Bytes(dwIp, 1) != RT_OK) {
-            RT_ERROR_TRACE(m_pWrongIpText << dwIp << " hostname=" << aPeer.GetHostName()
+            RT_ERROR_TRACE(m_pWrongIpText << dwIp << " hostname=" << RtPeerText(aPeer.GetHostName())
                                           << " this=" << (const void*)aObserver);
             return FAILED;
         }

@@ -19,11 +19,12 @@ RtPeerLimits Read() {
     limits.partialBytes = ReadOr("PARTIAL_BYTES", 256u << 20);
     limits.noProgressSeconds = ReadOr("NO_PROGRESS_SECONDS", 60);
     limits.rlbTcpMaxWaiting = ReadOr("RLBTCP_MAX_WAITING", 1024);
-    RT_INFO_TRACE("RtGetPeerLimits, half-open=" << limits.rudpMaxHalfOpen
-                                                << " silent=" << limits.rudpMaxSilent
-                                                << " partial bytes=" << limits.partialBytes
-                                                << " no-progress s=" << limits.noProgressSeconds
-                                                << " waiting=" << limits.rlbTcpMaxWaiting);
+    limits.sdMaxUnauthenticated = ReadOr("SD_MAX_UNAUTHENTICATED", 16);
+    RT_INFO_TRACE("RtGetPeerLimits, half-open="
+                  << limits.rudpMaxHalfOpen << " silent=" << limits.rudpMaxSilent
+                  << " partial bytes=" << limits.partialBytes << " no-progress s="
+                  << limits.noProgressSeconds << " waiting=" << limits.rlbTcpMaxWaiting
+                  << " sd unauthenticated=" << limits.sdMaxUnauthenticated);
     return limits;
 }
 

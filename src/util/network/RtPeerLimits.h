@@ -20,6 +20,9 @@ struct RtPeerLimits {
     // RLBTCP_MAX_WAITING: reliable TCP connections of one server waiting for their client's
     // return; beyond it the one that has waited longest is closed.
     unsigned rlbTcpMaxWaiting;
+    // SD_MAX_UNAUTHENTICATED: links on the shared-data peer port that have not authenticated
+    // yet; a new one beyond it closes the one that has waited longest.
+    unsigned sdMaxUnauthenticated;
 };
 
 const RtPeerLimits& RtGetPeerLimits();

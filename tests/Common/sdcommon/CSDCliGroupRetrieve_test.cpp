@@ -11,6 +11,7 @@
 #include "Common/sdcommon/pdu/CSDDataPullRqst.h"
 #include "Common/sdcommon/pdu/CSDDataPullRspn.h"
 #include "Common/sdcommon/pdu/CSDDataPullRspnFail.h"
+#include "Common/sdcommon/pdu/CSDFileInfoRspn.h"
 #include "support/SDCliGroupFakes.h"
 #include "util/filemanager/CFileManager.h"
 
@@ -53,14 +54,15 @@ protected:
         }
         return aborts;
     }
-    // A member answers a pull with the whole block, in pieces of 4096.
+    // A member answers a pull with the whole block, in pieces of 4096; the file is `remote`
+    // unless another is named.
     void Serve(CSDCliUser* aFrom, const CBrenSID& aFromID, unsigned int aBlock,
-               const std::string& aBytes) {
+               const std::string& aBytes, unsigned int aFile = 0) {
         for (unsigned int pos = 0; pos < aBytes.size(); pos += 4096) {
             unsigned int length = std::min<unsigned int>(4096, aBytes.size() - pos);
             CRtMessageBlock piece(length, aBytes.data() + pos, CRtMessageBlock::COPY_DATA, length);
-            CSDDataPullRspn rspn(aFromID, group->GetLocalPortID(), remote, aBlock, aBytes.size(),
-                                 pos, &piece);
+            CSDDataPullRspn rspn(aFromID, group->GetLocalPortID(), aFile ? aFile : remote, aBlock,
+                                 aBytes.size(), pos, &piece);
             Feed(aFrom, rspn);
         }
     }
@@ -404,32 +406,88 @@ TEST_F(CliGroupRetrieveTest, AnswersFromAMemberNotAskedAreIgnored) {
     });
 }
 
-TEST_F(CliGroupRetrieveTest, OneRetrieveWaitsForAFileRecordAndADisplacedOneIsTold) {
+// Every retrieve asked before its file's record is asked again when the record comes, in the
+// order asked; none is dropped for another of the same file or of another file.
+TEST_F(CliGroupRetrieveTest, EveryRetrieveWaitingForAFileRecordIsAskedInTheOrderAsked) {
     OnCaller([this] {
         const unsigned int unknown = NodeID(7) | 1, other = NodeID(7) | 2;
         group->RetrieveBlock(kAlice, unknown, 5, SD_PRIORITY_NORMAL);
-        group->RetrieveBlock(kAlice, unknown, 3, SD_PRIORITY_NORMAL);
-        group->RetrieveBlock(kAlice, unknown, 4, SD_PRIORITY_NORMAL);
-        EXPECT_EQ(0u, group->GetRetrieveCount());
-        // The same requester's lower block replaced its higher one: nobody is left waiting.
-        EXPECT_TRUE(sink.retrieves.empty());
         group->RetrieveBlock(kBob, other, 2, SD_PRIORITY_NORMAL);
-        ASSERT_EQ(1u, sink.retrieves.size());
-        EXPECT_EQ(kAlice, sink.retrieves[0].user);
-        EXPECT_EQ(3u, sink.retrieves[0].blockID);
-        EXPECT_TRUE(sink.retrieves[0].failed);
+        group->RetrieveBlock(kAlice, unknown, 3, SD_PRIORITY_NORMAL);
+        group->RetrieveBlock(kBob, unknown, 5, SD_PRIORITY_NORMAL);
+        group->RetrieveBlock(kAlice, unknown, 5, SD_PRIORITY_NORMAL);  // asked again: one wait
+        EXPECT_EQ(0u, group->GetRetrieveCount());
+        EXPECT_EQ(4u, group->GetWaitingRetrieveCount());
+        EXPECT_TRUE(sink.retrieves.empty());
 
         RemoteFile(unknown);
-        EXPECT_EQ(0u, group->GetRetrieveCount());
-        RemoteFile(other, 64, 1);
-        EXPECT_EQ(1u, group->GetRetrieveCount());
+        EXPECT_EQ(2u, group->GetRetrieveCount());
+        EXPECT_EQ(1u, group->GetWaitingRetrieveCount());
+        // Block 5 first, as it was asked first; the server is asked for both at once.
+        EXPECT_EQ((std::vector<unsigned int>{5, 3}), Pulled(server));
+        Serve(group->GetServerLink(), kServerID, 5, Bytes(5000, 5), unknown);
         GroupTick();
-        EXPECT_EQ(std::vector<unsigned int>{2}, Pulled(server));
+        ASSERT_EQ(2u, sink.retrieves.size());
+        EXPECT_EQ(kAlice, sink.retrieves[0].user);
+        EXPECT_EQ(kBob, sink.retrieves[1].user);
+        Serve(group->GetServerLink(), kServerID, 3, Bytes(3000, 3), unknown);
+        GroupTick();
+        ASSERT_EQ(3u, sink.retrieves.size());
+        EXPECT_EQ((std::vector<unsigned int>{5, 5, 3}),
+                  (std::vector<unsigned int>{sink.retrieves[0].blockID, sink.retrieves[1].blockID,
+                                             sink.retrieves[2].blockID}));
+        for (const auto& heard : sink.retrieves) EXPECT_FALSE(heard.failed);
+
+        RemoteFile(other, 64, 1);
+        EXPECT_EQ(0u, group->GetWaitingRetrieveCount());
+        EXPECT_EQ((std::vector<unsigned int>{5, 3, 2}), Pulled(server));
         // A block the cache cannot make for a known file fails at once instead of waiting.
         unsigned int late = RemoteFile(NodeID(7) | 3, 8, 10);
         group->RetrieveBlock(kBob, late, 5, SD_PRIORITY_NORMAL);
+        ASSERT_EQ(4u, sink.retrieves.size());
+        EXPECT_TRUE(sink.retrieves[3].failed);
+    });
+}
+
+// A record that cannot come fails whoever waits for it: the server does not know the file, or
+// it has not come in the longest time a pull may take. A cancel ends the wait without a word.
+TEST_F(CliGroupRetrieveTest, RetrievesWaitingForARecordThatCannotComeAreToldItFailed) {
+    const unsigned int refused = NodeID(7) | 4, silent = NodeID(7) | 5, cancelled = NodeID(7) | 6;
+    OnCaller([&] {
+        group->RetrieveBlock(kAlice, refused, 1, SD_PRIORITY_NORMAL);
+        group->RetrieveBlock(kBob, refused, 2, SD_PRIORITY_NORMAL);
+        group->RetrieveBlock(kAlice, cancelled, 1, SD_PRIORITY_NORMAL);
+        group->RetrieveBlock(kAlice, cancelled, 2, SD_PRIORITY_NORMAL);
+        group->CancelRetrieve(kAlice, cancelled, 2, 0);
+        group->CancelRetrieve(kAlice, cancelled, 0);
+        Feed(group->GetServerLink(), CSDFileInfoRspn(kServerID, group->GetLocalPortID(), refused,
+                                                     _GUID(), RT_ERROR_NOT_FOUND));
         ASSERT_EQ(2u, sink.retrieves.size());
-        EXPECT_TRUE(sink.retrieves[1].failed);
+        EXPECT_EQ(kAlice, sink.retrieves[0].user);
+        EXPECT_EQ(1u, sink.retrieves[0].blockID);
+        EXPECT_EQ(kBob, sink.retrieves[1].user);
+        EXPECT_EQ(2u, sink.retrieves[1].blockID);
+        for (const auto& heard : sink.retrieves) EXPECT_TRUE(heard.failed);
+        EXPECT_EQ(0u, group->GetWaitingRetrieveCount());
+        group->RetrieveBlock(kAlice, silent, 7, SD_PRIORITY_NORMAL);
+    });
+    AdvanceMs(CClientRetrieveItem::cmax_pull_ms);
+    OnCaller([&] {
+        GroupTick();
+        EXPECT_EQ(2u, sink.retrieves.size());
+    });
+    AdvanceMs(1);
+    OnCaller([&] {
+        GroupTick();
+        ASSERT_EQ(3u, sink.retrieves.size());
+        EXPECT_EQ(7u, sink.retrieves[2].blockID);
+        EXPECT_TRUE(sink.retrieves[2].failed);
+        // Nothing comes back when the records arrive after all.
+        RemoteFile(cancelled);
+        RemoteFile(silent);
+        EXPECT_EQ(0u, group->GetRetrieveCount());
+        GroupTick();
+        EXPECT_EQ(3u, sink.retrieves.size());
     });
 }
 

@@ -6,7 +6,9 @@
 
 #include "Common/sdcommon/pdu/CSDDataPullRqst.h"
 #include "Common/sdcommon/pdu/CSDDataPush.h"
+#include "Common/sdcommon/pdu/CSDDataPushConfirm.h"
 #include "Common/sdcommon/pdu/CSDNodeInfoUpdate.h"
+#include "support/LogCapture.h"
 #include "support/SDCliGroupFakes.h"
 
 using namespace sdgroupfakes;
@@ -195,6 +197,45 @@ TEST_F(CliGroupJoinTest, ALostServerIsPingedAgainAndTheRejoinRestoresTheNode) {
         EXPECT_EQ(peerSentNow, peerConn->sent.size());
         EXPECT_EQ((std::vector<int>{RT_OK, RT_OK, RT_OK}), sink.joins);
     });
+}
+
+// A refusal the server sends on a joined link, unasked, is the loss of the link: the group
+// lets the connection go, joins again with the same link, and the block that was in flight
+// goes out again and is confirmed; nothing of the server's is dropped on the way.
+TEST_F(CliGroupJoinTest, AnUnaskedRefusalOnAJoinedLinkIsALostLinkAndTheGroupJoinsAgain) {
+    LogCapture log;
+    OnCaller([this] {
+        Join();
+        group->Register(&sink);
+        unsigned int mine = NewFile();
+        std::string block = Bytes(5000, 3);
+        ASSERT_EQ(RT_OK, group->ShareBlock(CBrenSID(77), mine, 1, block.size(),
+                                           (unsigned char*)&block[0], SD_PRIORITY_NORMAL, 1));
+        ASSERT_EQ(1u, Sent(server, CSDPduBase::TYPE_DATA_PUSH).size());
+        CSD2Server* link = group->GetServerLink();
+        sdfakes::RecordingConnection* refusing = server;
+        Feed(link,
+             CSDNodeJoinGroupRspn(kServerID, kSelfID, kSelfID, kServerID, kServerID, kServerID,
+                                  kServerID, CRtString(), RT_ERROR_FAILURE, TransportAddress()));
+        EXPECT_EQ(1, refusing->disconnects);
+        EXPECT_EQ(SDGroup_Status_Joinning, group->GetStatus());
+        EXPECT_EQ(2, group->pingStarts);
+        EXPECT_EQ(link, group->GetServerLink());
+        EXPECT_EQ(std::vector<int>{RT_OK}, sink.joins);
+        EXPECT_TRUE(sink.shares.empty());
+
+        TransportAddress address("127.0.0.1", 9000, NET_PROTOCOL_TCP);
+        group->OnPingResult(RT_OK, 9, 1, &address, address);
+        Reconnect(NodeID(8));
+        EXPECT_EQ((std::vector<int>{RT_OK, RT_OK}), sink.joins);
+        ASSERT_EQ(1u, Sent(server, CSDPduBase::TYPE_DATA_PUSH).size());
+        Feed(group->GetServerLink(), CSDDataPushConfirm(kServerID, NodeID(8), mine, 1, RT_OK));
+        ASSERT_EQ(1u, sink.shares.size());
+        EXPECT_EQ(1u, sink.shares[0].blockID);
+        EXPECT_EQ(RT_OK, sink.shares[0].result);
+    });
+    EXPECT_FALSE(log.ErrorHas("Assert failed"));
+    EXPECT_TRUE(log.InfoHas("CSD2Server::HandleJoinGroupRspn, refused without a join request"));
 }
 
 // Blocks shared before the group has a server wait in the queue; the join announces the

@@ -117,7 +117,7 @@ TEST_F(GroupTest, DispatchDecodesOnlyTheBlockTypesAndRefusesCutPdus) {
     });
 }
 
-TEST_F(GroupTest, FileUpdatesKeepTheFirstRecordOfAHandleAndReplayTheWaitingRetrieve) {
+TEST_F(GroupTest, FileUpdatesKeepTheFirstRecordOfAHandleAndReplayTheWaitingRetrieves) {
     OnCaller([&] {
         tagFileInfo five = FileInfo(1), three = FileInfo(1), fiveAgain = FileInfo(1);
         five.fileHandle = 5;
@@ -125,6 +125,8 @@ TEST_F(GroupTest, FileUpdatesKeepTheFirstRecordOfAHandleAndReplayTheWaitingRetri
         fiveAgain.fileHandle = 5;
         fiveAgain.fileName = "other.pdf";
         m_group->WaitForFile(CBrenSID(0x99), 3, 12, SD_PRIORITY_HIGH);
+        m_group->WaitForFile(CBrenSID(0x98), 8, 1, SD_PRIORITY_NORMAL);
+        m_group->WaitForFile(CBrenSID(0x97), 3, 4, SD_PRIORITY_NORMAL);
         m_group->OnUpdateFileInfo({five, three, fiveAgain});
         const std::vector<tagFileInfo>& infos = m_group->GetFileInfos();
         ASSERT_EQ(3u, infos.size());
@@ -132,16 +134,19 @@ TEST_F(GroupTest, FileUpdatesKeepTheFirstRecordOfAHandleAndReplayTheWaitingRetri
         EXPECT_EQ(5u, infos[1].fileHandle);
         EXPECT_EQ(3u, infos[2].fileHandle);
         EXPECT_EQ("slides.pdf", std::string(m_group->GetFileInfo(5)->fileName));
-        ASSERT_EQ(1u, m_group->retrieves.size());
+        // Both retrieves of the file, in the order asked; the other file's still waits.
+        ASSERT_EQ(2u, m_group->retrieves.size());
         EXPECT_EQ(CBrenSID(0x99), m_group->retrieves[0].requester);
         EXPECT_EQ(3u, m_group->retrieves[0].fileHandle);
         EXPECT_EQ(12u, m_group->retrieves[0].blockID);
         EXPECT_EQ(SD_PRIORITY_HIGH, m_group->retrieves[0].priority);
-        EXPECT_EQ(0u, m_group->WaitingForFiles());
+        EXPECT_EQ(CBrenSID(0x97), m_group->retrieves[1].requester);
+        EXPECT_EQ(4u, m_group->retrieves[1].blockID);
+        EXPECT_EQ(1u, m_group->WaitingForFiles());
         tagFileInfo nine = FileInfo(1);
         nine.fileHandle = 9;
         m_group->OnUpdateFileInfo({nine});
-        EXPECT_EQ(1u, m_group->retrieves.size());
+        EXPECT_EQ(2u, m_group->retrieves.size());
 
         // Removing one keeps the others' order and detaches it from every member.
         m_a->AttachFile(5);

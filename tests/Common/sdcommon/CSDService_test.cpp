@@ -123,7 +123,15 @@ public:
         aConn->Initialize(this);
         m_connected = true;
     }
-    void OnReceiveData(CRtMessageBlock&, IConnection*) override {}
+    void OnReceiveData(CRtMessageBlock& aData, IConnection*) override {
+        unsigned short type = 0;
+        if (CSDPduBase::PeekType(aData, type) == RT_OK && type == CSDPduBase::TYPE_NODE_AUTH_RSPN)
+            m_authAnswered = true;
+    }
+    // Whether the service answered this peer's authentication (417).
+    bool WaitAuthAnswered() {
+        return threadtest::WaitUntil([this] { return m_authAnswered.load(); });
+    }
     void OnDisconnect(int, IConnection*) override { m_closed = true; }
     void OnSend(IConnection*) override {}
 
@@ -133,6 +141,7 @@ private:
     CRtAutoPtr<IConnection> m_conn;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_closed{false};
+    std::atomic<bool> m_authAnswered{false};
 };
 
 // The cache's timer and disk thread belong to the main thread: they stop there, before the
@@ -257,8 +266,9 @@ TEST_F(SDServiceTest, AcceptedPeersWaitAsTemporaryLinksUpToTheLimit) {
     const unsigned short live = OnMain([&] { return service->GetP2PCount(); });
     EXPECT_GE(live, 1);
 
-    // 30 live links still admit one more; above 30 a newcomer is closed and kept nowhere.
-    const int toLimit = CSDService::MAX_P2P_LINKS - live;
+    // 30 live links besides those waiting to authenticate still admit one more; above 30 a
+    // newcomer is closed and kept nowhere.
+    const int toLimit = CSDService::MAX_P2P_LINKS - live + 1;
     OnMainVoid([&] {
         for (int i = 0; i < toLimit; ++i) service->Incp2pUser();
     });
@@ -266,7 +276,8 @@ TEST_F(SDServiceTest, AcceptedPeersWaitAsTemporaryLinksUpToTheLimit) {
     admitted.Connect(at);
     ASSERT_TRUE(threadtest::WaitUntil(
         [&] { return OnMain([&] { return service->GetTmpUserCount(); }) == 2; }));
-    EXPECT_EQ(OnMain([&] { return service->GetP2PCount(); }), CSDService::MAX_P2P_LINKS + 1);
+    EXPECT_EQ(OnMain([&] { return service->GetP2PCount(); }), CSDService::MAX_P2P_LINKS + 2);
+    OnMainVoid([&] { service->Incp2pUser(); });
 
     LogCapture log;
     Peer refused;
@@ -278,7 +289,7 @@ TEST_F(SDServiceTest, AcceptedPeersWaitAsTemporaryLinksUpToTheLimit) {
     }));
     EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), 2u);
     OnMainVoid([&] {
-        for (int i = 0; i < toLimit; ++i) service->Decp2pUser();
+        for (int i = 0; i <= toLimit; ++i) service->Decp2pUser();
     });
 
     // Stopping ends every waiting link, and their peers see it.
@@ -288,6 +299,57 @@ TEST_F(SDServiceTest, AcceptedPeersWaitAsTemporaryLinksUpToTheLimit) {
     EXPECT_TRUE(admitted.WaitClosed());
     EXPECT_TRUE(
         threadtest::WaitUntil([&] { return OnMain([&] { return service->GetP2PCount(); }) == 0; }));
+}
+
+// Forty connections that never authenticate take none of the places of authenticated peers:
+// beyond their own bound each newcomer closes the one that has waited longest, and a genuine
+// peer is answered while they hold on and after they have gone.
+TEST_F(SDServiceTest, ASilentFloodTakesNoPlaceOfAGenuinePeer) {
+    CSDService* service = Service();
+    ISDGroup* group = Create("conf-flood");
+    const CBrenSID self(9u << 24 | 1u << 8);
+    OnMainVoid([&] { static_cast<CSDCliGroup*>(group)->SetNodeID(self); });
+    TransportAddress at = StartListening();
+    ASSERT_NE(at.m_wPort, 0);
+    const size_t bound = OnMain([&] { return service->GetTmpUserLimit(); });
+    ASSERT_LT(bound, 40u);
+    auto authenticate = [&](Peer& aPeer, unsigned int aId) {
+        aPeer.Connect(at);
+        if (!aPeer.WaitConnected()) return false;
+        aPeer.Send(CSDNodeAuthRqst(CBrenSID(aId), self, CSDGroupInfo("conf-flood"),
+                                   TransportAddress("127.0.0.1", 7100, NET_PROTOCOL_TCP), 100));
+        return aPeer.WaitAuthAnswered();
+    };
+    LogCapture log;
+    std::vector<std::unique_ptr<Peer>> flood;
+    for (int i = 0; i < 40; ++i) {
+        flood.emplace_back(new Peer);
+        flood.back()->Connect(at);
+    }
+    auto closed = [&] {
+        size_t count = 0;
+        for (auto& peer : flood) count += peer->IsClosed() ? 1 : 0;
+        return count;
+    };
+    // Every one of them has been taken in or closed.
+    ASSERT_TRUE(threadtest::WaitUntil([&] {
+        return closed() + OnMain([&] { return service->GetTmpUserCount(); }) == flood.size();
+    }));
+    Peer during;
+    EXPECT_TRUE(authenticate(during, 9u << 24 | 2u << 8));
+    EXPECT_FALSE(during.IsClosed());
+    EXPECT_EQ(OnMain([&] { return service->GetTmpUserCount(); }), bound - 1);
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return closed() == flood.size() - bound + 1; }));
+    EXPECT_FALSE(log.InfoHas("reach max p2p connection"));
+
+    flood.clear();
+    ASSERT_TRUE(threadtest::WaitUntil(
+        [&] { return OnMain([&] { return service->GetTmpUserCount(); }) == 0; }));
+    Peer after;
+    EXPECT_TRUE(authenticate(after, 9u << 24 | 3u << 8));
+    EXPECT_FALSE(during.IsClosed());
+    Destroy(group);
+    EXPECT_TRUE(during.WaitClosed());
 }
 
 TEST_F(SDServiceTest, APeerThatNeverAuthenticatesIsDroppedSoon) {

@@ -316,35 +316,58 @@ TEST_F(FtComponent, ReceivedNamesAreShownAndNeverChooseThePath) {
               dir.List());
 }
 
-TEST_F(FtComponent, BadBlockImagesAreNeverCopiedOrWritten) {
-    CFTPduShareFileRequest offer("f?2026-12-31 23:00:00", "", 5, 900, 0x10000, 1, 1,
-                                 CBrenSID(kNodeA), "Alice", 0);
-    bus.Inject(b.session, kNodeA, Encode(offer));
-    const std::string save = dir.Path("bad");
-    ASSERT_EQ(RT_OK, b.component.FT_DownLoad_File(900, save));
-    CFt& ft = b.Ft();
+// A block image this engine cannot take is never copied past its size nor written; asking
+// again would bring the same stored bytes, so the download ends with its failure told.
+TEST_F(FtComponent, ABadBlockImageEndsTheDownloadWithItsFailureTold) {
     std::string huge(9 + 131072 + 100, '\0');
     huge[0] = 5;
-    ft.OnRetrieveShareDataConfirm(900, 1, static_cast<unsigned int>(huge.size()),
-                                  reinterpret_cast<unsigned char*>(&huge[0]));
-    std::string overstated("\xff\xff\0\0\xff\xff\0\0\0abc", 12);
-    ft.OnRetrieveShareDataConfirm(900, 1, 12, reinterpret_cast<unsigned char*>(&overstated[0]));
-    std::string flagged(
-        "\x03\0\0\0\x03\0\0\0\x01"
-        "abc",
-        12);
-    ft.OnRetrieveShareDataConfirm(900, 1, 12, reinterpret_cast<unsigned char*>(&flagged[0]));
-    std::string tiny("\x01\0", 2);
-    ft.OnRetrieveShareDataConfirm(900, 1, 2, reinterpret_cast<unsigned char*>(&tiny[0]));
-    EXPECT_TRUE(b.sink.download[900].empty());
-    EXPECT_FALSE(FtExists(save));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"longer than an image", huge},
+        {"a length beyond what arrived", std::string("\xff\xff\0\0\xff\xff\0\0\0abc", 12)},
+        {"the flag not 0", std::string("\x03\0\0\0\x03\0\0\0\x01"
+                                       "abc",
+                                       12)},
+        {"shorter than the header", std::string("\x01\0", 2)},
+    };
+    CFt& ft = b.Ft();
+    int handle = 900;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++handle;
+        CFTPduShareFileRequest offer("f?2026-12-31 23:00:00", "", 5, handle, 0x10000, 1, 2,
+                                     CBrenSID(kNodeA), "Alice", 0);
+        bus.Inject(b.session, kNodeA, Encode(offer));
+        const std::string save = dir.Path("bad" + std::to_string(handle));
+        ASSERT_EQ(RT_OK, b.component.FT_DownLoad_File(handle, save));
+        std::string bytes = c.bytes;
+        ft.OnRetrieveShareDataConfirm(handle, 1, static_cast<unsigned int>(bytes.size()),
+                                      reinterpret_cast<unsigned char*>(&bytes[0]));
+        ASSERT_FALSE(b.sink.downloadResults.empty());
+        EXPECT_EQ(std::make_pair(static_cast<int>(RT_ERROR_INVALID_ARG), handle),
+                  b.sink.downloadResults.back());
+        // Ended: a good block after it writes nothing, and no partial file is left.
+        std::string good("\x05\0\0\0\x05\0\0\0\0hello", 14);
+        ft.OnRetrieveShareDataConfirm(handle, 1, 14, reinterpret_cast<unsigned char*>(&good[0]));
+        EXPECT_TRUE(b.sink.download[handle].empty());
+        EXPECT_FALSE(FtExists(save));
+    }
+    EXPECT_TRUE(dir.List().empty());
 
-    // Nothing yet: the same block is asked for again.
+    // Nothing yet is no failure: the same block is asked for again.
+    CFTPduShareFileRequest offer("f?2026-12-31 23:00:00", "", 5, 990, 0x10000, 1, 1,
+                                 CBrenSID(kNodeA), "Alice", 0);
+    bus.Inject(b.session, kNodeA, Encode(offer));
+    ASSERT_EQ(RT_OK, b.component.FT_DownLoad_File(990, dir.Path("later")));
+    const size_t results = b.sink.downloadResults.size();
     const int before = b.session.retrievals;
-    ft.OnRetrieveShareDataConfirm(900, 1, 0, nullptr);
-    ft.TickPumps();
-    ft.TickPumps();
+    ft.OnRetrieveShareDataConfirm(990, 1, 0, nullptr);
+    // One item a tick: the ended downloads' first asks go by without a retrieval.
+    for (int tick = 0; tick < 10; ++tick) ft.TickPumps();
     EXPECT_EQ(before + 2, b.session.retrievals);
+    EXPECT_EQ(results, b.sink.downloadResults.size());
 }
 
 TEST_F(FtComponent, AFileBlockPduAndUnknownTypesChangeNothing) {

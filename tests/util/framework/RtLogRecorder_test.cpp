@@ -85,4 +85,29 @@ TEST(LogRecorder, KeepsTheLastSixtyFourBytesOfTheBufferFree) {
     EXPECT_STREQ("", tiny);
 }
 
+// A name from the wire that holds a line break must not start a line of its own that looks
+// like the logger's.
+TEST(LogRecorder, PeerTextShowsItsControlCharactersAsEscapes) {
+    const Case cases[] = {
+        {Recorded(RtPeerText(CRtString("deck.pdf"))), "deck.pdf"},
+        {Recorded("name=", RtPeerText(CRtString("a\n$20270101 00:00:00.000 1 ERROR: x-forged"))),
+         "name=a\\n$20270101 00:00:00.000 1 ERROR: x-forged"},
+        {Recorded(RtPeerText(CRtString("\r\t\\", 3))), "\\r\\t\\\\"},
+        {Recorded(RtPeerText(CRtString("a\0b\x1b\x7f", 5))), "a\\x00b\\x1b\\x7f"},
+        // Bytes of other scripts are no control characters and stay readable.
+        {Recorded(RtPeerText(CRtString("\xe6\x96\x87.txt"))), "\xe6\x96\x87.txt"},
+        {Recorded(RtPeerText("plain"), RtPeerText(static_cast<const char*>(nullptr))), "plain"},
+        {Recorded(RtPeerText("ab\ncd", 3)), "ab\\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, c.text);
+}
+
+// A cut line ends before an escape rather than in the middle of one.
+TEST(LogRecorder, PeerTextIsCutBeforeAnEscapeItCannotHoldWhole) {
+    char small[69];
+    Recorder five(small, sizeof(small));
+    five << "abc" << RtPeerText("d\ne");
+    EXPECT_STREQ("abcd", small);
+}
+
 }  // namespace
