@@ -772,6 +772,11 @@ bool CRtRudpConn::FitsConnection(const RtRudpPacket* aPacket) const {
 
 void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow) {
     bool progressed = false;
+    // The numbers of one datagram are visited in their order, not in the order they arrived:
+    // a resend's old number comes before the later numbers sent ahead of the resend, which
+    // arrived first and are no later for being answered beside it. Only an answer in an earlier
+    // datagram shows a packet overtaken.
+    const unsigned long long answeredBefore = m_nOvertakenBefore;
     // Only the outstanding numbers inside each range are visited, however wide the range.
     for (const RangeNode<unsigned short>& range : aAcks) {
         PacketMap::iterator it = m_ResendMap.lower_bound(range.m_lowest);
@@ -788,7 +793,7 @@ void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long a
                 const long long roundTrip = aNow - sentAt;
                 m_RoundTrip.AddSample(roundTrip);
                 // Answered after one sent later, yet its first copy arrived: it was late.
-                if (packet->m_sendOrder < m_nOvertakenBefore)
+                if (packet->m_sendOrder < answeredBefore)
                     m_RoundTrip.AddLateSample(roundTrip, aNow);
                 m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
             } else if (sentAt <= aNow - m_RoundTrip.GetShortestUs()) {

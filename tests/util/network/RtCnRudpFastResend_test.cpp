@@ -380,6 +380,39 @@ TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARo
     });
 }
 
+// A resend keeps its old number, so the answer to it lists it before the numbers sent ahead of
+// it that arrived just before it; those came in their order and must not count as late, or on a
+// path that only loses every resend would hold the overtaken wait at the longest round trip of
+// the packets beside it.
+TEST_F(FastResend, PacketsAnsweredBesideAResendOfAnOlderNumberAreNotLate) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        // m0 is lost; m1 arrives and is answered, so m0 goes again.
+        const long long sentAt = pair.Now();
+        std::vector<std::string> data = SendApart({"m0", "m1", "m2", "m3"});
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {data[1]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        const std::deque<std::string> resent = CycleUntilSent(sentAt);
+        ASSERT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+
+        // m2 and m3, sent before the copy, arrive before it: one answer for the three of them.
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {data[2], data[3], resent[0]});
+        acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        EXPECT_EQ((std::vector<std::string>{"m0", "m1", "m2", "m3"}), pair.sinkB.messages);
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
+        EXPECT_EQ(0, pair.a->GetRoundTrip().GetLatePeakUs()) << "nothing arrived late";
+    });
+}
+
 // While the number span is full, the peer's answer to a late copy of the oldest packet can come
 // from further back than the span: passing over it must not cost the fresh answers riding with
 // it, or under jitter each such datagram stalls the window until those packets are resent. A
