@@ -120,6 +120,31 @@ TEST_F(FastResend, ADatagramTheAcknowledgementsShowMissingGoesAgainWithinAboutOn
     });
 }
 
+// One round trip of 20 ms among ones of 0.3 ms, as when the network thread wakes late: the path
+// still keeps its order, so a packet that a later one overtakes afterwards is lost and goes
+// again within about a round trip, not after the long one.
+TEST_F(FastResend, ALongRoundTripInOrderDoesNotHoldBackTheResendOfALaterLoss) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        RoundTrip(20000);
+        for (int i = 0; i < 30; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        const long long sentAt = pair.Now();
+        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
+        pair.Advance(kRoundTripUs / 2 - 30);
+        Arrive(pair.b, {datagrams[1], datagrams[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+
+        const std::deque<std::string> resent = CycleUntilSent(sentAt);
+        EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+        EXPECT_LE(pair.Now() - sentAt, 3 * kRoundTripUs) << "resent after " << pair.Now() - sentAt;
+    });
+}
+
 TEST_F(FastResend, ADatagramOnlyLateIsNotResentAndDoesNotHoldTheSendBuffer) {
     OnNetwork([&] {
         // A path whose round trips vary between 1 and 10 ms.
