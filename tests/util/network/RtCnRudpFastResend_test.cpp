@@ -368,6 +368,38 @@ TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOne
     });
 }
 
+// The end of a burst: m0 is lost and the answer for the rest of it comes before m0's overtaken
+// wait has passed. No answer is on its way to run another cycle, so the connection's own timer
+// sends m0 when its wait has passed, not the flow control's tick up to 30 ms later; and once m0
+// is the latest transmission, unanswered, that timer does not run again.
+TEST_F(FastResend, WhenTheLatestTransmissionIsAnsweredTheOvertakenOneGoesAgainOnItsOwnTimer) {
+    const long long kRoundTripUs = 300;
+    long long sentAt = 0;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+        sentAt = pair.Now();
+        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
+        pair.Advance(kRoundTripUs / 2 - 30);
+        Arrive(pair.b, {datagrams[1], datagrams[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+    });
+    // The turn that handled the answers has run; m0's wait has not passed.
+    OnNetwork([&] {
+        ASSERT_LT(pair.Now() - sentAt, pair.a->GetRoundTrip().GetOvertakenWaitUs());
+        EXPECT_TRUE(Payloads(Take(*pair.wireA.Get())).empty());
+    });
+    pair.Advance(kRoundTripUs);
+    OnNetwork([] {});
+    OnNetwork(
+        [&] { EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(Take(*pair.wireA.Get()))); });
+    pair.Advance(5000);
+    OnNetwork([] {});
+    OnNetwork([&] { EXPECT_TRUE(Take(*pair.wireA.Get()).empty()) << "nothing more is due"; });
+}
+
 TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARoundTrip) {
     const long long kRoundTripUs = 300;
     OnNetwork([&] {
