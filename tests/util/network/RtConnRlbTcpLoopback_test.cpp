@@ -3,8 +3,9 @@
 // both directions stream messages while the link breaks, and not one acknowledged message is
 // lost or repeated; a link down past the 30-second window ends both sides with
 // RT_ERROR_NETWORK_CONNECT_TIMEOUT once; a server that accepts TCP and stays silent ends the
-// connect at its time-out; requests and answers sent without send-now wait for no timer. The
-// clock is in the test's hand, so the reconnect delay and the windows pass without waiting.
+// connect at its time-out; requests and answers sent without send-now wait for no timer; a PDU
+// cut short ends the link of either side at the no-progress time-out. The clock is in the test's
+// hand, so the reconnect delay and the windows pass without waiting.
 #include <gtest/gtest.h>
 #include <signal.h>
 
