@@ -181,6 +181,7 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
     const size_t untimedBytes = kUntimedWindows * sendBuffer;
     const size_t timedBytes = bytesPerRun - 2 * untimedBytes;
     double rudpSeconds = 0, tcpSeconds = 0, rudpCpu = 0;
+    double slowestRatio = 0, fastestRatio = 0;
     uint64_t datagrams = 0, fromClient = 0;
     for (auto _ : aState) {
         const double cpuBefore = CpuSeconds();
@@ -197,6 +198,9 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
         }
         rudpSeconds += r;
         tcpSeconds += t;
+        const double ratio = t / r;
+        slowestRatio = slowestRatio == 0 ? ratio : std::min(slowestRatio, ratio);
+        fastestRatio = std::max(fastestRatio, ratio);
     }
     const double timedMegabytes = static_cast<double>(timedBytes) * aState.iterations() / 1e6;
     const double megabytes = static_cast<double>(bytesPerRun) * aState.iterations() / 1e6;
@@ -206,6 +210,9 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
         static_cast<double>(timedBytes / kMessageBytes) * aState.iterations() / rudpSeconds;
     aState.counters["lenpkg_tcp_MBps"] = timedMegabytes / tcpSeconds;
     aState.counters["rudp_to_tcp"] = tcpSeconds / rudpSeconds;
+    // Of the pairs one by one: how far apart runs of the same row fall.
+    aState.counters["rudp_to_tcp_slowest"] = slowestRatio;
+    aState.counters["rudp_to_tcp_fastest"] = fastestRatio;
     // Of the whole run, start and end included.
     aState.counters["rudp_cpu_ms_per_MB"] = rudpCpu * 1000 / megabytes;
     // Data, resends and acknowledgements both ways: what a message costs the path.
@@ -224,10 +231,16 @@ void BM_RudpGoodputAgainstLengthPackagedTcp(benchmark::State& aState) {
 // costs about half: the oldest unanswered message, held by the longest delays, keeps the number
 // span full (16,384 messages over a round trip of up to 120 ms is about 140 MB/s). The 8 MiB and
 // 16 MiB runs are 160 and 320 MiB, so that the timed middle is a steady rate and not the start.
+// The rows of loss without delay are short and vary most from pair to pair: they run five pairs,
+// of which rudp_to_tcp_slowest is the one that matters.
 BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
     ->Args({0, 0, 0, 256})
     ->Args({5, 0, 0, 256})
     ->Args({20, 0, 0, 256})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RudpGoodputAgainstLengthPackagedTcp)
     ->Args({0, 0, 60, 256})
     ->Args({0, 0, 0, 8192})
     ->Args({0, 30, 30, 8192})

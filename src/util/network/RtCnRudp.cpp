@@ -107,6 +107,8 @@ CRtRudpConn::CRtRudpConn()
       m_bSendHeld(false),
       m_llAckTimerStart(0),
       m_llResendTime(0),
+      m_ResendWakeSink(this),
+      m_llResendWakeAt(0),
       m_nOvertakenBefore(0),
       m_nSendOrder(0),
       m_llLastBackOff(0),
@@ -371,11 +373,44 @@ RtResult CRtRudpConn::RunSendCycleHeld(long long aNow) {
 RtResult CRtRudpConn::RunReceiveTurnCycle() {
     m_bReceiveTurnPosted = false;
     if (IsDone() || GetStatus() != CS_HANDSHAKE_OK) return RT_OK;
-    RtResult rv = RunSendCycle(GetRtRudpTimeUS());
+    const long long now = GetRtRudpTimeUS();
+    RtResult rv = RunSendCycle(now);
+    if (RT_FAILED(rv)) return rv;
     // The toggle held a pure acknowledgement back from this build; the next build, one reactor
     // turn later rather than one tick, sends it.
-    if (RT_SUCCEEDED(rv) && HasAcksToWrite()) PostReceiveTurnCycle();
+    if (HasAcksToWrite()) PostReceiveTurnCycle();
+    WakeForOvertakenResends(now);
     return rv;
+}
+
+void CRtRudpConn::WakeForOvertakenResends(long long aNow) {
+    if (IsDone() || m_ResendMap.empty() || m_nOvertakenCredit == 0 ||
+        m_nOvertakenBefore < m_nSendOrder)
+        return;
+    const RtRudpPacket* first = nullptr;
+    for (const RtRudpPacket* packet : m_ResendQueue) {
+        if (packet->m_lastSendTime != 0) {
+            first = packet;
+            break;
+        }
+    }
+    if (!first) return;
+    // One that is due already and did not go waits for a socket that takes it, not for a timer.
+    const long long due = first->m_lastSendTime + m_RoundTrip.GetOvertakenWaitUs();
+    if (due <= aNow || (m_ResendWake.IsScheduled() && m_llResendWakeAt <= due)) return;
+    m_llResendWakeAt = due;
+    const long long wait = due - aNow;
+    m_ResendWake.Schedule(
+        &m_ResendWakeSink,
+        CRtTimeValue(static_cast<long>(wait / 1000000), static_cast<int>(wait % 1000000)), 1);
+}
+
+void CRtRudpConn::OnResendWake() {
+    if (IsDone() || GetStatus() != CS_HANDSHAKE_OK) return;
+    // The cycle may end the connection and let the last hold on it go.
+    CRtAutoPtr<CRtRudpConn> hold(this);
+    const long long now = GetRtRudpTimeUS();
+    if (RT_SUCCEEDED(RunSendCycle(now))) WakeForOvertakenResends(now);
 }
 
 // One cycle per wake-up however many datagrams it brought: the event runs after the reactor has
@@ -772,6 +807,11 @@ bool CRtRudpConn::FitsConnection(const RtRudpPacket* aPacket) const {
 
 void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long aNow) {
     bool progressed = false;
+    // The numbers of one datagram are visited in their order, not in the order they arrived:
+    // a resend's old number comes before the later numbers sent ahead of the resend, which
+    // arrived first and are no later for being answered beside it. Only an answer in an earlier
+    // datagram shows a packet overtaken.
+    const unsigned long long answeredBefore = m_nOvertakenBefore;
     // Only the outstanding numbers inside each range are visited, however wide the range.
     for (const RangeNode<unsigned short>& range : aAcks) {
         PacketMap::iterator it = m_ResendMap.lower_bound(range.m_lowest);
@@ -788,7 +828,7 @@ void CRtRudpConn::HandleAcks(const RangeList<unsigned short>& aAcks, long long a
                 const long long roundTrip = aNow - sentAt;
                 m_RoundTrip.AddSample(roundTrip);
                 // Answered after one sent later, yet its first copy arrived: it was late.
-                if (packet->m_sendOrder < m_nOvertakenBefore)
+                if (packet->m_sendOrder < answeredBefore)
                     m_RoundTrip.AddLateSample(roundTrip, aNow);
                 m_nOvertakenBefore = std::max(m_nOvertakenBefore, packet->m_sendOrder);
             } else if (sentAt <= aNow - m_RoundTrip.GetShortestUs()) {
@@ -1143,6 +1183,7 @@ void CRtRudpConn::GrowReceiveBuffer() {
 void CRtRudpConn::Release() {
     if (IsReleased()) return;
     Close_i();
+    m_ResendWake.Cancel();
     CRtRudpPacketPool& pool = *m_pPool;
     while (RtRudpPdu* pdu = m_PduBuffer.ReadLock()) {
         pdu->Reset();

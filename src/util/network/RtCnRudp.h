@@ -182,6 +182,12 @@ private:
     // it on its own time would only lengthen the queue. The wait is for losses nothing can
     // show, such as the last datagrams of a burst.
     bool IsSilentTooLong(const RtRudpPacket* aPacket, long long aNow) const;
+    // Once the latest transmission is answered, every packet still outstanding was overtaken
+    // and no answer is on its way to run the next cycle: the first of them would wait for the
+    // flow control's tick, up to 30 ms against a round trip of well under one, while the ones
+    // behind it hold their room in the send buffer. A timer runs the cycle when it is due.
+    void WakeForOvertakenResends(long long aNow);
+    void OnResendWake();
     // A resend on the timer means the round trip grew past the estimate or the path went
     // silent: the resend time doubles, once per resend time, until an acknowledgement shows
     // progress again. A path that slows down all at once so costs a few rounds of resends
@@ -269,6 +275,17 @@ private:
     long long m_llAckTimerStart;
     CRtRudpRoundTrip m_RoundTrip;
     long long m_llResendTime;  // microseconds
+    class ResendWakeSink : public CRtTimerWrapperSink {
+    public:
+        explicit ResendWakeSink(CRtRudpConn* aConn) : m_pConn(aConn) {}
+        void OnTimer(CRtTimerWrapper*) override { m_pConn->OnResendWake(); }
+
+    private:
+        CRtRudpConn* const m_pConn;  // owns this
+    };
+    ResendWakeSink m_ResendWakeSink;
+    CRtTimerWrapper m_ResendWake;
+    long long m_llResendWakeAt;
     // The send order of the latest transmission that the peer acknowledged: what was sent
     // before it and is still outstanding was overtaken.
     unsigned long long m_nOvertakenBefore;

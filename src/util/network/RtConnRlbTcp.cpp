@@ -10,6 +10,7 @@ CRtConnRlbTcp::CRtConnRlbTcp(uint32_t aType)
       m_dwTicket(0),
       m_SendBuffer(this),
       m_Parser(this),
+      m_NoProgress(this),
       m_wRecvPduCount(0),
       m_dwRecvBytes(0),
       m_wKeepAliveInterval(DEFAULT_KEEPALIVE_INTERVAL),
@@ -123,6 +124,10 @@ void CRtConnRlbTcp::OnReceive(CRtMessageBlock& aData, IRtTransport* /*aTrpt*/,
         OnException(rv);
         return;
     }
+    if (m_Parser.HoldsPartOfPdu())
+        m_NoProgress.Progress();
+    else
+        m_NoProgress.Stop();
     // A one-way stream still frees the sender's buffer. One ack for the whole delivery frees
     // all the sender wrote at once, so its next write can be as large as its last.
     if (m_dwRecvBytes > ACK_BYTES_THRESHOLD) SendKeepAlive();
@@ -183,6 +188,13 @@ void CRtConnRlbTcp::OnSend(IRtTransport* /*aTrpt*/, CRtTransportParameter* /*aPa
     // What gathered while the transport was full goes behind the rest in the same write.
     if (m_SendBuffer.SendBuffer() != RT_OK && m_SendBuffer.HaveEncodedData()) return;
     ResumeUserSend();
+}
+
+void CRtConnRlbTcp::OnNoProgress() {
+    RT_WARNING_TRACE_THIS(
+        "CRtConnRlbTcp::OnTimer, partly received pdu made no progress, close. have="
+        << m_Parser.GetBufferedLength() << " status=" << m_status);
+    OnException(RT_ERROR_NETWORK_CONNECTION_LOST);
 }
 
 void CRtConnRlbTcp::OnRecvConnReq(const CRtConnRlbTcpPduConnReq& aReq) {
@@ -271,13 +283,18 @@ void CRtConnRlbTcp::Close_i(int aReason) {
         m_lowerTransport = nullptr;
         lower->Disconnect(aReason);
     }
-    m_Parser.Reset();
+    ForgetReceived();
 }
 
 void CRtConnRlbTcp::DropLink() {
     m_lowerTransport = nullptr;
-    m_Parser.Reset();
+    ForgetReceived();
     m_SendBuffer.ReleaseEncodedData();
+}
+
+void CRtConnRlbTcp::ForgetReceived() {
+    m_Parser.Reset();
+    m_NoProgress.Stop();
 }
 
 void CRtConnRlbTcp::ResumeOnNewLink(uint16_t aPeerAck) {

@@ -10,6 +10,7 @@
 #include "util/network/RtConnRlbTcpPduParser.h"
 #include "util/network/RtConnRlbTcpSendBuffer.h"
 #include "util/network/RtConnRlbTcpSendBufferOwner.h"
+#include "util/network/RtNoProgressTimer.h"
 
 // A message transport over one TCP link at a time: each SendData leaves as one data PDU and
 // reaches the peer's user as one OnReceive of exactly those bytes. On top of the PDU stream it
@@ -18,13 +19,19 @@
 // without losing acknowledged data. The sides add their handshakes and what their timers do;
 // this class is what they share.
 //
+// A PDU begun and then left without a byte for the no-progress time-out (RtPeerLimits) ends the
+// connection as a broken stream does, with RT_ERROR_NETWORK_CONNECTION_LOST, rather than holding
+// the link and its bytes until the idle time-out, five minutes on.
+//
 // The keep-alive timer is the base's m_Timer; the flush timer ends, at the network thread's
 // next turn, the gathering of data sent without send-now behind a message that left at once
 // (or, while the peer owes an ack, from the first message on), so that several messages leave
 // in one transport call. An ack that is due never waits for that turn.
 //
 // Lives on the network thread; every call and callback happens there and nothing is locked.
-class CRtConnRlbTcp : public CRtConnBase, public IRtConnRlbTcpSendBufferOwner {
+class CRtConnRlbTcp : public CRtConnBase,
+                      public IRtConnRlbTcpSendBufferOwner,
+                      public IRtNoProgressSink {
 public:
     enum {
         CS_NEW = STATUS_INIT,
@@ -56,6 +63,7 @@ public:
     void OnReceive(CRtMessageBlock& aData, IRtTransport* aTrpt,
                    CRtTransportParameter* aPara = nullptr) override;
     void OnSend(IRtTransport* aTrpt, CRtTransportParameter* aPara = nullptr) override;
+    void OnNoProgress() override;
 
     uint32_t GetConnType() const override { return m_dwType; }
     uint16_t GetRecvPduCount() const override { return m_wRecvPduCount; }
@@ -72,8 +80,9 @@ protected:
     virtual void OnRecvConnResp(const CRtConnRlbTcpPduConnResp& aResp);
     virtual void OnRecvDisconn() = 0;
     virtual void OnRecvRtt(uint32_t aTimestamp) = 0;
-    // The stream broke the protocol (RT_ERROR_NETWORK_INVALID_PDU_TYPE) or its bytes could not be
-    // kept.
+    // The stream broke the protocol (RT_ERROR_NETWORK_INVALID_PDU_TYPE), its bytes could not be
+    // kept, or a PDU begun got no byte for the no-progress time-out
+    // (RT_ERROR_NETWORK_CONNECTION_LOST).
     virtual void OnException(int aReason) = 0;
     // Nothing arrived for IDLE_TIMEOUT seconds while established.
     virtual void OnIdleTimeout() = 0;
@@ -103,6 +112,8 @@ protected:
     void Close_i(int aReason);
     // The TCP link reported its loss: it goes, with the bytes received and encoded for it.
     void DropLink();
+    // The bytes received on the link so far are dropped, and so is the watch on a PDU begun.
+    void ForgetReceived();
     // A new TCP link carries the connection on from the peer's ack: established again, the
     // unacknowledged data resent, then the queued data, then the user's OnSend when it is owed.
     void ResumeOnNewLink(uint16_t aPeerAck);
@@ -118,6 +129,7 @@ protected:
     uint32_t m_dwTicket;
     CRtConnRlbTcpSendBuffer m_SendBuffer;
     CRtConnRlbTcpPduParser m_Parser;
+    CRtNoProgressTimer m_NoProgress;
     CRtTimerWrapper m_FlushTimer;
     uint16_t m_wRecvPduCount;
     uint32_t m_dwRecvBytes;

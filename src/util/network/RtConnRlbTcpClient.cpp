@@ -164,7 +164,7 @@ void CRtConnRlbTcpClient::Reconnect() {
         RT_ERROR_TRACE_THIS("CRtConnRlbTcpClient::OnTimer, no connector to reconnect with.");
         return;
     }
-    m_Parser.Reset();
+    ForgetReceived();
     m_status = CS_RECONNECTING;
     CRtTimeValue timeout(RECONNECT_CONNECT_TIMEOUT);
     m_pTcpConnector->AsycConnect(this, m_addrPeer, &timeout, nullptr);

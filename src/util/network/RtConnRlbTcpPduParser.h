@@ -66,6 +66,8 @@ public:
     void Reset();
 
     unsigned GetBufferedLength() const { return m_nBuffered; }
+    // Whether bytes of a PDU not yet complete came: its type byte is read or more is buffered.
+    bool HoldsPartOfPdu() const { return m_type != 0 || m_nBuffered > 0; }
 
 private:
     RtResult ParseFixedPart(Unit& aUnit);

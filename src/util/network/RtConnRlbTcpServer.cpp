@@ -179,7 +179,7 @@ void CRtConnRlbTcpServer::Retrieve(CRtConnRlbTcpServer* aNew, CRtConnRlbTcpServe
     aNew->m_status = CS_CLOSED;
 
     aOld->m_lowerTransport = link;
-    aOld->m_Parser.Reset();
+    aOld->ForgetReceived();
     link->OpenWithSink(aOld);
     aOld->SendConnResp(RT_OK);
     aOld->ResumeOnNewLink(aNew->m_wPeerAck);

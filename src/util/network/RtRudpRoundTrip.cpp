@@ -12,7 +12,6 @@ long long ClampRoundTrip(long long aUs) {
 void CRtRudpRoundTrip::Seed(long long aUs) {
     m_llSmoothedUs = ClampRoundTrip(aUs);
     m_llDeviationUs = m_llSmoothedUs / 2;
-    m_llPeakUs = m_llSmoothedUs;
     m_llLatePeakUs = 0;
     m_llLastLatePeakUs = 0;
     m_llLatePeriodStartUs = 0;
@@ -25,7 +24,6 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
     if (!m_bMeasured) {
         m_llSmoothedUs = sample;
         m_llDeviationUs = sample / 2;
-        m_llPeakUs = sample;
         m_llShortestUs = sample;
         m_bMeasured = true;
         return;
@@ -34,9 +32,6 @@ void CRtRudpRoundTrip::AddSample(long long aUs) {
     const long long error = sample - m_llSmoothedUs;
     m_llDeviationUs += (std::llabs(error) - m_llDeviationUs) / 4;
     m_llSmoothedUs += error / 8;
-    // Rounded up, so that a gap of a few microseconds closes too.
-    const long long gap = std::max(0LL, m_llPeakUs - m_llSmoothedUs);
-    m_llPeakUs = std::max(sample, m_llPeakUs - (gap + kPeakMemory - 1) / kPeakMemory);
 }
 
 void CRtRudpRoundTrip::AddLateSample(long long aUs, long long aNowUs) {
@@ -58,6 +53,5 @@ long long CRtRudpRoundTrip::GetResendTimeUs() const {
 }
 
 long long CRtRudpRoundTrip::GetOvertakenWaitUs() const {
-    const long long longest = std::max(m_llPeakUs, GetLatePeakUs());
-    return std::min(std::max(longest, m_llSmoothedUs + 3 * m_llDeviationUs), kMaxResendUs);
+    return std::min(std::max(GetLatePeakUs(), m_llSmoothedUs + 3 * m_llDeviationUs), kMaxResendUs);
 }

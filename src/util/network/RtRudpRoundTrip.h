@@ -5,9 +5,9 @@
 
 // The round-trip estimate of one reliable UDP connection, from samples in microseconds: a
 // smoothed round trip and its mean deviation, weighted as TCP weighs them, the longest recent
-// round trip, the longest recent one of a packet that arrived late, and the two waits that
-// follow from them. A loopback or LAN round trip is a fraction of a millisecond, so nothing here
-// is rounded to milliseconds or floored at more than the wake-up jitter of the network thread.
+// round trip of a packet that arrived late, and the two waits that follow from them. A loopback or
+// LAN round trip is a fraction of a millisecond, so nothing here is rounded to milliseconds or
+// floored at more than the wake-up jitter of the network thread.
 //
 // Lives on the network thread with its connection.
 class CRtRudpRoundTrip {
@@ -20,15 +20,11 @@ public:
     // wait in its socket, from taking that for silence.
     static constexpr long long kMinResendUs = 10000;
     static constexpr long long kMaxResendUs = 2 * kMaxRoundTripUs;
-    // Samples the peak remembers. Where datagrams are reordered by a spread of delays, the
-    // longest round trips are the rarest: a peak that forgets them within a thousand samples
-    // takes a few in a hundred late datagrams for lost.
-    static constexpr long long kPeakMemory = 8192;
     // Smoothed round trips for which a late packet's round trip holds the overtaken wait: at
-    // least this many, at most twice. A fast path gives a hundred thousand samples a second, and
-    // between two of a spread's latest packets the peak forgets them, while a path that reorders
-    // keeps doing so. A path that only loses brings few late packets, so its losses are not
-    // waited for any longer.
+    // least this many, at most twice. A fast path gives a hundred thousand samples a second, so
+    // a memory counted in samples would forget the rare latest packets of a spread of delays
+    // between two of them, while a path that reorders keeps bringing them. A path that only
+    // loses brings no late packets, so its losses are not waited for any longer.
     static constexpr long long kLateMemoryRoundTrips = 4;
 
     CRtRudpRoundTrip() { Seed(100000); }
@@ -43,10 +39,6 @@ public:
 
     long long GetSmoothedUs() const { return m_llSmoothedUs; }
     long long GetDeviationUs() const { return m_llDeviationUs; }
-    // Follows a longer sample at once and falls back towards the smoothed round trip by a
-    // kPeakMemory'th of the gap with each sample: a long round trip fades over some kPeakMemory
-    // samples.
-    long long GetPeakUs() const { return m_llPeakUs; }
     // The longest late round trip of the last kLateMemoryRoundTrips smoothed round trips or
     // more; 0 while none came.
     long long GetLatePeakUs() const { return std::max(m_llLatePeakUs, m_llLastLatePeakUs); }
@@ -58,17 +50,19 @@ public:
     // go sooner (below); this wait is for those they cannot show, such as the last datagrams of
     // a burst, and must not fire for a round trip that a queue lengthened a little.
     long long GetResendTimeUs() const;
-    // How long a packet that a later one overtook may still be on its way: the longest of the
-    // recent peak, the recent late peak and a smoothed round trip with three deviations. A
-    // datagram delayed no more than recent ones were arrives within it, so a late one is not
-    // taken for lost; unlike the resend time it has no floor, since the acknowledgement of the
-    // later packet shows the path is moving.
+    // How long a packet that a later one overtook may still be on its way: the longer of the
+    // recent late peak and a smoothed round trip with three deviations. A datagram overtaken by
+    // no more than recent late ones were arrives within it, so it is not taken for lost; unlike
+    // the resend time it has no floor, since the acknowledgement of the later packet shows the
+    // path is moving. A long round trip that came in its order does not lengthen it: a path
+    // that keeps its order (or a network thread that woke late, which delays every answer
+    // alike) brings a packet's answer before those of packets sent after it, so there an
+    // overtaken packet is lost, and every wait for it holds its room in the send buffer.
     long long GetOvertakenWaitUs() const;
 
 private:
     long long m_llSmoothedUs;
     long long m_llDeviationUs;
-    long long m_llPeakUs;
     // The longest late round trip of the period that began at m_llLatePeriodStartUs, and of
     // the one before it.
     long long m_llLatePeakUs;

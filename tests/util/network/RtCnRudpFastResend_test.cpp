@@ -120,6 +120,31 @@ TEST_F(FastResend, ADatagramTheAcknowledgementsShowMissingGoesAgainWithinAboutOn
     });
 }
 
+// One round trip of 20 ms among ones of 0.3 ms, as when the network thread wakes late: the path
+// still keeps its order, so a packet that a later one overtakes afterwards is lost and goes
+// again within about a round trip, not after the long one.
+TEST_F(FastResend, ALongRoundTripInOrderDoesNotHoldBackTheResendOfALaterLoss) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        RoundTrip(20000);
+        for (int i = 0; i < 30; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        const long long sentAt = pair.Now();
+        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
+        pair.Advance(kRoundTripUs / 2 - 30);
+        Arrive(pair.b, {datagrams[1], datagrams[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+
+        const std::deque<std::string> resent = CycleUntilSent(sentAt);
+        EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+        EXPECT_LE(pair.Now() - sentAt, 3 * kRoundTripUs) << "resent after " << pair.Now() - sentAt;
+    });
+}
+
 TEST_F(FastResend, ADatagramOnlyLateIsNotResentAndDoesNotHoldTheSendBuffer) {
     OnNetwork([&] {
         // A path whose round trips vary between 1 and 10 ms.
@@ -343,6 +368,38 @@ TEST_F(FastResend, ALostPacketOfABurstSentInOneMicrosecondGoesAgainOnceALaterOne
     });
 }
 
+// The end of a burst: m0 is lost and the answer for the rest of it comes before m0's overtaken
+// wait has passed. No answer is on its way to run another cycle, so the connection's own timer
+// sends m0 when its wait has passed, not the flow control's tick up to 30 ms later; and once m0
+// is the latest transmission, unanswered, that timer does not run again.
+TEST_F(FastResend, WhenTheLatestTransmissionIsAnsweredTheOvertakenOneGoesAgainOnItsOwnTimer) {
+    const long long kRoundTripUs = 300;
+    long long sentAt = 0;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+        sentAt = pair.Now();
+        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
+        pair.Advance(kRoundTripUs / 2 - 30);
+        Arrive(pair.b, {datagrams[1], datagrams[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+    });
+    // The turn that handled the answers has run; m0's wait has not passed.
+    OnNetwork([&] {
+        ASSERT_LT(pair.Now() - sentAt, pair.a->GetRoundTrip().GetOvertakenWaitUs());
+        EXPECT_TRUE(Payloads(Take(*pair.wireA.Get())).empty());
+    });
+    pair.Advance(kRoundTripUs);
+    OnNetwork([] {});
+    OnNetwork(
+        [&] { EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(Take(*pair.wireA.Get()))); });
+    pair.Advance(5000);
+    OnNetwork([] {});
+    OnNetwork([&] { EXPECT_TRUE(Take(*pair.wireA.Get()).empty()) << "nothing more is due"; });
+}
+
 TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARoundTrip) {
     const long long kRoundTripUs = 300;
     OnNetwork([&] {
@@ -377,6 +434,39 @@ TEST_F(FastResend, ALostResendGoesAgainOnceALaterResendIsAnsweredNoSoonerThanARo
         EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
         EXPECT_LE(pair.Now() - copiedAt, 3 * kRoundTripUs)
             << "resent after " << pair.Now() - copiedAt << ", not after the path fell silent";
+    });
+}
+
+// A resend keeps its old number, so the answer to it lists it before the numbers sent ahead of
+// it that arrived just before it; those came in their order and must not count as late, or on a
+// path that only loses every resend would hold the overtaken wait at the longest round trip of
+// the packets beside it.
+TEST_F(FastResend, PacketsAnsweredBesideAResendOfAnOlderNumberAreNotLate) {
+    const long long kRoundTripUs = 300;
+    OnNetwork([&] {
+        for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
+        pair.sinkB.messages.clear();
+
+        // m0 is lost; m1 arrives and is answered, so m0 goes again.
+        const long long sentAt = pair.Now();
+        std::vector<std::string> data = SendApart({"m0", "m1", "m2", "m3"});
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {data[1]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        const std::deque<std::string> resent = CycleUntilSent(sentAt);
+        ASSERT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
+
+        // m2 and m3, sent before the copy, arrive before it: one answer for the three of them.
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.b, {data[2], data[3], resent[0]});
+        acks = AcksOfB();
+        pair.Advance(kRoundTripUs / 2);
+        Arrive(pair.a, acks);
+        EXPECT_EQ((std::vector<std::string>{"m0", "m1", "m2", "m3"}), pair.sinkB.messages);
+        EXPECT_EQ(0u, pair.a->GetSendBufferInUse());
+        EXPECT_EQ(0, pair.a->GetRoundTrip().GetLatePeakUs()) << "nothing arrived late";
     });
 }
 

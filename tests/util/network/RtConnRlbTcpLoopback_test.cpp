@@ -3,8 +3,9 @@
 // both directions stream messages while the link breaks, and not one acknowledged message is
 // lost or repeated; a link down past the 30-second window ends both sides with
 // RT_ERROR_NETWORK_CONNECT_TIMEOUT once; a server that accepts TCP and stays silent ends the
-// connect at its time-out; requests and answers sent without send-now wait for no timer. The
-// clock is in the test's hand, so the reconnect delay and the windows pass without waiting.
+// connect at its time-out; requests and answers sent without send-now wait for no timer; a PDU
+// cut short ends the link of either side at the no-progress time-out. The clock is in the test's
+// hand, so the reconnect delay and the windows pass without waiting.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -21,9 +22,11 @@
 #include "support/CuttingTcpRelay.h"
 #include "support/FakeClock.h"
 #include "support/NetworkTestUtil.h"
+#include "support/RtRlbTcpTestStacks.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/network/RtConnRlbTcpClient.h"
 #include "util/network/RtConnectionManager.h"
+#include "util/network/RtPeerLimits.h"
 
 using namespace nettest;
 
@@ -147,6 +150,7 @@ protected:
         // A write to a link the relay has just closed must not end the process.
         signal(SIGPIPE, SIG_IGN);
         unsigned short port = conntest::ClosedPort();
+        listenPort = port;
         RtResult rv = RT_ERROR_FAILURE;
         OnNetwork([&] {
             rv = CRtConnectionManager::Instance()->CreateConnectionServer(
@@ -219,6 +223,7 @@ protected:
     Peer client;
     Peer server;
     std::unique_ptr<CuttingTcpRelay> relay;
+    unsigned short listenPort = 0;  // the server's own, behind the relay
     // Network thread.
     CRtAutoPtr<IRtAcceptor> acceptor;
     CRtAutoPtr<IRtConnector> connector;
@@ -372,4 +377,75 @@ TEST_F(RlbTcpExchange, RequestsAndAnswersWithoutSendNowWaitForNoTimer) {
     EXPECT_EQ(server.ReceivedCount(), kRounds);
     EXPECT_EQ(client.ReceivedCount(), 2 * kRounds);
     EXPECT_EQ(client.SendFailures() + server.SendFailures(), 0);
+}
+
+namespace {
+
+// Reads what the peer sends until it closes the socket; false when the socket's bounded wait ran
+// out first.
+bool ReadUntilClosed(int aFd) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = recv(aFd, buffer, sizeof(buffer), 0);
+        if (got == 0) return true;
+        if (got < 0) return false;
+    }
+}
+
+bool SendAll(int aFd, const std::string& aBytes) {
+    return send(aFd, aBytes.data(), aBytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(aBytes.size());
+}
+
+// Nothing is sent but what the test writes on its raw end.
+class RlbTcpNoProgress : public RlbTcpLoopback {
+protected:
+    RlbTcpNoProgress() : RlbTcpLoopback(0) {}
+};
+
+}  // namespace
+
+// A peer that sends the start of a data PDU and then nothing holds a link, of either side, for
+// the no-progress time-out from its last byte, not until the idle time-out five minutes on: the
+// user hears RT_ERROR_NETWORK_CONNECTION_LOST once and the socket is closed.
+TEST_F(RlbTcpNoProgress, APduCutShortEndsEitherSidesLinkAtTheNoProgressTimeOut) {
+    const long timeout = static_cast<long>(RtGetPeerLimits().noProgressSeconds);
+    const std::string cut = rlbtcptest::Data(0x46, 0, std::string(100, 'p')).substr(0, 20);
+    for (const bool ourServer : {true, false}) {
+        SCOPED_TRACE(ourServer ? "our server, their client" : "our client, their server");
+        conntest::RawListener theirServer;
+        int raw = -1;
+        Peer& ours = ourServer ? server : client;
+        if (ourServer) {
+            raw = conntest::ConnectTo(listenPort);
+            ASSERT_GE(raw, 0);
+            ASSERT_TRUE(SendAll(raw, rlbtcptest::ConnReq(0x1E, 0, 0, 0)));
+            char resp[13];
+            ASSERT_EQ(13, recv(raw, resp, sizeof(resp), MSG_WAITALL));
+        } else {
+            Connect(theirServer.port);
+            raw = theirServer.Accept();
+            ASSERT_GE(raw, 0);
+            char req[11];
+            ASSERT_EQ(11, recv(raw, req, sizeof(req), MSG_WAITALL));
+            ASSERT_TRUE(SendAll(raw, rlbtcptest::ConnResp(0, 1, 0, 7)));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return ours.Connected(); }));
+
+        // The bytes are in our socket once sent; two turns of the network thread read them.
+        ASSERT_TRUE(SendAll(raw, cut.substr(0, 19)));
+        Poke();
+        Advance(timeout - 1);
+        ASSERT_TRUE(SendAll(raw, cut.substr(19)));
+        Poke();
+        Advance(timeout - 1);
+        EXPECT_TRUE(ours.Disconnects().empty()) << "each byte restarts the wait";
+        Advance(1);
+        ASSERT_TRUE(WaitUntil([&] { return !ours.Disconnects().empty(); }));
+        EXPECT_TRUE(ReadUntilClosed(raw));
+        Advance(timeout);
+        EXPECT_EQ(ours.Disconnects(), std::vector<int>{RT_ERROR_NETWORK_CONNECTION_LOST});
+        EXPECT_TRUE(ours.Received().empty());
+        if (ourServer) close(raw);
+    }
 }

@@ -11,22 +11,21 @@ struct Case {
     const char* what;
     long long seedUs;
     std::vector<long long> samplesUs;
-    long long smoothedUs, deviationUs, peakUs, resendUs, overtakenUs;
+    long long smoothedUs, deviationUs, resendUs, overtakenUs;
 };
 
 }  // namespace
 
 TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
     const Case cases[] = {
-        {"the seed alone: three round trips", 100000, {}, 100000, 50000, 100000, 300000, 250000},
-        {"the first sample replaces the seed", 100000, {400}, 400, 200, 400, 10000, 1000},
-        {"a loopback round trip is not rounded to 0", 100000, {80}, 80, 40, 80, 10000, 200},
+        {"the seed alone: three round trips", 100000, {}, 100000, 50000, 300000, 250000},
+        {"the first sample replaces the seed", 100000, {400}, 400, 200, 10000, 1000},
+        {"a loopback round trip is not rounded to 0", 100000, {80}, 80, 40, 10000, 200},
         {"steady samples: the deviation fades, the resend time keeps its floor",
          100000,
          {300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300},
          300,
          7,
-         300,
          10000,
          321},
         {"a late sample moves the estimate by an eighth, the deviation by a quarter",
@@ -34,26 +33,23 @@ TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
          {1000, 9000},
          2000,
          2375,
-         9000,
          11500,
          9125},
-        {"the peak keeps a late sample that the smoothed round trip soon forgets",
+        {"a long round trip in its order leaves the overtaken wait with the smoothed one",
          100000,
          {1000, 9000, 1000},
          1875,
          2032,
-         8999,
          10003,
-         8999},
+         7971},
         {"a sample longer than the longest counts as the longest",
          100000,
          {5000000},
          1500000,
          750000,
-         1500000,
          3000000,
          3000000},
-        {"a sample from a clock that went back counts as 0", 100000, {-50}, 0, 0, 0, 10000, 0},
+        {"a sample from a clock that went back counts as 0", 100000, {-50}, 0, 0, 10000, 0},
     };
     for (const Case& c : cases) {
         CRtRudpRoundTrip estimate;
@@ -61,26 +57,28 @@ TEST(RtRudpRoundTrip, SamplesInMicrosecondsGiveTheEstimateAndItsWaits) {
         for (long long sample : c.samplesUs) estimate.AddSample(sample);
         EXPECT_EQ(c.smoothedUs, estimate.GetSmoothedUs()) << c.what;
         EXPECT_EQ(c.deviationUs, estimate.GetDeviationUs()) << c.what;
-        EXPECT_EQ(c.peakUs, estimate.GetPeakUs()) << c.what;
         EXPECT_EQ(c.resendUs, estimate.GetResendTimeUs()) << c.what;
         EXPECT_EQ(c.overtakenUs, estimate.GetOvertakenWaitUs()) << c.what;
     }
 }
 
-// Where a spread of delays reorders datagrams, the longest round trips are the rarest: the peak
-// must hold one for about a thousand samples, or the late datagrams of the spread's far end are
-// taken for lost; yet it must come back once the path has changed.
-TEST(RtRudpRoundTrip, ThePeakHoldsARareLongRoundTripForAThousandSamplesThenFadesBack) {
-    CRtRudpRoundTrip estimate;
-    for (int i = 0; i < 16; ++i) estimate.AddSample(1000);
-    estimate.AddSample(60000);
-    for (int i = 0; i < 1000; ++i) estimate.AddSample(1000);
-    EXPECT_GT(estimate.GetPeakUs(), 50000);
-    EXPECT_GT(estimate.GetOvertakenWaitUs(), 50000);
-    EXPECT_EQ(1000, estimate.GetShortestUs()) << "the shortest stays";
-    for (int i = 0; i < 100000; ++i) estimate.AddSample(1000);
-    EXPECT_LT(estimate.GetPeakUs(), 1100);
-    EXPECT_LT(estimate.GetOvertakenWaitUs(), 1100);
+// A path that keeps its order, or a network thread that wakes late and so delays every answer
+// alike, may give one long round trip among short ones: it must not hold the overtaken wait,
+// which on such a path is the wait of every lost packet, while the late round trip of a packet
+// that really was overtaken does.
+TEST(RtRudpRoundTrip, OnlyALateRoundTripHoldsTheOvertakenWaitBeyondTheSmoothedOne) {
+    for (const bool late : {false, true}) {
+        CRtRudpRoundTrip estimate;
+        for (int i = 0; i < 16; ++i) estimate.AddSample(1000);
+        estimate.AddSample(60000);
+        if (late) estimate.AddLateSample(60000, 0);
+        for (int i = 0; i < 100; ++i) estimate.AddSample(1000);
+        if (late)
+            EXPECT_EQ(60000, estimate.GetOvertakenWaitUs());
+        else
+            EXPECT_LT(estimate.GetOvertakenWaitUs(), 1100);
+        EXPECT_EQ(1000, estimate.GetShortestUs()) << "the shortest stays";
+    }
 }
 
 TEST(RtRudpRoundTrip, TheShortestIsTheSeedUntilASampleComesThenTheLeastOfThem) {
@@ -100,10 +98,9 @@ TEST(RtRudpRoundTrip, ALateRoundTripHoldsTheWaitForSomeRoundTripsHoweverManySamp
     for (int i = 0; i < 16; ++i) estimate.AddSample(1000);
     estimate.AddSample(60000);
     estimate.AddLateSample(60000, 0);
-    // Twenty thousand answers within two milliseconds: the smoothed round trip is back at 1 ms
-    // and the peak has faded.
+    // Twenty thousand answers within two milliseconds: the smoothed round trip is back at 1 ms.
     for (int i = 0; i < 20000; ++i) estimate.AddSample(1000);
-    EXPECT_LT(estimate.GetPeakUs(), 20000);
+    EXPECT_LT(estimate.GetSmoothedUs(), 1100);
     EXPECT_EQ(60000, estimate.GetLatePeakUs());
     EXPECT_EQ(60000, estimate.GetOvertakenWaitUs());
     // Late packets of 2 ms keep coming for two memories of 1 ms round trips; then the long one
