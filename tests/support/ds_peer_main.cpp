@@ -19,6 +19,8 @@
 //   newdoc DOC TYPE | newpage DOC PAGE | switchpage DOC PAGE | ant DOC PAGE ID
 //   pagedata DOC PAGE TYPE LENGTH PATH
 // It leaves and exits 0 when its input closes; 2-4 when it could not join.
+#include <openssl/crypto.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -227,6 +229,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     TestHome home;
+    // The cipher of a secured conference loads its settings once, keeping error state on the
+    // loading thread; on this thread it is released at exit with the library, while the main
+    // thread below is never ended.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
     sdtest::UseRealSDService();
     static threadtest::TaskThread* main = new threadtest::TaskThread;
     ControllerParticipant self(*main);

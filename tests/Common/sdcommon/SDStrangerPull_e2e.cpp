@@ -187,14 +187,23 @@ protected:
         aHandle = static_cast<unsigned int>(std::stoul(doc));
     }
 
-    // The first block of the file that the group's server holds whole.
+    // The first block of the file that the group's server holds whole, once it holds one: an
+    // offer is done when its blocks are stored at the offerer, before they reach the server.
     unsigned int HeldBlock(unsigned int aHandle) {
-        for (const tagFileInfo& file : sd.Files(meeting)) {
-            if (file.fileHandle != aHandle) continue;
-            for (unsigned int block = file.blockBeg; block < file.blockBeg + 64; ++block)
-                if (!sd.BlockBytes(meeting, aHandle, block).empty()) return block;
-        }
-        return 0;
+        unsigned int held = 0;
+        sd.WaitFor(
+            [&] {
+                for (const tagFileInfo& file : sd.Files(meeting)) {
+                    if (file.fileHandle != aHandle) continue;
+                    for (unsigned int block = file.blockBeg; !held && block < file.blockBeg + 64;
+                         ++block)
+                        if (!sd.BlockBytes(meeting, aHandle, block).empty()) held = block;
+                    if (held) return true;
+                }
+                return false;
+            },
+            Millis(30000));
+        return held;
     }
 
     TestSDServer sd;
@@ -234,6 +243,12 @@ TEST_P(StrangerPull, AStrangerThatKnowsTheGroupIdIsServedTheBlock) {
     } else {
         EXPECT_FALSE(Holds(pulled.bytes, content.substr(0, 64)));
         EXPECT_TRUE(Holds(Decipher(pulled.bytes, meeting), content));
+    }
+    // Each leaves when its input closes, and ends cleanly.
+    for (ParticipantProcess* peer : {offerer.get(), presenter.get(), viewer.get()}) {
+        if (!peer) continue;
+        peer->CloseInput();
+        EXPECT_EQ(0, peer->Wait(Millis(30000)));
     }
 }
 
