@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,7 +229,7 @@ TEST_P(StrangerPull, AStrangerThatKnowsTheGroupIdIsServedTheBlock) {
     const std::vector<TransportAddress> listeners = sd.Listeners(meeting);
     ASSERT_EQ(1u, listeners.size());
 
-    // The offerer's conference is secured indeed, for all its file's blocks are clear.
+    // The offerer's conference is secured, even though its file's blocks come in clear.
     if (offerer && GetParam().secured) {
         EXPECT_TRUE(Logged(*offerer, "conference support security"));
     }
