@@ -53,6 +53,12 @@ public:
         for (auto& member : m_id2sduser) nodes.push_back(member.first);
         return nodes;
     }
+    std::vector<TransportAddress> Listeners() const {
+        std::vector<TransportAddress> addresses;
+        for (auto& member : m_id2sduser)
+            if (member.second->IsSupportP2P()) addresses.push_back(member.second->GetAddress());
+        return addresses;
+    }
 };
 
 // One client's connection: a member of its group once it has joined.
@@ -376,6 +382,24 @@ std::vector<CBrenSID> TestSDServer::Nodes(const CRtString& aGroupID) const {
         if (found != m_groups.end()) nodes = found->second->Nodes();
     });
     return nodes;
+}
+
+std::vector<TransportAddress> TestSDServer::Listeners(const CRtString& aGroupID) const {
+    std::vector<TransportAddress> addresses;
+    nettest::OnNetwork([&] {
+        auto found = m_groups.find(aGroupID);
+        if (found != m_groups.end()) addresses = found->second->Listeners();
+    });
+    return addresses;
+}
+
+std::vector<tagFileInfo> TestSDServer::Files(const CRtString& aGroupID) const {
+    std::vector<tagFileInfo> files;
+    nettest::OnNetwork([&] {
+        auto found = m_groups.find(aGroupID);
+        if (found != m_groups.end()) files = found->second->GetFileInfos();
+    });
+    return files;
 }
 
 std::string TestSDServer::BlockBytes(const CRtString& aGroupID, unsigned int aFileHandle,

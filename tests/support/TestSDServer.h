@@ -62,6 +62,11 @@ public:
     size_t Count(const CBrenSID& aNode, unsigned short aType = 0) const;
     size_t BadTotal() const;
     std::vector<CBrenSID> Nodes(const CRtString& aGroupID) const;
+    // The peer-to-peer listening addresses the group's nodes announced when they joined, of
+    // those that announced one.
+    std::vector<TransportAddress> Listeners(const CRtString& aGroupID) const;
+    // The file records the group's nodes announced.
+    std::vector<tagFileInfo> Files(const CRtString& aGroupID) const;
     // Bytes of a complete block the server holds; empty when it has none.
     std::string BlockBytes(const CRtString& aGroupID, unsigned int aFileHandle,
                            unsigned int aBlockID) const;

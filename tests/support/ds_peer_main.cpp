@@ -4,6 +4,9 @@
 // standard output, one line each. Page pictures that arrive are written to the save folder.
 //
 //   ds_peer --controller 127.0.0.1:P --meeting M --user N --role host|attendee --saves DIR
+//           [--keyword K]
+//
+// With a key word the conference is secured under it (its data cipher on).
 //
 // Commands:
 //   board                          a whiteboard of one 4000 x 3000 page
@@ -16,6 +19,8 @@
 //   newdoc DOC TYPE | newpage DOC PAGE | switchpage DOC PAGE | ant DOC PAGE ID
 //   pagedata DOC PAGE TYPE LENGTH PATH
 // It leaves and exits 0 when its input closes; 2-4 when it could not join.
+#include <openssl/crypto.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -188,7 +193,7 @@ private:
 };
 
 struct Options {
-    std::string controller, meeting = "ds-peer", role = "attendee", saves = ".";
+    std::string controller, meeting = "ds-peer", role = "attendee", saves = ".", keyword;
     unsigned user = 0;
 };
 
@@ -205,6 +210,8 @@ bool Parse(int argc, char** argv, Options& aOptions) {
             aOptions.role = value;
         else if (option == "--saves")
             aOptions.saves = value;
+        else if (option == "--keyword")
+            aOptions.keyword = value;
         else
             return false;
     }
@@ -218,10 +225,14 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ds_peer --controller HOST:PORT --meeting M --user N "
-                     "[--role host|attendee] [--saves DIR]\n");
+                     "[--role host|attendee] [--saves DIR] [--keyword K]\n");
         return 2;
     }
     TestHome home;
+    // The cipher of a secured conference loads its settings once, keeping error state on the
+    // loading thread; on this thread it is released at exit with the library, while the main
+    // thread below is never ended.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
     sdtest::UseRealSDService();
     static threadtest::TaskThread* main = new threadtest::TaskThread;
     ControllerParticipant self(*main);
@@ -231,7 +242,11 @@ int main(int argc, char** argv) {
         ds = self.Components().m_pDS;
         ds->SetSink(&sink);
     });
-    if (self.Join(options.controller, options.meeting, options.user, "", options.role) != 0)
+    const std::string secured = options.keyword.empty()
+                                    ? ""
+                                    : ControllerParticipant::P("SecurityFlag", "1") +
+                                          ControllerParticipant::P("KeyWord", options.keyword);
+    if (self.Join(options.controller, options.meeting, options.user, secured, options.role) != 0)
         return 2;
     if (!threadtest::WaitUntil([&] { return self.Joined(); }, kPatience)) return 3;
     const bool onChannel = threadtest::WaitUntil(

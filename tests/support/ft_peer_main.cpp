@@ -3,7 +3,9 @@
 // through a controller, carries out the commands on its standard input and reports what the
 // library tells it on its standard output, one line each.
 //
-//   ft_peer --controller 127.0.0.1:P --meeting M --user N
+//   ft_peer --controller 127.0.0.1:P --meeting M --user N [--keyword K]
+//
+// With a key word the conference is secured under it (its data cipher on).
 //
 // Commands:
 //   offer PATH DESCRIPTION       download HANDLE PATH         cancel HANDLE
@@ -149,7 +151,7 @@ private:
 };
 
 struct Options {
-    std::string controller, meeting = "ft-peer";
+    std::string controller, meeting = "ft-peer", keyword;
     unsigned user = 0;
 };
 
@@ -162,6 +164,8 @@ bool Parse(int argc, char** argv, Options& aOptions) {
             aOptions.meeting = value;
         else if (option == "--user")
             aOptions.user = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (option == "--keyword")
+            aOptions.keyword = value;
         else
             return false;
     }
@@ -173,7 +177,8 @@ bool Parse(int argc, char** argv, Options& aOptions) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ft_peer --controller HOST:PORT --meeting M --user N\n");
+        std::fprintf(stderr,
+                     "usage: ft_peer --controller HOST:PORT --meeting M --user N [--keyword K]\n");
         return 2;
     }
     // A library home of its own, so that its logs are apart from every other process's.
@@ -192,7 +197,8 @@ int main(int argc, char** argv) {
     peer.m_ft->FT_init(0, 64, 100);
 
     const std::string user = std::to_string(options.user);
-    const std::string join = PeerJoinReply(options.meeting, user, options.controller);
+    const std::string join =
+        PeerJoinReply(options.meeting, user, options.controller, options.keyword);
     auto joinConference = [&] {
         peer.m_client->JoinConference(join.c_str(), static_cast<int>(join.size()));
     };
