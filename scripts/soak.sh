@@ -16,8 +16,23 @@ rm -rf "$dir"
 git clone -q --no-local "$root" "$dir"
 
 burners=()
-stop_burners() { [ ${#burners[@]} -eq 0 ] || kill "${burners[@]}" 2>/dev/null || true; }
-trap stop_burners EXIT
+step=""
+stop_all() {
+  [ -z "$step" ] || kill -- "-$step" 2>/dev/null || true
+  [ ${#burners[@]} -eq 0 ] || kill "${burners[@]}" 2>/dev/null || true
+}
+trap stop_all EXIT
+trap 'exit 143' INT TERM
+# pinned LOG DIR COMMAND...: runs COMMAND in DIR on the cores, in a process group of its own so
+# that stopping the soak stops it and everything it started.
+pinned() {
+  local log=$1 where=$2 rc=0; shift 2
+  (cd "$where" && exec setsid taskset -c "$cores" "$@") >"$log" 2>&1 &
+  step=$!
+  wait "$step" || rc=$?
+  step=""
+  return $rc
+}
 for _ in $(seq "$count"); do
   taskset -c "$cores" bash -c 'while :; do :; done' &
   burners+=($!)
@@ -41,7 +56,7 @@ note_round() {
 
 start=$(date +%s)
 rc=0
-(cd "$dir" && taskset -c "$cores" bash scripts/test.sh >"$dir/round-1.log" 2>&1) || rc=$?
+pinned "$dir/round-1.log" "$dir" bash scripts/test.sh || rc=$?
 echo "round 1 (the whole test command): $(( $(date +%s) - start )) s, exit $rc" | tee -a "$report"
 note_round 1 "$dir"/build*/ctest.log
 [ "$rc" -eq 0 ] || [ "$failures" -gt 0 ] || failures=1  # a build or fuzz failure counts too
@@ -53,8 +68,8 @@ for round in $(seq 2 "$runs"); do
     build="$dir/build"
     [ "$kind" = plain ] || build="$dir/build-$kind"
     suite_env "$kind"
-    (cd "$build" && taskset -c "$cores" ctest -j "$count" --timeout 300 --output-on-failure \
-      >"$build/ctest-round-$round.log" 2>&1) || true
+    pinned "$build/ctest-round-$round.log" "$build" \
+      ctest -j "$count" --timeout 300 --output-on-failure || true
     logs+=("$build/ctest-round-$round.log")
   done
   note_round "$round" "${logs[@]}"
