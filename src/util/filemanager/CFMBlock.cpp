@@ -128,6 +128,9 @@ int CFMBlock::WriteData(unsigned int aBlockLen, unsigned int aDataPos, CRtMessag
         }
         QueueDiskWrite();
     }
+    CFileManager* manager = CFileManager::Instance();
+    manager->OnBlockInMemory(this);
+    manager->KeepWithinCeiling();
     return RT_OK;
 }
 
@@ -199,6 +202,10 @@ int CFMBlock::ReadData(unsigned int aReadPos, unsigned int aReadLen, CRtMessageB
     copy->RewindChained(0);
     copy->AdvanceTopLevelWritePtr(aReadPos + aReadLen);
     aData = copy;
+    // The copy shares the bytes, so the block may give them up at once.
+    CFileManager* manager = CFileManager::Instance();
+    manager->OnBlockInMemory(this);
+    manager->KeepWithinCeiling();
     return RT_OK;
 }
 
@@ -277,6 +284,8 @@ void CFMBlock::OnDataReady(int aResult, CRtMessageBlock* aData) {
         m_readsinks.pop_front();
         sink->OnDataReady(this, aResult);
     }
+    // Only after the sinks have been served, which take the bytes from memory.
+    CFileManager::Instance()->KeepWithinCeiling();
 }
 
 int CFMBlock::FreeMemory() {
@@ -290,11 +299,19 @@ int CFMBlock::FreeMemory() {
     return m_data ? 1 : 0;
 }
 
+void CFMBlock::SpillMemory() {
+    if (!IsSaveFile() || !m_data) return;
+    RT_INFO_TRACE_THIS("CFMBlock::SpillMemory, fileID=" << IdText() << ",blockID=" << m_blockID);
+    FreeBlock_i();
+}
+
 void CFMBlock::FreeBlock_i() {
     if (!m_data) return;
     m_data->DestroyChained();
     m_data = nullptr;
-    CFileManager::Instance()->MemoCount(-static_cast<int>(m_totalLen));
+    CFileManager* manager = CFileManager::Instance();
+    manager->OnBlockOutOfMemory(this);
+    manager->MemoCount(-static_cast<int>(m_totalLen));
 }
 
 void CFMBlock::AlocBlock_i() {
@@ -305,8 +322,7 @@ void CFMBlock::AlocBlock_i() {
     CRtMessageBlock buffer(m_totalLen);
     m_data = buffer.DuplicateChained();
     if (!m_data) return;
-    CFileManager::Instance()->MemoCount(static_cast<int>(m_totalLen));
-    m_file->SetNeedFree();
+    TakeMemory();
 }
 
 void CFMBlock::AlocBlock_i(CRtMessageBlock* aData) {
@@ -316,7 +332,13 @@ void CFMBlock::AlocBlock_i(CRtMessageBlock* aData) {
     }
     m_data = aData->DuplicateChained();
     if (!m_data) return;
-    CFileManager::Instance()->MemoCount(static_cast<int>(m_totalLen));
+    TakeMemory();
+}
+
+void CFMBlock::TakeMemory() {
+    CFileManager* manager = CFileManager::Instance();
+    manager->MemoCount(static_cast<int>(m_totalLen));
+    manager->OnBlockInMemory(this);
     m_file->SetNeedFree();
 }
 
