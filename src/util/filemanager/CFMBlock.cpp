@@ -184,11 +184,13 @@ int CFMBlock::ReadData(unsigned int aReadPos, unsigned int aReadLen, CRtMessageB
         return RT_ERROR_INVALID_STATE;
     }
     m_lastTime = GetTickCountEx();
-    if (!m_data)
+    if (!m_data) {
+        CRtMessageBlock buffer(m_totalLen);
         CFileManager::Instance()->Switch2ReadwrThread(
-            Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, m_totalLen,
+            Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, &buffer,
                        m_posInFile, 1),
             1);
+    }
     if (!m_data) {
         AssertFailed(__LINE__, "m_data");
         return RT_ERROR_FAILURE;
@@ -209,32 +211,34 @@ int CFMBlock::ReadData(unsigned int aReadPos, unsigned int aReadLen, CRtMessageB
     return RT_OK;
 }
 
-int CFMBlock::ReadFromFile(unsigned int aLength, long long aPlace, int aSync) {
+// The buffer is the caller thread's, made there at the block's length: block data is always
+// taken from that thread's heap, where what a dropped block gives back is used again.
+int CFMBlock::ReadFromFile(CRtMessageBlock* aBuffer, long long aPlace, int aSync) {
     CDiskFile* disk = m_file.Get() ? m_file->GetDiskFile() : nullptr;
     int rv = RT_OK;
-    CRtMessageBlock read(aLength);
+    unsigned int length = aBuffer->GetTopLevelSpace();
     if (!disk) {
         AssertFailed(__LINE__, "m_file.Get() && m_file->GetDiskFile()");
         rv = RT_ERROR_INVALID_STATE;
-    } else if (aLength == 0) {
+    } else if (length == 0) {
         AssertFailed(__LINE__, "IsComplete()");
         rv = RT_ERROR_INVALID_STATE;
     } else {
-        rv = disk->ReaddData(reinterpret_cast<unsigned char*>(read.GetTopLevelWritePtr()), aPlace,
-                             aLength);
-        read.AdvanceTopLevelWritePtr(aLength);
+        rv = disk->ReaddData(reinterpret_cast<unsigned char*>(aBuffer->GetTopLevelWritePtr()),
+                             aPlace, length);
+        aBuffer->AdvanceTopLevelWritePtr(length);
         if (rv != RT_OK)
             RT_WARNING_TRACE_THIS("CFMBlock::ReadFromFile, ReadData failed. ret="
-                                  << rv << ",pos=" << aPlace << ",len=" << aLength);
+                                  << rv << ",pos=" << aPlace << ",len=" << length);
     }
     // Waiting sinks hear every outcome, so none waits for a read that never started.
     if (!aSync) {
         CFileManager::Instance()->Switch2CallerThread(
             Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::OnDataReady, rv,
-                       rv == RT_OK ? &read : static_cast<CRtMessageBlock*>(nullptr)),
+                       rv == RT_OK ? aBuffer : static_cast<CRtMessageBlock*>(nullptr)),
             0);
     } else if (rv == RT_OK) {
-        AlocBlock_i(&read);
+        AlocBlock_i(aBuffer);
     }
     return rv;
 }
@@ -255,8 +259,9 @@ int CFMBlock::ReadData(IFMBlockSink* aSink) {
     bool reading = !m_readsinks.empty();
     m_readsinks.push_back(aSink);
     if (reading) return RT_OK;
+    CRtMessageBlock buffer(m_totalLen);
     int rv = CFileManager::Instance()->Switch2ReadwrThread(
-        Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, m_totalLen,
+        Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, &buffer,
                    m_posInFile, 0),
         0);
     if (rv != RT_OK) OnDataReady(RT_ERROR_INVALID_STATE, nullptr);

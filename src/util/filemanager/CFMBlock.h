@@ -74,7 +74,7 @@ public:
 
     // Run by events on the disk thread.
     int WriteToFile(CRtMessageBlock* aData, long long aPlace, unsigned int aGeneration);
-    int ReadFromFile(unsigned int aLength, long long aPlace, int aSync);
+    int ReadFromFile(CRtMessageBlock* aBuffer, long long aPlace, int aSync);
     // Run by the event that a disk read posts back.
     void OnDataReady(int aResult, CRtMessageBlock* aData);
 
