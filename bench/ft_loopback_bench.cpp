@@ -1,9 +1,10 @@
 // A 50 MiB file offered and downloaded between two file-transfer participants, each a process
 // of its own (the ft_peer program), through the test conference server and the test
 // shared-data server on 127.0.0.1, with the component's own 1 ms pumps. Counters: MB/s of the
-// storing (offer until the other lists it) and of the download, and processor milliseconds
-// per MB of the offering and of the downloading process. ft_bench's length-packaged TCP copy
-// of the same file is the yardstick.
+// storing (offer until the other lists it) and of the download, each also as a ratio to a
+// plain copy of the same bytes over one TCP connection on 127.0.0.1 in the same run (in 64 KiB
+// pieces, the transfer's block size; 1 is as fast as that copy), processor milliseconds per MB
+// of the offering and of the downloading process, and the peak resident memory of both.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "support/ParticipantProcess.h"
 #include "support/TestConfServer.h"
 #include "support/TestProviderController.h"
@@ -28,23 +30,6 @@ using Millis = std::chrono::milliseconds;
 const size_t kFileBytes = 50u << 20;
 const double kMB = 1024.0 * 1024.0;
 const Millis kPatience(300000);
-
-// User plus system processor seconds the process has used so far.
-double ProcessCpuSeconds(pid_t aPid) {
-    std::ifstream stat("/proc/" + std::to_string(aPid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14) user = std::stoull(field);
-        if (index == 15) system = std::stoull(field);
-    }
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
-}
 
 double Since(std::chrono::steady_clock::time_point aStart) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
@@ -69,7 +54,13 @@ void BM_FtLoopbackOfferAndDownload50MiB(benchmark::State& state) {
         for (size_t i = 0; i < kFileBytes; ++i) bytes[i] = char((i * 2654435761u) >> 13);
         std::ofstream(source, std::ios::binary).write(bytes.data(), std::streamsize(kFileBytes));
     }
+    const double tcp = benchproc::LoopbackTcpCopySeconds(kFileBytes, 64 * 1024, [](unsigned int) {
+        std::string piece(64 * 1024, 0);
+        for (size_t i = 0; i < piece.size(); ++i) piece[i] = char((i * 2654435761u) >> 13);
+        return piece;
+    });
     double storeSeconds = 0, downloadSeconds = 0, offerCpu = 0, downloadCpu = 0;
+    double offerPeak = 0, downloadPeak = 0;
     int round = 0;
     for (auto _ : state) {
         TestSDServer sd;
@@ -98,11 +89,11 @@ void BM_FtLoopbackOfferAndDownload50MiB(benchmark::State& state) {
             break;
         }
         auto start = std::chrono::steady_clock::now();
-        double cpu = ProcessCpuSeconds(a.Pid());
+        double cpu = benchproc::CpuSeconds(a.Pid());
         a.Tell("offer " + source.string() + " bench");
         const std::string info = b.Await("info source.bin ", kPatience);
         storeSeconds += Since(start);
-        offerCpu += ProcessCpuSeconds(a.Pid()) - cpu;
+        offerCpu += benchproc::CpuSeconds(a.Pid()) - cpu;
         if (info.empty()) {
             state.SkipWithError("the offer never reached the other");
             break;
@@ -110,23 +101,30 @@ void BM_FtLoopbackOfferAndDownload50MiB(benchmark::State& state) {
         const std::string handle = Word(info, 2);
         const fs::path target = fs::path(folder) / "target.bin";
         start = std::chrono::steady_clock::now();
-        cpu = ProcessCpuSeconds(b.Pid());
+        cpu = benchproc::CpuSeconds(b.Pid());
         b.Tell("download " + handle + " " + target.string());
         const bool done = !b.Await("down " + handle + " 100", kPatience).empty();
         downloadSeconds += Since(start);
-        downloadCpu += ProcessCpuSeconds(b.Pid()) - cpu;
+        downloadCpu += benchproc::CpuSeconds(b.Pid()) - cpu;
         std::error_code ignored;
         if (!done || fs::file_size(target, ignored) != kFileBytes) {
             state.SkipWithError("the download did not finish");
             break;
         }
         fs::remove(target, ignored);
+        offerPeak = std::max(offerPeak, benchproc::MemoryMiB(a.Pid(), "VmHWM"));
+        downloadPeak = std::max(downloadPeak, benchproc::MemoryMiB(b.Pid(), "VmHWM"));
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     const double megabytes = kFileBytes / kMB * double(state.iterations());
+    state.counters["tcp_MB/s"] = kFileBytes / kMB / tcp;
     state.counters["store_MB/s"] = megabytes / storeSeconds;
+    state.counters["store_ratio"] = storeSeconds / double(state.iterations()) / tcp;
     state.counters["download_MB/s"] = megabytes / downloadSeconds;
+    state.counters["download_ratio"] = downloadSeconds / double(state.iterations()) / tcp;
+    state.counters["offer_peak_rss_MiB"] = offerPeak;
+    state.counters["download_peak_rss_MiB"] = downloadPeak;
     state.counters["offer_cpu_ms_per_MB"] = offerCpu * 1000 / megabytes;
     state.counters["download_cpu_ms_per_MB"] = downloadCpu * 1000 / megabytes;
 }

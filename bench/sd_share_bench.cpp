@@ -1,28 +1,29 @@
-// A 20 MiB file shared block by block through the test shared-data server (a process of its
-// own) and fetched by two participants (each a process of its own): B from the server while A
-// is still sharing, C from B over a peer link. Reported: the seconds from A's first ShareBlock
-// to the last block at B, and C's seconds for the whole file, each also as a ratio to one copy
-// of the same bytes over a length-packaged TCP connection on 127.0.0.1; and the server's CPU
-// per MB relayed.
+// A file of 20 MiB and 200 MiB (in blocks of 256 KiB) and of 1 GiB (in blocks of 1 MiB, as the
+// fetcher's pulls from the server go two blocks per 100 ms tick) shared block by block through
+// the test
+// shared-data server (a process of its own) and fetched by two participants (each a process of
+// its own): A pushes the whole file to the server, then B pulls it from the server, then C
+// takes it from B over a peer link. Reported per size, each also as a ratio to one copy of the
+// same bytes over a plain TCP connection on 127.0.0.1 made in the same run (1 is as fast as
+// that copy, 2 twice as slow): the seconds and MB/s of the push, of the pull and of the peer
+// fetch; the processor milliseconds per MB of the pusher, the puller and the server; and the
+// peak resident memory of the three participants, beside the bound they must stay under: the
+// file cache's 64 MiB ceiling plus 64 MiB.
 //
-// Needs the programs test_sd_server and sd_peer of the build's tests folder.
+// Needs the programs test_sd_server and sd_peer of the build's tests folder. Run by hand; each
+// step waits at most ten minutes.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "support/PeerProgram.h"
 #include "support/SDSharePattern.h"
 
@@ -30,9 +31,10 @@ namespace {
 
 using std::chrono::seconds;
 
-const unsigned int kBlocks = 80;
-const unsigned int kBlockSize = 256 * 1024;
-const double kMegabytes = double(kBlocks) * kBlockSize / (1024.0 * 1024.0);
+const unsigned int kSeed = 41;
+const double kMB = 1024.0 * 1024.0;
+const double kResidentBoundMiB = 64 + 64;
+const seconds kPatience(600);
 
 std::string Field(const std::string& aLine, const std::string& aKey) {
     std::istringstream words(aLine);
@@ -40,60 +42,6 @@ std::string Field(const std::string& aLine, const std::string& aKey) {
     while (words >> word)
         if (word.compare(0, aKey.size() + 1, aKey + "=") == 0) return word.substr(aKey.size() + 1);
     return std::string();
-}
-
-// CPU seconds (user and system) a process has used so far.
-double CpuSeconds(pid_t aPid) {
-    std::ifstream stat("/proc/" + std::to_string(aPid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream rest(text.substr(text.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
-// One copy of the file over one TCP connection on 127.0.0.1, each block behind its length.
-double TcpCopySeconds() {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    socklen_t len = sizeof(sa);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len);
-    listen(listener, 1);
-    std::vector<std::string> blocks;
-    for (unsigned int block = 1; block <= kBlocks; ++block)
-        blocks.push_back(SDSharePattern(kBlockSize, SDShareBlockSeed(41, block)));
-
-    const auto start = std::chrono::steady_clock::now();
-    std::thread reader([listener] {
-        int fd = accept(listener, nullptr, nullptr);
-        std::vector<char> buffer(kBlockSize);
-        for (unsigned int block = 0; block < kBlocks; ++block) {
-            uint32_t length = 0;
-            if (recv(fd, &length, sizeof(length), MSG_WAITALL) != sizeof(length)) break;
-            if (recv(fd, buffer.data(), length, MSG_WAITALL) != static_cast<ssize_t>(length)) break;
-        }
-        close(fd);
-    });
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    for (const std::string& bytes : blocks) {
-        uint32_t length = static_cast<uint32_t>(bytes.size());
-        send(fd, &length, sizeof(length), 0);
-        send(fd, bytes.data(), bytes.size(), 0);
-    }
-    reader.join();
-    const double took =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    close(fd);
-    close(listener);
-    return took;
 }
 
 std::unique_ptr<PeerProgram> Participant(const std::string& aHome, const std::string& aName,
@@ -104,13 +52,20 @@ std::unique_ptr<PeerProgram> Participant(const std::string& aHome, const std::st
     return std::unique_ptr<PeerProgram>(new PeerProgram("../tests/sd_peer", aArgs));
 }
 
-void ShareAndFetch(benchmark::State& aState) {
+void PushPullAndPeer(benchmark::State& aState) {
+    const unsigned int blocks = static_cast<unsigned int>(aState.range(0));
+    const unsigned int blockSize = static_cast<unsigned int>(aState.range(1)) * 1024;
+    const double megabytes = double(blocks) * blockSize / kMB;
     char home[] = "/tmp/confkit-sd-share-bench-XXXXXX";
     if (!mkdtemp(home)) {
         aState.SkipWithError("no home");
         return;
     }
-    const double tcp = TcpCopySeconds();
+    const double tcp = benchproc::LoopbackTcpCopySeconds(
+        static_cast<unsigned long long>(blocks) * blockSize, blockSize,
+        [blockSize](unsigned int aBlock) {
+            return SDSharePattern(blockSize, SDShareBlockSeed(kSeed, aBlock + 1));
+        });
     for (auto _ : aState) {
         setenv("BRVK_RT_HOME", home, 1);
         PeerProgram server("../tests/test_sd_server", {});
@@ -121,39 +76,72 @@ void ShareAndFetch(benchmark::State& aState) {
             break;
         }
         const std::vector<std::string> common = {"--controller", "tcp://" + controller, "--blocks",
-                                                 std::to_string(kBlocks)};
+                                                 std::to_string(blocks)};
         auto with = [&](std::vector<std::string> aArgs) {
             aArgs.insert(aArgs.begin() + 1, common.begin(), common.end());
             return aArgs;
         };
-        const double cpuBefore = CpuSeconds(server.Pid());
-        auto a = Participant(
-            home, "a", with({"share", "--block-size", std::to_string(kBlockSize), "--seed", "41"}));
+        auto a = Participant(home, "a",
+                             with({"share", "--block-size", std::to_string(blockSize), "--seed",
+                                   std::to_string(kSeed)}));
         const std::string file = a->LineStartingWith("file=", seconds(30));
-        auto b = Participant(home, "b",
-                             with({"fetch", "--file", Field(file, "file"), "--fmid",
-                                   Field(file, "fmid"), "--listen"}));
-        const std::string shared = a->LineStartingWith("share-done", seconds(240));
-        const std::string fetched = b->LineStartingWith("fetch-done", seconds(240));
-        const double cpuAfter = CpuSeconds(server.Pid());
-        auto c = Participant(home, "c",
-                             with({"fetch", "--file", Field(file, "file"), "--fmid",
-                                   Field(file, "fmid"), "--listen"}));
-        const std::string fromPeer = c->LineStartingWith("fetch-done", seconds(240));
+        double serverCpu = benchproc::CpuSeconds(server.Pid());
+        const double pusherCpu = benchproc::CpuSeconds(a->Pid());
+        const std::string shared = a->LineStartingWith("share-done", kPatience);
+        const double pushCpu = benchproc::CpuSeconds(a->Pid()) - pusherCpu;
+        const double serverPushCpu = benchproc::CpuSeconds(server.Pid()) - serverCpu;
+        const std::vector<std::string> fetch = {
+            "fetch", "--file", Field(file, "file"), "--fmid", Field(file, "fmid"), "--listen"};
+        auto b = Participant(home, "b", with(fetch));
+        if (b->LineStartingWith("joined", seconds(30)).empty()) {
+            aState.SkipWithError("the puller did not join");
+            break;
+        }
+        serverCpu = benchproc::CpuSeconds(server.Pid());
+        const double pullerCpu = benchproc::CpuSeconds(b->Pid());
+        const std::string fetched = b->LineStartingWith("fetch-done", kPatience);
+        const double pullCpu = benchproc::CpuSeconds(b->Pid()) - pullerCpu;
+        const double serverPullCpu = benchproc::CpuSeconds(server.Pid()) - serverCpu;
+        auto c = Participant(home, "c", with(fetch));
+        const std::string fromPeer = c->LineStartingWith("fetch-done", kPatience);
         if (shared.empty() || fetched.empty() || fromPeer.empty()) {
             aState.SkipWithError("a participant did not finish");
             break;
         }
-        const double shareToB =
-            (std::stod(Field(fetched, "end")) - std::stod(Field(shared, "start"))) / 1e6;
+        if (Field(fetched, "md5") != Field(fromPeer, "md5")) {
+            aState.SkipWithError("the fetched files differ");
+            break;
+        }
+        const double push = std::stod(Field(shared, "seconds"));
+        const double pull = std::stod(Field(fetched, "seconds"));
         const double peer = std::stod(Field(fromPeer, "seconds"));
-        aState.counters["share_to_b_s"] = shareToB;
-        aState.counters["share_to_b_ratio"] = shareToB / tcp;
-        aState.counters["peer_s"] = peer;
-        aState.counters["peer_ratio"] = peer / tcp;
-        aState.counters["peer_p2p_MB"] = std::stod(Field(fromPeer, "p2p")) / (1024.0 * 1024.0);
         aState.counters["tcp_copy_s"] = tcp;
-        aState.counters["server_cpu_ms_per_MB"] = (cpuAfter - cpuBefore) * 1000.0 / kMegabytes;
+        aState.counters["tcp_MB/s"] = megabytes / tcp;
+        aState.counters["push_s"] = push;
+        aState.counters["push_MB/s"] = megabytes / push;
+        aState.counters["push_ratio"] = push / tcp;
+        aState.counters["pull_s"] = pull;
+        aState.counters["pull_MB/s"] = megabytes / pull;
+        aState.counters["pull_ratio"] = pull / tcp;
+        aState.counters["peer_s"] = peer;
+        aState.counters["peer_MB/s"] = megabytes / peer;
+        aState.counters["peer_ratio"] = peer / tcp;
+        aState.counters["peer_p2p_MB"] = std::stod(Field(fromPeer, "p2p")) / kMB;
+        aState.counters["pusher_cpu_ms_per_MB"] = pushCpu * 1000.0 / megabytes;
+        aState.counters["puller_cpu_ms_per_MB"] = pullCpu * 1000.0 / megabytes;
+        aState.counters["server_push_cpu_ms_per_MB"] = serverPushCpu * 1000.0 / megabytes;
+        aState.counters["server_pull_cpu_ms_per_MB"] = serverPullCpu * 1000.0 / megabytes;
+        const double peaks[] = {benchproc::MemoryMiB(a->Pid(), "VmHWM"),
+                                benchproc::MemoryMiB(b->Pid(), "VmHWM"),
+                                benchproc::MemoryMiB(c->Pid(), "VmHWM")};
+        aState.counters["pusher_peak_rss_MiB"] = peaks[0];
+        aState.counters["puller_peak_rss_MiB"] = peaks[1];
+        aState.counters["peer_peak_rss_MiB"] = peaks[2];
+        aState.counters["server_peak_rss_MiB"] = benchproc::MemoryMiB(server.Pid(), "VmHWM");
+        aState.counters["rss_bound_MiB"] = kResidentBoundMiB;
+        bool within = true;
+        for (double peak : peaks) within = within && peak > 0 && peak < kResidentBoundMiB;
+        aState.counters["rss_within_bound"] = within ? 1 : 0;
     }
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
@@ -161,4 +149,11 @@ void ShareAndFetch(benchmark::State& aState) {
 
 }  // namespace
 
-BENCHMARK(ShareAndFetch)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Blocks and KiB per block: 20 MiB, 200 MiB, 1 GiB.
+BENCHMARK(PushPullAndPeer)
+    ->Args({80, 256})
+    ->Args({800, 256})
+    ->Args({1024, 1024})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();

@@ -5,10 +5,12 @@
 //                 [--name NAME]
 //   sd_peer fetch --controller tcp://H:P --group G --blocks N --file F --fmid ID [--listen]
 //                 [--cancel F2 --cancel-fmid ID2] [--early]
+//   either with --memory-ceiling BYTES: the file cache's ceiling instead of the client's own
 //
 // Both join the group through the controller's shared-data ping. "share" makes a file of N
 // blocks of S bytes (a pattern from the seed) and shares every block to the server; "fetch"
-// retrieves every block of the file F and prints the checksum of the whole. With --listen the
+// retrieves every block of the file F and prints the checksum of the whole, which it takes in
+// block order without keeping what it has hashed. With --listen the
 // participant also serves its blocks to peers; with --cancel the sharer then shares a second
 // file and cancels one of its blocks, and the fetcher fetches that second file's blocks and
 // cancels one. --name gives the shared file its name (default "share.bin"); with --early the
@@ -19,11 +21,14 @@
 //   extra=<handle> fmid=<id>                  and its second file
 //   shared=<n>                                each block the server confirmed, in order of confirm
 //   share-done seconds=<t> doubled=<d> failed=<f> start=<wall clock us of the first share>
+//              memo=<bytes> memo-peak=<bytes>
 //   got=<n>                                   each block fetched
 //   fetch-done seconds=<t> md5=<hex> doubled=<d> failed=<f> svr=<bytes> p2p=<bytes> end=<us>
+//              memo=<bytes> memo-peak=<bytes>
 //   cancel-done confirmed=<list>                the second file's blocks confirmed, in order
 //   late=<block> ok=<0|1>                     a confirmation after that, which must not come
-// and then serves until it is killed.
+// memo is the block data the file cache holds in memory when the line is written, memo-peak the
+// most it held at any confirmation or poll before. It then serves until it is killed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +48,7 @@
 #include "support/Md5Hex.h"
 #include "support/SDSharePattern.h"
 #include "support/ThreadTestUtil.h"
+#include "util/filemanager/CFileManager.h"
 #include "util/filemanager/FMFileID.h"
 
 namespace {
@@ -56,6 +62,7 @@ struct Options {
     unsigned int seed = 1;
     unsigned int file = 0;
     unsigned int cancelFile = 0;
+    unsigned int memoryCeiling = 0;
     std::string fmid;
     std::string cancelFmid;
     std::string name = "share.bin";
@@ -86,6 +93,8 @@ bool Parse(int argc, char** argv, Options& aOut) {
             aOut.fmid = value();
         else if (flag == "--cancel-fmid")
             aOut.cancelFmid = value();
+        else if (flag == "--memory-ceiling")
+            aOut.memoryCeiling = std::strtoul(value().c_str(), nullptr, 10);
         else if (flag == "--listen")
             aOut.listen = true;
         else if (flag == "--name")
@@ -128,6 +137,7 @@ public:
 
     void Start() {
         CSDService* service = CSDService::Instance();
+        if (m_options.memoryCeiling) CFileManager::Instance()->SetMemoMax(m_options.memoryCeiling);
         if (m_options.listen) {
             for (int attempt = 0; attempt < 5 && !service->IsSupportP2P(); ++attempt)
                 service->StartP2P(
@@ -166,6 +176,7 @@ public:
     // A fetcher knows a file by its cache id from the sharer; the server hands out its record
     // on request, and the fetch starts once the group has it.
     void Poll() {
+        SampleMemory();
         if (m_fileWanted && Knows(m_options.file, m_options.fmid)) {
             m_fileWanted = false;
             Fetch();
@@ -178,6 +189,7 @@ public:
 
     void OnShareBlockConfirm(ISDFileService*, const CBrenSID&, unsigned int aFile,
                              unsigned int aBlock, int aResult) override {
+        SampleMemory();
         if (aFile == m_extra && aFile != 0) {
             OnExtraConfirm(aBlock, aResult == RT_OK, kExtraBlocks - 1);
             return;
@@ -193,9 +205,10 @@ public:
         }
         Say("shared=" + std::to_string(m_done.size()));
         if (m_done.size() != m_options.blocks) return;
-        char line[160];
-        std::snprintf(line, sizeof(line), "share-done seconds=%.3f doubled=%u failed=%u start=%lld",
-                      SecondsSince(m_start), m_doubled, m_failed, m_startWall);
+        char line[256];
+        std::snprintf(
+            line, sizeof(line), "share-done seconds=%.3f doubled=%u failed=%u start=%lld %s",
+            SecondsSince(m_start), m_doubled, m_failed, m_startWall, MemoryFields().c_str());
         Say(line);
         if (m_options.cancel) ShareExtra();
     }
@@ -203,6 +216,7 @@ public:
     void OnRetrieveBlockConfirm(ISDFileService*, const CBrenSID&, unsigned int aFile,
                                 unsigned int aBlock, unsigned int aLength,
                                 unsigned char* aData) override {
+        SampleMemory();
         if (aFile == m_options.cancelFile && aFile != 0) {
             OnExtraConfirm(aBlock, aLength != 0, kFetchedExtraBlocks - 1);
             return;
@@ -213,22 +227,20 @@ public:
             m_files->RetrieveBlock(kSession, aFile, aBlock, SD_PRIORITY_NORMAL);
             return;
         }
-        if (m_blocks.count(aBlock)) {
+        if (!m_got.insert(aBlock).second) {
             ++m_doubled;
             return;
         }
-        m_blocks[aBlock].assign(reinterpret_cast<const char*>(aData), aLength);
-        Say("got=" + std::to_string(m_blocks.size()));
-        if (m_blocks.size() != m_options.blocks) return;
-        std::string whole;
-        for (const auto& block : m_blocks) whole += block.second;
+        Hash(aBlock, std::string(reinterpret_cast<const char*>(aData), aLength));
+        Say("got=" + std::to_string(m_got.size()));
+        if (m_got.size() != m_options.blocks) return;
         CFlowsStatistics& flows = m_group->GetFlows();
-        char line[256];
+        char line[320];
         std::snprintf(
             line, sizeof(line),
-            "fetch-done seconds=%.3f md5=%s doubled=%u failed=%u svr=%lld p2p=%lld end=%lld",
-            SecondsSince(m_start), Md5Hex(whole).c_str(), m_doubled, m_failed, flows.m_svrRecv,
-            flows.m_p2pRecv, WallMicros());
+            "fetch-done seconds=%.3f md5=%s doubled=%u failed=%u svr=%lld p2p=%lld end=%lld %s",
+            SecondsSince(m_start), m_md5.Hex().c_str(), m_doubled, m_failed, flows.m_svrRecv,
+            flows.m_p2pRecv, WallMicros(), MemoryFields().c_str());
         Say(line);
         if (m_options.cancelFile) AskFile(m_options.cancelFmid, m_extraWanted);
     }
@@ -269,6 +281,26 @@ private:
                                 reinterpret_cast<unsigned char*>(&bytes[0]), SD_PRIORITY_NORMAL, 1);
         }
         m_files->CancelShare(m_extra, kExtraBlocks);
+    }
+
+    // Blocks are hashed in order: one that comes early waits for those before it.
+    void Hash(unsigned int aBlock, std::string aBytes) {
+        m_early[aBlock] = std::move(aBytes);
+        for (auto next = m_early.find(m_nextHashed); next != m_early.end();
+             next = m_early.find(m_nextHashed)) {
+            m_md5.Add(next->second);
+            m_early.erase(next);
+            ++m_nextHashed;
+        }
+    }
+
+    void SampleMemory() {
+        m_memoPeak = std::max(m_memoPeak, CFileManager::Instance()->GetMemoCount());
+    }
+    std::string MemoryFields() {
+        SampleMemory();
+        return "memo=" + std::to_string(CFileManager::Instance()->GetMemoCount()) +
+               " memo-peak=" + std::to_string(m_memoPeak);
     }
 
     void AskFile(const std::string& aFmid, bool& aWanted) {
@@ -325,7 +357,11 @@ private:
     unsigned int m_file = 0;
     unsigned int m_extra = 0;
     std::set<unsigned int> m_done;
-    std::map<unsigned int, std::string> m_blocks;
+    std::set<unsigned int> m_got;
+    std::map<unsigned int, std::string> m_early;
+    unsigned int m_nextHashed = 1;
+    Md5Stream m_md5;
+    unsigned int m_memoPeak = 0;
     std::vector<unsigned int> m_extraConfirmed;
     bool m_extraReported = false;
     bool m_fileWanted = false;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "util/filemanager/CFileManager.h"
 #include "util/filemanager/FMFileID.h"
 #include "util/h/RtDebug.h"
 
@@ -63,8 +64,14 @@ int CSDGroup::HandleFileInfoUpdate(CSDFileInfoUpdate& aPdu) {
 }
 
 void CSDGroup::OnUpdateFileInfo(const std::vector<tagFileInfo>& aInfos) {
+    size_t refused = 0;
     for (const tagFileInfo& info : aInfos) {
         if (m_files.count(info.fileHandle)) continue;
+        // The records come from the server: no more are kept than the cache holds files.
+        if (m_files.size() >= CFileManager::cmax_check_files) {
+            ++refused;
+            continue;
+        }
         m_files[info.fileHandle] = new CSDFileInfo(info);
         m_fileInfos.push_back(info);
         // Taken out first: asking again may make a retrieve wait once more, or fail it.
@@ -82,6 +89,9 @@ void CSDGroup::OnUpdateFileInfo(const std::vector<tagFileInfo>& aInfos) {
                            << FMFileIDToString(info.fileID) << "--[" << info.fileHandle
                            << "], all:" << m_files.size() << " num = " << info.blockNum);
     }
+    if (refused)
+        RT_ERROR_TRACE_THIS("CSDGroup::OnUpdateFileInfo, file records refused: "
+                            << refused << ", the group holds its most, " << m_files.size());
 }
 
 void CSDGroup::RemoveFile(unsigned int aFileHandle) {

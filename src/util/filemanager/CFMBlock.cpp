@@ -128,6 +128,9 @@ int CFMBlock::WriteData(unsigned int aBlockLen, unsigned int aDataPos, CRtMessag
         }
         QueueDiskWrite();
     }
+    CFileManager* manager = CFileManager::Instance();
+    manager->OnBlockInMemory(this);
+    manager->KeepWithinCeiling();
     return RT_OK;
 }
 
@@ -181,11 +184,13 @@ int CFMBlock::ReadData(unsigned int aReadPos, unsigned int aReadLen, CRtMessageB
         return RT_ERROR_INVALID_STATE;
     }
     m_lastTime = GetTickCountEx();
-    if (!m_data)
+    if (!m_data) {
+        CRtMessageBlock buffer(m_totalLen);
         CFileManager::Instance()->Switch2ReadwrThread(
-            Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, m_totalLen,
+            Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, &buffer,
                        m_posInFile, 1),
             1);
+    }
     if (!m_data) {
         AssertFailed(__LINE__, "m_data");
         return RT_ERROR_FAILURE;
@@ -199,35 +204,41 @@ int CFMBlock::ReadData(unsigned int aReadPos, unsigned int aReadLen, CRtMessageB
     copy->RewindChained(0);
     copy->AdvanceTopLevelWritePtr(aReadPos + aReadLen);
     aData = copy;
+    // The copy shares the bytes, so the block may give them up at once.
+    CFileManager* manager = CFileManager::Instance();
+    manager->OnBlockInMemory(this);
+    manager->KeepWithinCeiling();
     return RT_OK;
 }
 
-int CFMBlock::ReadFromFile(unsigned int aLength, long long aPlace, int aSync) {
+// The buffer is the caller thread's, made there at the block's length: block data is always
+// taken from that thread's heap, where what a dropped block gives back is used again.
+int CFMBlock::ReadFromFile(CRtMessageBlock* aBuffer, long long aPlace, int aSync) {
     CDiskFile* disk = m_file.Get() ? m_file->GetDiskFile() : nullptr;
     int rv = RT_OK;
-    CRtMessageBlock read(aLength);
+    unsigned int length = aBuffer->GetTopLevelSpace();
     if (!disk) {
         AssertFailed(__LINE__, "m_file.Get() && m_file->GetDiskFile()");
         rv = RT_ERROR_INVALID_STATE;
-    } else if (aLength == 0) {
+    } else if (length == 0) {
         AssertFailed(__LINE__, "IsComplete()");
         rv = RT_ERROR_INVALID_STATE;
     } else {
-        rv = disk->ReaddData(reinterpret_cast<unsigned char*>(read.GetTopLevelWritePtr()), aPlace,
-                             aLength);
-        read.AdvanceTopLevelWritePtr(aLength);
+        rv = disk->ReaddData(reinterpret_cast<unsigned char*>(aBuffer->GetTopLevelWritePtr()),
+                             aPlace, length);
+        aBuffer->AdvanceTopLevelWritePtr(length);
         if (rv != RT_OK)
             RT_WARNING_TRACE_THIS("CFMBlock::ReadFromFile, ReadData failed. ret="
-                                  << rv << ",pos=" << aPlace << ",len=" << aLength);
+                                  << rv << ",pos=" << aPlace << ",len=" << length);
     }
     // Waiting sinks hear every outcome, so none waits for a read that never started.
     if (!aSync) {
         CFileManager::Instance()->Switch2CallerThread(
             Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::OnDataReady, rv,
-                       rv == RT_OK ? &read : static_cast<CRtMessageBlock*>(nullptr)),
+                       rv == RT_OK ? aBuffer : static_cast<CRtMessageBlock*>(nullptr)),
             0);
     } else if (rv == RT_OK) {
-        AlocBlock_i(&read);
+        AlocBlock_i(aBuffer);
     }
     return rv;
 }
@@ -248,8 +259,9 @@ int CFMBlock::ReadData(IFMBlockSink* aSink) {
     bool reading = !m_readsinks.empty();
     m_readsinks.push_back(aSink);
     if (reading) return RT_OK;
+    CRtMessageBlock buffer(m_totalLen);
     int rv = CFileManager::Instance()->Switch2ReadwrThread(
-        Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, m_totalLen,
+        Bind::bind(CRtBindAutoPtrWrapper<CFMBlock>(this), &CFMBlock::ReadFromFile, &buffer,
                    m_posInFile, 0),
         0);
     if (rv != RT_OK) OnDataReady(RT_ERROR_INVALID_STATE, nullptr);
@@ -277,6 +289,8 @@ void CFMBlock::OnDataReady(int aResult, CRtMessageBlock* aData) {
         m_readsinks.pop_front();
         sink->OnDataReady(this, aResult);
     }
+    // Only after the sinks have been served, which take the bytes from memory.
+    CFileManager::Instance()->KeepWithinCeiling();
 }
 
 int CFMBlock::FreeMemory() {
@@ -290,11 +304,19 @@ int CFMBlock::FreeMemory() {
     return m_data ? 1 : 0;
 }
 
+void CFMBlock::SpillMemory() {
+    if (!IsSaveFile() || !m_data) return;
+    RT_INFO_TRACE_THIS("CFMBlock::SpillMemory, fileID=" << IdText() << ",blockID=" << m_blockID);
+    FreeBlock_i();
+}
+
 void CFMBlock::FreeBlock_i() {
     if (!m_data) return;
     m_data->DestroyChained();
     m_data = nullptr;
-    CFileManager::Instance()->MemoCount(-static_cast<int>(m_totalLen));
+    CFileManager* manager = CFileManager::Instance();
+    manager->OnBlockOutOfMemory(this);
+    manager->MemoCount(-static_cast<int>(m_totalLen));
 }
 
 void CFMBlock::AlocBlock_i() {
@@ -305,8 +327,7 @@ void CFMBlock::AlocBlock_i() {
     CRtMessageBlock buffer(m_totalLen);
     m_data = buffer.DuplicateChained();
     if (!m_data) return;
-    CFileManager::Instance()->MemoCount(static_cast<int>(m_totalLen));
-    m_file->SetNeedFree();
+    TakeMemory();
 }
 
 void CFMBlock::AlocBlock_i(CRtMessageBlock* aData) {
@@ -316,7 +337,13 @@ void CFMBlock::AlocBlock_i(CRtMessageBlock* aData) {
     }
     m_data = aData->DuplicateChained();
     if (!m_data) return;
-    CFileManager::Instance()->MemoCount(static_cast<int>(m_totalLen));
+    TakeMemory();
+}
+
+void CFMBlock::TakeMemory() {
+    CFileManager* manager = CFileManager::Instance();
+    manager->MemoCount(static_cast<int>(m_totalLen));
+    manager->OnBlockInMemory(this);
     m_file->SetNeedFree();
 }
 

@@ -63,11 +63,18 @@ public:
     long long GetPosInFile() const { return m_posInFile; }
     unsigned int GetSaveState() const { return m_saveState.load(); }
     int IsSaveFile() const { return m_saveState.load() == SAVE_SAVED; }
+    // Complete, and its disk write is queued and has not failed.
+    bool IsWritePending() const {
+        return m_saveState.load() == SAVE_COMPLETE && !m_writeFailed.load();
+    }
+    // Gives up the bytes in memory when they are saved in the data file, whatever the idle
+    // time: the cache is above its ceiling.
+    void SpillMemory();
     int CheckStatus();
 
     // Run by events on the disk thread.
     int WriteToFile(CRtMessageBlock* aData, long long aPlace, unsigned int aGeneration);
-    int ReadFromFile(unsigned int aLength, long long aPlace, int aSync);
+    int ReadFromFile(CRtMessageBlock* aBuffer, long long aPlace, int aSync);
     // Run by the event that a disk read posts back.
     void OnDataReady(int aResult, CRtMessageBlock* aData);
 
@@ -93,6 +100,8 @@ private:
     void AlocBlock_i();
     void AlocBlock_i(CRtMessageBlock* aData);
     void FreeBlock_i();
+    // Counts the bytes just taken into memory and lists the block as holding them.
+    void TakeMemory();
     void QueueDiskWrite();
     void DeleteOnCallerThread() { delete this; }
 

@@ -95,7 +95,19 @@ int CFileManager::CreateFile(IFMFile*& aFile, const tagFileInfo& aFileInfo) {
         AssertFailed(__LINE__, "FMFileID_None != fileInfo.fileID");
         return RT_ERROR_INVALID_ARG;
     }
-    CheckStatus();
+    // Past the limit only a file that replaces one of the same identifier is made.
+    if (!CheckStatus() && !FindFile(aFileInfo.fileID).Get()) {
+        size_t files = 0;
+        {
+            CRtMutexGuardT<CRtMutexThread> guard(m_tableMutex);
+            files = m_id2files.size();
+        }
+        if (files >= cmax_check_files) {
+            RT_ERROR_TRACE("CFileManager::CreateFile, refused, the cache holds "
+                           << files << " files, fileID=" << FMFileIDToString(aFileInfo.fileID));
+            return RT_ERROR_OUT_OF_MEMORY;
+        }
+    }
     CRtAutoPtr<CFMFile> file(new (std::nothrow) CFMFile(aFileInfo));
     if (!file.Get()) {
         AssertFailed(__LINE__, "file.Get()");
@@ -247,6 +259,52 @@ unsigned int CFileManager::GetBlockTime() const {
 
 void CFileManager::MemoCount(int aDelta) {
     m_memoCount.fetch_add(static_cast<unsigned int>(aDelta));
+}
+
+void CFileManager::OnBlockInMemory(CFMBlock* aBlock) {
+    CRtMutexGuardT<CRtMutexThread> guard(m_memoryMutex);
+    auto found = m_inMemoryAt.find(aBlock);
+    if (found != m_inMemoryAt.end()) {
+        m_inMemory.splice(m_inMemory.end(), m_inMemory, found->second);
+        return;
+    }
+    m_inMemoryAt[aBlock] = m_inMemory.insert(m_inMemory.end(), aBlock);
+}
+
+void CFileManager::OnBlockOutOfMemory(CFMBlock* aBlock) {
+    CRtMutexGuardT<CRtMutexThread> guard(m_memoryMutex);
+    auto found = m_inMemoryAt.find(aBlock);
+    if (found == m_inMemoryAt.end()) return;
+    m_inMemory.erase(found->second);
+    m_inMemoryAt.erase(found);
+}
+
+std::vector<CFMBlock*> CFileManager::BlocksToSpill(bool& aWritePending) {
+    std::vector<CFMBlock*> spill;
+    aWritePending = false;
+    long long excess = static_cast<long long>(m_memoCount.load()) - m_memoMax;
+    CRtMutexGuardT<CRtMutexThread> guard(m_memoryMutex);
+    for (CFMBlock* block : m_inMemory) {
+        if (excess <= 0) break;
+        if (block->IsSaveFile()) {
+            spill.push_back(block);
+            excess -= block->GetBlockLen();
+        } else if (block->IsWritePending()) {
+            aWritePending = true;
+        }
+    }
+    return spill;
+}
+
+void CFileManager::KeepWithinCeiling() {
+    if (m_memoCount.load() <= m_memoMax || !m_init || IsOffCallerThread()) return;
+    for (int pass = 0; pass < 2; ++pass) {
+        bool writePending = false;
+        for (CFMBlock* block : BlocksToSpill(writePending)) block->SpillMemory();
+        if (m_memoCount.load() <= m_memoMax || !writePending || pass > 0) break;
+        // The disk thread writes in order: once this has run, every queued write has.
+        Switch2ReadwrThread(new Function::Functor, 1);
+    }
 }
 
 CFMBlock* CFileManager::CreateBlock(CFMFile& aFile, unsigned int aBlockID) {

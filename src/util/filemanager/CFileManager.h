@@ -2,8 +2,10 @@
 #define CFILE_MANAGER_H
 
 #include <atomic>
+#include <list>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "util/filemanager/IFileManager.h"
@@ -23,6 +25,10 @@ class CRtThread;
 // there. Disk work runs on the manager's own thread ("Local R/W Thread"), reached by posted
 // or sent events; only the caller thread ever waits for it. The table is locked because the
 // server's housekeeping asks it from the disk thread.
+//
+// Block data in memory stays within the ceiling: past it, blocks whose bytes are in the data
+// file give theirs up, least recently used first, and are read back from disk when asked for.
+// The table holds at most cmax_check_files files; CreateFile refuses more.
 class CFileManager : public IFileManager, public CRtTimerWrapperSink {
 public:
     enum : unsigned int {
@@ -62,6 +68,17 @@ public:
     void MemoCount(int aDelta);
     unsigned int GetMemoCount() const { return m_memoCount.load(); }
     unsigned int GetMemoMax() const { return m_memoMax; }
+    // Lets tests hold a smaller ceiling than the role's; Initialize sets the role's again.
+    void SetMemoMax(unsigned int aCeiling) { m_memoMax = aCeiling; }
+    // A block took its bytes into memory or was used (it becomes the most recently used), or
+    // dropped them.
+    void OnBlockInMemory(CFMBlock* aBlock);
+    void OnBlockOutOfMemory(CFMBlock* aBlock);
+    // On the caller thread: while block data exceeds the ceiling, blocks whose bytes are saved
+    // drop them, least recently used first. When that is not enough and disk writes are
+    // queued, waits once for the disk thread to write them and drops again. Blocks that are
+    // being filled, or whose write failed, keep their bytes.
+    void KeepWithinCeiling();
     unsigned int GetBlockTime() const;
     int CheckStatus();
     int RandNumber(int aRange);
@@ -107,6 +124,9 @@ private:
     void StoreFile(const _GUID& aFileID, CFMFile* aFile);
     static int Switch2Thread(CRtThread* aThread, Function::Functor* aFunctor, int aSync,
                              const char* aAssertion);
+    // The least recently used blocks whose saved bytes cover the excess over the ceiling; tells
+    // whether a block that is not saved yet waits for its disk write.
+    std::vector<CFMBlock*> BlocksToSpill(bool& aWritePending);
 
     mutable CRtMutexThread m_tableMutex;
     std::map<_GUID, CRtAutoPtr<CFMFile>> m_id2files RT_GUARDED_BY(m_tableMutex);
@@ -120,6 +140,13 @@ private:
     unsigned int m_isServer;
     std::atomic<unsigned int> m_memoCount;
     unsigned int m_memoMax;
+    // Blocks holding data in memory, least recently used first. A block is deleted on the
+    // caller thread (the last reference dropped elsewhere is handed back there), which is
+    // where they are dropped from memory, so the caller thread may use the pointers.
+    mutable CRtMutexThread m_memoryMutex;
+    std::list<CFMBlock*> m_inMemory RT_GUARDED_BY(m_memoryMutex);
+    std::unordered_map<CFMBlock*, std::list<CFMBlock*>::iterator> m_inMemoryAt
+        RT_GUARDED_BY(m_memoryMutex);
     // Made by each Initialize: a timer belongs to the queue of the thread that scheduled it.
     std::unique_ptr<CRtTimerWrapper> m_timer;
     int m_statCountdown;

@@ -11,12 +11,20 @@
 #include "Common/sdcommon/pdu/CSDDataSendItem.h"
 #include "Common/sdcommon/pdu/CSDFileInfoUpdate.h"
 #include "support/FileCacheFixture.h"
+#include "support/LogCapture.h"
 #include "support/SDEngineFakes.h"
 #include "util/framework/RtInetAddr.h"
 
 using namespace sdfakes;
 
 namespace {
+
+size_t Count(const std::string& aText, const std::string& aWord) {
+    size_t count = 0;
+    for (size_t at = aText.find(aWord); at != std::string::npos; at = aText.find(aWord, at + 1))
+        ++count;
+    return count;
+}
 
 const unsigned int kFile = 7;
 const unsigned int kLocal = 0x10;
@@ -156,6 +164,40 @@ TEST_F(GroupTest, FileUpdatesKeepTheFirstRecordOfAHandleAndReplayTheWaitingRetri
         EXPECT_EQ(nullptr, m_group->GetFileInfo(5));
         EXPECT_EQ(0u, m_a->GetAttachedFiles().count(5));
         EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{5, 0}}), m_a->cleared);
+    });
+}
+
+// Records come from the server without end: the group keeps no more than the cache holds
+// files, refuses the rest with one error line per update, and the cache makes no more files.
+TEST_F(GroupTest, FileRecordsStopAtTheCachesFileLimitWithOneErrorLine) {
+    const size_t kLimit = CFileManager::cmax_check_files;
+    OnCaller([&] {
+        std::vector<tagFileInfo> records;
+        records.reserve(kLimit + 3);
+        tagFileInfo record = FileInfo(1);
+        for (unsigned int handle = 1000; records.size() < kLimit + 3; ++handle) {
+            record.fileHandle = handle;
+            CoCreateFMFileID(record.fileID);
+            records.push_back(record);
+        }
+        LogCapture log;
+        m_group->OnUpdateFileInfo(records);
+        EXPECT_EQ(kLimit, m_group->GetFileInfos().size());
+        EXPECT_NE(nullptr, m_group->GetFileInfo(records[kLimit - 2].fileHandle));
+        EXPECT_EQ(nullptr, m_group->GetFileInfo(records[kLimit - 1].fileHandle));
+        EXPECT_EQ(1u, Count(log.Error(), "CSDGroup::OnUpdateFileInfo, file records refused: 4,"));
+
+        IFMFile* file = nullptr;
+        EXPECT_EQ(10007, Manager()->CreateFile(file, FileInfo(1)));
+        EXPECT_EQ(nullptr, file);
+        EXPECT_TRUE(log.ErrorHas("CFileManager::CreateFile, refused, the cache holds 131072"));
+
+        // A record of a known handle is no new record.
+        m_group->OnUpdateFileInfo({records[0]});
+        EXPECT_EQ(1u, Count(log.Error(), "file records refused"));
+        m_group->RemoveFile(records[0].fileHandle);
+        m_group->OnUpdateFileInfo({records[kLimit]});
+        EXPECT_NE(nullptr, m_group->GetFileInfo(records[kLimit].fileHandle));
     });
 }
 
