@@ -66,13 +66,21 @@ inline bool MakeBursts(const std::string& path, int hz, int bursts) {
     return status == 0;
 }
 
-// A spoken English sentence, as espeak-ng writes it (22050 Hz mono).
-inline bool MakeSpeech(const std::string& path) {
+// Text spoken by espeak-ng (22050 Hz mono), in one of its voices or its default one. The text
+// and voice are the tests' constants and hold no single quote.
+inline bool MakeSpeech(const std::string& path, const std::string& text,
+                       const std::string& voice = std::string()) {
     int status = -1;
-    Run("espeak-ng -w '" + path +
-            "' 'The quick brown fox jumps over the lazy dog, and the voice engine carries it.'",
+    Run("espeak-ng " + (voice.empty() ? std::string() : "-v '" + voice + "' ") + "-w '" + path +
+            "' '" + text + "'",
         &status);
     return status == 0;
+}
+
+// A spoken English sentence.
+inline bool MakeSpeech(const std::string& path) {
+    return MakeSpeech(
+        path, "The quick brown fox jumps over the lazy dog, and the voice engine carries it.");
 }
 
 // sox's "Rough frequency" of a file, or -1.

@@ -85,6 +85,7 @@ public:
         m_file.WriteBlock(block);
     }
     void StopPlayout() override { m_file.StopPlayout(); }
+    bool HasEchoPath() override { return m_file.HasEchoPath(); }
 
 private:
     static void Watch(const int16_t* aBlock, bool& aLoud, const char* aWhat) {

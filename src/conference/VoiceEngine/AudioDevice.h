@@ -35,6 +35,10 @@ public:
 
     // The device's own delay from a played sample to its echo's capture, for the echo canceller.
     virtual int EchoDelayMs() { return 0; }
+    // Whether what the speaker plays can reach the microphone, as in a room. Where it cannot
+    // (a file, nothing) there is no echo, and a canceller would only eat into the local voice
+    // whenever the others talk.
+    virtual bool HasEchoPath() { return true; }
 };
 
 }  // namespace voe

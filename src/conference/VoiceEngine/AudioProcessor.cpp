@@ -56,16 +56,28 @@ void AudioProcessor::UpdateAnyOn() {
               m_apm->voice_detection()->is_enabled();
 }
 
-bool AudioProcessor::SetEcStatus(bool enable) {
-    Guard guard(m_mutex);
-    bool ok = Enable(m_apm, &webrtc::AudioProcessing::echo_cancellation, enable);
+bool AudioProcessor::ApplyEc() {
+    bool ok = Enable(m_apm, &webrtc::AudioProcessing::echo_cancellation, m_ecWanted && m_echoPath);
     UpdateAnyOn();
     return ok;
 }
 
+bool AudioProcessor::SetEcStatus(bool enable) {
+    Guard guard(m_mutex);
+    if (!m_apm) return false;
+    m_ecWanted = enable;
+    return ApplyEc();
+}
+
 bool AudioProcessor::EcStatus() {
     Guard guard(m_mutex);
-    return Enabled(m_apm, &webrtc::AudioProcessing::echo_cancellation);
+    return m_apm && m_ecWanted;
+}
+
+void AudioProcessor::SetEchoPath(bool present) {
+    Guard guard(m_mutex);
+    m_echoPath = present;
+    ApplyEc();
 }
 
 bool AudioProcessor::SetNsStatus(bool enable) {

@@ -37,6 +37,7 @@ public:
     bool AwaitPlayout() override;
     void WriteBlock(const int16_t* block) override;
     void StopPlayout() override;
+    bool HasEchoPath() override { return false; }
 
 private:
     std::string m_microphonePath;

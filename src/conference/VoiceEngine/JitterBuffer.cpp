@@ -48,6 +48,11 @@ bool JitterBuffer::Store(uint64_t sequence, const RtpView& view) {
     return true;
 }
 
+void JitterBuffer::RaiseTarget() {
+    m_sinceLate = 0;
+    if (m_target < kMaxTarget) ++m_target;
+}
+
 bool JitterBuffer::Insert(const RtpView& view) {
     if (view.payloadLength == 0 || view.payloadLength > kMaxPayload) return false;
     Guard guard(m_mutex);
@@ -59,8 +64,7 @@ bool JitterBuffer::Insert(const RtpView& view) {
         sequence = Extend(view.sequence);
     } else if (m_playing && sequence < m_next) {
         ++m_late;
-        m_sinceLate = 0;
-        if (m_target < kMaxTarget) ++m_target;
+        RaiseTarget();
         return false;
     } else if (m_playing && sequence >= m_next + kSlots) {
         Clear();
@@ -81,6 +85,9 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
         }
         m_playing = true;
         m_missRun = 0;
+    } else if (holdOnGap && m_count < m_target) {
+        // Comfort noise goes on until the talk spurt has the cushion the network needs.
+        return kWaiting;
     }
     Slot* slot = &m_slots[m_next % kSlots];
     while (!slot->full || slot->sequence != m_next) {
@@ -103,6 +110,7 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
         --m_heldTurns;
         slot = &m_slots[m_next % kSlots];
     }
+    if (m_heldTurns > 0) RaiseTarget();
     m_heldTurns = 0;
     Slot& found = *slot;
     out.payloadType = found.packet.payloadType;

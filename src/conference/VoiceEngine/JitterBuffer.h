@@ -11,15 +11,17 @@ namespace voe {
 
 // An adaptive jitter buffer ordered by extended sequence number. Any thread inserts; the
 // playout thread takes the packets in order. Playing starts once the target number of packets
-// is buffered. When the next packet is missing and nothing after it has come, its turn is held
-// (the caller conceals), so the delay grows by what the network held back; when later packets
-// are there, the missing one is lost and its turn passes. When for 50 packets the buffer never
-// held fewer spare packets than the target, one packet is skipped, so the delay shrinks again. A
-// packet that arrives after its turn has passed raises the target by one (to at most 10), and 500
-// packets in turn without a late one lower it again (to at least 1). A sequence number more than
-// 1000 away from the newest, or a packet beyond the buffer's reach while playing, starts the stream
-// over. Timestamps are not used, so their wrap is harmless. The slots are allocated with the
-// buffer; nothing allocates afterwards.
+// is buffered, and so does each talk spurt after comfort noise. When the next packet is missing
+// and nothing after it has come, its turn is held (the caller conceals), so the delay grows by
+// what the network or a busy machine held back; when later packets are there, the missing one
+// is lost and its turn passes. When for 50 packets the buffer never held fewer spare packets
+// than the target, one packet is skipped, so the delay shrinks again. A packet that arrives
+// after its turn has passed, or after its turn was held, raises the target by one (to at most
+// 10): the delay it needed is kept rather than skipped away, to be needed again at the next
+// hold-up. 500 packets in turn without a late one lower the target again (to at least 1). A
+// sequence number more than 1000 away from the newest, or a packet beyond the buffer's reach while
+// playing, starts the stream over. Timestamps are not used, so their wrap is harmless. The slots
+// are allocated with the buffer; nothing allocates afterwards.
 class JitterBuffer {
 public:
     static constexpr size_t kSlots = 64;
@@ -58,6 +60,7 @@ private:
     uint64_t Extend(uint16_t sequence) const RT_REQUIRES(m_mutex);
     void Clear() RT_REQUIRES(m_mutex);
     bool Store(uint64_t sequence, const RtpView& view) RT_REQUIRES(m_mutex);
+    void RaiseTarget() RT_REQUIRES(m_mutex);
 
     static constexpr int kMaxTarget = 10;
     static constexpr int kPacketsBeforeShrink = 500;

@@ -28,6 +28,7 @@ public:
     bool AwaitPlayout() override;
     void WriteBlock(const int16_t* block) override;
     void StopPlayout() override;
+    bool HasEchoPath() override { return false; }
 
 private:
     std::unique_ptr<BlockPacer> m_pacer;

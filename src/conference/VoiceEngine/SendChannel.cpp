@@ -78,7 +78,7 @@ void SendChannel::ProcessBlock(int16_t* block, bool voice) {
         m_tap->Process(m_channel, kRecordingPerChannel, block, kBlockSamples, kEngineRateHz, false);
     if (!m_encoder) return;
     const uint32_t blockTicks = static_cast<uint32_t>(m_codec.plfreq / 100);
-    if (m_vad && !voice) {
+    if (m_vad && !voice && ComfortNoise::LevelOf(block, kBlockSamples) >= kLoudestSilenceLevel) {
         if (!m_silent) {
             m_encoder->Reset();
             m_collected = 0;

@@ -31,7 +31,10 @@ public:
     bool HasTransport();
     void SetMediaProcess(VoEMediaProcess* tap);
 
-    // One processed capture block; `voice` is what voice-activity detection found in it.
+    // One processed capture block; `voice` is what voice-activity detection found in it. Only
+    // a quiet block without voice is left to comfort noise: the detector knows speech, not
+    // loudness, and takes a steady sound (a tone, a hum, a held note) for background at any
+    // level, where comfort noise as loud as the block would drown what it stands in for.
     void ProcessBlock(int16_t* block, bool voice);
 
 private:
@@ -40,6 +43,9 @@ private:
 
     // A silent stretch sends one comfort-noise packet every 100 ms.
     static constexpr int kNoiseIntervalBlocks = 10;
+    // The loudest a block may be and still go out as comfort noise, in -dBov: background that a
+    // listener barely hears.
+    static constexpr uint8_t kLoudestSilenceLevel = 40;
     static constexpr size_t kMaxPacket = 1500;
 
     const int m_channel;

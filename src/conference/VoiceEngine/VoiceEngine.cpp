@@ -51,6 +51,7 @@ int VoiceEngine::Init() {
         m_processor.reset();
         return -1;
     }
+    m_processor->SetEchoPath(m_device->HasEchoPath());
     m_initialised = true;
     return 0;
 }

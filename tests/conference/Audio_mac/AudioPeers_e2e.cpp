@@ -3,19 +3,25 @@
 // conference server on 127.0.0.1. A speaks a 440 Hz tone, B a 660 Hz tone, C a sentence; each
 // one's playout file must hold the others' voices and never its own. The tones come in bursts
 // of 0.3 s, as speech does: the engine's noise suppression, which is on as in the client, takes
-// a steady tone for noise and fades it out.
+// a steady tone for noise and lowers it. In the last two cases all three talk at once, each a
+// text of its own, then each a steady tone, and each must hear both others in every second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/AudioPeer.h"
 #include "support/LossyUdpRelay.h"
 #include "support/SoundFixtures.h"
+#include "support/TalkerAnalysis.h"
 #include "support/TestConfServer.h"
 #include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
@@ -226,6 +232,185 @@ TEST(AudioPeers, ThreeEachHearTheOtherTwo) {
         const std::string name = std::filesystem::path(row.first).stem().string();
         std::printf("%s: C's sentence matched at %.3f\n", name.c_str(), match);
         ::testing::Test::RecordProperty(name + "_speech_match", std::to_string(match));
+    }
+}
+
+// Second by second from aFrom (in frames) on, how loud each of two talkers is in a playout
+// file that holds both, in dB against its loudness at its microphone, over the seconds in
+// which it speaks: where its own power in that second is at least a third of its usual (the
+// upper quartile of its seconds).
+std::array<std::vector<double>, 2> SecondsHeard(const std::vector<double>& aHeard,
+                                                const std::vector<double>& aFirst,
+                                                const std::vector<double>& aSecond, long aFrom) {
+    const long window = 50, slack = 4;  // 1 s; 80 ms of jitter-buffer movement either way
+    const std::vector<double>* talkers[2] = {&aFirst, &aSecond};
+    long delays[2];
+    for (int k = 0; k < 2; ++k) delays[k] = talkeranalysis::BestDelay(*talkers[k], aHeard);
+    const auto gains = talkeranalysis::GainsDb(aHeard, aFirst, aSecond, delays[0], delays[1], aFrom,
+                                               window, slack);
+    std::array<std::vector<double>, 2> seconds;
+    for (int k = 0; k < 2; ++k) {
+        std::vector<double> own;
+        for (size_t w = 0; w < gains.size(); ++w) {
+            double power = 0;
+            for (long i = 0; i < window; ++i)
+                power += talkeranalysis::At(*talkers[k], aFrom + long(w) * window + i - delays[k]);
+            own.push_back(power / window);
+        }
+        std::vector<double> sorted = own;
+        std::sort(sorted.begin(), sorted.end());
+        const double usual = sorted[sorted.size() * 3 / 4];
+        for (size_t w = 0; w < gains.size(); ++w)
+            if (own[w] > usual / 3) seconds[k].push_back(k == 0 ? gains[w].first : gains[w].second);
+    }
+    return seconds;
+}
+
+// A talker others talk over is heard in most seconds and at about its own loudness in each:
+// no second more than 10 dB below its median, which itself is within 10 dB of the microphone.
+void ExpectHeardThroughout(const std::string& aListener, const std::string& aTalker,
+                           const std::vector<double>& aSeconds) {
+    SCOPED_TRACE(aListener + " hears " + aTalker);
+    std::printf("%s hears %s:", aListener.c_str(), aTalker.c_str());
+    for (double db : aSeconds) std::printf(" %.1f", db);
+    std::printf(" dB\n");
+    ASSERT_GE(aSeconds.size(), 8u);
+    std::vector<double> order = aSeconds;
+    std::sort(order.begin(), order.end());
+    const double median = order[order.size() / 2];
+    EXPECT_GT(median, -10.0);
+    EXPECT_GT(order.front(), median - 10.0);
+    ::testing::Test::RecordProperty(aListener + "_hears_" + aTalker + "_lowest_db",
+                                    std::to_string(order.front()));
+}
+
+const char* const kNames[3] = {"a", "b", "c"};
+
+// A, B and C, with the microphones a.wav, b.wav and c.wav in aDir, join, all three take the
+// floor and talk at once for twenty seconds. aAllTalking: where each one's playout file stood,
+// in seconds, once all three talked (the last to get the floor is heard a moment later).
+void TalkAtOnce(const soundfixtures::ScratchDir& aDir, const std::string& aMeeting,
+                unsigned aFirstUser, std::string aSpeakers[3], double aAllTalking[3]) {
+    TestConfServer server;
+    ASSERT_TRUE(server.IsListening());
+    std::vector<std::unique_ptr<AudioPeer>> peers;
+    for (unsigned i = 0; i < 3; ++i) {
+        aSpeakers[i] = aDir.File(std::string(kNames[i]) + "-heard.wav");
+        peers.push_back(std::make_unique<AudioPeer>(
+            server, aMeeting, aFirstUser + i,
+            AudioPeer::Files{aDir.File(std::string(kNames[i]) + ".wav"), aSpeakers[i]}));
+        ASSERT_NE(0u, peers.back()->Joined());
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(audiopeer::OpenUntilHeard(
+            *peers[i], {peers[(i + 1) % 3].get(), peers[(i + 2) % 3].get()}));
+    for (int i = 0; i < 3; ++i) aAllTalking[i] = peers[i]->Playout().Seconds() + 1.0;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(audiopeer::WaitForPlayout({peers[i].get()}, aAllTalking[i] + 20.0));
+    for (auto& peer : peers) EXPECT_TRUE(peer->Leave());
+}
+
+// Three speak at once, each a text of its own in a voice of its own, as long as the run: in
+// every one's playout file each of the other two stays about as loud as it is overall, second
+// by second, wherever it speaks. What the processing (echo cancellation, noise suppression,
+// voice detection), the coder, the jitter buffers and the mixer do to a voice that others talk
+// over shows as a second in which that voice falls far below its usual loudness.
+TEST(AudioPeers, ThreeTalkingAtOnceEachHearsBothOthersThroughout) {
+    soundfixtures::ScratchDir dir;
+    const char* voices[3] = {"en-us", "en-gb-scotland", "en"};
+    // Each long enough for the whole run, so that no stretch of it comes twice.
+    const char* texts[3] = {
+        "Seven silver ships sailed slowly across the quiet northern sea at dawn. The harbour "
+        "master counted every mast twice, wrote the numbers in his book, and went home for "
+        "breakfast. His wife had baked bread, and the kitchen smelled of butter and smoke. "
+        "After the meal he walked along the pier, watching the gulls fight over fish heads, "
+        "and wondered where the ships would sail tomorrow. In the evening the wind turned, the "
+        "boats came back one by one, and the lighthouse keeper lit his lamp.",
+        "Our garden has tomatoes, beans and a row of sunflowers taller than the fence. Every "
+        "evening the neighbours lean over to ask how we keep the snails away from the lettuce. "
+        "We tell them about the copper tape, the crushed shells and the ducks that visit on "
+        "Sundays. Last summer the pumpkins grew so large that we needed a wheelbarrow to carry "
+        "a single one into the shed. This year we are trying melons, although everybody says "
+        "our summers are far too short and far too wet for them to ripen.",
+        "The train to the mountains leaves at nine from platform four. Bring warm boots, a map "
+        "of the valley and enough bread and cheese for a long day of walking in the snow. The "
+        "path climbs through a pine forest, crosses a wooden bridge over the river and ends at "
+        "a small hut where an old farmer sells hot soup. From there you can see three glaciers "
+        "and, on a clear day, the lake. Take the last train back at six, because the station "
+        "closes early and the road down is icy after dark."};
+    std::vector<std::vector<double>> spoken(3);
+    for (int i = 0; i < 3; ++i) {
+        const std::string mic = dir.File(std::string(kNames[i]) + ".wav");
+        ASSERT_TRUE(soundfixtures::MakeSpeech(mic, texts[i], voices[i]));
+        spoken[i] = talkeranalysis::PowerEnvelope(soundfixtures::Read(mic));
+        ASSERT_GT(spoken[i].size(), 1200u);  // more than 24 s
+    }
+    std::string speakers[3];
+    double allTalking[3];
+    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-talk", 941, speakers, allTalking));
+
+    for (int listener = 0; listener < 3; ++listener) {
+        const std::vector<double> heard =
+            talkeranalysis::PowerEnvelope(soundfixtures::Read(speakers[listener]));
+        const int first = (listener + 1) % 3, second = (listener + 2) % 3;
+        const auto seconds =
+            SecondsHeard(heard, spoken[first], spoken[second], long(allTalking[listener] * 50));
+        ExpectHeardThroughout(kNames[listener], kNames[first], seconds[0]);
+        ExpectHeardThroughout(kNames[listener], kNames[second], seconds[1]);
+    }
+}
+
+// How far a tone stands above the floor over a stretch, in dB: its power against the mean
+// power at frequencies away from every tone of the call, between 300 Hz and 3 kHz.
+double ToneAboveFloorDb(const std::vector<int16_t>& aSamples, size_t aFrom, size_t aCount,
+                        double aHz, const double (&aTones)[3]) {
+    double floor = 0;
+    int probes = 0;
+    for (double probe = 307; probe < 3000; probe += 37.3) {
+        if (std::any_of(std::begin(aTones), std::end(aTones),
+                        [probe](double tone) { return std::abs(probe - tone) < 15; }))
+            continue;
+        floor += toneanalysis::PowerAt(aSamples, aFrom, aCount, probe, kRate);
+        ++probes;
+    }
+    return 10 *
+           std::log10(std::max(toneanalysis::PowerAt(aSamples, aFrom, aCount, aHz, kRate), 1.0) /
+                      std::max(floor / probes, 1.0));
+}
+
+// The three hold steady tones at once. Noise suppression lowers a steady tone, which it takes
+// for noise, by some 20 dB, and lets it be; but each tone must stay in both other playout files
+// in every second: at least 20 dB above the floor, where a tone replaced by comfort noise
+// stands at about 0 dB and one carried whole at 30 to 50 dB.
+TEST(AudioPeers, ThreeHoldingTonesAtOnceEachHearsBothOthersThroughout) {
+    soundfixtures::ScratchDir dir;
+    const double tones[3] = {440, 620, 850};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(
+            soundfixtures::MakeTone(dir.File(std::string(kNames[i]) + ".wav"), int(tones[i]), 60));
+    std::string speakers[3];
+    double allTalking[3];
+    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-tones", 951, speakers, allTalking));
+
+    const size_t second = size_t(kRate);
+    for (int listener = 0; listener < 3; ++listener) {
+        const std::vector<int16_t> heard = soundfixtures::Read(speakers[listener]);
+        for (int other : {(listener + 1) % 3, (listener + 2) % 3}) {
+            SCOPED_TRACE(std::string(kNames[listener]) + " hears " + kNames[other]);
+            std::vector<double> levels;
+            for (size_t at = size_t(allTalking[listener] * kRate); at + second <= heard.size();
+                 at += second)
+                levels.push_back(ToneAboveFloorDb(heard, at, second, tones[other], tones));
+            std::printf("%s hears %.0f Hz:", kNames[listener], tones[other]);
+            for (double level : levels) std::printf(" %.0f", level);
+            std::printf(" dB above the floor\n");
+            ASSERT_GE(levels.size(), 19u);
+            const double lowest = *std::min_element(levels.begin(), levels.end());
+            EXPECT_GT(lowest, 20.0);
+            ::testing::Test::RecordProperty(
+                std::string(kNames[listener]) + "_hears_" + kNames[other] + "_lowest_db",
+                std::to_string(lowest));
+        }
     }
 }
 

@@ -96,6 +96,42 @@ TEST_F(JitterBufferTest, ALatePacketIsDroppedAndRaisesTheTarget) {
     EXPECT_EQ(m_buffer->TargetPackets(), 10);
 }
 
+// A busy machine holds a packet back: its turn is held, then it plays, one turn later than it
+// would have. The target rises, so the delay that hold-up needed stays: with one packet to
+// spare from then on, a second of steady flow skips nothing (with the target left at one, the
+// buffer skipped a packet of speech within a second, to be caught out again).
+TEST_F(JitterBufferTest, APacketWhoseTurnWasHeldKeepsTheDelayItNeeded) {
+    Insert(1);
+    EXPECT_EQ(Pull(2), "1-");
+    Insert(2);
+    Insert(3);
+    EXPECT_EQ(Pull(1), "2");
+    EXPECT_EQ(m_buffer->TargetPackets(), 2);
+    std::string played, expected;
+    for (uint16_t sequence = 4; sequence < 64; ++sequence) {
+        Insert(sequence);
+        played += Pull(1);
+        expected += char('0' + (sequence - 1) % 10);
+    }
+    EXPECT_EQ(played, expected);
+}
+
+// After comfort noise a talk spurt starts only once it has the target's packets, so that the
+// cushion a jittery network needs is there from its first packet on.
+TEST_F(JitterBufferTest, ATalkSpurtAfterComfortNoiseWaitsForTheTarget) {
+    Insert(1);
+    Insert(3);
+    EXPECT_EQ(Pull(2), "1-");
+    EXPECT_FALSE(Insert(2));  // late: the target is now 2
+    EXPECT_EQ(Pull(1), "3");
+    EXPECT_EQ(Pull(2, true), "..");
+    Insert(4);
+    EXPECT_EQ(Pull(2, true), "..");
+    Insert(5);
+    EXPECT_EQ(Pull(1, true), "4");
+    EXPECT_EQ(Pull(1), "5");  // in the spurt now
+}
+
 TEST_F(JitterBufferTest, AnEmptyBufferRebuffersAfterFiveMissedTurns) {
     Insert(1);
     EXPECT_EQ(Pull(8), "1-----..");

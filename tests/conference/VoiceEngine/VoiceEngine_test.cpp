@@ -142,6 +142,40 @@ TEST_F(VoiceEngineTest, SilenceGoesOutAsComfortNoiseWhileVoiceDetectionIsOn) {
     EXPECT_LT(speech + noise, blocks);
 }
 
+// The detector takes a steady tone for background, at one pitch with noise suppression and at
+// another without; either way a tone at -6 dBFS, which nobody would call silence, goes out
+// as voice from its first block to its last, and the silence after it as comfort noise.
+TEST_F(VoiceEngineTest, ALoudSteadyToneGoesOutAsVoiceWhateverTheDetectorFinds) {
+    const struct {
+        int hz;
+        bool suppression;
+    } rows[] = {{440, false}, {440, true}, {660, false}, {660, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.hz) + (row.suppression ? " Hz, suppressed" : " Hz"));
+        const std::string tone = m_dir.File("tone" + std::to_string(row.hz) + ".wav");
+        ASSERT_TRUE(soundfixtures::MakeTone(tone, row.hz, 3.0));
+        Start(tone, "");
+        ASSERT_TRUE(m_engine->Processor()->SetNsStatus(row.suppression));
+        int channel = m_engine->CreateChannel();
+        m_engine->SetSendCodec(channel, CodecOf(108));
+        m_engine->SetTransport(channel, &m_transport);
+        ASSERT_EQ(m_engine->SetVad(channel, true, false), 0);
+        ASSERT_EQ(m_engine->StartSend(channel), 0);
+        const size_t toneBlocks = 300, silentBlocks = 200;
+        for (size_t i = 0; i < toneBlocks + silentBlocks; ++i)
+            ASSERT_TRUE(m_pacer->Step(voe::BlockPacer::kCapture));
+        const std::vector<std::vector<uint8_t>> packets = m_transport.Take();
+        ASSERT_GE(packets.size(), toneBlocks);
+        size_t voice = 0;
+        while (voice < packets.size() && (packets[voice][1] & 0x7F) == 108) ++voice;
+        // The detector's hangover may carry the voice a little into the silence.
+        EXPECT_GE(voice, toneBlocks);
+        EXPECT_GE(packets.size() - voice, silentBlocks / 20);
+        for (size_t i = voice; i < packets.size(); ++i) EXPECT_EQ(98, packets[i][1] & 0x7F);
+        voe::VoiceEngine::Delete(m_engine);
+    }
+}
+
 TEST_F(VoiceEngineTest, TheMixerAddsEveryPlayingChannelAndTheVolumeScalesIt) {
     Start("", m_dir.File("speaker.wav"));
     int a = m_engine->CreateChannel(), b = m_engine->CreateChannel();
