@@ -1,7 +1,9 @@
 #include "util/confcli/CConfSession.h"
 
 #include <atomic>
+#include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Common/BrenSessionCommon/CBrenSvrEnrollSessionRqstPdu.h"
@@ -255,6 +257,29 @@ int CConfSession::SendRequest(CBrenSvrPduBase& aPdu) {
     return conference->SendData(&aPdu, DP_HIGH, CBrenSvrPduBase::DATA_FLAG_APPLICATION);
 }
 
+int CConfSession::RunRequest(const char* aWho, std::function<int()> aRequest) {
+    CRtAutoPtr<CConference> conference = Conference();
+    if (!conference.Get()) return RT_ERROR_INVALID_STATE;
+    if (conference->IsOnConferenceThread()) return aRequest();
+    return PostRequest(*conference.Get(), aWho, std::move(aRequest));
+}
+
+int CConfSession::PostRequest(CConference& aConference, const char* aWho,
+                              std::function<int()> aRequest) {
+    return aConference.Switch2CnfThread(
+        Bind::bind(CRtBindAutoPtrWrapper<CConfSession>(this), &CConfSession::RunPostedRequest, aWho,
+                   std::move(aRequest)),
+        1);
+}
+
+void CConfSession::RunPostedRequest(const char* aWho, std::function<int()>& aRequest) {
+    // The session may have been detached while the request waited for its turn.
+    const int result = m_status == SESSION_STATUS_ENROLLED ? aRequest() : RT_ERROR_INVALID_STATE;
+    if (RT_FAILED(result))
+        RT_WARNING_TRACE_THIS(aWho << ", failed on the conference thread: result=" << result
+                                   << ",status=" << m_status);
+}
+
 int CConfSession::UpdateResource(unsigned int aNumberResource, CUpdateResource* aUpdates) {
     RT_INFO_TRACE_THIS("CConfSession::UpdateResource, sess type="
                        << m_key.m_wType << ",status=" << m_status
@@ -264,9 +289,13 @@ int CConfSession::UpdateResource(unsigned int aNumberResource, CUpdateResource* 
     unsigned numberResource = aNumberResource;
     CUpdateResource* sessResource = aUpdates;
     CONF_ASSERT_RETURN(CONF_MODULE_SESSION, numberResource && sessResource, RT_ERROR_INVALID_ARG);
-    CBrenSvrUpdateSessResourcePdu pdu(GetUserID(), m_topServerID,
-                                      static_cast<unsigned short>(numberResource), sessResource);
-    return SendRequest(pdu);
+    std::vector<CUpdateResource> updates(sessResource, sessResource + numberResource);
+    return RunRequest("CConfSession::UpdateResource", [this, updates]() mutable {
+        CBrenSvrUpdateSessResourcePdu pdu(GetUserID(), m_topServerID,
+                                          static_cast<unsigned short>(updates.size()),
+                                          updates.data());
+        return SendRequest(pdu);
+    });
 }
 
 int CConfSession::UpdateChannel(unsigned int aNumberChannel, const CUpdateChannel* aUpdates) {
@@ -278,14 +307,26 @@ int CConfSession::UpdateChannel(unsigned int aNumberChannel, const CUpdateChanne
     unsigned numberChannel = aNumberChannel;
     const CUpdateChannel* sessChannels = aUpdates;
     CONF_ASSERT_RETURN(CONF_MODULE_SESSION, numberChannel && sessChannels, RT_ERROR_INVALID_ARG);
-    // The caller's array carries the requester out: it is the session user, whatever was there.
-    CUpdateChannel* updates = const_cast<CUpdateChannel*>(sessChannels);
-    for (unsigned i = 0; i < numberChannel; ++i) updates[i].m_requester = GetUserID();
     CRtAutoPtr<CConference> conference = Conference();
     if (!conference.Get()) return RT_ERROR_INVALID_STATE;
-    conference->UpdateSessionChannel(this, numberChannel, updates, 0, 1);
+    // The caller's array carries the requester out: it is the session user, whatever was there.
+    if (conference->IsOnConferenceThread())
+        return SendChannelUpdates(numberChannel, const_cast<CUpdateChannel*>(sessChannels));
+    // From another thread the requester is written into the copy that moves: the session user
+    // is the conference thread's to read.
+    std::vector<CUpdateChannel> updates(sessChannels, sessChannels + numberChannel);
+    return PostRequest(*conference.Get(), "CConfSession::UpdateChannel", [this, updates]() mutable {
+        return SendChannelUpdates(static_cast<unsigned>(updates.size()), updates.data());
+    });
+}
+
+int CConfSession::SendChannelUpdates(unsigned int aCount, CUpdateChannel* aUpdates) {
+    for (unsigned i = 0; i < aCount; ++i) aUpdates[i].m_requester = GetUserID();
+    CRtAutoPtr<CConference> conference = Conference();
+    if (!conference.Get()) return RT_ERROR_INVALID_STATE;
+    conference->UpdateSessionChannel(this, aCount, aUpdates, 0, 1);
     CBrenSvrUpdateSessChannelPdu pdu(GetUserID(), m_topServerID,
-                                     static_cast<unsigned short>(numberChannel), updates);
+                                     static_cast<unsigned short>(aCount), aUpdates);
     return SendRequest(pdu);
 }
 
@@ -294,10 +335,12 @@ int CConfSession::UpdateRoster(const CSessRosterInfo& aInfo) {
                        << ",status=" << m_status);
     CONF_ASSERT_RETURN(CONF_MODULE_SESSION, m_status == SESSION_STATUS_ENROLLED,
                        RT_ERROR_INVALID_STATE);
-    m_rosterInfo = CSessRosterInfo(GetUserID(), aInfo.GetStatus(), aInfo.GetText());
-    CUpdateSessRoster update(UPDATE_TYPE_MODIFY, aInfo);
-    CBrenSvrUpdateSessRosterPdu pdu(GetUserID(), m_topServerID, m_key, 1, &update);
-    return SendRequest(pdu);
+    return RunRequest("CConfSession::UpdateRoster", [this, aInfo] {
+        m_rosterInfo = CSessRosterInfo(GetUserID(), aInfo.GetStatus(), aInfo.GetText());
+        CUpdateSessRoster update(UPDATE_TYPE_MODIFY, aInfo);
+        CBrenSvrUpdateSessRosterPdu pdu(GetUserID(), m_topServerID, m_key, 1, &update);
+        return SendRequest(pdu);
+    });
 }
 
 int CConfSession::SetUseStatus(unsigned int aOldStatus, unsigned int aNewStatus,
@@ -307,11 +350,14 @@ int CConfSession::SetUseStatus(unsigned int aOldStatus, unsigned int aNewStatus,
                        << ",oldStatus=" << aOldStatus << ",newStatus=" << aNewStatus);
     CONF_ASSERT_RETURN(CONF_MODULE_SESSION, m_status == SESSION_STATUS_ENROLLED,
                        RT_ERROR_INVALID_STATE);
-    CRtAutoPtr<CConference> conference = Conference();
-    if (conference.Get() && m_key.m_wType == RT_SESS_TYPE_VOIP_PC)
-        conference->SetUserStatus(aOldStatus, aNewStatus, conference->GetNodeID());
-    CBrenSvrUpdateSessUserStatusPdu pdu(GetUserID(), aDestID, aNodeID, aOldStatus, aNewStatus);
-    return SendRequest(pdu);
+    return RunRequest("CConfSession::SetUseStatus", [this, aOldStatus, aNewStatus, aNodeID,
+                                                     aDestID] {
+        CRtAutoPtr<CConference> conference = Conference();
+        if (conference.Get() && m_key.m_wType == RT_SESS_TYPE_VOIP_PC)
+            conference->SetUserStatus(aOldStatus, aNewStatus, conference->GetNodeID());
+        CBrenSvrUpdateSessUserStatusPdu pdu(GetUserID(), aDestID, aNodeID, aOldStatus, aNewStatus);
+        return SendRequest(pdu);
+    });
 }
 
 int CConfSession::QueryUserID(const CBrenSID& aNodeID) {
@@ -319,8 +365,10 @@ int CConfSession::QueryUserID(const CBrenSID& aNodeID) {
                        << m_status << ": nodeID=" << aNodeID);
     CONF_ASSERT_RETURN(CONF_MODULE_SESSION, m_status == SESSION_STATUS_ENROLLED,
                        RT_ERROR_INVALID_STATE);
-    CBrenSvrQueryUserIdRqstPdu pdu(GetUserID(), m_topServerID, aNodeID);
-    return SendRequest(pdu);
+    return RunRequest("CConfSession::QueryUserID", [this, aNodeID] {
+        CBrenSvrQueryUserIdRqstPdu pdu(GetUserID(), m_topServerID, aNodeID);
+        return SendRequest(pdu);
+    });
 }
 
 int CConfSession::SetOption(unsigned int aOptType, void* aValue) {

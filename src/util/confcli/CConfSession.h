@@ -2,6 +2,7 @@
 #define C_CONF_SESSION_H
 
 #include <atomic>
+#include <functional>
 
 #include "Common/BrenSessionCommon/CBrenSvrPduBase.h"
 #include "Common/BrenSessionCommon/CSessRosterInfo.h"
@@ -28,11 +29,14 @@ enum SessionStatus {
 // One component's session on the conference: enrolment, the requests to the server, the data
 // path and the forwarding of the server's indications to the component's sink.
 //
-// Runs on the conference's thread, except SendData (any thread, moved there) and
-// OnReceiveData (the thread that delivered the data). The link to the conference is a
-// counted reference that the conference's teardown clears, so a session a component still
-// holds never reaches a conference that is gone. Ciphering uses one buffer per direction,
-// since sending and receiving may run on different threads.
+// Runs on the conference's thread, except OnReceiveData (the thread that delivered the data),
+// and SendData and the requests to the server (UpdateResource, UpdateChannel, UpdateRoster,
+// SetUseStatus, QueryUserID), which may come from any thread: they check their arguments and
+// the enrolment on the caller's thread and move the rest, with copies of the arguments, to the
+// conference's thread, which alone touches the connection and the session's state. The link
+// to the conference is a counted reference that the conference's teardown clears, so a
+// session a component still holds never reaches a conference that is gone. Ciphering uses one
+// buffer per direction, since sending and receiving may run on different threads.
 class CConfSession : public ISessionClient,
                      public ISessionClientSink,
                      public IShareDataSink,
@@ -149,6 +153,14 @@ protected:
     int SecurityBuffer(unsigned int aLength, unsigned char*& aBuffer, unsigned int& aCapacity);
     int SendEnrollPdu(int aResult);
     int SendRequest(CBrenSvrPduBase& aPdu);
+    // Runs aRequest at once on the conference's thread and returns its result. From another
+    // thread it is posted there and the result is RT_OK once it is queued: a failure it meets
+    // on its turn (the session no longer enrolled, the send refused) is only logged, as aWho.
+    int RunRequest(const char* aWho, std::function<int()> aRequest);
+    int PostRequest(CConference& aConference, const char* aWho, std::function<int()> aRequest);
+    void RunPostedRequest(const char* aWho, std::function<int()>& aRequest);
+    // Marks the updates as the session user's, maps them in the conference and sends them.
+    int SendChannelUpdates(unsigned int aCount, CUpdateChannel* aUpdates);
     // The conference while the link holds, else null.
     CRtAutoPtr<CConference> Conference() const;
     void ReleaseFromConference();

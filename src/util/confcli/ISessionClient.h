@@ -21,6 +21,9 @@ public:
     virtual int Enroll(unsigned int aNumberResource, const CBrenResource* aResources,
                        const CSessRosterInfo& aInfo, unsigned int aEnrollFlag) = 0;
     virtual int Detach(int aReason) = 0;
+    // UpdateResource, UpdateChannel, UpdateRoster, SetUseStatus and QueryUserID may come from
+    // any thread: away from the conference's thread they are copied and moved there, and
+    // answer RT_OK once queued; on it they answer with the send's result.
     virtual int UpdateResource(unsigned int aNumberResource, CUpdateResource* aUpdates) = 0;
     virtual int UpdateChannel(unsigned int aNumberChannel, const CUpdateChannel* aUpdates) = 0;
     virtual int UpdateRoster(const CSessRosterInfo& aInfo) = 0;
