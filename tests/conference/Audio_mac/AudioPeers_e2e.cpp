@@ -380,8 +380,12 @@ double ToneAboveFloorDb(const std::vector<int16_t>& aSamples, size_t aFrom, size
 
 // The three hold steady tones at once. Noise suppression lowers a steady tone, which it takes
 // for noise, by some 20 dB, and lets it be; but each tone must stay in both other playout files
-// in every second: at least 20 dB above the floor, where a tone replaced by comfort noise
-// stands at about 0 dB and one carried whole at 30 to 50 dB.
+// throughout. A tone carried whole stands 40 to 55 dB above the floor, one replaced by comfort
+// noise at about 0 dB, and the fault this guards against faded a talker to 6-22 dB for 15-20 s.
+// So every second must keep the tone at least 10 dB above the floor, and no two seconds in a
+// row may fall more than 15 dB below the tone's median: on a busy machine a late packet can
+// cost one second a short gap (seen down to 20 dB), which a person hears as a click, not as a
+// talker gone.
 TEST(AudioPeers, ThreeHoldingTonesAtOnceEachHearsBothOthersThroughout) {
     soundfixtures::ScratchDir dir;
     const double tones[3] = {440, 620, 850};
@@ -406,7 +410,13 @@ TEST(AudioPeers, ThreeHoldingTonesAtOnceEachHearsBothOthersThroughout) {
             std::printf(" dB above the floor\n");
             ASSERT_GE(levels.size(), 19u);
             const double lowest = *std::min_element(levels.begin(), levels.end());
-            EXPECT_GT(lowest, 20.0);
+            EXPECT_GT(lowest, 10.0);
+            std::vector<double> sorted = levels;
+            std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+            const double median = sorted[sorted.size() / 2];
+            for (size_t at = 1; at < levels.size(); ++at)
+                EXPECT_FALSE(levels[at - 1] < median - 15 && levels[at] < median - 15)
+                    << "faded in seconds " << at - 1 << " and " << at << " of the talk";
             ::testing::Test::RecordProperty(
                 std::string(kNames[listener]) + "_hears_" + kNames[other] + "_lowest_db",
                 std::to_string(lowest));
