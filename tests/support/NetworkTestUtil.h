@@ -25,6 +25,7 @@
 namespace nettest {
 
 using threadtest::WaitUntil;
+using threadtest::WaitWhileProgressing;
 
 inline CRtThread* NetworkThread() {
     return CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_NETWORK);

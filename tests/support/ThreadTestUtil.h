@@ -127,6 +127,28 @@ inline bool WaitUntil(const std::function<bool()>& aDone,
     return true;
 }
 
+// Waits until aDone for as long as aProgress keeps growing: a transfer takes what the machine
+// gives it, loaded or sanitized, while aStall without progress, or aLimit in all, fails.
+inline bool WaitWhileProgressing(const std::function<bool()>& aDone,
+                                 const std::function<size_t()>& aProgress,
+                                 std::chrono::milliseconds aStall = kPatience,
+                                 std::chrono::milliseconds aLimit = std::chrono::minutes(2)) {
+    const auto deadline = std::chrono::steady_clock::now() + aLimit;
+    size_t reached = aProgress();
+    auto stallAt = std::chrono::steady_clock::now() + aStall;
+    while (!aDone()) {
+        const auto now = std::chrono::steady_clock::now();
+        const size_t progress = aProgress();
+        if (progress > reached) {
+            reached = progress;
+            stallAt = now + aStall;
+        }
+        if (now > stallAt || now > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // The kernel's id of the calling thread, which names its entry under /proc/self/task.
 inline pid_t KernelThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 

@@ -234,15 +234,22 @@ protected:
 // in order, and neither user hears of the breaks.
 TEST_F(RlbTcpLoopback, CutLinksLoseAndRepeatNoMessageInEitherDirection) {
     ConnectBoth();
+    // A third of the messages is some 20 MiB each way, which a sanitized build on a loaded
+    // machine may take longer to carry than any fixed deadline: the waits fail on a stall.
+    auto serverGot = [&] { return server.ReceivedCount(); };
+    auto arrived = [&] { return server.ReceivedCount() + client.ReceivedCount(); };
     for (size_t cutAt : {kMessages / 3, 2 * kMessages / 3}) {
-        ASSERT_TRUE(WaitUntil([&] { return server.ReceivedCount() >= cutAt; }));
+        ASSERT_TRUE(WaitWhileProgressing([&] { return serverGot() >= cutAt; }, serverGot))
+            << serverGot() << " of " << cutAt << " at the server";
         ASSERT_TRUE(relay->Cut());
         ASSERT_TRUE(WaitUntil([&] { return StatusOf(client) == CRtConnRlbTcp::CS_WAITING; }));
         Advance(CRtConnRlbTcpClient::RECONNECT_DELAY);
     }
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(WaitWhileProgressing(
         [&] { return server.ReceivedCount() >= kMessages && client.ReceivedCount() >= kMessages; },
-        std::chrono::milliseconds(30000)));
+        arrived))
+        << server.ReceivedCount() << " at the server, " << client.ReceivedCount()
+        << " at the client";
 
     std::vector<std::string> atServer = server.Received();
     std::vector<std::string> atClient = client.Received();
