@@ -108,9 +108,7 @@ private slots:
         QCOMPARE(own->notice(), kNoCamera);
         QTRY_VERIFY(own->isVisible());
         QTRY_VERIFY(ShowsText(own));
-        QVERIFY(QGuiApplication::primaryScreen()
-                    ->grabWindow(form.winId())
-                    .save(ScreenshotPath("video_no_camera_own_tile")));
+        QVERIFY(SaveScreenshot(&form, "video_no_camera_own_tile"));
         QVERIFY(!ShowsCamera(OwnRow(form)));
         QVERIFY(SaveScreenshot(form.participantList(), "video_no_camera_participants"));
 
