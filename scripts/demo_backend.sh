@@ -11,29 +11,7 @@
 set -euo pipefail
 
 build=${1:?usage: demo_backend.sh BUILD}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# wait_for_line FILE PATTERN: the first line of FILE matching PATTERN, within 30 seconds.
-wait_for_line() {
-  for _ in $(seq 300); do
-    if line=$(grep -m1 -- "$2" "$1" 2>/dev/null); then
-      printf '%s\n' "$line"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "demo_backend.sh: no \"$2\" from $(basename "$1" .out)" >&2
-  return 1
-}
+source "$(dirname "$0")/background_peers.sh"
 
 # field LINE NAME: the value of NAME=VALUE in LINE.
 field() { sed -E "s/.*[ ]$2=([^ ]+).*/\\1/" <<<"$1"; }

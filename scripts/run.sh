@@ -42,29 +42,7 @@ if [ "$test_site" -eq 0 ] && [ -z "$site_url" ]; then
   exec "$build/src/client/confdesk" "$@"
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# wait_for_line FILE PATTERN: the first line of FILE matching PATTERN, within 30 seconds.
-wait_for_line() {
-  for _ in $(seq 300); do
-    if line=$(grep -m1 -- "$2" "$1" 2>/dev/null); then
-      printf '%s\n' "$line"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "run.sh: no \"$2\" from $(basename "$1" .out)" >&2
-  return 1
-}
+source "$root/scripts/background_peers.sh"
 
 if [ -n "$site_url" ]; then
   # The stored settings with the given site, in a folder of its own.
