@@ -8,7 +8,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +16,7 @@
 
 #include "support/Md5Hex.h"
 #include "support/PeerProgram.h"
+#include "support/SDPeerPrograms.h"
 #include "support/SDSharePattern.h"
 #include "support/TestHome.h"
 #include "support/TestProviderController.h"
@@ -69,28 +69,13 @@ long MemoryKb(pid_t aPid, const std::string& aField) {
 
 std::unique_ptr<PeerProgram> StartParticipant(const std::string& aName,
                                               const std::vector<std::string>& aArgs) {
-    const std::string own = getenv("BRVK_RT_HOME");
-    const std::string home = own + "/" + aName;
-    std::filesystem::create_directories(home);
-    setenv("BRVK_RT_HOME", home.c_str(), 1);
-    std::unique_ptr<PeerProgram> program(new PeerProgram("sd_peer", aArgs));
-    setenv("BRVK_RT_HOME", own.c_str(), 1);
-    return program;
+    return sdpeers::Start(aName, aArgs);
 }
 
 std::vector<std::string> Args(const std::string& aRole, const TestSDServer& aServer,
                               std::vector<std::string> aMore) {
-    std::vector<std::string> args = {aRole,
-                                     "--controller",
-                                     "tcp://" + std::string(aServer.ControllerAddress().c_str()),
-                                     "--group",
-                                     kGroup,
-                                     "--blocks",
-                                     std::to_string(kBlocks),
-                                     "--memory-ceiling",
-                                     std::to_string(kCeiling)};
-    args.insert(args.end(), aMore.begin(), aMore.end());
-    return args;
+    aMore.insert(aMore.begin(), {"--memory-ceiling", std::to_string(kCeiling)});
+    return sdpeers::Args(aRole, aServer, kGroup, kBlocks, aMore);
 }
 
 // What a participant's cache held in memory at its last line and at most before, and what

@@ -8,7 +8,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "support/Md5Hex.h"
 #include "support/PeerProgram.h"
+#include "support/SDPeerPrograms.h"
 #include "support/SDSharePattern.h"
 #include "support/TestHome.h"
 #include "support/TestProviderController.h"
@@ -47,29 +47,14 @@ std::string ExpectedMd5() {
     return Md5Hex(whole);
 }
 
-// One participant, with a library home of its own: each cache wipes its own folder.
 std::unique_ptr<PeerProgram> StartParticipant(const std::string& aName,
                                               const std::vector<std::string>& aArgs) {
-    const std::string home = std::string(getenv("BRVK_RT_HOME")) + "/" + aName;
-    std::filesystem::create_directories(home);
-    const std::string own = getenv("BRVK_RT_HOME");
-    setenv("BRVK_RT_HOME", home.c_str(), 1);
-    std::unique_ptr<PeerProgram> program(new PeerProgram("sd_peer", aArgs));
-    setenv("BRVK_RT_HOME", own.c_str(), 1);
-    return program;
+    return sdpeers::Start(aName, aArgs);
 }
 
 std::vector<std::string> Args(const std::string& aRole, const TestSDServer& aServer,
                               std::vector<std::string> aMore) {
-    std::vector<std::string> args = {aRole,
-                                     "--controller",
-                                     "tcp://" + std::string(aServer.ControllerAddress().c_str()),
-                                     "--group",
-                                     kGroup,
-                                     "--blocks",
-                                     std::to_string(kBlocks)};
-    args.insert(args.end(), aMore.begin(), aMore.end());
-    return args;
+    return sdpeers::Args(aRole, aServer, kGroup, kBlocks, aMore);
 }
 
 // The node id in a participant's "joined" line.

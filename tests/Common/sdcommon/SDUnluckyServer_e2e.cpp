@@ -16,6 +16,7 @@
 
 #include "support/Md5Hex.h"
 #include "support/PeerProgram.h"
+#include "support/SDPeerPrograms.h"
 #include "support/SDSharePattern.h"
 #include "support/TestHome.h"
 #include "support/TestProviderController.h"
@@ -40,28 +41,13 @@ std::string Field(const std::string& aLine, const std::string& aKey) {
     return std::string();
 }
 
-std::string Home(const std::string& aName) {
-    return std::string(getenv("BRVK_RT_HOME")) + "/" + aName;
-}
+using sdpeers::Home;
 
 // One participant, with a library home of its own, where its logs go too.
 std::unique_ptr<PeerProgram> StartParticipant(const std::string& aName, const std::string& aRole,
                                               const TestSDServer& aServer,
-                                              std::vector<std::string> aMore) {
-    std::vector<std::string> args = {aRole,
-                                     "--controller",
-                                     "tcp://" + std::string(aServer.ControllerAddress().c_str()),
-                                     "--group",
-                                     kGroup,
-                                     "--blocks",
-                                     std::to_string(kBlocks)};
-    args.insert(args.end(), aMore.begin(), aMore.end());
-    std::filesystem::create_directories(Home(aName));
-    const std::string own = getenv("BRVK_RT_HOME");
-    setenv("BRVK_RT_HOME", Home(aName).c_str(), 1);
-    std::unique_ptr<PeerProgram> program(new PeerProgram("sd_peer", args));
-    setenv("BRVK_RT_HOME", own.c_str(), 1);
-    return program;
+                                              const std::vector<std::string>& aMore) {
+    return sdpeers::Start(aName, sdpeers::Args(aRole, aServer, kGroup, kBlocks, aMore));
 }
 
 std::vector<std::string> ShareArgs(const std::string& aName) {
