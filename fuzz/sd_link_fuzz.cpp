@@ -87,6 +87,7 @@ public:
     }
     const CBrenSID& GetOldNodeID() const override { return m_oldID; }
     void OnDataPushResult(unsigned int, unsigned int, int) override {}
+    void OnFileInfoRefused(unsigned int) override {}
     // Holders the server names are not connected to here.
     void GetP2PUserByAddr(const SDDataAddressItem&, CSDCliUser*&) override {}
     void OnUserBehindWall(CSDCliUser*) override {}
