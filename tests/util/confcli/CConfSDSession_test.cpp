@@ -224,6 +224,8 @@ TEST_F(SDSessionTest, ShareFromAWorkerWhileTheGroupLinkDropsAndReturnsIsSafe) {
                     [&] { return group->CountOf("ShareBlock") + 32 >= size_t(accepted); });
         }
     });
+    // On a busy machine the worker may not have run yet: the drops start once it shares.
+    EXPECT_TRUE(threadtest::WaitUntil([&] { return accepted.load() > 0; }));
     for (int drop = 0; drop < 200; ++drop)
         h.Run([&] { h.conf->OnJoinSDGroup(group->id, RT_ERROR_NOT_AVAILABLE); });
     done = true;
