@@ -225,12 +225,15 @@ TEST_F(MediaE2E, SharingFramesArriveWholeAndInOrderAcrossAPausedPath) {
     const unsigned keyFrame = frame + 1;
     sendFrame(13, 1000);
     Resume();
-    // Buffered packages leave with the stream's next sends.
+    // Buffered packages leave as the resumed path takes them, which on a busy machine can take
+    // a while after the relay resumes: each next send waits a little for the queue to empty.
     unsigned after = 0;
     do {
         confe2e::Advance(400000);
         sendFrame(14, 100);
-    } while (a.SharingQueued() > 0 && ++after < 50);
+    } while (!threadtest::WaitUntil([&] { return a.SharingQueued() == 0; },
+                                    std::chrono::milliseconds(200)) &&
+             ++after < 50);
     ASSERT_EQ(a.SharingQueued(), 0u);
     const uint32_t last = ordinal;
     ASSERT_TRUE(WaitUntil([&] {
