@@ -73,6 +73,17 @@ protected:
         return datagrams;
     }
 
+    // Sends m0, m1 and m2 10 µs apart; m0 is lost, m1 and m2 arrive a little under half of
+    // aRoundTripUs later and their acknowledgements reach a after another half.
+    void LoseTheFirstOfThree(long long aRoundTripUs) {
+        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
+        pair.Advance(aRoundTripUs / 2 - 30);
+        Arrive(pair.b, {datagrams[1], datagrams[2]});
+        std::deque<std::string> acks = AcksOfB();
+        pair.Advance(aRoundTripUs / 2);
+        Arrive(pair.a, acks);
+    }
+
     // Runs a's send cycles every 10 µs, as the reactor's turns would, until it sends something
     // or 90 ms have passed since aSince; what it sent.
     std::deque<std::string> CycleUntilSent(long long aSince) {
@@ -98,13 +109,7 @@ TEST_F(FastResend, ADatagramTheAcknowledgementsShowMissingGoesAgainWithinAboutOn
         pair.sinkB.messages.clear();
 
         const long long sentAt = pair.Now();
-        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
-        // m0 is lost; m1 and m2 arrive and are acknowledged.
-        pair.Advance(kRoundTripUs / 2 - 30);
-        Arrive(pair.b, {datagrams[1], datagrams[2]});
-        std::deque<std::string> acks = AcksOfB();
-        pair.Advance(kRoundTripUs / 2);
-        Arrive(pair.a, acks);
+        LoseTheFirstOfThree(kRoundTripUs);
 
         const std::deque<std::string> resent = CycleUntilSent(sentAt);
         EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent)) << "only the lost one again";
@@ -132,12 +137,7 @@ TEST_F(FastResend, ALongRoundTripInOrderDoesNotHoldBackTheResendOfALaterLoss) {
         pair.sinkB.messages.clear();
 
         const long long sentAt = pair.Now();
-        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
-        pair.Advance(kRoundTripUs / 2 - 30);
-        Arrive(pair.b, {datagrams[1], datagrams[2]});
-        std::deque<std::string> acks = AcksOfB();
-        pair.Advance(kRoundTripUs / 2);
-        Arrive(pair.a, acks);
+        LoseTheFirstOfThree(kRoundTripUs);
 
         const std::deque<std::string> resent = CycleUntilSent(sentAt);
         EXPECT_EQ(std::vector<std::string>{"m0"}, Payloads(resent));
@@ -379,12 +379,7 @@ TEST_F(FastResend, WhenTheLatestTransmissionIsAnsweredTheOvertakenOneGoesAgainOn
         for (int i = 0; i < 12; ++i) RoundTrip(kRoundTripUs);
         pair.sinkB.messages.clear();
         sentAt = pair.Now();
-        std::vector<std::string> datagrams = SendApart({"m0", "m1", "m2"});
-        pair.Advance(kRoundTripUs / 2 - 30);
-        Arrive(pair.b, {datagrams[1], datagrams[2]});
-        std::deque<std::string> acks = AcksOfB();
-        pair.Advance(kRoundTripUs / 2);
-        Arrive(pair.a, acks);
+        LoseTheFirstOfThree(kRoundTripUs);
     });
     // The turn that handled the answers has run; m0's wait has not passed.
     OnNetwork([&] {
