@@ -90,6 +90,28 @@ void CRtThreadManager::CleanupOnlyOne() {
     RT_INFO_TRACE("CRtThreadManager::CleanupOnlyOne, end");
 }
 
+namespace {
+// Its only effect is the wait of the thread that sends it.
+class CRtEventNothing : public IRtEvent {
+public:
+    RtResult OnEventFire() override { return RT_OK; }
+};
+}  // namespace
+
+// Each singleton is withdrawn, then the network thread ends the call it is in before the
+// singleton goes: transports' deferred deletes and parsers reach singletons there, and a call
+// that took one just before it was withdrawn would use freed memory. The network thread never
+// blocks, so the wait is short.
+void CRtThreadManager::CleanupSingletons_i() {
+    CRtThread* network = m_pNetworkThread;
+    CRtCleanUpBase::CleanupAll([network] {
+        if (!network || network->IsStopped() || IsEqualCurrentThread(network->GetThreadId()))
+            return;
+        IRtEventQueue* queue = network->GetEventQueue();
+        if (queue) queue->SendEvent(new CRtEventNothing);
+    });
+}
+
 // Singletons go first, while every thread still runs; then the threads in registration order:
 // the main thread, the network thread, the user task threads. Every thread is stopped and
 // joined before any is destroyed, and the registry stays filled meanwhile: the last events of a
@@ -100,7 +122,7 @@ void CRtThreadManager::CleanupOnlyOne() {
 // their assertion on every exit); the loop below stops and joins the main thread too.
 void CRtThreadManager::RunExitSequence() {
     RT_INFO_TRACE_THIS("CRtThreadManager::~CRtThreadManager");
-    CRtCleanUpBase::CleanupAll();
+    CleanupSingletons_i();
 
     std::vector<CRtThread*> threads = CopyRegistry();
     for (CRtThread* pThread : threads) {

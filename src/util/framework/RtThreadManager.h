@@ -94,6 +94,7 @@ private:
     ~CRtThreadManager();
 
     void RunExitSequence();
+    void CleanupSingletons_i();
     std::vector<CRtThread*> CopyRegistry();
     CRtThread* FindThread_l(int aType) const RT_REQUIRES(m_RegistryMutex);
 

@@ -47,13 +47,21 @@ CRtCleanUpBase::CRtCleanUpBase() {
     RT_INFO_TRACE("CRtCleanUpBase::CRtCleanUpBase, Item: " << s_nRef << ", this: " << this);
 }
 
-void CRtCleanUpBase::CleanupAll() {
-    CRtMutexGuardT<CRtMutexThreadRecursive> guard(*CRtThreadManager::GetSingletonMutex());
-    while (s_pHeader) {
-        RT_INFO_TRACE("CRtCleanUpBase::CleanupAll, Item: " << s_nRef << ", this: " << s_pHeader);
-        --s_nRef;
-        CRtCleanUpBase* next = s_pHeader->m_pNext;
-        s_pHeader->CleanUp();
-        s_pHeader = next;
+void CRtCleanUpBase::CleanupAll(const std::function<void()>& aWhileWithdrawn) {
+    CRtMutexThreadRecursive& mutex = *CRtThreadManager::GetSingletonMutex();
+    for (;;) {
+        CRtCleanUpBase* entry = nullptr;
+        {
+            CRtMutexGuardT<CRtMutexThreadRecursive> guard(mutex);
+            if (!s_pHeader) return;
+            RT_INFO_TRACE("CRtCleanUpBase::CleanupAll, Item: " << s_nRef
+                                                               << ", this: " << s_pHeader);
+            --s_nRef;
+            entry = s_pHeader;
+            s_pHeader = entry->m_pNext;
+        }
+        entry->Withdraw();
+        if (aWhileWithdrawn) aWhileWithdrawn();
+        entry->CleanUp();
     }
 }

@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include <functional>
+
 #include "util/h/RtDefines.h"
 
 // Marks the thread an object is confined to. It checks nothing: owners confine such objects to
@@ -72,9 +74,15 @@ private:
 class CRtCleanUpBase {
 public:
     virtual ~CRtCleanUpBase() {}
+    // Stops handing the entry out; calls already holding it may still be running.
+    virtual void Withdraw() {}
     virtual void CleanUp() { delete this; }
 
-    static void CleanupAll();
+    // Destroys every entry, the newest first. aWhileWithdrawn runs between an entry's Withdraw
+    // and its CleanUp: the exit uses it to let running threads end the calls they are in.
+    // The list's mutex is not held meanwhile, so a thread waited for may still make an entry,
+    // which is destroyed in turn.
+    static void CleanupAll(const std::function<void()>& aWhileWithdrawn = nullptr);
 
 protected:
     CRtCleanUpBase();

@@ -50,7 +50,8 @@ private:
 };
 
 // A process-wide object made on first use and destroyed by the exit clean-up, newest first.
-// After its destruction Instance() returns null, so callers that may run late at exit check it.
+// Once withdrawn, before its destruction, Instance() returns null, so callers that may run late
+// at exit check it.
 template <class Type>
 class CRtSingletonT : public CRtCleanUpBase {
 public:
@@ -68,12 +69,14 @@ public:
         return holder ? &holder->m_Instance : nullptr;
     }
 
-protected:
-    CRtSingletonT() {}
-    ~CRtSingletonT() override {
+    void Withdraw() override {
         s_bDestroyed.store(true, std::memory_order_release);
         s_pInstance.store(nullptr, std::memory_order_release);
     }
+
+protected:
+    CRtSingletonT() {}
+    ~CRtSingletonT() override = default;
 
 private:
     Type m_Instance;

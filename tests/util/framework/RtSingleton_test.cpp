@@ -53,7 +53,15 @@ TEST(Singleton, CreatedOnceCleanedUpNewestFirstAndNeverHandedOutAfterwards) {
     EXPECT_TRUE(log.InfoHas("CRtCleanUpBase::CRtCleanUpBase, Item: 1, this: "));
     EXPECT_TRUE(log.InfoHas("CRtCleanUpBase::CRtCleanUpBase, Item: 2, this: "));
 
-    CRtCleanUpBase::CleanupAll();
+    // Each is withdrawn, no longer handed out, while it still exists: a call that took it
+    // earlier may end before it goes.
+    std::vector<std::string> whileWithdrawn;
+    CRtCleanUpBase::CleanupAll([&] {
+        whileWithdrawn.push_back(std::string(CRtSingletonT<First>::Instance() ? "First" : "-") +
+                                 (CRtSingletonT<Second>::Instance() ? " Second" : " -") +
+                                 " destroyed " + std::to_string(g_destroyed.size()));
+    });
+    EXPECT_EQ((std::vector<std::string>{"First - destroyed 0", "- - destroyed 1"}), whileWithdrawn);
     EXPECT_EQ((std::vector<std::string>{"Second", "First"}), g_destroyed);
     std::string info = log.Info();
     size_t two = info.find("CRtCleanUpBase::CleanupAll, Item: 2, this: ");

@@ -1,5 +1,6 @@
 // A process that returns from main with its threads busy: the exit handler must end every
-// thread and every object that waits in a queue or holds a reference, leaving nothing behind.
+// thread and every object that waits in a queue or holds a reference, leaving nothing behind,
+// and must not destroy a singleton under a call that is using it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,6 +48,38 @@ void DropLocal() {
 struct Registry {
     CRtAutoPtr<Shared> held{new Shared};
 };
+
+// Used by the network thread without a pause, as transports' parsers use the shared tables.
+class InUse {
+public:
+    ~InUse() { m_nAlive.store(0); }
+    void Use() {
+        CheckAlive();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        CheckAlive();
+        ++g_nUses;
+    }
+
+    static std::atomic<int> g_nUses;
+
+private:
+    static constexpr int kAlive = 0x5a5a;
+    void CheckAlive() const {
+        if (m_nAlive.load() == kAlive) return;
+        fprintf(stderr, "exit check failed: a singleton was destroyed while in use\n");
+        _exit(1);
+    }
+    std::atomic<int> m_nAlive{kAlive};
+};
+std::atomic<int> InUse::g_nUses(0);
+
+// Runs again and again until the exit withdraws the singleton.
+void UseOnTheSameThread(IRtEventQueue* aQueue) {
+    InUse* inUse = CRtSingletonT<InUse>::Instance();
+    if (!inUse) return;
+    inUse->Use();
+    aQueue->PostEvent(threadtest::MakeEvent([aQueue] { UseOnTheSameThread(aQueue); }));
+}
 
 void CheckExit() {
     bool ok = true;
@@ -106,6 +139,16 @@ TEST(CleanExit, BusyThreadsPendingCallsAndHeldReferencesAreAllEndedAtExit) {
         // Released by the very last events before the loops end.
         if (withTimers) pQueue->PostEvent(threadtest::MakeEvent(DropLocal));
     }
+}
+
+TEST(CleanExit, ASingletonTheNetworkThreadKeepsUsingIsDestroyedBetweenTwoOfItsCalls) {
+    CRtThreadManager* pManager = CRtThreadManager::Instance();
+    ASSERT_NE(nullptr, pManager);
+    IRtEventQueue* network = pManager->GetThreadEventQueue(CRtThreadManager::TT_NETWORK);
+    ASSERT_NE(nullptr, network);
+    ASSERT_EQ(RT_OK, network->PostEvent(
+                         threadtest::MakeEvent([network] { UseOnTheSameThread(network); })));
+    ASSERT_TRUE(threadtest::WaitUntil([] { return InUse::g_nUses > 0; }));
 }
 
 int main(int argc, char** argv) {
