@@ -314,7 +314,9 @@ void CFMBlock::FreeBlock_i() {
     if (!m_data) return;
     m_data->DestroyChained();
     m_data = nullptr;
+    // A block deleted late at exit may outlive the manager and its accounts.
     CFileManager* manager = CFileManager::Instance();
+    if (!manager) return;
     manager->OnBlockOutOfMemory(this);
     manager->MemoCount(-static_cast<int>(m_totalLen));
 }

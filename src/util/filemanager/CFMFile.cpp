@@ -370,7 +370,11 @@ void CFMFile::Destory(int aIsSync) {
     RT_INFO_TRACE_THIS("CFMFile::Destory, begin isSync="
                        << aIsSync << ", InfoFlag=" << m_fileInfo.flag
                        << ", FileFlag=" << m_stateFlags.load() << ", blocks=" << m_blocks.size());
-    if (m_fileInfo.flag & tagFileInfo::FFLAG_TEMPORARY) {
+    // Late at exit the manager may be gone, and the disk files with it: the next start's
+    // housekeeping finds what is left.
+    if (!CFileManager::Instance()) {
+        RT_WARNING_TRACE_THIS("CFMFile::Destory, the file manager has gone, disk files stay");
+    } else if (m_fileInfo.flag & tagFileInfo::FFLAG_TEMPORARY) {
         CFileManager::Instance()->Switch2ReadwrThread(
             Bind::bind(CRtBindAutoPtrWrapper<CFMFile>(this), &CFMFile::ClerDiskFile_m), aIsSync);
     } else if (m_stateFlags & FLAG_MODIFIED) {

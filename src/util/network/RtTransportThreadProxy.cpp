@@ -366,9 +366,11 @@ void CRtTransportThreadProxy::OnDisconnect(int aReason, IRtTransport* aTrpt) {
     RT_INFO_TRACE_THIS("CRtTransportThreadProxy::OnDisconnect, reason=" << aReason << " trpt="
                                                                         << (const void*)aTrpt);
     if (IsUserGone()) {
+        // Once the user has disconnected, its thread may have ended: it is not asked then.
+        const bool stopped = m_bStopped.load();
         RT_INFO_TRACE_THIS("CRtTransportThreadProxy::OnDisconnect, m_stoppedFlag="
-                           << (m_bStopped.load() ? 1 : 0) << " m_userThread->IsStopped()="
-                           << (m_pUserThread->IsStopped() ? 1 : 0));
+                           << (stopped ? 1 : 0)
+                           << " m_userThread->IsStopped()=" << (stopped ? "not asked" : "1"));
         return;
     }
     ReleaseTransport_n();

@@ -373,6 +373,10 @@ TEST_F(ThreadProxyTcpTest, SendsBeforeDisconnectReachThePeerAndNothingComesAfter
 // blocked episode.
 TEST_F(ThreadProxyTcpTest, StreamWithFlowControlArrivesWhole) {
     const size_t kChunk = 64 * 1024, kChunks = 128;
+    // A small, fixed receive buffer: the 8 MB cannot all fit in the sockets, which a reader
+    // that keeps up and buffers that grow could otherwise let happen.
+    int small = 64 * 1024;
+    ASSERT_EQ(0, setsockopt(pair.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
     std::atomic<int> blocked{0};
     std::atomic<size_t> next{0};
     std::function<void()> pump = [&] {
@@ -390,6 +394,8 @@ TEST_F(ThreadProxyTcpTest, StreamWithFlowControlArrivesWhole) {
     };
     user.Run([&] { sink.onSend = [&](IRtTransport*) { pump(); }; });
     user.Run(pump);
+    // Nothing is read until the user has been held back once.
+    ASSERT_TRUE(threadtest::WaitUntil([&] { return blocked > 0; }));
     std::string expected;
     for (size_t i = 0; i < kChunks; ++i) expected += Pattern(kChunk, static_cast<unsigned>(i));
     std::string got = pair.ReadPeer(expected.size());
@@ -488,6 +494,44 @@ TEST(ThreadProxyUserGone, ACallbackBeingPostedWhenTheUserDisconnectsAndEndsItsTh
     }
     EXPECT_EQ(0, sink.Receives());
     EXPECT_EQ(0, transport.Refs());
+}
+
+// The user disconnects and ends its thread before the network side hears of the loss, as a
+// user that lets go at its end does: the late callbacks must ask the ended thread nothing.
+TEST(ThreadProxyUserGone, CallbacksAfterTheUserDisconnectedAndEndedItsThreadAskNothingOfIt) {
+    ScriptedTransport transport;
+    RecordingSink sink;
+    CRtThread* user = nullptr;
+    ASSERT_EQ(RT_OK, CRtThreadManager::Instance()->CreateUserTaskThread(
+                         user, CRtThreadManager::TF_JOINABLE, 1));
+    CRtAutoPtr<CRtTransportThreadProxy> proxy;
+    OnNetwork([&] {
+        proxy =
+            new CRtTransportThreadProxy(&transport, NetworkThread(), user, RT_CONNECTION_TYPE_TCP);
+        transport.OpenWithSink(proxy.Get());
+    });
+    threadtest::RunOn(user->GetEventQueue(), [&] {
+        proxy->OpenWithSink(&sink);
+        proxy->Disconnect(0);
+    });
+    user->Stop(nullptr);
+    user->Join();
+    user->Destory(0);
+
+    LogCapture log;
+    OnNetwork([&] {
+        CRtMessageBlock block(4, "late", 0, 4);
+        proxy->OnReceive(block, &transport, nullptr);
+        proxy->OnSend(&transport, nullptr);
+        proxy->OnDisconnect(RT_ERROR_NETWORK_SOCKET_ERROR, &transport);
+    });
+    EXPECT_TRUE(
+        log.InfoHas("CRtTransportThreadProxy::OnDisconnect, m_stoppedFlag=1 "
+                    "m_userThread->IsStopped()=not asked"));
+    proxy = nullptr;
+    ASSERT_EQ(RT_OK, OnNetwork([] {}));
+    EXPECT_EQ(0, sink.Receives());
+    EXPECT_TRUE(sink.Reasons().empty());
 }
 
 }  // namespace
