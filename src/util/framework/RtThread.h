@@ -50,6 +50,9 @@ public:
     pthread_t GetThreadHandle() const { return m_Handle; }
     int GetThreadType() const { return m_Type; }
     bool IsStopped() const { return m_bStopped.load(std::memory_order_acquire) != 0; }
+    // False for an adopted thread whose loop has not moved and for an object that stands for
+    // another thread: nothing here runs their queues.
+    bool HasStartedItsThread() const { return m_bStarted.load(std::memory_order_acquire) != 0; }
 
     static void* ThreadProc(void* aThread);
 
@@ -73,7 +76,7 @@ private:
     CRtEventThread* m_pStartEvent;
     CRtEventThread* m_pEndEvent;
     int m_bRegistered;
-    int m_bStarted;  // this object started an operating-system thread
+    std::atomic<int> m_bStarted;  // this object started an operating-system thread
     int m_bJoined;
     std::atomic<int> m_EndHandshake;
 };

@@ -98,17 +98,20 @@ public:
 };
 }  // namespace
 
-// Each singleton is withdrawn, then the network thread ends the call it is in before the
-// singleton goes: transports' deferred deletes and parsers reach singletons there, and a call
-// that took one just before it was withdrawn would use freed memory. The network thread never
-// blocks, so the wait is short.
+// Each singleton is withdrawn, then every other running thread ends the call it is in before
+// the singleton goes: deferred deletes and parsers reach singletons on the network thread and
+// on the users' threads, and a call that took one just before it was withdrawn would use freed
+// memory. The exit joins these threads later anyway, so the waits add no new way to hang. The
+// registry is read afresh each time: a singleton's end may end a thread of its own.
 void CRtThreadManager::CleanupSingletons_i() {
-    CRtThread* network = m_pNetworkThread;
-    CRtCleanUpBase::CleanupAll([network] {
-        if (!network || network->IsStopped() || IsEqualCurrentThread(network->GetThreadId()))
-            return;
-        IRtEventQueue* queue = network->GetEventQueue();
-        if (queue) queue->SendEvent(new CRtEventNothing);
+    CRtCleanUpBase::CleanupAll([this] {
+        for (CRtThread* thread : CopyRegistry()) {
+            if (!thread->HasStartedItsThread() || thread->IsStopped() ||
+                IsEqualCurrentThread(thread->GetThreadId()))
+                continue;
+            IRtEventQueue* queue = thread->GetEventQueue();
+            if (queue) queue->SendEvent(new CRtEventNothing);
+        }
     });
 }
 

@@ -49,7 +49,8 @@ struct Registry {
     CRtAutoPtr<Shared> held{new Shared};
 };
 
-// Used by the network thread without a pause, as transports' parsers use the shared tables.
+// Used without a pause, as transports' parsers use the shared tables on the network thread and
+// channels' deferred deletes on their users' threads.
 class InUse {
 public:
     ~InUse() { m_nAlive.store(0); }
@@ -57,10 +58,7 @@ public:
         CheckAlive();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         CheckAlive();
-        ++g_nUses;
     }
-
-    static std::atomic<int> g_nUses;
 
 private:
     static constexpr int kAlive = 0x5a5a;
@@ -71,14 +69,15 @@ private:
     }
     std::atomic<int> m_nAlive{kAlive};
 };
-std::atomic<int> InUse::g_nUses(0);
 
 // Runs again and again until the exit withdraws the singleton.
-void UseOnTheSameThread(IRtEventQueue* aQueue) {
+void UseOnTheSameThread(IRtEventQueue* aQueue, std::atomic<int>* aUses) {
     InUse* inUse = CRtSingletonT<InUse>::Instance();
     if (!inUse) return;
     inUse->Use();
-    aQueue->PostEvent(threadtest::MakeEvent([aQueue] { UseOnTheSameThread(aQueue); }));
+    ++*aUses;
+    aQueue->PostEvent(
+        threadtest::MakeEvent([aQueue, aUses] { UseOnTheSameThread(aQueue, aUses); }));
 }
 
 void CheckExit() {
@@ -141,14 +140,22 @@ TEST(CleanExit, BusyThreadsPendingCallsAndHeldReferencesAreAllEndedAtExit) {
     }
 }
 
-TEST(CleanExit, ASingletonTheNetworkThreadKeepsUsingIsDestroyedBetweenTwoOfItsCalls) {
+TEST(CleanExit, ASingletonThreadsKeepUsingIsDestroyedBetweenTwoOfTheirCalls) {
     CRtThreadManager* pManager = CRtThreadManager::Instance();
     ASSERT_NE(nullptr, pManager);
-    IRtEventQueue* network = pManager->GetThreadEventQueue(CRtThreadManager::TT_NETWORK);
-    ASSERT_NE(nullptr, network);
-    ASSERT_EQ(RT_OK, network->PostEvent(
-                         threadtest::MakeEvent([network] { UseOnTheSameThread(network); })));
-    ASSERT_TRUE(threadtest::WaitUntil([] { return InUse::g_nUses > 0; }));
+    CRtThread* user = nullptr;
+    ASSERT_EQ(RT_OK, pManager->CreateUserTaskThread(user, CRtThreadManager::TF_JOINABLE, 1));
+    static std::atomic<int> s_nUses[2];
+    IRtEventQueue* queues[2] = {pManager->GetThreadEventQueue(CRtThreadManager::TT_NETWORK),
+                                user->GetEventQueue()};
+    for (int i = 0; i < 2; ++i) {
+        IRtEventQueue* queue = queues[i];
+        ASSERT_NE(nullptr, queue);
+        std::atomic<int>* uses = &s_nUses[i];
+        ASSERT_EQ(RT_OK, queue->PostEvent(threadtest::MakeEvent(
+                             [queue, uses] { UseOnTheSameThread(queue, uses); })));
+    }
+    ASSERT_TRUE(threadtest::WaitUntil([] { return s_nUses[0] > 0 && s_nUses[1] > 0; }));
 }
 
 int main(int argc, char** argv) {
