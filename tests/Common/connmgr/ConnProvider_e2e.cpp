@@ -143,9 +143,9 @@ TEST_F(ProviderPair, APeerListenerTakesTheOwnConnectionsLocalAddress) {
     // The kernel may give a connection a local port that another process's connection to
     // another peer also has; a socket that did not ask for reuse there keeps any listener
     // off, and the provider would fall back to other ports. Such a connection is left for
-    // the next.
+    // the next; on a machine busy with connections several in a row may be.
     TransportAddress local;
-    for (size_t attempt = 1; attempt <= 5 && !local.m_wPort; ++attempt) {
+    for (size_t attempt = 1; attempt <= 20 && !local.m_wPort; ++attempt) {
         OnNetwork(
             [&] { connector->Connect(&connected, 1, &server, EVENT_TYPE_COMMAND, &limit, 0); });
         ASSERT_TRUE(WaitCount(connected, attempt));
