@@ -74,6 +74,7 @@ CAudio::CAudio(IBVKVoiceEngine* aEngine)
 }
 
 CAudio::~CAudio() {
+    m_pAlive->store(false);
     IBrnAudioPkt::DestoryInstance(m_pPacketiser);
     m_pPacketiser = nullptr;
     m_openPending = false;
@@ -446,7 +447,7 @@ void CAudio::OnReceiveData(const CBrenSID& aSrcID, const CBrenSID& aDstID, DATA_
         }
         IRtEventQueue* queue = m_pMainThread ? m_pMainThread->GetEventQueue() : nullptr;
         if (!queue) return;
-        queue->PostEvent(new COnReceiveAudioDataEvent(this, aData, aLength),
+        queue->PostEvent(new COnReceiveAudioDataEvent(this, m_pAlive, aData, aLength),
                          IRtEventQueue::EPRIORITY_NORMAL);
         return;
     }

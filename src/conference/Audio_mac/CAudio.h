@@ -1,7 +1,9 @@
 #ifndef CAUDIO_H
 #define CAUDIO_H
 
+#include <atomic>
 #include <map>
+#include <memory>
 
 #include "Common/BrenSessionCommon/CBrenChannel.h"
 #include "Common/BrenSessionCommon/CBrenResource.h"
@@ -155,6 +157,9 @@ private:
     IBrnAudioPkt* m_pPacketiser;  // owned
     CBrenSID m_commandChannelId;
     CRtThread* m_pMainThread;
+    // Shared with the packets queued for the main thread, which may outlive the component
+    // (it goes on that thread).
+    std::shared_ptr<std::atomic<bool>> m_pAlive = std::make_shared<std::atomic<bool>>(true);
     unsigned int m_microStatus;
     int m_confCodec;
     CBrenChannel m_sendChannel;

@@ -1,6 +1,8 @@
 #ifndef CON_RECEIVE_AUDIO_DATA_EVENT_H
 #define CON_RECEIVE_AUDIO_DATA_EVENT_H
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "util/h/RtThreadInterface.h"
@@ -11,11 +13,14 @@ class CAudio;
 // component plays it; made on the thread that received it, run and destroyed on the main one.
 class COnReceiveAudioDataEvent : public IRtEvent {
 public:
-    COnReceiveAudioDataEvent(CAudio* aAudio, const unsigned char* aData, unsigned int aLength);
+    COnReceiveAudioDataEvent(CAudio* aAudio, std::shared_ptr<const std::atomic<bool>> aAlive,
+                             const unsigned char* aData, unsigned int aLength);
     RtResult OnEventFire() override;
 
 private:
-    CAudio* m_pAudio;  // not owned; outlives the main thread's queue
+    CAudio* m_pAudio;  // not owned
+    // Cleared when the component goes on the main thread, with packets still queued there.
+    std::shared_ptr<const std::atomic<bool>> m_pAlive;
     std::vector<unsigned char> m_bytes;
 };
 

@@ -454,6 +454,38 @@ TEST_F(AudioTest, AudioArrivingOffTheMainThreadIsPlayedThere) {
         CRtThreadManager::Instance()->GetThread(CRtThreadManager::TT_MAIN)->GetThreadId()));
 }
 
+// Components of several participants share the main thread: one may go there while packets
+// for it still wait in the queue behind its end, and those must not reach it.
+TEST(AudioComponentEnd, PacketsQueuedBehindTheComponentsEndOnTheMainThreadAreDropped) {
+    threadtest::TaskThread main;  // the component's main thread is the one that makes it
+    FakeEngine* engine = new FakeEngine;
+    StatusSession session;
+    CAudio* audio = nullptr;
+    main.Run([&] {
+        audio = new CAudio(engine);
+        CBrenRosterInfo own;
+        own.SetUserId(CBrenSID(kOwnNode));
+        audio->SetUserInfo(own);
+        ASSERT_EQ(0, audio->Attach(&session));
+        audio->OnEnrollConfirm(0, kOwnUser, CBrenSID(1), CBrenSID(2));
+    });
+
+    IRtEventQueue* queue = main.Get()->GetEventQueue();
+    auto release = std::make_shared<threadtest::Latch>();
+    ASSERT_EQ(RT_OK, queue->PostEvent(threadtest::MakeEvent([release] { release->Wait(); })));
+    ASSERT_EQ(RT_OK, queue->PostEvent(threadtest::MakeEvent([audio] {
+        audio->Detach(0);
+        delete audio;
+    })));
+    std::vector<unsigned char> packet = Forwarded(kOtherNode, 1, 20, 20);
+    audio->OnReceiveData(CBrenSID(kOtherNode), voip_Speaker_Channel_id, DP_HIGH, 3,
+                         static_cast<unsigned>(packet.size()), packet.data());
+    release->Open();
+    // The packet's event has run by now; AddressSanitizer reports it if it reached the
+    // component.
+    ASSERT_EQ(RT_OK, main.Run([] {}));
+}
+
 // Stored under the node id, and removed under it whatever the identifier's index byte.
 TEST_F(AudioTest, TheRosterIsKeyedByNodeOnAddAndRemove) {
     Enrol();
