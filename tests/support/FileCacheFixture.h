@@ -49,6 +49,18 @@ protected:
 
     static CFileManager* Manager() { return CFileManager::Instance(); }
 
+    // A file in the table; the fixture's reference goes with the test.
+    CRtAutoPtr<CFMFile> Make(const tagFileInfo& aInfo) {
+        CRtAutoPtr<CFMFile> file;
+        OnCaller([&] {
+            IFMFile* made = nullptr;
+            ASSERT_EQ(0, Manager()->CreateFile(made, aInfo));
+            file = static_cast<CFMFile*>(made);
+            made->ReleaseReference();
+        });
+        return file;
+    }
+
     void OnCaller(std::function<void()> aFn) { ASSERT_EQ(0, m_caller.Run(std::move(aFn))); }
 
     // Everything queued on the disk thread so far has run, and what it posted back too.

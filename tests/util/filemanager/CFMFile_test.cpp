@@ -33,18 +33,6 @@ size_t Count(const std::string& aText, const std::string& aWord) {
 
 class CFMFileTest : public FileCacheFixture {
 protected:
-    // A file in the table; the fixture's reference goes with the test.
-    CRtAutoPtr<CFMFile> Make(const tagFileInfo& aInfo) {
-        CRtAutoPtr<CFMFile> file;
-        OnCaller([&] {
-            IFMFile* made = nullptr;
-            ASSERT_EQ(0, Manager()->CreateFile(made, aInfo));
-            file = static_cast<CFMFile*>(made);
-            made->ReleaseReference();
-        });
-        return file;
-    }
-
     void FillBlock(CFMFile* aFile, unsigned aId, const std::string& aBytes) {
         OnCaller([&] {
             IFMBlock* block = nullptr;

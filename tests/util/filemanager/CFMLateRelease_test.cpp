@@ -16,12 +16,8 @@ protected:
     void TearDown() override {}
 
     CRtAutoPtr<CFMFile> MakeFilled(const tagFileInfo& aInfo) {
-        CRtAutoPtr<CFMFile> file;
+        CRtAutoPtr<CFMFile> file = Make(aInfo);
         OnCaller([&] {
-            IFMFile* made = nullptr;
-            ASSERT_EQ(0, Manager()->CreateFile(made, aInfo));
-            file = static_cast<CFMFile*>(made);
-            made->ReleaseReference();
             IFMBlock* block = nullptr;
             ASSERT_EQ(0, file->GetBlock(block, 1, 1));
             CRtMessageBlock* data = Bytes(std::string(100, 'b'));
