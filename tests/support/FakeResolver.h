@@ -30,10 +30,14 @@ public:
         Instance() = this;
         CRtDnsManager::SetResolverForTest(&FakeResolver::Resolve);
     }
+    // A lookup the test no longer waits for may still be inside this object on the DNS thread:
+    // the fake goes only once it has left.
     ~FakeResolver() {
         Open();
         CRtDnsManager::SetResolverForTest(nullptr);
+        std::unique_lock<std::mutex> lock(InstanceMutex());
         Instance() = nullptr;
+        InstanceLeft().wait(lock, [this] { return m_nInLookup == 0; });
     }
 
     void Add(const std::string& aName, Answer aAnswer) {
@@ -70,10 +74,33 @@ private:
         static FakeResolver* s_pInstance = nullptr;
         return s_pInstance;
     }
+    static std::mutex& InstanceMutex() {
+        static std::mutex s_mutex;
+        return s_mutex;
+    }
+    static std::condition_variable& InstanceLeft() {
+        static std::condition_variable s_left;
+        return s_left;
+    }
 
     static int Resolve(const char* aName, int, hostent* aResult, char* aBuffer, size_t aLength,
                        hostent** aOut, int* aHErrno) {
-        return Instance()->Lookup(aName, aResult, aBuffer, aLength, aOut, aHErrno);
+        FakeResolver* self = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(InstanceMutex());
+            self = Instance();
+            if (self) ++self->m_nInLookup;
+        }
+        if (!self) {
+            *aOut = nullptr;
+            *aHErrno = HOST_NOT_FOUND;
+            return ENOENT;
+        }
+        int rv = self->Lookup(aName, aResult, aBuffer, aLength, aOut, aHErrno);
+        std::lock_guard<std::mutex> lock(InstanceMutex());
+        --self->m_nInLookup;
+        InstanceLeft().notify_all();
+        return rv;
     }
 
     int Lookup(const char* aName, hostent* aResult, char* aBuffer, size_t aLength, hostent** aOut,
@@ -141,6 +168,7 @@ private:
     int m_nToHold = 0;
     int m_nHeld = 0;
     bool m_bOpen = true;
+    int m_nInLookup = 0;  // guarded by InstanceMutex()
     pthread_t m_LastThread = pthread_t();
 };
 
