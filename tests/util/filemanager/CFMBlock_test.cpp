@@ -45,11 +45,8 @@ class CFMBlockTest : public FileCacheFixture {
 protected:
     void SetUp() override {
         FileCacheFixture::SetUp();
+        m_file = Make(FileInfo(tagFileInfo::FFLAG_TEMPORARY));
         OnCaller([this] {
-            IFMFile* file = nullptr;
-            ASSERT_EQ(0, Manager()->CreateFile(file, FileInfo(tagFileInfo::FFLAG_TEMPORARY)));
-            m_file = static_cast<CFMFile*>(file);
-            file->ReleaseReference();
             IFMBlock* block = nullptr;
             ASSERT_EQ(0, m_file->GetBlock(block, 1, 1));
             m_block = static_cast<CFMBlock*>(block);

@@ -20,13 +20,8 @@ class CacheMemoryCeilingTest : public FileCacheFixture {
 protected:
     void SetUp() override {
         FileCacheFixture::SetUp();
-        OnCaller([this] {
-            IFMFile* file = nullptr;
-            ASSERT_EQ(0, Manager()->CreateFile(file, FileInfo(tagFileInfo::FFLAG_TEMPORARY)));
-            m_file = static_cast<CFMFile*>(file);
-            file->ReleaseReference();
-            m_base = Manager()->GetMemoCount();
-        });
+        m_file = Make(FileInfo(tagFileInfo::FFLAG_TEMPORARY));
+        OnCaller([this] { m_base = Manager()->GetMemoCount(); });
     }
     void TearDown() override {
         OnCaller([this] {

@@ -28,11 +28,8 @@ class FMBlockOwnersTest : public FileCacheFixture {
 protected:
     void SetUp() override {
         FileCacheFixture::SetUp();
+        m_file = Make(FileInfo(tagFileInfo::FFLAG_TEMPORARY));
         OnCaller([this] {
-            IFMFile* file = nullptr;
-            ASSERT_EQ(0, Manager()->CreateFile(file, FileInfo(tagFileInfo::FFLAG_TEMPORARY)));
-            m_file = static_cast<CFMFile*>(file);
-            file->ReleaseReference();
             m_client = new CFMClientBlock(m_file.Get(), 1);
             m_server = new CFMServerBlock(m_file.Get(), 2);
         });
