@@ -31,6 +31,7 @@
 #include "support/TestHome.h"
 #include "support/TestProviderController.h"
 #include "support/TestSDServer.h"
+#include "support/TextWords.h"
 
 namespace {
 
@@ -45,18 +46,6 @@ const char kDefaultIv[] = "31415926535897932384626433832795";
 const unsigned int kFreeNode = TestSDServer::SERVER_NUMBER << 24 | 0xABCu << 8;
 // An offer of three whole 64 KiB blocks and a part.
 const size_t kFileSize = 3 * 65536 + 1000;
-
-std::string Word(const std::string& aLine, int aIndex) {
-    std::istringstream words(aLine);
-    std::string word;
-    for (int i = 0; i <= aIndex; ++i) words >> word;
-    return word;
-}
-
-std::string Contents(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string Md5(const std::string& aText) {
     unsigned char digest[EVP_MAX_MD_SIZE];

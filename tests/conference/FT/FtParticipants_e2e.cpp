@@ -23,6 +23,7 @@
 #include "support/TestHome.h"
 #include "support/TestProviderController.h"
 #include "support/TestSDServer.h"
+#include "support/TextWords.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ const Millis kLargeDownloadBound(40000);
 // The withdrawn and the resumed files: large enough to be caught in the middle.
 const size_t kMedium = 4u << 20;
 
-std::string Word(const std::string& aLine, int aIndex) {
-    std::istringstream words(aLine);
-    std::string word;
-    for (int i = 0; i <= aIndex; ++i) words >> word;
-    return word;
-}
-
 // Everything after the first `aWords` words.
 std::string Rest(const std::string& aLine, int aWords) {
     std::istringstream words(aLine);
@@ -75,11 +69,6 @@ void MakeFile(const fs::path& aPath, size_t aSize, unsigned aSeed) {
         for (size_t k = 0; k < 4 && i + k < aSize; ++k) bytes[i + k] = char(value >> (8 * k));
     }
     std::ofstream(aPath, std::ios::binary).write(bytes.data(), std::streamsize(aSize));
-}
-
-std::string Contents(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The names in a folder, sorted.

@@ -17,15 +17,9 @@
 #include "support/TestHome.h"
 #include "support/TestProviderController.h"
 #include "support/TestSDServer.h"
+#include "support/TextWords.h"
 
 namespace {
-
-std::string Word(const std::string& aLine, int aIndex) {
-    std::istringstream words(aLine);
-    std::string word;
-    for (int i = 0; i <= aIndex; ++i) words >> word;
-    return word;
-}
 
 struct Peer {
     Peer(const TestConfServer& aServer, unsigned aUser, const std::string& aRole)

@@ -40,6 +40,7 @@
 #include "support/FakeSDService.h"
 #include "support/TestConfServer.h"
 #include "support/TestHome.h"
+#include "support/TextWords.h"
 #include "support/ThreadTestUtil.h"
 
 namespace {
@@ -304,13 +305,6 @@ private:
     std::vector<std::string> m_lines;
     std::string m_partial;
 };
-
-std::string Word(const std::string& aLine, int aIndex) {
-    std::istringstream words(aLine);
-    std::string word;
-    for (int i = 0; i <= aIndex; ++i) words >> word;
-    return word;
-}
 
 TEST(DsParticipants, APresentersWhiteboardReachesTheOthersInTheirOwnProcesses) {
     TestConfServer server;

@@ -21,22 +21,11 @@
 #include "support/TestHome.h"
 #include "support/TestProviderController.h"
 #include "support/TestSDServer.h"
+#include "support/TextWords.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Word(const std::string& aLine, int aIndex) {
-    std::istringstream words(aLine);
-    std::string word;
-    for (int i = 0; i <= aIndex; ++i) words >> word;
-    return word;
-}
-
-std::string Contents(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The picture's pixels as packed RGB, decoded by ffmpeg; empty when it does not decode.
 std::string Pixels(const fs::path& aPicture) {
