@@ -275,10 +275,15 @@ TEST_F(HostilePeersTest, SilentCrowdsAreCappedAndLeaveAfterTenSeconds) {
         clock.Advance(CRtTimeValue(11L, 0));
         OnNetwork([&] { m_loop.service.TimeOutTmpUsers(); });
         OnNetwork([&] { EXPECT_TRUE(m_loop.service.tmpUsers.empty()); });
+        for (auto& peer : crowd)
+            EXPECT_TRUE(threadtest::WaitUntil([&] { return peer->Disconnected(); }));
+        // The crowd's links are deleted on a later timer turn. One deferred on the fake clock
+        // and still waiting when the real clock, 12 s behind, comes back would outlive the
+        // process, so they go first: two more turns of the network loop run them.
+        crowd.clear();
+        OnNetwork([] {});
+        OnNetwork([] {});
     }
-    for (auto& peer : crowd)
-        EXPECT_TRUE(threadtest::WaitUntil([&] { return peer->Disconnected(); }));
-    crowd.clear();
     ExpectGroupIntact();
     EXPECT_LT(RssKiB() - before, 64 * 1024);
 }
