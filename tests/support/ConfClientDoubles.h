@@ -314,7 +314,7 @@ public:
 };
 
 // A session component of one type; writes its calls into a trace shared by all components.
-class RecordingComponent : public IComponentBaseEx {
+class RecordingComponent final : public IComponentBaseEx {
 public:
     RecordingComponent(int aType, Lines& aTrace) : m_type(aType), m_trace(aTrace) {}
 

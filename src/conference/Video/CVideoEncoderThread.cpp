@@ -23,7 +23,7 @@ RtResult CVideoEncoderThread::NewThread() {
     {
         Guard guard(m_queueMutex);
         delete m_pQueue;
-        m_pQueue = new (std::nothrow) CVideoDataQueue(0);
+        m_pQueue = new (std::nothrow) CVideoDataQueue(m_id);
         if (!m_pQueue) return RT_ERROR_OUT_OF_MEMORY;
     }
     m_stop = false;

@@ -12,8 +12,6 @@ namespace {
 const char* const CONF_MODULE_SD_SESSION = "../../../src/util/confcli/sdsession";
 // Shared blocks always wait for the link at this priority.
 const SDDataPriority kSharePriority = SD_PRIORITY_NORMAL;
-// The file cache refuses blocks from this length on.
-const unsigned int kMaxBlockDataLength = 33554432;
 
 }  // namespace
 

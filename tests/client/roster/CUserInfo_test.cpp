@@ -111,7 +111,7 @@ private slots:
 };
 
 void CUserInfoTest::ReportsFromALibraryThreadReachTheGuiThreadAsTheRosterSays() {
-    const unsigned long kHighId = 0x80000001UL;
+    static constexpr unsigned long kHighId = 0x80000001UL;
     const std::vector<RosterCase> cases = {
         {"a role word with bit 18 is never listed, modified or removed",
          [](CUserInfo& m) {
@@ -224,9 +224,9 @@ void CUserInfoTest::ReportsFromALibraryThreadReachTheGuiThreadAsTheRosterSays() 
          {"add(1,ab,0)", "add(2,xy,0)", "add(3,,0)", "add(4,,0)"},
          nullptr},
         {"a 64 KiB name without a terminator and an id of 2^31 or more are kept whole",
-         [kHighId](CUserInfo& m) { Arrive(m, kHighId, QString(32768, QChar('n')), 2); },
+         [](CUserInfo& m) { Arrive(m, kHighId, QString(32768, QChar('n')), 2); },
          {QString("add(%1,%2,2)").arg(kHighId).arg(QString(32768, QChar('n')))},
-         [kHighId](CUserInfo& m) { QCOMPARE(m.GetUserName(kHighId).size(), 32768); }},
+         [](CUserInfo& m) { QCOMPARE(m.GetUserName(kHighId).size(), 32768); }},
     };
 
     for (const RosterCase& c : cases) {

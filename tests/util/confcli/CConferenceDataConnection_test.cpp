@@ -12,7 +12,6 @@ using conftest::FakeConfConnection;
 using H = ConferenceHarness;
 const CSessionKey kAudio(RT_SESS_TYPE_VOIP_PC, 1);
 const CSessionKey kDocs(RT_SESS_TYPE_PD, 2);
-const CBrenSID kUser(CBrenSID::IType(2), 5, 10, 1, 0);
 
 // Sessions that need the data connection (audio) or the shared-data group (documents).
 class NeedsTransport : public CConfSession {

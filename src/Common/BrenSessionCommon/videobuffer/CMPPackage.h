@@ -35,7 +35,8 @@ public:
 private:
     static std::atomic<uint16_t> m_getSequence;
 
-    uint32_t m_sequenceID;
+    // The player's own frame number, kept as read; packages go by the shared counter instead.
+    [[maybe_unused]] uint32_t m_sequenceID;
     uint32_t m_index;
     int32_t m_mark;
 };
