@@ -11,7 +11,9 @@
 inline std::string Word(const std::string& aLine, int aIndex) {
     std::istringstream words(aLine);
     std::string word;
-    for (int i = 0; i <= aIndex; ++i) words >> word;
+    // A failed read keeps the word before it, so the end must be asked for.
+    for (int i = 0; i <= aIndex; ++i)
+        if (!(words >> word)) return std::string();
     return word;
 }
 
