@@ -5,12 +5,14 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
+#include <QTreeView>
 
 #include "client/ds/CDocData.h"
 #include "client/ds/CMyDocViewLabel.h"
@@ -28,6 +30,7 @@ constexpr int kToolbarHeight = 52;
 constexpr int kToolbarTimeoutMs = 5000;
 constexpr float kEmfUnitsPerPixel = 15.0f;
 constexpr int kWhitePageDivisor = 5;
+constexpr int kSaveDialogWidth = 780;
 
 // Frees what the sink handed over, whatever path the handler takes.
 struct PageInfoOwner {
@@ -486,11 +489,20 @@ void Frm_Ds::slot_OnDocSave() {
     if (!doc || m_view->pixmap(Qt::ReturnByValue).isNull()) return;
     const QString proposed =
         QStringLiteral("./") + PageFileName::Propose(doc->GetName(), doc->GetCurrentPageID());
-    const QString fileName =
-        m_askSaveFileName ? m_askSaveFileName()
-                          : QFileDialog::getSaveFileName(this, QStringLiteral("保存页面"), proposed,
-                                                         QStringLiteral("图片 (*.jpg)"));
+    const QString fileName = m_askSaveFileName ? m_askSaveFileName() : AskSaveFileName(proposed);
     if (!fileName.isEmpty()) m_view->SaveFile(fileName);
+}
+
+QString Frm_Ds::AskSaveFileName(const QString& proposed) {
+    QFileDialog dialog(this, QStringLiteral("保存页面"), proposed, QStringLiteral("图片 (*.jpg)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // At Qt's own size and column widths the listing's last column, the dates, is cut: the dialog
+    // is made wider and that column takes the room the others leave.
+    dialog.resize(std::max(dialog.sizeHint().width(), kSaveDialogWidth),
+                  dialog.sizeHint().height());
+    if (auto* files = dialog.findChild<QTreeView*>()) files->header()->setStretchLastSection(true);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void Frm_Ds::ShowToolbar() {

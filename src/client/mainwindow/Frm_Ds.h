@@ -109,6 +109,8 @@ private:
     // The new scale of a document's page, shown on the toolbar with the document's mode.
     void UpdateScale(CDocData* doc, CPageData* page);
     void ScaleCurrentPage(float fScale);
+    // The page file the user names in a save dialog; empty when cancelled.
+    QString AskSaveFileName(const QString& proposed);
     void ShowToolbar();
     void HideToolbar();
 
