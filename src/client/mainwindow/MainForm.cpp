@@ -835,6 +835,18 @@ void MainForm::leaveEvent(QEvent* event) {
 
 void MainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Until someone places it, the window opens centred on the screen the user was looking at:
+    // the one of the window active as it comes (the login dialog), else the primary one.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+        QWidget* from = QApplication::activeWindow();
+        QScreen* screen = from && from != this ? from->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QSize frame = frameGeometry().size();
+            move(area.x() + qMax(0, (area.width() - frame.width()) / 2),
+                 area.y() + qMax(0, (area.height() - frame.height()) / 2));
+        }
+    }
     if (m_toolBar) m_toolBar->move(0, height() - kToolbarHeight);
 }
 

@@ -137,6 +137,27 @@ private slots:
         QVERIFY(SaveScreenPicture("new_menu_after_escape", {&window}));
     }
 
+    void TheWindowOpensCentredOnItsScreen() {
+        MainFormFixture fixture;
+        fixture.Join();
+        MainForm& window = *fixture.form;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(SaveScreenPicture("window_opened", {&window}));
+        const QRect area = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(area.contains(frame) && qAbs(frame.center().x() - area.center().x()) <= 1 &&
+                     qAbs(frame.center().y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("the window at %1,%2 %3x%4 on a screen of %5,%6 %7x%8")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
+
     void TheCloseBoxAsksOverItsWindow() {
         MainFormFixture fixture;
         fixture.Join();
