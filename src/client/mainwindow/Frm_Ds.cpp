@@ -91,7 +91,9 @@ Frm_Ds::Frm_Ds(QWidget* parent) : QWidget(parent), m_ui(new Ui_Frm_Ds) {
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_view);
     m_scroll->setMouseTracking(true);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Shown only when the page is taller than the view: a fitted page has nothing to scroll, and
+    // a bar kept open would take the width the fit counted on.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_toolbar = new CToolbar_Ds(this);
     m_toolbar->installEventFilter(this);

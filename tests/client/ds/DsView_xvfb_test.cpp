@@ -2,6 +2,7 @@
 // whiteboard and picture pages with their annotations arrive as library commands on the
 // library's thread; the window shows them, follows a page switch and saves the page.
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -110,6 +111,9 @@ private slots:
         const QColor marked = page.pixelColor(Shown(label, 400, 1000));  // yellow at alpha 150
         QVERIFY(marked.red() > 240 && marked.green() > 240 && marked.blue() < 150);
         QVERIFY(SaveScreenshot(&window, "ds_view_picture"));
+        // Fitted into the view, the page leaves nothing to scroll and no bar takes its room.
+        QVERIFY(!view->ScrollArea()->verticalScrollBar()->isVisible());
+        QVERIFY(!view->ScrollArea()->horizontalScrollBar()->isVisible());
 
         // Saving writes the picture's own 800 x 600 pixels with the marks at their places.
         QTemporaryDir folder;
