@@ -867,16 +867,7 @@ QRect MainForm::availableArea() const {
 }
 
 void MainForm::setLittleCaption() {
-    if (!m_littleVideo) return;
-    const QString count = QString::number(m_userNum);
-    const QString caption =
-        m_userName.size() < 4
-            ? m_userName + QStringLiteral("等") + count + QStringLiteral("人")
-            : m_userName.left(3) + QStringLiteral("...等") + count + QStringLiteral("人");
-    QFont font("Heiti SC");
-    font.setPointSize(12);
-    m_littleVideo->toolbarRow->toolBar->setTitle(caption, font);
-    m_littleVideo->toolbarRow->toolBar->update();
+    if (m_littleVideo) m_littleVideo->setCaption(m_userName, m_userNum);
 }
 
 void MainForm::dockLittleVideo() {

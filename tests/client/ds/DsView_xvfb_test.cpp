@@ -12,9 +12,12 @@
 #include "client/ds/CToolbar_Ds.h"
 #include "client/fakesdk/FakeDs.h"
 #include "client/mainwindow/Frm_Ds.h"
+#include "client/mainwindow/VBoxLayoutWidget.h"
+#include "client/mainwindow/toobbarandlittevideowidget.h"
 #include "client/support/LibraryDocuments.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/Screenshot.h"
+#include "client/toolbar/ToolBarWidget.h"
 
 using namespace bvkconf;
 using namespace LibraryDocuments;
@@ -73,8 +76,9 @@ private slots:
         MainFormFixture fixture({{"confId", "12345678"}, {"SwitchDocView", "2"}});
         FakeDs ds;
         FakeSdk::SetDs(&ds);
-        fixture.Join();
+        fixture.Join(QStringLiteral("alice"));
         MainForm& window = *fixture.form;
+        window.getUserNum(4);
         window.resize(1100, 800);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Frm_Ds* view = window.documentView();
@@ -111,6 +115,8 @@ private slots:
         const QColor marked = page.pixelColor(Shown(label, 400, 1000));  // yellow at alpha 150
         QVERIFY(marked.red() > 240 && marked.green() > 240 && marked.blue() < 150);
         QVERIFY(SaveScreenshot(&window, "ds_view_picture"));
+        // The docked little window's title is whole: it fits beside the buttons.
+        QCOMPARE(window.littleVideo()->toolbarRow->toolBar->title(), QStringLiteral("alice等4人"));
         // Fitted into the view, the page leaves nothing to scroll and no bar takes its room.
         QVERIFY(!view->ScrollArea()->verticalScrollBar()->isVisible());
         QVERIFY(!view->ScrollArea()->horizontalScrollBar()->isVisible());
