@@ -186,6 +186,29 @@ void Frm_Ds::AdjustToolBar(int width) {
     m_holder->resize(width, kToolbarHeight);
 }
 
+void Frm_Ds::KeepClearOf(QWidget* cover) {
+    m_cover = cover;
+    cover->installEventFilter(this);
+    if (KeepClearOfCover()) RefitCurrentPage();
+}
+
+bool Frm_Ds::KeepClearOfCover() {
+    int coveredLeft = 0;
+    if (m_cover && !m_cover->isHidden() && m_cover->parentWidget() &&
+        m_cover->parentWidget() == parentWidget()) {
+        const QRect cover = m_cover->geometry().translated(-pos());
+        if (cover.intersects(rect())) coveredLeft = std::min(cover.right() + 1, width());
+    }
+    if (coveredLeft == m_coveredLeft) return false;
+    m_coveredLeft = coveredLeft;
+    PlaceScrollArea(m_scroll->height());
+    return true;
+}
+
+void Frm_Ds::PlaceScrollArea(int height) {
+    m_scroll->setGeometry(m_coveredLeft, 0, width() - m_coveredLeft, height);
+}
+
 float Frm_Ds::CalcScale(int nDisplayMode, CPageData* page, float fScale) const {
     if (nDisplayMode != 0 || !page || page->IsNeedKeepScale()) return fScale;
     // The room a fitted page has: without the horizontal scroll bar that a larger page shown
@@ -517,17 +540,15 @@ void Frm_Ds::HideToolbar() {
     m_toolbarTimer->stop();
 }
 
-void Frm_Ds::onMainToolbarEvent(bool bShow) {
-    m_scroll->resize(width(), height() - (bShow ? 62 : 1));
-}
+void Frm_Ds::onMainToolbarEvent(bool bShow) { PlaceScrollArea(height() - (bShow ? 62 : 1)); }
 
 void Frm_Ds::onMouseEnter() {
     ShowToolbar();
-    m_scroll->resize(width(), height() - 62);
+    PlaceScrollArea(height() - 62);
 }
 
 void Frm_Ds::onMouseLeave() {
-    m_scroll->resize(width(), height() - 1);
+    PlaceScrollArea(height() - 1);
     HideToolbar();
 }
 
@@ -559,6 +580,19 @@ bool Frm_Ds::eventFilter(QObject* watched, QEvent* event) {
         HideToolbar();
         return true;
     }
+    if (watched == m_cover) {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::ParentChange:
+                if (KeepClearOfCover()) RefitCurrentPage();
+                break;
+            default:
+                break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -567,7 +601,12 @@ void Frm_Ds::resizeEvent(QResizeEvent* event) {
     m_background->setGeometry(0, 0, size.width(), size.height());
     if (size.width() <= m_nLayoutThreshold) return;
     AdjustToolBar(size.width());
-    m_scroll->setGeometry(0, 0, size.width(), size.height() - 1);
+    KeepClearOfCover();
+    PlaceScrollArea(size.height() - 1);
+    RefitCurrentPage();
+}
+
+void Frm_Ds::RefitCurrentPage() {
     CDocData* doc = FindDoc(m_nCurrentDocID);
     if (!doc) return;
     const int pageId = doc->GetCurrentPageID();

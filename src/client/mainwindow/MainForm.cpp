@@ -124,6 +124,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), ui(new Ui_MainForm) {
     createToolbar();
     SetupDsForm();
     setupVideoForm();
+    // Docked in the lower left, the little-video window would hide that corner of the page.
+    m_dsForm->KeepClearOf(m_littleVideo);
     setupAudioForm();
     SetupUserInfoForm();
     SetupChatForm();
