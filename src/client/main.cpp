@@ -30,6 +30,7 @@ void registerFfmpeg() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    ClientLanguage::PrepareSystemLocale();
     QApplication app(argc, argv);
     ClientLog::Install();
     ClientLanguage::Install();

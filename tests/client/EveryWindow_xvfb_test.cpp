@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QtTest>
 #include <functional>
 
@@ -19,12 +21,13 @@
 #include "client/fakesdk/FakeConfClient.h"
 #include "client/mainwindow/AsDlg.h"
 #include "client/mainwindow/InviteAsk.h"
-#include "client/settings/SetDialog.h"
 #include "client/mainwindow/minormax.h"
 #include "client/roster/Frm_UserInfo.h"
+#include "client/settings/SetDialog.h"
 #include "client/support/LoginDialogFixture.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/Screenshot.h"
+#include "client/support/TempSettingsFolder.h"
 #include "client/support/TextFit.h"
 #include "client/toolbar/BubbleButton.h"
 #include "client/toolbar/PopupMenu.h"
@@ -203,6 +206,30 @@ private slots:
         }
         problems.removeAll(QString());
         QVERIFY2(problems.isEmpty(), qPrintable(Lines(problems)));
+    }
+
+    // The invitation is longer than its box: it opens at its first line, whole, and what the
+    // user types goes after the prompt at its end.
+    void TheInvitationOpensAtItsFirstLine() {
+        TempSettingsFolder folder;
+        folder.Open()->configMap = {{"username", "张三"},         {"confName", "周会"},
+                                    {"startTime", "09:00"},       {"endTime", "10:00"},
+                                    {"site", "meet.example.com"}, {"confId", "12345678"},
+                                    {"confPwd", "8888"}};
+        InviteAsk dialog(nullptr);
+        auto* box = dialog.findChild<QTextEdit*>("askInvi");
+        QVERIFY(box);
+        QVERIFY(Look(&dialog, "invitation_opened").isEmpty());
+        QVERIFY(box->verticalScrollBar()->maximum() > 0);  // else nothing is proven
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        const QRect first = box->cursorRect(QTextCursor(box->document()));
+        QVERIFY2(first.top() >= 0 && first.bottom() < box->viewport()->height(),
+                 qPrintable(QStringLiteral("first line at %1..%2 of %3")
+                                .arg(first.top())
+                                .arg(first.bottom())
+                                .arg(box->viewport()->height())));
+        QTest::keyClicks(box, QStringLiteral("See you"));
+        QVERIFY(dialog.text().endsWith(QStringLiteral("添加附言:\nSee you")));
     }
 
     void TheNewMenuFitsAndIsDrawnOnlyInItsShape() {

@@ -5,12 +5,14 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
+#include <QTreeView>
 
 #include "client/ds/CDocData.h"
 #include "client/ds/CMyDocViewLabel.h"
@@ -28,6 +30,7 @@ constexpr int kToolbarHeight = 52;
 constexpr int kToolbarTimeoutMs = 5000;
 constexpr float kEmfUnitsPerPixel = 15.0f;
 constexpr int kWhitePageDivisor = 5;
+constexpr int kSaveDialogWidth = 780;
 
 // Frees what the sink handed over, whatever path the handler takes.
 struct PageInfoOwner {
@@ -88,7 +91,9 @@ Frm_Ds::Frm_Ds(QWidget* parent) : QWidget(parent), m_ui(new Ui_Frm_Ds) {
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_view);
     m_scroll->setMouseTracking(true);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Shown only when the page is taller than the view: a fitted page has nothing to scroll, and
+    // a bar kept open would take the width the fit counted on.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_toolbar = new CToolbar_Ds(this);
     m_toolbar->installEventFilter(this);
@@ -179,6 +184,29 @@ void Frm_Ds::SendNoDocToMainFormCheck() {
 void Frm_Ds::AdjustToolBar(int width) {
     m_toolbar->ChangeSize(width, kToolbarHeight);
     m_holder->resize(width, kToolbarHeight);
+}
+
+void Frm_Ds::KeepClearOf(QWidget* cover) {
+    m_cover = cover;
+    cover->installEventFilter(this);
+    if (KeepClearOfCover()) RefitCurrentPage();
+}
+
+bool Frm_Ds::KeepClearOfCover() {
+    int coveredLeft = 0;
+    if (m_cover && !m_cover->isHidden() && m_cover->parentWidget() &&
+        m_cover->parentWidget() == parentWidget()) {
+        const QRect cover = m_cover->geometry().translated(-pos());
+        if (cover.intersects(rect())) coveredLeft = std::min(cover.right() + 1, width());
+    }
+    if (coveredLeft == m_coveredLeft) return false;
+    m_coveredLeft = coveredLeft;
+    PlaceScrollArea(m_scroll->height());
+    return true;
+}
+
+void Frm_Ds::PlaceScrollArea(int height) {
+    m_scroll->setGeometry(m_coveredLeft, 0, width() - m_coveredLeft, height);
 }
 
 float Frm_Ds::CalcScale(int nDisplayMode, CPageData* page, float fScale) const {
@@ -486,11 +514,20 @@ void Frm_Ds::slot_OnDocSave() {
     if (!doc || m_view->pixmap(Qt::ReturnByValue).isNull()) return;
     const QString proposed =
         QStringLiteral("./") + PageFileName::Propose(doc->GetName(), doc->GetCurrentPageID());
-    const QString fileName =
-        m_askSaveFileName ? m_askSaveFileName()
-                          : QFileDialog::getSaveFileName(this, QStringLiteral("保存页面"), proposed,
-                                                         QStringLiteral("图片 (*.jpg)"));
+    const QString fileName = m_askSaveFileName ? m_askSaveFileName() : AskSaveFileName(proposed);
     if (!fileName.isEmpty()) m_view->SaveFile(fileName);
+}
+
+QString Frm_Ds::AskSaveFileName(const QString& proposed) {
+    QFileDialog dialog(this, QStringLiteral("保存页面"), proposed, QStringLiteral("图片 (*.jpg)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // At Qt's own size and column widths the listing's last column, the dates, is cut: the dialog
+    // is made wider and that column takes the room the others leave.
+    dialog.resize(std::max(dialog.sizeHint().width(), kSaveDialogWidth),
+                  dialog.sizeHint().height());
+    if (auto* files = dialog.findChild<QTreeView*>()) files->header()->setStretchLastSection(true);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void Frm_Ds::ShowToolbar() {
@@ -503,17 +540,15 @@ void Frm_Ds::HideToolbar() {
     m_toolbarTimer->stop();
 }
 
-void Frm_Ds::onMainToolbarEvent(bool bShow) {
-    m_scroll->resize(width(), height() - (bShow ? 62 : 1));
-}
+void Frm_Ds::onMainToolbarEvent(bool bShow) { PlaceScrollArea(height() - (bShow ? 62 : 1)); }
 
 void Frm_Ds::onMouseEnter() {
     ShowToolbar();
-    m_scroll->resize(width(), height() - 62);
+    PlaceScrollArea(height() - 62);
 }
 
 void Frm_Ds::onMouseLeave() {
-    m_scroll->resize(width(), height() - 1);
+    PlaceScrollArea(height() - 1);
     HideToolbar();
 }
 
@@ -545,6 +580,19 @@ bool Frm_Ds::eventFilter(QObject* watched, QEvent* event) {
         HideToolbar();
         return true;
     }
+    if (watched == m_cover) {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::ParentChange:
+                if (KeepClearOfCover()) RefitCurrentPage();
+                break;
+            default:
+                break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -553,7 +601,12 @@ void Frm_Ds::resizeEvent(QResizeEvent* event) {
     m_background->setGeometry(0, 0, size.width(), size.height());
     if (size.width() <= m_nLayoutThreshold) return;
     AdjustToolBar(size.width());
-    m_scroll->setGeometry(0, 0, size.width(), size.height() - 1);
+    KeepClearOfCover();
+    PlaceScrollArea(size.height() - 1);
+    RefitCurrentPage();
+}
+
+void Frm_Ds::RefitCurrentPage() {
     CDocData* doc = FindDoc(m_nCurrentDocID);
     if (!doc) return;
     const int pageId = doc->GetCurrentPageID();

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     int GetCurrentDocID() const { return m_nCurrentDocID; }
     void SendNoDocToMainFormCheck();
     void AdjustToolBar(int width);
+    // While cover, a sibling widget, is shown over the panel's left part, the page is fitted and
+    // placed right of it; elsewhere or hidden it takes nothing from the page.
+    void KeepClearOf(QWidget* cover);
     // Page units per displayed pixel for a page in a display mode.
     float CalcScale(int nDisplayMode, CPageData* page, float fScale) const;
     void PageDataDisplay(int nDocType, int nDocID, int nPageID, int nStepID, CPageData* page,
@@ -109,8 +113,15 @@ private:
     // The new scale of a document's page, shown on the toolbar with the document's mode.
     void UpdateScale(CDocData* doc, CPageData* page);
     void ScaleCurrentPage(float fScale);
+    // The page file the user names in a save dialog; empty when cancelled.
+    QString AskSaveFileName(const QString& proposed);
     void ShowToolbar();
     void HideToolbar();
+    // Takes the band the cover hides at the left from the scroll area; true when it changed.
+    bool KeepClearOfCover();
+    // The scroll area right of that band, height tall.
+    void PlaceScrollArea(int height);
+    void RefitCurrentPage();
 
     std::unique_ptr<Ui_Frm_Ds> m_ui;
     int m_nCurrentDocID = 0;
@@ -124,6 +135,8 @@ private:
     CToolbar_Ds* m_toolbar;
     QWidget* m_holder;
     QWidget* m_background;
+    QPointer<QWidget> m_cover;
+    int m_coveredLeft = 0;                    // pixels at the left the cover hides
     QList<bvkconf::CBrenAntBase*> m_atnList;  // nothing fills it
     QList<CDocData*> m_docs;
 };

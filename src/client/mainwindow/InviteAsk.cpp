@@ -1,5 +1,6 @@
 #include "client/mainwindow/InviteAsk.h"
 
+#include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 #include <cstring>
@@ -50,6 +51,13 @@ InviteAsk::InviteAsk(QWidget* parent) : QDialog(parent), ui(new Ui_InviteAsk) {
 }
 
 InviteAsk::~InviteAsk() { delete ui; }
+
+// The text box followed its cursor to the end of the invitation; it opens at the first line, the
+// cursor staying after the prompt for the user's note.
+void InviteAsk::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui->askInvi->verticalScrollBar()->setValue(0);
+}
 
 QString InviteAsk::siteName() {
     IConfManager* manager = getConfManager();

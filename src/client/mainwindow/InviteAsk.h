@@ -18,6 +18,9 @@ public:
     QString joinLink() const { return m_joinLink; }
     QString text() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void on_pushButton_2_clicked();
     void on_pushButton_clicked();

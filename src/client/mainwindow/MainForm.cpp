@@ -124,6 +124,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent), ui(new Ui_MainForm) {
     createToolbar();
     SetupDsForm();
     setupVideoForm();
+    // Docked in the lower left, the little-video window would hide that corner of the page.
+    m_dsForm->KeepClearOf(m_littleVideo);
     setupAudioForm();
     SetupUserInfoForm();
     SetupChatForm();
@@ -835,6 +837,18 @@ void MainForm::leaveEvent(QEvent* event) {
 
 void MainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Until someone places it, the window opens centred on the screen the user was looking at:
+    // the one of the window active as it comes (the login dialog), else the primary one.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+        QWidget* from = QApplication::activeWindow();
+        QScreen* screen = from && from != this ? from->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QSize frame = frameGeometry().size();
+            move(area.x() + qMax(0, (area.width() - frame.width()) / 2),
+                 area.y() + qMax(0, (area.height() - frame.height()) / 2));
+        }
+    }
     if (m_toolBar) m_toolBar->move(0, height() - kToolbarHeight);
 }
 
@@ -855,16 +869,7 @@ QRect MainForm::availableArea() const {
 }
 
 void MainForm::setLittleCaption() {
-    if (!m_littleVideo) return;
-    const QString count = QString::number(m_userNum);
-    const QString caption =
-        m_userName.size() < 4
-            ? m_userName + QStringLiteral("等") + count + QStringLiteral("人")
-            : m_userName.left(3) + QStringLiteral("...等") + count + QStringLiteral("人");
-    QFont font("Heiti SC");
-    font.setPointSize(12);
-    m_littleVideo->toolbarRow->toolBar->setTitle(caption, font);
-    m_littleVideo->toolbarRow->toolBar->update();
+    if (m_littleVideo) m_littleVideo->setCaption(m_userName, m_userNum);
 }
 
 void MainForm::dockLittleVideo() {

@@ -1,12 +1,15 @@
 #include "client/mainwindow/toobbarandlittevideowidget.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/vboxlayoutVideowidget.h"
 #include "client/toolbar/MutiFunctionButton.h"
+#include "client/toolbar/ToolBarWidget.h"
 
 toobbarandlittevideowidget::toobbarandlittevideowidget(QWidget* parent)
     : QWidget(parent),
@@ -29,6 +32,39 @@ toobbarandlittevideowidget::toobbarandlittevideowidget(QWidget* parent)
     connect(toolbarRow, &VBoxLayoutWidget::buttonClicked, this,
             &toobbarandlittevideowidget::onToorBarButtonClicked);
     setMinimumSize(180, 146);
+}
+
+namespace {
+
+// The columns on the left of a picture that it leaves clear.
+int ClearColumns(const QImage& picture) {
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qAlpha(picture.pixel(x, y)) > 0) return x;
+    return picture.width();
+}
+
+QFont CaptionFont() {
+    QFont font("Heiti SC");
+    font.setPointSize(12);
+    return font;
+}
+
+}  // namespace
+
+void toobbarandlittevideowidget::setCaption(const QString& name, int count) {
+    const QString people = QStringLiteral("等") + QString::number(count) + QStringLiteral("人");
+    ToolBarWidget* bar = toolbarRow->toolBar;
+    // The title's room: from its left offset to the first button's picture; the buttons fill the
+    // row's right end, the minimise button first.
+    static const int clear = ClearColumns(QImage(QStringLiteral(":/src/skin/lessvideo/min1.png")));
+    const int room = kLittleWidth - bar->m_titleLeft - kButtons * toolbarRow->buttonWidth + clear;
+    const QString whole = name + people;
+    const bool fits = QFontMetrics(CaptionFont()).horizontalAdvance(whole) <= room;
+    const QString caption =
+        name.size() < 4 || fits ? whole : name.left(3) + QStringLiteral("...") + people;
+    bar->setTitle(caption, CaptionFont());
+    bar->update();
 }
 
 int toobbarandlittevideowidget::countRow(QPoint position) const {

@@ -31,6 +31,9 @@ public:
     int countRow(QPoint position) const;
     int countFlag(QPoint position, int column) const;
     void setCursorType(int region);
+    // Titles the toolbar row with the name and the participant count: the whole name when it
+    // fits beside the buttons, else its first three characters and "...".
+    void setCaption(const QString& name, int count);
 
     int toolbarHeight = 26;
     vboxlayoutVideowidget* videoArea;  // a child
@@ -69,6 +72,9 @@ protected:
 
 private:
     static constexpr int kEdgeBand = 20;
+    // The size the conference window gives it whenever it sets the caption, and its row's buttons.
+    static constexpr int kLittleWidth = 180;
+    static constexpr int kButtons = 4;
 };
 
 #endif  // TOOBBARANDLITTEVIDEOWIDGET_H

@@ -1,6 +1,5 @@
 #include "conference/Audio_mac/CAudio.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Common/BrenSessionCommon/CUpdateChannel.h"
@@ -429,8 +428,9 @@ void CAudio::OnSendPacket(unsigned char* aRtp, int aLength, unsigned short aLeve
 
 void CAudio::OnLogCallBack(char* aText) {
     if (!aText) return;
+    // The log only: the engine's start-up table and device notes are no business of the console
+    // of the program that links the library.
     RT_INFO_TRACE_THIS("CAudio::OnLogCallBack, " << aText);
-    printf("Audio:%s", aText);
 }
 
 void CAudio::OnReceiveData(const CBrenSID& aSrcID, const CBrenSID& aDstID, DATA_Priority aPriority,

@@ -2,6 +2,7 @@
 // whiteboard and picture pages with their annotations arrive as library commands on the
 // library's thread; the window shows them, follows a page switch and saves the page.
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -11,15 +12,23 @@
 #include "client/ds/CToolbar_Ds.h"
 #include "client/fakesdk/FakeDs.h"
 #include "client/mainwindow/Frm_Ds.h"
+#include "client/mainwindow/VBoxLayoutWidget.h"
+#include "client/mainwindow/toobbarandlittevideowidget.h"
 #include "client/support/LibraryDocuments.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/Screenshot.h"
+#include "client/toolbar/ToolBarWidget.h"
 
 using namespace bvkconf;
 using namespace LibraryDocuments;
 
 namespace {
 const QColor kRed(255, 0, 0);
+
+// Where the page view shows its page, in the window's pixels.
+QRect ShownPage(CMyDocViewLabel* view, QWidget* window) {
+    return QRect(view->mapTo(window, QPoint()), view->pixmap(Qt::ReturnByValue).size());
+}
 
 CBrenAntBase* Arrow(unsigned id, int x0, int y0, int x1, int y1) {
     auto* line = new CBrenAntLine;
@@ -72,8 +81,9 @@ private slots:
         MainFormFixture fixture({{"confId", "12345678"}, {"SwitchDocView", "2"}});
         FakeDs ds;
         FakeSdk::SetDs(&ds);
-        fixture.Join();
+        fixture.Join(QStringLiteral("alice"));
         MainForm& window = *fixture.form;
+        window.getUserNum(4);
         window.resize(1100, 800);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Frm_Ds* view = window.documentView();
@@ -94,6 +104,7 @@ private slots:
         QCOMPARE(page.pixelColor(Shown(label, 1200, 400)), kRed);  // the rectangle's top edge
         QCOMPARE(page.pixelColor(Shown(label, 1200, 900)), QColor(Qt::white));
         QVERIFY(SaveScreenshot(&window, "ds_view_whiteboard"));
+        QVERIFY(!ShownPage(label, &window).intersects(window.littleVideo()->geometry()));
 
         // A picture document of two pages; the second arrives with the page switch.
         NewDoc(200, 3, "季度报告 Quarterly report.pdf");
@@ -110,6 +121,16 @@ private slots:
         const QColor marked = page.pixelColor(Shown(label, 400, 1000));  // yellow at alpha 150
         QVERIFY(marked.red() > 240 && marked.green() > 240 && marked.blue() < 150);
         QVERIFY(SaveScreenshot(&window, "ds_view_picture"));
+        // The whole page shows: none of it lies under the little window docked in the corner.
+        QWidget* little = window.littleVideo();
+        QVERIFY(little->isVisible() && little->parentWidget() == &window);
+        QVERIFY(!ShownPage(label, &window).intersects(little->geometry()));
+        QVERIFY(window.rect().contains(ShownPage(label, &window)));
+        // The docked little window's title is whole: it fits beside the buttons.
+        QCOMPARE(window.littleVideo()->toolbarRow->toolBar->title(), QStringLiteral("alice等4人"));
+        // Fitted into the view, the page leaves nothing to scroll and no bar takes its room.
+        QVERIFY(!view->ScrollArea()->verticalScrollBar()->isVisible());
+        QVERIFY(!view->ScrollArea()->horizontalScrollBar()->isVisible());
 
         // Saving writes the picture's own 800 x 600 pixels with the marks at their places.
         QTemporaryDir folder;

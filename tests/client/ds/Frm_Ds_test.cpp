@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 
 #include "client/ds/CDocData.h"
 #include "client/ds/CMyDocViewLabel.h"
@@ -215,6 +216,63 @@ private slots:
         form.OnCommendAnnotationAction(3, Page(7, 2), AddRect(100, 100, 300, 200, 5));
         QCOMPARE(form.FindPage(7, 2, 0)->GetAtnList()->size(), 1);
         QCOMPARE(form.PageView()->GetAtn(), shown);
+    }
+
+    // A panel docked over the view's lower left, as the little-video window is: the page is
+    // fitted into the room right of it and shows whole there with its marks; hidden, away from
+    // the view or floating, the panel leaves the page the whole view.
+    void APageShowsWholeBesideAPanelDockedOverIt() {
+        QWidget window;
+        auto* form = new Frm_Ds(&window);
+        auto* panel = new QWidget(&window);
+        panel->setAutoFillBackground(true);
+        panel->setPalette(QPalette(Qt::black));
+        const QRect docked(15, 300, 180, 146);
+        const auto dock = [&] {
+            panel->setParent(&window);
+            panel->setGeometry(docked);
+            panel->show();
+        };
+        dock();
+        form->KeepClearOf(panel);
+        const int frame = form->ScrollArea()->frameWidth();
+        window.resize(docked.right() + 1 + 800 + 2 * frame, 600);  // 800 pixels beside the panel
+        form->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        form->OnNewDoc(3, 7, Name("Report"), 0, 1);
+        form->OnDocNewPage(3, Page(7, 1, 1000, 500));
+        form->OnDocPageData(3, Page(7, 1, 1000, 500), Image(Png(1000, 500)));
+        form->OnCommendAnnotationAction(3, Page(7, 1), AddRect(100, 100, 300, 200, 0x1002C));
+        CMyDocViewLabel* label = form->PageView();
+        const auto shownPage = [&] {
+            return QRect(label->mapTo(&window, QPoint()), label->pixmap(Qt::ReturnByValue).size());
+        };
+        const QRect beside(docked.right() + 1 + frame, frame, 800, 400);
+        QCOMPARE(shownPage(), beside);
+        QVERIFY(!shownPage().intersects(panel->geometry()));
+        const QImage shown = window.grab().toImage();
+        QCOMPARE(shown.pixelColor(beside.bottomLeft()), QColor(200, 200, 200));
+        QCOMPARE(shown.pixelColor(beside.topLeft() + QPoint(80, 120)), kBlue);  // the mark's edge
+        QCOMPARE(shown.pixelColor(beside.topLeft() + QPoint(160, 120)), QColor(200, 200, 200));
+        SaveScreenshot(&window, "ds_view_beside_panel");
+
+        const struct {
+            const char* name;
+            std::function<void()> undock;
+        } cases[] = {
+            {"hidden", [&] { panel->hide(); }},
+            {"below the view", [&] { panel->move(docked.left(), window.height()); }},
+            {"floating", [&] { panel->setParent(nullptr, Qt::Tool); }},
+        };
+        for (const auto& c : cases) {
+            c.undock();
+            QVERIFY2(shownPage().left() == frame, c.name);
+            QVERIFY2(qAbs(shownPage().width() - (beside.right() + 1 - frame)) <= 1, c.name);
+            dock();
+            QVERIFY2(shownPage() == beside, c.name);
+        }
     }
 
     void APageWithoutASizeKeepsItsScale() {

@@ -132,7 +132,9 @@ public:
         m_dialog->findChild<CLineEdit*>("nickEdit")->setText(m_me.nick);
         QTest::mouseClick(m_dialog->findChild<QPushButton*>("Confirm"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Window() && Window()->isVisible(), kPatienceMs);
-        Window()->resize(1280, 720);
+        // As wide as the screen, which the tiles are read from: the window, opened centred, is
+        // moved to the screen's left edge.
+        Window()->setGeometry(0, 0, 1280, 720);
         QTRY_VERIFY_WITH_TIMEOUT(MyselfVideoHolder::_self->enrolled, kPatienceMs);
         // The scan at the join found the file camera.
         QCOMPARE(MyselfVideoHolder::_self->cameras.size(), 1);

@@ -5,10 +5,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -133,6 +137,27 @@ private slots:
         QVERIFY(SaveScreenPicture("new_menu_after_escape", {&window}));
     }
 
+    void TheWindowOpensCentredOnItsScreen() {
+        MainFormFixture fixture;
+        fixture.Join();
+        MainForm& window = *fixture.form;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(SaveScreenPicture("window_opened", {&window}));
+        const QRect area = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(area.contains(frame) && qAbs(frame.center().x() - area.center().x()) <= 1 &&
+                     qAbs(frame.center().y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("the window at %1,%2 %3x%4 on a screen of %5,%6 %7x%8")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())));
+    }
+
     void TheCloseBoxAsksOverItsWindow() {
         MainFormFixture fixture;
         fixture.Join();
@@ -196,7 +221,8 @@ private slots:
         Frm_Ds* view = window.documentView();
         QTRY_VERIFY_WITH_TIMEOUT(view->isVisible() && view->GetCurrentDocID() == 100, kPatienceMs);
 
-        QString name, title, accept, cancel, nameLabel;
+        QString name, title, accept, cancel, nameLabel, date, expectedDate;
+        int dateRoom = 0, dateWidth = 0;
         WhenShown<QFileDialog> answer([&](QFileDialog* dialog) {
             title = dialog->windowTitle();
             if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) name = edit->text();
@@ -210,6 +236,24 @@ private slots:
                         cancel = button->text();
                 }
             }
+            // The listing's dates as China writes them, whole in their column.
+            auto* files = dialog->findChild<QTreeView*>("treeView");
+            auto* model = files ? qobject_cast<QFileSystemModel*>(files->model()) : nullptr;
+            if (model && QTest::qWaitFor([&] { return model->rowCount(files->rootIndex()) > 0; },
+                                         kPatienceMs)) {
+                const QModelIndex row = model->index(0, 3, files->rootIndex());
+                date = row.data().toString();
+                expectedDate = QLocale(QLocale::Chinese, QLocale::China)
+                                   .toString(model->lastModified(row), QLocale::ShortFormat);
+                // As far as the view shows the column, without scrolling.
+                dateRoom = std::min(
+                    files->header()->sectionSize(3),
+                    files->viewport()->width() - files->header()->sectionViewportPosition(3));
+                QStyleOptionViewItem option;
+                option.initFrom(files->viewport());
+                // The date's text with the margins the view draws it in.
+                dateWidth = files->itemDelegate()->sizeHint(option, row).width();
+            }
             SaveScreenshot(dialog, "page_save_dialog_" + QString::number(type));
             dialog->reject();
         });
@@ -219,6 +263,10 @@ private slots:
         QCOMPARE(title, QStringLiteral("保存页面"));
         for (const QString& text : {accept, cancel, nameLabel})
             QVERIFY2(HasChinese(text), qPrintable("not in Chinese: " + text));
+        QVERIFY(!expectedDate.isEmpty());
+        QCOMPARE(date, expectedDate);
+        QVERIFY2(dateWidth < dateRoom,
+                 qPrintable(QStringLiteral("%1 px of date in %2").arg(dateWidth).arg(dateRoom)));
         FakeSdk::SetDs(nullptr);
     }
 
@@ -267,5 +315,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowDialogsXvfbTest)
+int main(int argc, char* argv[]) {
+    ClientLanguage::PrepareSystemLocale();  // before the application, as the client does
+    QApplication app(argc, argv);
+    WindowDialogsXvfbTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "WindowDialogs_xvfb_test.moc"

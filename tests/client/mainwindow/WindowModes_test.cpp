@@ -229,8 +229,12 @@ private slots:
                                         << "张三等2人";
         QTest::newRow("three characters") << "王小二"
                                           << "王小二等2人";
-        QTest::newRow("four characters") << "欧阳小明"
-                                         << "欧阳小...等2人";
+        QTest::newRow("four characters too wide") << "欧阳小明"
+                                                  << "欧阳小...等2人";
+        QTest::newRow("five letters that fit") << "alice"
+                                               << "alice等2人";
+        QTest::newRow("a long latin name") << "Alexandra Smith"
+                                           << "Ale...等2人";
     }
     void LittleCaption() {
         QFETCH(QString, name);

@@ -8,8 +8,12 @@
 #include "Common/BrenSessionCommon/CUpdateChannel.h"
 #include "Common/BrenSessionCommon/CUpdateSessRoster.h"
 #include "Common/apppdu/CBrenAVCPduPassOrBackMicro.h"
+#include "conference/VoiceEngine/AudioDeviceFactory.h"
+#include "conference/VoiceEngine/NullAudioDevice.h"
+#include "conference/VoiceEngine/RealTimePacer.h"
 #include "support/FakeClock.h"
 #include "support/HttpTimerQueueScope.h"
+#include "support/LogCapture.h"
 #include "support/RecordingSessionClient.h"
 #include "support/ThreadTestUtil.h"
 #include "util/framework/RtThreadManager.h"
@@ -484,6 +488,24 @@ TEST(AudioComponentEnd, PacketsQueuedBehindTheComponentsEndOnTheMainThreadAreDro
     // The packet's event has run by now; AddressSanitizer reports it if it reached the
     // component.
     ASSERT_EQ(RT_OK, main.Run([] {}));
+}
+
+// The real engine's start writes its codec table and its device's notes through the sink: they
+// belong in the library's log, and a program linking the library keeps a quiet console.
+TEST(AudioEngineLines, GoToTheLogAndNotToStandardOutput) {
+    voe::AudioDeviceFactory::SetMaker([] {
+        return std::make_unique<voe::NullAudioDevice>(std::make_unique<voe::RealTimePacer>());
+    });
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    { CAudio audio; }
+    const std::string console = testing::internal::GetCapturedStdout();
+    voe::AudioDeviceFactory::SetMaker(nullptr);
+    EXPECT_EQ(std::string::npos, console.find("Audio:")) << console;
+    EXPECT_TRUE(log.InfoHas("CAudio::OnLogCallBack, TbVoe:------------------Codec Supported"))
+        << log.Info();
+    EXPECT_TRUE(log.InfoHas("CAudio::OnLogCallBack, TbVoe:pltype = 0, plname = PCMU"))
+        << log.Info();
 }
 
 // Stored under the node id, and removed under it whatever the identifier's index byte.
