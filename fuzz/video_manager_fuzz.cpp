@@ -31,6 +31,7 @@ public:
     void OnSendTo323Channel(unsigned long, int) override {}
     void OnSendMyVideoTo323(int) override {}
     void OnEnrollCompleted() override {}
+    void OnChannelPauseUpdate(unsigned long, int) override {}
 };
 
 CVideoManager& Manager() {

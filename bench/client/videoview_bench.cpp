@@ -31,8 +31,9 @@ void BM_PicturesPainted(benchmark::State& state) {
     VideoSinkImpl sink;
     VideoDisplayWidget area(QSize(316, 179), nullptr);
     area.resize(1280, 720);
+    // The sink emits on the GUI thread, through its own hand-over, as the window connects it.
     QObject::connect(&sink, SIGNAL(receiveVideData(const uchar*, int, int)), &area,
-                     SLOT(onVideoData(const uchar*, int, int)), Qt::BlockingQueuedConnection);
+                     SLOT(onVideoData(const uchar*, int, int)), Qt::DirectConnection);
     for (int i = 0; i < tiles; ++i) {
         area.onResolutionChanged(100 + i, kWidth, kHeight);
         area.onNewVideo(1000 + i, 100 + i, false);

@@ -49,6 +49,7 @@ public:
     void OnSendTo323Channel(unsigned long, int) override {}
     void OnSendMyVideoTo323(int) override {}
     void OnEnrollCompleted() override {}
+    void OnChannelPauseUpdate(unsigned long, int) override {}
 
     void CloseGate() {
         std::lock_guard<std::mutex> lock(m_mutex);

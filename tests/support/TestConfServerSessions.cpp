@@ -269,6 +269,13 @@ void TestConfServerSessions::UpdateChannels(TestConfParticipant& aParticipant,
                 continue;
             }
             kept.erase(it);
+        } else if (update.m_action == UPDATE_TYPE_MODIFY) {
+            // A late joiner is sent the kept records: they must hold what their owners changed
+            // since (a closed camera, the live mark). Only the owner's change is kept.
+            for (CBrenChannel& kept : session->channels)
+                if (kept.m_channelId == update.m_channel.m_channelId &&
+                    kept.m_ownerId.GetNodeId() == aParticipant.node.GetNodeId())
+                    kept = update.m_channel;
         }
         updates.push_back(update);
     }

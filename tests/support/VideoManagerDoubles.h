@@ -99,6 +99,9 @@ public:
         Note("SendMyVideoTo323(" + std::to_string(aOn) + ")");
     }
     void OnEnrollCompleted() override { Note("EnrollComplete"); }
+    void OnChannelPauseUpdate(unsigned long aChannel, int aPaused) override {
+        Note("PauseUpdate(" + Hex(aChannel) + "," + std::to_string(aPaused) + ")");
+    }
 
     std::string Calls() {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -134,6 +134,7 @@ private:
         void OnSendTo323Channel(unsigned long, int) override {}
         void OnSendMyVideoTo323(int) override {}
         void OnEnrollCompleted() override { Note({"enrolled", 0, 0, 0, 0, {}}); }
+        void OnChannelPauseUpdate(unsigned long, int) override {}
 
         void Note(Event aEvent) {
             std::lock_guard<std::mutex> lock(mutex);

@@ -246,7 +246,7 @@ void MainForm::setupVideoForm() {
         {&m_videoSink, "onMyResolutionChanged(ulong,int,int)", m_videoWidget,
          "myResolutionChanged(ulong,int,int)"},
         {&m_videoSink, "enrollCompleted()", holder, "onEnrollCompleted()"},
-        {&m_videoSink, "closeVideo(ulong)", this, "onCloseVideoChannel(ulong)"},
+        {&m_videoSink, "channelPauseUpdate(ulong,bool)", this, "onChannelPauseUpdate(ulong,bool)"},
         {m_videoWidget, "closeMyVideoSignal()", this, "onCloseMyVideo()"},
         {m_videoWidget, "openMyVideoSignal()", this, "onOpenMyVideo()"},
         {this, "mouseLeave()", m_videoWidget, "onMouseLeave()"},
@@ -308,6 +308,8 @@ void MainForm::SetupUserInfoForm() {
         {m_userInfoForm, "sgl_OnAudioStateChange(unsigned long,bool)", this,
          "OnAudioStateChange(unsigned long,bool)"},
         {m_userInfoForm, "sgl_OnSendUserNum(unsigned int)", this, "getUserNum(unsigned int)"},
+        {m_videoWidget, "watchChanged(ulong,bool)", m_userInfoForm,
+         "OnSetVideoWatched(unsigned long,bool)"},
     });
     m_videoWidget->m_pUserInfo = &m_userInfo;
     if (!MyselfVideoHolder::_self) MyselfVideoHolder::_self = new MyselfVideoHolder;
@@ -534,9 +536,13 @@ void MainForm::OnVideoStateChange(unsigned long dwUserID, unsigned long dwVideoC
     }
 }
 
-void MainForm::onCloseVideoChannel(unsigned long channelid) {
-    qDebug() << "MainFrom::onCloseVideoChannel:" << channelid;
-    if (m_userInfoForm) m_userInfoForm->OnSetVideoState(channelid, false);
+// The list shows the camera closed; the tiles keep their place without its last picture.
+void MainForm::onChannelPauseUpdate(unsigned long channel, bool paused) {
+    qDebug() << "MainForm::onChannelPauseUpdate:" << channel << paused;
+    m_userInfo.SetVideoState(channel, !paused);
+    VideoDisplayWidget* little = m_littleVideo ? m_littleVideo->videoArea : nullptr;
+    for (VideoDisplayWidget* display : {static_cast<VideoDisplayWidget*>(m_videoWidget), little})
+        if (display) display->onChannelPaused(channel, paused);
 }
 
 void MainForm::OnAudioStateChange(unsigned long dwUserID, bool bOpened) {
@@ -788,14 +794,19 @@ void MainForm::getUserNum(unsigned int userNum) {
     }
 }
 
+// The others learn from the own channel whether the camera sends; the encoder's own pause
+// follows whether anybody watches, so it cannot tell them.
 void MainForm::onOpenMyVideo() {
     qDebug() << "MainForm::onOpenMyVideo()";
     if (m_videoBtn) m_videoBtn->changed2Function(0);
+    const bool opened = MyselfVideoHolder::_self && MyselfVideoHolder::_self->opened;
+    if (IVideo* video = ConfComponents().getVideo()) video->SetLocalChannelPaused(!opened);
 }
 
 void MainForm::onCloseMyVideo() {
     qDebug() << "MainForm::onCloseMyVideo()";
     if (m_videoBtn) m_videoBtn->changed2Function(1);
+    if (IVideo* video = ConfComponents().getVideo()) video->SetLocalChannelPaused(true);
 }
 
 void MainForm::onOpenMyMircophone() {

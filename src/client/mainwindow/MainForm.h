@@ -147,7 +147,7 @@ public slots:
     void slot_callresponse(bool bStart, int Calltime, unsigned long dwId);
     void leaveConfSubmit();
     void cancleConfSubmit();
-    void onCloseVideoChannel(unsigned long channelid);
+    void onChannelPauseUpdate(unsigned long channel, bool paused);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

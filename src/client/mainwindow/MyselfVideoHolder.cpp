@@ -146,9 +146,7 @@ void MyselfVideoHolder::onNewCamera(QString device_name, QString description) {
     if (current.isEmpty()) current = device_name;
     const bool first = cameras.isEmpty();
     cameras.append(description);
-    if (first && enrolled) {
-        if (IVideo* video = ConfComponents().getVideo()) video->CreateLocalChannel(1);
-    }
+    if (first && enrolled) createLocalChannel();
     emit cameraUpdate();
 }
 
@@ -168,9 +166,16 @@ void MyselfVideoHolder::onRemoveCamera(QString device_name, QString description)
 
 void MyselfVideoHolder::onEnrollCompleted() {
     enrolled = true;
-    if (!cameras.isEmpty()) {
-        if (IVideo* video = ConfComponents().getVideo()) video->CreateLocalChannel(1);
-    }
+    if (!cameras.isEmpty()) createLocalChannel();
+}
+
+// The channel comes with the camera as it stands, so that nobody is told of a picture that
+// does not come.
+void MyselfVideoHolder::createLocalChannel() {
+    IVideo* video = ConfComponents().getVideo();
+    if (!video) return;
+    video->SetLocalChannelPaused(!opened);
+    video->CreateLocalChannel(1);
 }
 
 void MyselfVideoHolder::onMirrorMyvideo(int newMirror) {

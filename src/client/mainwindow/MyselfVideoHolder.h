@@ -89,6 +89,7 @@ private:
 
     void send_proc();
     void stopSending();
+    void createLocalChannel();
 
     std::mutex m_delegatesMutex;
     std::list<std::pair<const void*, Delegate>> m_delegates;  // guarded by m_delegatesMutex

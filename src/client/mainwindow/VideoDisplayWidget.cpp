@@ -40,7 +40,9 @@ void VideoDisplayWidget::installModel(VideoViewModel* model) {
 }
 
 // Wanted channels and known sizes outlive a reset: they belong to the conference, not the view.
+// Closed cameras do not: the next conference tells its own.
 void VideoDisplayWidget::reset() {
+    m_paused.clear();
     delete m_viewModel;
     m_viewModel = nullptr;
     for (auto& entry : m_tiles) delete entry.second;
@@ -80,12 +82,12 @@ void VideoDisplayWidget::onNewVideo(ulong userid, ulong channelid, bool is_subcr
         is_subcribe = false;
     }
     qDebug("VideoDisplayWidget::onNewVideo:userid=%lu,chnid=%lu", userid, channelid);
+    // Whether another participant's camera is open is the channel's to tell, not an opening's.
     if (is_subcribe) {
         if (IVideo* video = ConfComponents().getVideo()) {
             video->SetHardDecoder(channelid, false);
             video->OpenVideo(channelid);
         }
-        if (m_pUserInfo) m_pUserInfo->SetVideoState(channelid, true);
     } else {
         if (userid == self && m_pUserInfo) m_pUserInfo->SetVideoState(channelid, true);
         m_wanted[channelid] = true;
@@ -106,6 +108,7 @@ void VideoDisplayWidget::displayVideo(ulong userid, ulong channel) {
     tile->setName(tileName(userid));
     m_tiles[channel] = tile;
     m_viewModel->addVideo(tile);
+    if (userid != LocalUserId()) emit watchChanged(channel, true);
     onNewVideoNotify();
 }
 
@@ -124,11 +127,14 @@ void VideoDisplayWidget::undisplayVideo(ulong channel) {
     VideoPanel* tile = found->second;
     m_tiles.erase(found);
     if (m_viewModel->deleteVideo(tile)) tile->close();
+    if (tile->userId() != LocalUserId()) emit watchChanged(channel, false);
 }
 
 void VideoDisplayWidget::onVideoData(const uchar* data, int length, int ChannelID) {
-    auto found = m_tiles.find(ChannelFromInt(ChannelID));
-    if (found == m_tiles.end() || length < 0) return;
+    const quint64 channel = ChannelFromInt(ChannelID);
+    // Pictures still on their way when the camera closed would stay on the screen.
+    auto found = m_tiles.find(channel);
+    if (found == m_tiles.end() || length < 0 || m_paused.count(channel)) return;
     found->second->setVideoData(data, static_cast<uint>(length));
 }
 
@@ -153,13 +159,28 @@ void VideoDisplayWidget::onOpenVideo(int isOpen) {
     }
 }
 
+// Another participant's channel comes with its camera open; a closed one says so right after.
 void VideoDisplayWidget::onDeviceUpdate(ulong userID, ulong ChannelID, int isRemove) {
     m_wanted[ChannelID] = true;
+    if (isRemove == 1) m_paused.erase(ChannelID);
     if (!m_pUserInfo) return;
-    if (isRemove == 1)
+    if (isRemove == 1) {
         m_pUserInfo->DeleteVideo(userID, ChannelID);
-    else
+    } else {
         m_pUserInfo->AddNewVideo(userID, ChannelID);
+        if (userID != LocalUserId()) m_pUserInfo->SetVideoState(ChannelID, true);
+    }
+}
+
+void VideoDisplayWidget::onChannelPaused(ulong channel, bool paused) {
+    qDebug() << "VideoDisplayWidget::onChannelPaused:" << channel << paused;
+    if (!paused) {
+        m_paused.erase(channel);
+        return;
+    }
+    m_paused.insert(channel);
+    auto found = m_tiles.find(channel);
+    if (found != m_tiles.end()) found->second->clearPicture();
 }
 
 void VideoDisplayWidget::onChannelLiveUpdate(ulong ChannelID, bool isLive) {

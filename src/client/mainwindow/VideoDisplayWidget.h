@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "client/video/VideoViewModel.h"
@@ -11,10 +12,11 @@ class CUserInfo;
 class VideoPanel;
 
 // The base of both video areas: it owns one tile per shown channel and the view model that
-// places them, and remembers which channels the user wants shown and the last size reported for
-// each. A channel the library opens gets a tile only if it was wanted before; one opened from the
-// participant list is wanted and shown at once. GUI thread only; pictures arrive while their
-// decoder thread waits, so taking one only copies it.
+// places them, and remembers which channels the user wants shown, the last size reported for
+// each and which cameras their owners closed. A channel the library opens gets a tile only if it
+// was wanted before; one opened from the participant list is wanted and shown at once. A closed
+// camera's tile stays, without a picture, until the camera opens again. GUI thread only;
+// pictures arrive while their decoder thread waits, so taking one only copies it.
 class VideoDisplayWidget : public QWidget {
     Q_OBJECT
 
@@ -52,6 +54,8 @@ public:
 signals:
     void moveCursor(bool forward);
     void videoPanelMouseDClick(int channelid);
+    // Another participant's channel got a tile (true) or lost it (false).
+    void watchChanged(ulong channel, bool watched);
 
 public slots:
     virtual void onDisplayChannelName(int display);
@@ -62,6 +66,7 @@ public slots:
     void onOpenVideo(int isOpen);
     void onDeviceUpdate(ulong userID, ulong ChannelID, int isRemove);
     void onChannelLiveUpdate(ulong ChannelID, bool isLive);
+    void onChannelPaused(ulong channel, bool paused);
     void onPanelMouseDClick(VideoPanel* vp);
     void onVideoPanelMouseDClick(int channelid);
 
@@ -80,6 +85,7 @@ private:
     std::map<quint64, std::pair<int, int>> m_knownSizes;
     std::map<quint64, VideoPanel*> m_tiles;
     std::map<quint64, bool> m_wanted;
+    std::set<quint64> m_paused;             // remote cameras closed by their owners
     VideoViewModel* m_viewModel = nullptr;  // owned
     QSize m_baseSize;
 };

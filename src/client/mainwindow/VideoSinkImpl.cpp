@@ -81,3 +81,7 @@ void VideoSinkImpl::OnChannelLiveUpdate(unsigned long channel, int live) {
 }
 
 void VideoSinkImpl::OnEnrollCompleted() { emit enrollCompleted(); }
+
+void VideoSinkImpl::OnChannelPauseUpdate(unsigned long channel, int paused) {
+    emit channelPauseUpdate(channel, paused != 0);
+}

@@ -27,6 +27,7 @@ public:
     void OnSendTo323Channel(unsigned long, int) override {}
     void OnSendMyVideoTo323(int) override {}
     void OnEnrollCompleted() override;
+    void OnChannelPauseUpdate(unsigned long channel, int paused) override;
 
 signals:
     void openVideo(int open);
@@ -38,6 +39,7 @@ signals:
     void deviceUpdate(ulong user, ulong channel, int state);
     void onMyResolutionChanged(ulong channel, int width, int height);
     void enrollCompleted();
+    void channelPauseUpdate(ulong channel, bool paused);
 
 private:
     GuiHandOver m_toGui;

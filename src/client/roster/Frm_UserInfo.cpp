@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "client/dialogs/DialogLook.h"
@@ -389,8 +390,20 @@ void Frm_UserInfo::OnAddNewVideo(unsigned long userId, unsigned long channel) {
     if (CUtil::DebugEnable()) {
         qDebug() << "Frm_UserInfo::OnAddNewVideo id=" << userId << " ChannelID=" << channel;
     }
-    ForUserRows(userId,
-                [channel](CMyUserInfoListItem* row) { row->SetVideoState(channel, false); });
+    // Nobody watches a channel that has just come.
+    ForUserRows(userId, [channel](CMyUserInfoListItem* row) {
+        row->SetVideoState(channel, false);
+        if (!row->IsOwnRow()) row->EnableVideoReceive(channel, false);
+    });
+}
+
+void Frm_UserInfo::OnSetVideoWatched(unsigned long channel, bool watched) {
+    if (CMyUserInfoListItem* row = RowOf(FindItemByChannelID(channel))) {
+        row->EnableVideoReceive(channel, watched);
+    }
+    if (CMyUserInfoListItem* data = FindDataItemByChannelID(channel)) {
+        data->EnableVideoReceive(channel, watched);
+    }
 }
 
 void Frm_UserInfo::OnDeleteVideo(unsigned long userId, unsigned long channel) {
@@ -417,32 +430,32 @@ void Frm_UserInfo::OnAudioStateChange(unsigned long userId, bool open) {
     emit sgl_OnAudioStateChange(userId, open);
 }
 
+// Another participant's row shows whom the local user watches as the video area reports it
+// (OnSetVideoWatched): the button only asks, for every open camera not yet watched or every
+// watched one, closed or not.
 void Frm_UserInfo::on_btnVideo_clicked() {
     ui.btnVideo->setText(QString::fromUtf8(m_allVideo ? "打开所有视频" : "关闭所有视频"));
     m_allVideo = !m_allVideo;
     const bool flag = m_allVideo;
+    std::vector<std::pair<unsigned long, unsigned long>> asked;  // user, channel
     for (int i = 0; i < m_listWidget->count(); ++i) {
         CMyUserInfoListItem* row = RowOf(m_listWidget->item(i));
         if (!row || row->VideoChannel() == 0) continue;
         if (row->IsOwnRow()) {
             row->SetVideoState(row->VideoChannel(), flag);
-            emit sgl_OnVideoStateChange(row->UserId(), row->VideoChannel(), flag);
-            continue;
+            asked.emplace_back(row->UserId(), row->VideoChannel());
+        } else if (row->VideoReceived() != flag && (row->VideoOpen() || !flag)) {
+            asked.emplace_back(row->UserId(), row->VideoChannel());
         }
-        if (row->VideoReceived() == flag) continue;
-        row->EnableVideoReceive(row->VideoChannel(), flag);
-        if (row->VideoOpen()) emit sgl_OnVideoStateChange(row->UserId(), row->VideoChannel(), flag);
     }
     for (const auto& group : m_groups) {
         for (CMyUserInfoListItem* data : group) {
-            if (data->VideoChannel() == 0) continue;
-            if (data->IsOwnRow()) {
+            if (data->VideoChannel() != 0 && data->IsOwnRow())
                 data->SetVideoState(data->VideoChannel(), flag);
-            } else if (data->VideoReceived() != flag) {
-                data->EnableVideoReceive(data->VideoChannel(), flag);
-            }
         }
     }
+    // Asked once the rows are read: each answer redraws rows of the list.
+    for (const auto& entry : asked) emit sgl_OnVideoStateChange(entry.first, entry.second, flag);
 }
 
 void Frm_UserInfo::on_btnAudio_clicked() {

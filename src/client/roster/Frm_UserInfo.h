@@ -59,6 +59,8 @@ public slots:
     void OnSetVideoState(unsigned long channel, bool bOpenDev);
     void OnAddNewVideo(unsigned long userId, unsigned long channel);
     void OnDeleteVideo(unsigned long userId, unsigned long channel);
+    // Whether the local user sees the channel's pictures: the receive mark of its rows.
+    void OnSetVideoWatched(unsigned long channel, bool watched);
     void OnSetMaxConferenceUserNum(int maxUserNum);
     void OnVideoStateChange(unsigned long userId, unsigned long channel, bool open);
     void OnAudioStateChange(unsigned long userId, bool open);

@@ -50,6 +50,15 @@ void VideoPanel::setVideoData(const uchar* data, uint len) {
     repaint();
 }
 
+void VideoPanel::clearPicture() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hasFrame = false;
+        m_ready = true;
+    }
+    update();
+}
+
 void VideoPanel::setNotice(const QString& notice) {
     if (notice == m_notice) return;
     m_notice = notice;
@@ -70,7 +79,11 @@ void VideoPanel::paintEvent(QPaintEvent*) {
         paintNotice(painter);
     }
     if (!m_name.isEmpty()) {
+        // Light on the dark background, with a shadow that keeps it readable on a light picture.
         painter.setFont(QFont("Heiti SC", 14));
+        painter.setPen(QColor(0, 0, 0, 160));
+        painter.drawText(QPoint(11, 25), m_name);
+        painter.setPen(QColor(235, 235, 235));
         painter.drawText(QPoint(10, 24), m_name);
     }
     m_hasFrame = false;

@@ -18,6 +18,8 @@ public:
 
     virtual void resolutionChanged(int width, int height);
     virtual void setVideoData(const uchar* data, uint len);
+    // Drops a picture not painted yet and paints the tile without one.
+    void clearPicture();
 
     ulong channelId() const { return m_channel; }
     ulong userId() const { return m_user; }

@@ -52,3 +52,7 @@ void CAdapterVideo::CreateLocalChannel(int aValue) {
 void CAdapterVideo::RemoveLocalChannel(unsigned long aChannel) {
     if (m_pVideo) m_pVideo->RemoveLocalChannel(aChannel);
 }
+
+void CAdapterVideo::SetLocalChannelPaused(bool aPaused) {
+    if (m_pVideo) m_pVideo->SetLocalChannelPaused(aPaused);
+}

@@ -25,6 +25,7 @@ public:
     void SetHardDecoder(unsigned long aChannel, bool aHard) override;
     void CreateLocalChannel(int aValue) override;
     void RemoveLocalChannel(unsigned long aChannel) override;
+    void SetLocalChannelPaused(bool aPaused) override;
 
 private:
     IVideo* m_pVideo;

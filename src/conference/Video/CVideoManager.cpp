@@ -28,6 +28,7 @@ CVideoManager::CVideoManager()
       m_pResForLiveVideo(nullptr),
       m_pResForSendTo323(nullptr),
       m_record(false),
+      m_localPaused(false),
       m_width(0),
       m_height(0),
       m_frameRate(0),

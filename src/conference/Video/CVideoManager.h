@@ -87,6 +87,7 @@ public:
     void SetHardDecoder(unsigned long aVideoID, bool aHard) override;
     void CreateLocalChannel(int aUnused) override;
     void RemoveLocalChannel(unsigned long aChannelID) override;
+    void SetLocalChannelPaused(bool aPaused) override;
 
     virtual void SetSink(IVideoSink* aSink);
     IVideoSink* GetSink();
@@ -170,6 +171,10 @@ private:
     int AddVideoChannel(const CBrenChannel& aIncoming, CVideoCalls& aCalls) RT_REQUIRES(m_mutex);
     int RemoveVideoChannel(const CBrenChannel& aIncoming, CVideoCalls& aCalls) RT_REQUIRES(m_mutex);
     int ModifyVideoChannel(const CBrenChannel& aIncoming, CVideoCalls& aCalls) RT_REQUIRES(m_mutex);
+    // The local channel's stored record takes the camera's state; true when it changed.
+    bool MarkLocalPause(CBrenChannel& aStored) RT_REQUIRES(m_mutex);
+    // The same, and a change is sent as a modify of the record.
+    void SendLocalPause(CBrenChannel& aStored, CVideoCalls& aCalls) RT_REQUIRES(m_mutex);
     int OnSubVideoChannel(const CUpdateChannel& aUpdate, CVideoCalls& aCalls) RT_REQUIRES(m_mutex);
     int OnUnSubVideoChannel(const CUpdateChannel& aUpdate, CVideoCalls& aCalls)
         RT_REQUIRES(m_mutex);
@@ -211,6 +216,8 @@ private:
     CBrenResource* m_pResForSendTo323 RT_GUARDED_BY(m_mutex);
     std::map<unsigned long, bool> m_hardDecoder RT_GUARDED_BY(m_mutex);
     bool m_record RT_GUARDED_BY(m_mutex);
+    // The local camera is closed; a client that never says so keeps its channel unpaused.
+    bool m_localPaused RT_GUARDED_BY(m_mutex);
 
     std::atomic<int> m_width;
     std::atomic<int> m_height;

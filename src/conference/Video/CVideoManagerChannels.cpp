@@ -149,7 +149,7 @@ void CVideoManager::CreateLocalChannel(int) {
         RT_INFO_TRACE_THIS("CVideoManager::CreateLocalVideoChannel");
         m_cameraName.insert(m_cameraName.begin(), '\x01');
         const CBrenChannel channel(CBrenSID(), m_ownUser.GetUserId(), kVideoChannelType,
-                                   m_cameraName, 0);
+                                   m_cameraName, m_localPaused ? uint32_t{kPaused} : 0u);
         static const char kFailure[] =
             "CVideoManager::CreateLocalVideoChannel, add a channnel failed.";
         if (!QueueChannelUpdate(calls, channel, UPDATE_TYPE_ADD, kFailure))
@@ -170,6 +170,34 @@ void CVideoManager::RemoveLocalChannel(unsigned long aChannelID) {
             RT_ERROR_TRACE_THIS(kFailure);
     }
     calls.Run();
+}
+
+void CVideoManager::SetLocalChannelPaused(bool aPaused) {
+    CVideoCalls calls;
+    {
+        Guard guard(m_mutex);
+        RT_INFO_TRACE_THIS("CVideoManager::SetLocalChannelPaused , paused = " << aPaused);
+        m_localPaused = aPaused;
+        auto it = m_channels.find(m_localChannelId);
+        if (it != m_channels.end() && it->second && IsLocalChannel(m_localChannelId.GetBuffer()))
+            SendLocalPause(*it->second, calls);
+    }
+    calls.Run();
+}
+
+bool CVideoManager::MarkLocalPause(CBrenChannel& aStored) {
+    if ((BrenIsFlagSet(aStored.m_value, kPaused) != 0) == m_localPaused) return false;
+    if (m_localPaused)
+        BrenSetFlag(aStored.m_value, kPaused);
+    else
+        BrenClearFlag(aStored.m_value, kPaused);
+    return true;
+}
+
+void CVideoManager::SendLocalPause(CBrenChannel& aStored, CVideoCalls& aCalls) {
+    if (!MarkLocalPause(aStored)) return;
+    QueueChannelUpdate(aCalls, aStored, UPDATE_TYPE_MODIFY,
+                       "CVideoManager::SetLocalChannelPaused, modify the channel failed.");
 }
 
 // --- channel updates from the session ----------------------------------------------------
@@ -265,7 +293,13 @@ int CVideoManager::AddVideoChannel(const CBrenChannel& aIncoming, CVideoCalls& a
     Copy(word, in, kPaused);
     Copy(word, in, kSubscribed);
     Copy(word, in, kLive);
-    if (IsLocalChannel(static_cast<unsigned>(id))) showIt();
+    if (IsLocalChannel(static_cast<unsigned>(id))) {
+        // The camera may have changed while the add went round the server.
+        SendLocalPause(*stored, aCalls);
+        showIt();
+    } else if (BrenIsFlagSet(word, kPaused)) {
+        AddSinkCall(aCalls, sink, [id](IVideoSink& aSink) { aSink.OnChannelPauseUpdate(id, 1); });
+    }
     return RT_OK;
 }
 
@@ -307,7 +341,16 @@ int CVideoManager::ModifyVideoChannel(const CBrenChannel& aIncoming, CVideoCalls
     };
 
     if (stored.m_data != aIncoming.m_data) stored.m_data = aIncoming.m_data;
+    const bool wasPaused = BrenIsFlagSet(word, kPaused) != 0;
     Merge(word, in, kPaused);
+    const bool paused = BrenIsFlagSet(word, kPaused) != 0;
+    // The owner alone knows its camera: the echo of an older modify does not undo a newer one,
+    // whose own echo is still to come.
+    if (IsLocalChannel(static_cast<unsigned>(id)))
+        MarkLocalPause(stored);
+    else if (paused != wasPaused)
+        AddSinkCall(aCalls, sink,
+                    [id, paused](IVideoSink& aSink) { aSink.OnChannelPauseUpdate(id, paused); });
     if (!IsVideoSyncbySelf()) {
         if (BrenIsFlagSet(in, kMustSubscribe)) {
             BrenSetFlag(word, kMustSubscribe);

@@ -95,3 +95,7 @@ void IVideoComponent::RemoveLocalChannel(unsigned long aChannelID) {
 void IVideoComponent::CreateLocalChannel(int aValue) {
     if (m_pManager) m_pManager->CreateLocalChannel(aValue);
 }
+
+void IVideoComponent::SetLocalChannelPaused(bool aPaused) {
+    if (m_pManager) m_pManager->SetLocalChannelPaused(aPaused);
+}

@@ -38,6 +38,7 @@ public:
     void SetHardDecoder(unsigned long aVideoID, bool aHard) override;
     void RemoveLocalChannel(unsigned long aChannelID) override;
     void CreateLocalChannel(int aValue) override;
+    void SetLocalChannelPaused(bool aPaused) override;
     ~IVideoComponent() override;
 
     // For tests: the manager every call reaches.

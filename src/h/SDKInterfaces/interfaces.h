@@ -148,6 +148,10 @@ public:
     virtual void SetHardDecoder(unsigned long aChannel, bool aHard) = 0;
     virtual void CreateLocalChannel(int aValue) = 0;
     virtual void RemoveLocalChannel(unsigned long aChannel) = 0;
+    // The local user closed (true) or opened (false) the camera. Others learn it from the
+    // local channel's record, so that their views stop showing a picture that no longer comes;
+    // the encoder's own pause (CloseMyVideo) follows who watches, not the camera.
+    virtual void SetLocalChannelPaused(bool aPaused) = 0;
 };
 
 class IDs {
@@ -257,6 +261,9 @@ public:
     // The gateway's send-to resource starts (1) or stops (0) naming the local channel.
     virtual void OnSendMyVideoTo323(int aOn) = 0;
     virtual void OnEnrollCompleted() = 0;  // main thread
+    // Another participant's camera closed (aPaused 1) or opened again (0); a channel added
+    // closed reports 1 right after its OnDeviceUpdate. Main thread.
+    virtual void OnChannelPauseUpdate(unsigned long aChannel, int aPaused) = 0;
 
 protected:
     ~IVideoSink() = default;  // not deleted through the interface

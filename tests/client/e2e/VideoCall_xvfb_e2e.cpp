@@ -10,6 +10,7 @@
 #include <openssl/crypto.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -100,6 +101,21 @@ bool ShowsPicture(QWidget* aTile, const y4mfiles::Halves& aPicture) {
            Shows(MeanOnScreen(aTile, false), aPicture.right);
 }
 
+// The tile's dark background without a picture, on both halves.
+bool ShowsBlank(QWidget* aTile) {
+    for (bool left : {true, false}) {
+        const QColor shown = MeanOnScreen(aTile, left);
+        if (!shown.isValid() || qMax(shown.red(), qMax(shown.green(), shown.blue())) > 60)
+            return false;
+    }
+    return true;
+}
+
+// The camera button's states in the participant list: 2 x (camera open) + (watched here).
+const int kClosedWatched = 1;
+const int kOpenNotWatched = 2;
+const int kOpenWatched = 3;
+
 // One participant's client as its user works it: joined through the login dialog at a
 // loopback site that sends it to the test conference server, its camera the file camera, its
 // video turned on from the toolbar and the others' videos opened from the participant list.
@@ -162,8 +178,8 @@ public:
     }
 
     // Waits for the others' cameras in the participant list's visible rows (the list keeps
-    // hidden data rows too) and clicks each row's camera button, which toggles what this
-    // client receives, until the video area has a tile of each.
+    // hidden data rows too), each open and not watched, and clicks each row's camera button
+    // once: the video area gets its tile and the row shows it watched.
     void OpenTheOthersVideos() {
         std::vector<CMyUserInfoListItem*> rows;
         auto found = [&] {
@@ -179,10 +195,66 @@ public:
         for (CMyUserInfoListItem* row : rows) {
             const ulong channel = row->VideoChannel();
             QVERIFY(Window()->videoArea()->isWanted(channel));
-            for (int click = 0; click < 2 && !Tile(channel); ++click)
-                QTest::mouseClick(row->CameraButton(), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(row->CameraButton()->GetState(), kOpenNotWatched,
+                                      kPatienceMs);
+            QVERIFY(!Tile(channel));
+            QTest::mouseClick(row->CameraButton(), Qt::LeftButton);
             QVERIFY(Tile(channel));
+            QCOMPARE(row->CameraButton()->GetState(), kOpenWatched);
         }
+    }
+
+    // The others' rows of the participant list as they show, by user id.
+    std::vector<CMyUserInfoListItem*> OthersRows() const {
+        std::vector<CMyUserInfoListItem*> rows;
+        for (CMyUserInfoListItem* item :
+             Window()->participantList()->findChildren<CMyUserInfoListItem*>())
+            if (item->ListItem() && item->UserId() != LocalUserId()) rows.push_back(item);
+        return rows;
+    }
+
+    // The tile of the first participant's camera, by its name.
+    VideoPanel* FirstsTile() const {
+        for (const auto& entry : Window()->videoArea()->tiles())
+            if (Owner(entry.second) == &kParticipants[0]) return entry.second;
+        return nullptr;
+    }
+
+    // The first participant closed its camera: its tile stays, without its picture, and its
+    // row shows the camera closed and still watched.
+    void SeeTheFirstClosed() {
+        auto closed = [&] {
+            VideoPanel* tile = FirstsTile();
+            return tile && !ShowsPicture(tile, kParticipants[0].picture) && ShowsBlank(tile) &&
+                   FirstsRowState() == kClosedWatched;
+        };
+        const bool seen = QTest::qWaitFor(closed, kPatienceMs * 3);
+        QVERIFY(QGuiApplication::primaryScreen()
+                    ->grabWindow(Window()->winId())
+                    .save(ScreenshotPath(QStringLiteral("e2e_video_closed_%1").arg(m_me.nick))));
+        QVERIFY2(seen, m_me.nick);
+    }
+
+    // And opened it again: its picture and every other comes back.
+    void SeeTheFirstAgain() {
+        QTRY_COMPARE_WITH_TIMEOUT(FirstsRowState(), kOpenWatched, kPatienceMs);
+        WaitForEveryPicture();
+    }
+
+    int FirstsRowState() const {
+        for (CMyUserInfoListItem* row : OthersRows())
+            if (row->UserName() == kParticipants[0].nick && row->CameraButton())
+                return row->CameraButton()->GetState();
+        return -1;
+    }
+
+    // The first participant's own toolbar: "关闭视频", then "打开视频".
+    void PressVideoButton(int aOffered) {
+        MutiFunctionButton* button = Window()->videoButton();
+        QCOMPARE(button->currentFunction(), aOffered);
+        QTest::mouseClick(Window()->toolBar(), Qt::LeftButton, Qt::NoModifier,
+                          button->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(button->currentFunction(), 1 - aOffered, kPatienceMs);
     }
 
     VideoPanel* Tile(ulong aChannel) const {
@@ -198,8 +270,8 @@ public:
         return nullptr;
     }
 
-    // Waits until every tile, the own one among them, shows its participant's picture, then
-    // saves the window.
+    // Waits until every tile, the own one among them, shows its participant's picture and the
+    // list shows every other camera open and watched, then saves the window.
     void WaitForEveryPicture() {
         auto all = [&] {
             const auto& tiles = Window()->videoArea()->tiles();
@@ -208,6 +280,11 @@ public:
                 const Participant* owner = Owner(entry.second);
                 if (!owner || !ShowsPicture(entry.second, owner->picture)) return false;
             }
+            const std::vector<CMyUserInfoListItem*> rows = OthersRows();
+            if (rows.size() != size_t(kCount - 1)) return false;
+            for (CMyUserInfoListItem* row : rows)
+                if (!row->CameraButton() || row->CameraButton()->GetState() != kOpenWatched)
+                    return false;
             return true;
         };
         const bool shown = QTest::qWaitFor(all, kPatienceMs);
@@ -295,6 +372,20 @@ private slots:
         for (int index = 1; index < kCount; ++index)
             QTRY_VERIFY2_WITH_TIMEOUT(heard[index].contains("\nshows all\n"),
                                       qPrintable(heard[index]), kPatienceMs);
+        // The first closes its camera; the others stop showing its last picture, and show it
+        // again once it opens.
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        me.PressVideoButton(0);  // "关闭视频"
+        for (int index = 1; index < kCount; ++index)
+            QTRY_VERIFY2_WITH_TIMEOUT(heard[index].contains("\nsaw it closed\n"),
+                                      qPrintable(heard[index]), kPatienceMs);
+        std::printf("the others saw the camera closed after %lld ms\n",
+                    static_cast<long long>(sinceClose.elapsed()));
+        me.PressVideoButton(1);  // "打开视频"
+        for (int index = 1; index < kCount; ++index)
+            QTRY_VERIFY2_WITH_TIMEOUT(heard[index].contains("\nsaw it again\n"),
+                                      qPrintable(heard[index]), kPatienceMs);
         for (auto& other : others) other->closeWriteChannel();
         for (auto& other : others) {
             QVERIFY(other->waitForFinished(kPatienceMs));
@@ -313,6 +404,14 @@ private slots:
         ClientInCall me(g_controller, g_index);
         if (!TakePart(me)) return;
         std::printf("\nshows all\n");
+        std::fflush(stdout);
+        me.SeeTheFirstClosed();
+        if (QTest::currentTestFailed()) return;
+        std::printf("\nsaw it closed\n");
+        std::fflush(stdout);
+        me.SeeTheFirstAgain();
+        if (QTest::currentTestFailed()) return;
+        std::printf("\nsaw it again\n");
         std::fflush(stdout);
         // Only the reading thread touches the input stream: another thread asking it would
         // wait on the stream's lock while the reader is blocked in its read.

@@ -95,3 +95,7 @@ void FakeVideo::CreateLocalChannel(int value) {
 void FakeVideo::RemoveLocalChannel(unsigned long channel) {
     FakeSdk::Record("RemoveLocalChannel(" + std::to_string(channel) + ")");
 }
+
+void FakeVideo::SetLocalChannelPaused(bool paused) {
+    FakeSdk::Record(std::string("SetLocalChannelPaused(") + (paused ? "1" : "0") + ")");
+}

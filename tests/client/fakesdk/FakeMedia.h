@@ -55,6 +55,7 @@ public:
     void SetHardDecoder(unsigned long channel, bool hard) override;
     void CreateLocalChannel(int value) override;
     void RemoveLocalChannel(unsigned long channel) override;
+    void SetLocalChannelPaused(bool paused) override;
 
 private:
     std::mutex m_mutex;

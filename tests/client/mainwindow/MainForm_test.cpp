@@ -153,7 +153,7 @@ private slots:
             "video sink|onMyResolutionChanged(ulong,int,int)|video "
             "area|myResolutionChanged(ulong,int,int)",
             "video sink|enrollCompleted()|holder|onEnrollCompleted()",
-            "video sink|closeVideo(ulong)|window|onCloseVideoChannel(ulong)",
+            "video sink|channelPauseUpdate(ulong,bool)|window|onChannelPauseUpdate(ulong,bool)",
             "video area|closeMyVideoSignal()|window|onCloseMyVideo()",
             "video area|openMyVideoSignal()|window|onOpenMyVideo()",
             "window|mouseLeave()|video area|onMouseLeave()",
@@ -203,6 +203,8 @@ private slots:
             "participant list|sgl_OnAudioStateChange(unsigned "
             "long,bool)|window|OnAudioStateChange(unsigned long,bool)",
             "participant list|sgl_OnSendUserNum(unsigned int)|window|getUserNum(unsigned int)",
+            "video area|watchChanged(ulong,bool)|participant list|OnSetVideoWatched(unsigned "
+            "long,bool)",
             "chat window|sgl_showUnreadMsg(int)|window|onShowUnreadMsg(int)",
             "roster|sgl_OnAddUser(unsigned long,QString,unsigned long)|chat "
             "window|OnAddUser(unsigned long,QString,unsigned long)",

@@ -9,9 +9,12 @@
 #include "client/mainwindow/VideoWidget.h"
 #include "client/mainwindow/toobbarandlittevideowidget.h"
 #include "client/mainwindow/vboxlayoutVideowidget.h"
+#include "client/roster/CMyUserInfoListItem.h"
+#include "client/roster/Frm_UserInfo.h"
 #include "client/support/LibraryText.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/Screenshot.h"
+#include "client/toolbar/CMyButton.h"
 #include "client/toolbar/MutiFunctionButton.h"
 #include "client/toolbar/ToolBarWidget.h"
 #include "client/video/MasterVideoViewModel.h"
@@ -46,6 +49,21 @@ QColor OnScreen(VideoPanel* tile) {
 bool Near(QColor a, QColor b) {
     return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 &&
            qAbs(a.blue() - b.blue()) < 8;
+}
+
+// A participant's row of the participant list as it shows (the list keeps hidden data rows).
+CMyUserInfoListItem* ShownRow(MainForm& form, unsigned long user) {
+    for (CMyUserInfoListItem* row : form.participantList()->findChildren<CMyUserInfoListItem*>())
+        if (row->ListItem() && row->UserId() == user) return row;
+    return nullptr;
+}
+
+// The camera button's state: 2 x (camera open) + (watched here).
+int CameraState(MainForm& form, unsigned long user) {
+    CMyUserInfoListItem* row = ShownRow(form, user);
+    return row && row->CameraButton() && !row->CameraButton()->isHidden()
+               ? row->CameraButton()->GetState()
+               : -1;
 }
 }  // namespace
 
@@ -162,6 +180,88 @@ private slots:
                     ->grabWindow(window->winId())
                     .save(ScreenshotPath("little_video_with_tiles")));
         for (auto& entry : little->tiles()) QVERIFY(entry.second->name().isEmpty());
+        FakeSdk::SetConfClient(nullptr);
+    }
+
+    // Another participant's camera in the list says whether it sends and whether this window
+    // shows it; one click shows it, the next stops it. When its owner closes it, its tile keeps
+    // the name on the blank background, also against pictures still on their way, until it
+    // opens again.
+    void theListShowsWhomYouSeeAndAClosedCameraLeavesNoPicture() {
+        FakeConfClient client;
+        client.SetSelfId(1);
+        FakeSdk::SetConfClient(&client);
+        MainFormFixture fixture;
+        MainForm& form = *fixture.form;
+        fixture.Join(QStringLiteral("本人"));
+        form.resize(1280, 720);
+        VideoWidget* area = form.videoArea();
+        for (auto user : {std::make_pair(1ul, "本人"), std::make_pair(7ul, "张三"),
+                          std::make_pair(8ul, "李四")}) {
+            const QByteArray name = LibraryText(QString::fromUtf8(user.second));
+            form.userInfo().OnRosterInfoUpdate(UPDATE_ROSTER_ADD, user.first, name.constData(),
+                                               name.size(), 0);
+        }
+        form.onToorBarButtonClicked(QStringLiteral("人员列表"));
+        IVideoSink& sink = form.videoSink();
+        std::thread session([&] {
+            sink.OnDeviceUpdate(7, 70, 0);
+            sink.OnDeviceUpdate(8, 80, 0);
+            sink.OnChannelPauseUpdate(80, 1);  // joined with its camera closed
+        });
+        session.join();
+        QTRY_COMPARE(CameraState(form, 7), 2);  // open, not watched
+        QTRY_COMPARE(CameraState(form, 8), 0);  // closed, not watched
+
+        CMyButton* camera = ShownRow(form, 7)->CameraButton();
+        FakeSdk::ClearCalls();
+        QTest::mouseClick(camera, Qt::LeftButton);
+        QVERIFY(area->tiles().count(70));
+        QCOMPARE(CameraState(form, 7), 3);
+        QCOMPARE(FakeSdk::CallsNamed("OpenVideo("), std::vector<std::string>{"OpenVideo(70)"});
+        QTest::mouseClick(camera, Qt::LeftButton);
+        QVERIFY(!area->tiles().count(70));
+        QCOMPARE(CameraState(form, 7), 2);
+        QTest::mouseClick(camera, Qt::LeftButton);
+        QVERIFY(area->tiles().count(70));
+        QCOMPARE(CameraState(form, 7), 3);
+        VideoPanel* tile = area->tiles().at(70);
+
+        const std::vector<uchar> red = Solid(Qt::red);
+        auto play = [&](int rounds) {
+            std::atomic<bool> done{false};
+            std::thread decoder([&] {
+                sink.OnChangeResolution(70, kWidth, kHeight);
+                for (int i = 0; i < rounds; ++i) sink.OnVideoData(red.data(), int(red.size()), 70);
+                done = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(done.load(), 20000);
+            decoder.join();
+        };
+        play(5);
+        QTRY_VERIFY(Near(OnScreen(tile), Qt::red));
+        QVERIFY(QGuiApplication::primaryScreen()
+                    ->grabWindow(form.winId())
+                    .save(ScreenshotPath("video_remote_camera_open")));
+
+        std::thread closes([&] { sink.OnChannelPauseUpdate(70, 1); });
+        closes.join();
+        QTRY_VERIFY_WITH_TIMEOUT(!Near(OnScreen(tile), Qt::red), 2000);
+        QVERIFY(Near(OnScreen(tile), QColor(30, 30, 30)));
+        QCOMPARE(area->tiles().at(70), tile);
+        QCOMPARE(CameraState(form, 7), 1);  // closed, still watched
+        play(5);                            // every picture taken by the window, none shown
+        QVERIFY(Near(OnScreen(tile), QColor(30, 30, 30)));
+        QVERIFY(QGuiApplication::primaryScreen()
+                    ->grabWindow(form.winId())
+                    .save(ScreenshotPath("video_remote_camera_closed")));
+        QVERIFY(SaveScreenshot(form.participantList(), "video_remote_camera_closed_list"));
+
+        std::thread opens([&] { sink.OnChannelPauseUpdate(70, 0); });
+        opens.join();
+        QTRY_COMPARE(CameraState(form, 7), 3);
+        play(5);
+        QTRY_VERIFY(Near(OnScreen(tile), Qt::red));
         FakeSdk::SetConfClient(nullptr);
     }
 };

@@ -59,6 +59,15 @@ bool ShowsText(VideoPanel* tile) {
     return light > 20;
 }
 
+// The tile's name, top left, is drawn light on the dark background.
+bool ShowsName(VideoPanel* tile) {
+    const QImage band = tile->grab(QRect(0, 0, tile->width() / 2, 32)).toImage();
+    int light = 0;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x) light += qGray(band.pixel(x, y)) > 150;
+    return light > 20;
+}
+
 // A participant of the conference as the window joins it: the own user and the roster row.
 struct Joined {
     explicit Joined(const QMap<QString, QString>& settings) : fixture(settings) {
@@ -108,6 +117,8 @@ private slots:
         QCOMPARE(own->notice(), kNoCamera);
         QTRY_VERIFY(own->isVisible());
         QTRY_VERIFY(ShowsText(own));
+        QCOMPARE(own->name(), QStringLiteral("本人"));
+        QVERIFY(ShowsName(own));
         QVERIFY(SaveScreenshot(&form, "video_no_camera_own_tile"));
         QVERIFY(!ShowsCamera(OwnRow(form)));
         QVERIFY(SaveScreenshot(form.participantList(), "video_no_camera_participants"));

@@ -47,7 +47,8 @@ private slots:
     void RoleChangesMoveTheRowToTheEndOfItsNewGroup_data();
     void RoleChangesMoveTheRowToTheEndOfItsNewGroup();
     void CountShowsRowsAgainstTheMaximum();
-    void AllVideoButtonSwitchesReceivingAndTheRebuildKeepsIt();
+    void AllVideoButtonAsksAndTheRowsShowWhatIsWatched();
+    void ARemoteCameraShowsSendingAndWatchedAsReported();
     void CameraClicksAreRelayedAndOwnRowDoubleClickIsNot();
     void DeletingOneOfTwoChannelsHidesTheCamera();
     void DeviceReportsReachBothTheVisibleAndTheDataRow();
@@ -137,46 +138,94 @@ void Frm_UserInfoTest::CountShowsRowsAgainstTheMaximum() {
     QCOMPARE(panel.CountLabel()->font().pointSize(), 14);
 }
 
-void Frm_UserInfoTest::AllVideoButtonSwitchesReceivingAndTheRebuildKeepsIt() {
+void Frm_UserInfoTest::AllVideoButtonAsksAndTheRowsShowWhatIsWatched() {
     Frm_UserInfo panel;
     QSignalSpy relayed(&panel, &Frm_UserInfo::sgl_OnVideoStateChange);
     panel.OnAddUser(kSelf, "me", 0);
     panel.OnAddUser(2, "camera open", 0);
     panel.OnAddUser(3, "camera closed", 0);
     panel.OnAddUser(4, "no camera", 0);
+    panel.OnAddUser(6, "closed but watched", 0);
     panel.OnAddNewVideo(kSelf, 100);
     panel.OnAddNewVideo(2, 200);
     panel.OnSetVideoState(200, true);
     panel.OnAddNewVideo(3, 300);
+    panel.OnAddNewVideo(6, 600);
+    panel.OnSetVideoWatched(200, true);
+    panel.OnSetVideoWatched(600, true);
+    QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 3);
+    QCOMPARE(VisibleRow(panel, 6)->CameraButton()->GetState(), 1);
     QCOMPARE(panel.VideoButton()->text(), QString::fromUtf8("关闭所有视频"));
 
     panel.on_btnVideo_clicked();
     QCOMPARE(panel.VideoButton()->text(), QString::fromUtf8("打开所有视频"));
-    // The own row closes its camera; of the others only the open camera is reported.
-    QCOMPARE(relayed.size(), 2);
+    // The own row closes its camera; of the others every watched channel is asked to stop,
+    // its camera open or not, and nothing changes on a row until the video area reports it.
+    QCOMPARE(relayed.size(), 3);
     QCOMPARE(relayed[0],
              (QList<QVariant>{QVariant::fromValue(kSelf), QVariant::fromValue(100UL), false}));
     QCOMPARE(relayed[1],
              (QList<QVariant>{QVariant::fromValue(2UL), QVariant::fromValue(200UL), false}));
+    QCOMPARE(relayed[2],
+             (QList<QVariant>{QVariant::fromValue(6UL), QVariant::fromValue(600UL), false}));
+    QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 3);
+    panel.OnSetVideoWatched(200, false);
+    panel.OnSetVideoWatched(600, false);
     QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 2);
     QCOMPARE(VisibleRow(panel, 3)->CameraButton()->GetState(), 0);
     QVERIFY(!panel.FindDataItem(2)->VideoReceived());
 
-    // A roster change rebuilds every row from the data rows: receiving stays off.
+    // A roster change rebuilds every row from the data rows: they show the same.
     panel.OnAddUser(5, "newcomer", 0);
     QVERIFY(!VisibleRow(panel, 2)->VideoReceived());
     QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 2);
     QCOMPARE(VisibleRow(panel, 3)->CameraButton()->GetState(), 0);
-    // So the next click on the camera turns receiving on, as its icon promises.
+
+    // Opening all asks for the open cameras only: a closed one has nothing to show.
     relayed.clear();
+    panel.on_btnVideo_clicked();
+    QCOMPARE(panel.VideoButton()->text(), QString::fromUtf8("关闭所有视频"));
+    QCOMPARE(relayed.size(), 2);
+    QCOMPARE(relayed[1],
+             (QList<QVariant>{QVariant::fromValue(2UL), QVariant::fromValue(200UL), true}));
+    panel.OnSetVideoWatched(200, true);
+    QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 3);
+    QVERIFY(panel.FindDataItem(2)->VideoReceived());
+    QVERIFY(!panel.FindDataItem(3)->VideoReceived());
+}
+
+// Another participant's camera shows whether it sends and whether the local user watches it:
+// open and not watched when it comes, so that one click asks for its pictures.
+void Frm_UserInfoTest::ARemoteCameraShowsSendingAndWatchedAsReported() {
+    Frm_UserInfo panel;
+    QSignalSpy relayed(&panel, &Frm_UserInfo::sgl_OnVideoStateChange);
+    panel.OnAddUser(kSelf, "me", 0);
+    panel.OnAddUser(2, "Ann", 0);
+    panel.OnAddNewVideo(kSelf, 100);
+    panel.SetLocalVideoState(true);
+    panel.OnAddNewVideo(2, 200);
+    panel.OnSetVideoState(200, true);
+    QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 2);
+    QCOMPARE(VisibleRow(panel, kSelf)->CameraButton()->GetState(), 3);
+
     Click(VisibleRow(panel, 2)->CameraButton());
     QCOMPARE(relayed.size(), 1);
     QCOMPARE(relayed[0][2].toBool(), true);
+    panel.OnSetVideoWatched(200, true);
+    QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 3);
+    QCOMPARE(panel.FindDataItem(2)->CameraButton()->GetState(), 3);
 
-    panel.on_btnVideo_clicked();
-    QCOMPARE(panel.VideoButton()->text(), QString::fromUtf8("关闭所有视频"));
-    QVERIFY(panel.FindDataItem(3)->VideoReceived());
-    QCOMPARE(VisibleRow(panel, 3)->CameraButton()->GetState(), 1);
+    // Its owner closes the camera: watched still, nothing sent.
+    panel.OnSetVideoState(200, false);
+    QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 1);
+    panel.OnSetVideoState(200, true);
+    Click(VisibleRow(panel, 2)->CameraButton());
+    QCOMPARE(relayed.size(), 2);
+    QCOMPARE(relayed[1][2].toBool(), false);
+    panel.OnSetVideoWatched(200, false);
+    panel.OnAddUser(3, "Ben", 0);  // a rebuild shows the same
+    QCOMPARE(VisibleRow(panel, 2)->CameraButton()->GetState(), 2);
+    QCOMPARE(VisibleRow(panel, kSelf)->CameraButton()->GetState(), 3);
 }
 
 void Frm_UserInfoTest::CameraClicksAreRelayedAndOwnRowDoubleClickIsNot() {
@@ -190,7 +239,7 @@ void Frm_UserInfoTest::CameraClicksAreRelayedAndOwnRowDoubleClickIsNot() {
     Click(VisibleRow(panel, 2)->CameraButton());
     QCOMPARE(relayed.size(), 1);
     QCOMPARE(relayed[0][0].value<unsigned long>(), 2UL);
-    QCOMPARE(relayed[0][2].toBool(), false);
+    QCOMPARE(relayed[0][2].toBool(), true);
 
     panel.itemDoubleClicked(panel.FindItem(kSelf));
     QCOMPARE(doubleClicked.size(), 0);

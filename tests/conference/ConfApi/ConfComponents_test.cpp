@@ -56,6 +56,7 @@ struct Sinks {
         void OnSendTo323Channel(unsigned long, int) override {}
         void OnSendMyVideoTo323(int) override {}
         void OnEnrollCompleted() override {}
+        void OnChannelPauseUpdate(unsigned long, int) override {}
     } video;
     struct : IDsSink {
         void OnCommend(void*) override {}

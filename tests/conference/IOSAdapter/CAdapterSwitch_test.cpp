@@ -187,6 +187,7 @@ struct VideoDouble : IVideo {
     }
     void CreateLocalChannel(int v) override { rec.Add("CreateLocalChannel " + N(v)); }
     void RemoveLocalChannel(unsigned long c) override { rec.Add("RemoveLocalChannel " + N(c)); }
+    void SetLocalChannelPaused(bool p) override { rec.Add("SetLocalChannelPaused " + N(p)); }
     Recorder& rec;
 };
 
@@ -432,6 +433,9 @@ const std::vector<Row>& Table() {
         {"RemoveLocalChannel", Path::Direct,
          [](Facades& f, Buffers&) { return f.video.RemoveLocalChannel(16), kVoid; },
          "RemoveLocalChannel 16", kVoid},
+        {"SetLocalChannelPaused", Path::Direct,
+         [](Facades& f, Buffers&) { return f.video.SetLocalChannelPaused(true), kVoid; },
+         "SetLocalChannelPaused 1", kVoid},
         {"SendCommend", Path::Sent,
          [](Facades& f, Buffers& b) { return f.ds.SendCommend(&b.command); }, "SendCommend page 3",
          0},

@@ -45,7 +45,13 @@ const Row kRows[] = {
     {"add keeps 64 and drops 16 and 128", Sync::kNone, false, true, false, kAbsent, UPDATE_TYPE_ADD,
      16 | 64 | 128, 64, kRemoteAdded, ""},
     {"add under own sync copies paused subscribed live", Sync::kSelfOn, false, true, false, kAbsent,
-     UPDATE_TYPE_ADD, 1 | 4 | 1024, 1 | 4 | 1024, kRemoteAdded, ""},
+     UPDATE_TYPE_ADD, 1 | 4 | 1024, 1 | 4 | 1024,
+     "DeviceUpdate(7400200,7500300,0) PauseUpdate(7500300,1)", ""},
+    {"add of a closed camera says so", Sync::kNone, false, true, false, kAbsent, UPDATE_TYPE_ADD, 4,
+     4, "DeviceUpdate(7400200,7500300,0) PauseUpdate(7500300,1)", ""},
+    {"add of the own channel takes the camera as it stands", Sync::kNone, true, true, false,
+     kAbsent, UPDATE_TYPE_ADD, 4, 0, "DeviceUpdate(7400100,7500300,0) NewVideo(7400100,7500300)",
+     "2:0"},
     {"add without sink", Sync::kNone, false, false, false, kAbsent, UPDATE_TYPE_ADD, 3, 3, "", ""},
     // Modifies.
     {"modify forces a remote channel", Sync::kNone, false, true, false, 0, UPDATE_TYPE_MODIFY, 3, 3,
@@ -72,9 +78,14 @@ const Row kRows[] = {
      "LiveUpdate(7500300,1)", ""},
     {"modify stops live", Sync::kNone, false, true, false, 1024, UPDATE_TYPE_MODIFY, 0, 0,
      "LiveUpdate(7500300,0)", ""},
-    {"modify pauses", Sync::kNone, false, true, false, 0, UPDATE_TYPE_MODIFY, 4, 4, "", ""},
+    {"modify pauses", Sync::kNone, false, true, false, 0, UPDATE_TYPE_MODIFY, 4, 4,
+     "PauseUpdate(7500300,1)", ""},
     {"modify clears paused and subscribed", Sync::kNone, false, true, false, 1 | 4,
-     UPDATE_TYPE_MODIFY, 0, 0, "", ""},
+     UPDATE_TYPE_MODIFY, 0, 0, "PauseUpdate(7500300,0)", ""},
+    {"modify of a paused camera that stays paused", Sync::kNone, false, true, false, 4,
+     UPDATE_TYPE_MODIFY, 4 | 1024, 4 | 1024, "LiveUpdate(7500300,1)", ""},
+    {"modify of the own channel keeps the camera as its owner has it", Sync::kNone, true, true,
+     false, 0, UPDATE_TYPE_MODIFY, 4, 0, "", ""},
     {"modify without sink", Sync::kNone, false, false, false, 0, UPDATE_TYPE_MODIFY, 3, 3, "", ""},
     {"modify of no channel", Sync::kNone, false, true, false, kAbsent, UPDATE_TYPE_MODIFY, 3,
      kAbsent, "", ""},
@@ -264,3 +275,30 @@ TEST(CVideoManagerChannels, EnrolmentReportsAndAFailedOneDetaches) {
 }
 
 }  // namespace
+
+// The owner's closed camera travels in its channel's record: in the add as the camera stands,
+// then in a modify of the stored record at each change; others' managers report it.
+TEST(CVideoManagerChannels, TheOwnCameraClosedAndOpenedTravelsInTheChannelRecord) {
+    EnrolledManager m;
+    m.manager.SetLocalChannelPaused(true);  // no channel yet: kept for the add
+    EXPECT_EQ("", m.session.Updates());
+    m.manager.CreateLocalChannel(1);
+    EXPECT_EQ("0:4", m.session.Updates());
+    m.Add(kChannel, kOwn, 4);
+    m.Forget();
+
+    m.manager.SetLocalChannelPaused(true);
+    EXPECT_EQ("", m.session.Updates());
+    m.manager.SetLocalChannelPaused(false);
+    EXPECT_EQ("2:0", m.session.Updates());
+    EXPECT_EQ(0, m.Word(kChannel));
+    m.session.Forget();
+    m.manager.SetLocalChannelPaused(true);
+    EXPECT_EQ("2:4", m.session.Updates());
+    EXPECT_EQ(4, m.Word(kChannel));
+    ASSERT_EQ(1u, m.session.channelUpdates.size());
+    EXPECT_EQ(kChannel, m.session.channelUpdates[0].channel.m_channelId.GetBuffer());
+    EXPECT_EQ(kOwn, m.session.channelUpdates[0].channel.m_ownerId.GetBuffer());
+    EXPECT_EQ(5, m.session.channelUpdates[0].channel.m_type);
+    EXPECT_EQ("", m.sink.Calls());  // the own window knows its camera
+}
