@@ -344,11 +344,12 @@ int CVideoManager::ModifyVideoChannel(const CBrenChannel& aIncoming, CVideoCalls
     const bool wasPaused = BrenIsFlagSet(word, kPaused) != 0;
     Merge(word, in, kPaused);
     const bool paused = BrenIsFlagSet(word, kPaused) != 0;
-    // The owner alone knows its camera: the echo of an older modify does not undo a newer one,
-    // whose own echo is still to come.
-    if (IsLocalChannel(static_cast<unsigned>(id)))
-        MarkLocalPause(stored);
-    else if (paused != wasPaused)
+    // The owner alone knows its camera. A modify that says otherwise (the echo of an older one,
+    // or a host's modify of every channel) is answered with the camera as it stands, once the
+    // record has taken the rest of the modify.
+    const bool ownCameraRestated =
+        IsLocalChannel(static_cast<unsigned>(id)) && MarkLocalPause(stored);
+    if (!IsLocalChannel(static_cast<unsigned>(id)) && paused != wasPaused)
         AddSinkCall(aCalls, sink,
                     [id, paused](IVideoSink& aSink) { aSink.OnChannelPauseUpdate(id, paused); });
     if (!IsVideoSyncbySelf()) {
@@ -386,6 +387,9 @@ int CVideoManager::ModifyVideoChannel(const CBrenChannel& aIncoming, CVideoCalls
     else if (BrenIsFlagSet(word, kLive) && !BrenIsFlagSet(in, kLive))
         ToSink(aCalls, [id](IVideoSink& aSink) { aSink.OnChannelLiveUpdate(id, 0); });
     Merge(word, in, kLive);
+    if (ownCameraRestated)
+        QueueChannelUpdate(aCalls, stored, UPDATE_TYPE_MODIFY,
+                           "CVideoManager::SetLocalChannelPaused, modify the channel failed.");
     return RT_OK;
 }
 
