@@ -37,15 +37,17 @@ wait_for_line() {
 }
 
 # start_guest NAME PROGRAM ARGS...: PROGRAM in the background, its input a pipe this script
-# holds open, its output in $work/NAME.out.
+# holds open, its output in $work/NAME.out, its library home (for the participant programs that
+# take one from CONFKIT_PEER_HOME) $work/NAME.home, which goes with the folder however it ended.
 start_guest() {
   local name=$1 fd
   shift
   mkfifo "$work/$name.in"
+  mkdir -m 700 "$work/$name.home"
   # Without the other guests' inputs, whose end it would otherwise hold open.
   (
     for fd in "${inputs[@]}"; do exec {fd}>&-; done
-    exec "$@"
+    CONFKIT_PEER_HOME="$work/$name.home" exec "$@"
   ) <"$work/$name.in" >"$work/$name.out" 2>&1 &
   guests+=($!)
   exec {fd}>"$work/$name.in"
