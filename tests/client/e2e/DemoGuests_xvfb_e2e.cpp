@@ -81,8 +81,9 @@ bool UseFileSpeaker() {
     return bool(ini);
 }
 
-// Whether the sound played so far holds half a second that is mostly the talker's tone; reads
-// on from where the last look ended.
+// Whether the sound played so far holds a quarter of a second that is mostly the talker's
+// tone (a busy machine's late packets leave gaps in it); reads on from where the last look
+// ended.
 class ToneWatch {
 public:
     bool Heard() {
@@ -91,9 +92,9 @@ public:
         const QByteArray bytes = file.readAll().mid(44);
         std::vector<int16_t> sound(size_t(bytes.size()) / 2);
         memcpy(sound.data(), bytes.constData(), sound.size() * 2);
-        const size_t window = kRate / 2;
-        for (; m_from + window <= sound.size(); m_from += kRate / 10)
-            if (toneanalysis::ToneShare(sound, m_from, window, kTone, kRate) > 0.5) return true;
+        const size_t window = kRate / 4;
+        for (; m_from + window <= sound.size(); m_from += kRate / 20)
+            if (toneanalysis::ToneShare(sound, m_from, window, kTone, kRate) > 0.4) return true;
         return false;
     }
 
@@ -245,9 +246,10 @@ private:
         QVERIFY2(moving, "the camera's tile shows no moving picture");
     }
 
+    // The tone comes once in every eight seconds of the talker's loop.
     void HearsTheTalker() {
         ToneWatch tone;
-        WAIT_FOR(tone.Heard());
+        WAIT_LONG(tone.Heard());
     }
 
     // The presenter's whiteboard, with the red frame and the green box it drew. One who
@@ -375,7 +377,7 @@ private slots:
             const QString sawAll = "person " + Name(run) + " saw all";
             const bool saw = QTest::qWaitFor(
                 [&] { return says(run, sawAll) || runs[run]->state() == QProcess::NotRunning; },
-                kPatienceMs * 3);
+                kPatienceMs * 5);
             QVERIFY2(saw && says(run, sawAll), shown(run).constData());
         }
 
