@@ -4,7 +4,10 @@
 // device, chosen in the library home's settings).
 //
 //   audio_peer --controller 127.0.0.1:P --meeting M --user N --mic FILE --speaker FILE
-//              [--onsets 1]
+//              [--onsets 1] [--loop 1]
+//
+// With --loop the microphone file starts again after its end, for a talker that keeps talking
+// as long as it stays.
 //
 // Lines on stdout: "joined <node>" once in the conference, "device <node> <has> <open>" for
 // every microphone report of the audio component, "left" once out of it. With --onsets the
@@ -27,11 +30,13 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "conference/VoiceEngine/AudioDeviceFactory.h"
 #include "conference/VoiceEngine/FileAudioDevice.h"
 #include "conference/VoiceEngine/RealTimePacer.h"
 #include "conference/VoiceEngine/VoeTypes.h"
+#include "conference/VoiceEngine/WavReader.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
 #include "support/PeerHome.h"
@@ -54,12 +59,17 @@ long long NowUs() {
         .count();
 }
 
-// The file device, telling when sound starts in a block after a quiet one, each way; the
+// The file device as the options ask for it: telling when sound starts in a block after a
+// quiet one, each way, and taking the microphone from the start again after its end; the
 // engine's capture and playout threads call it.
-class OnsetDevice : public voe::AudioDevice {
+class PeerDevice : public voe::AudioDevice {
 public:
-    OnsetDevice(const std::string& aMicrophone, const std::string& aSpeaker)
-        : m_file(aMicrophone, aSpeaker, std::make_unique<voe::RealTimePacer>()) {}
+    PeerDevice(const std::string& aMicrophone, const std::string& aSpeaker, bool aOnsets,
+               std::vector<int16_t> aLoop)
+        : m_file(aLoop.empty() ? aMicrophone : std::string(), aSpeaker,
+                 std::make_unique<voe::RealTimePacer>()),
+          m_onsets(aOnsets),
+          m_loop(std::move(aLoop)) {}
 
     int RecordingDevices() override { return m_file.RecordingDevices(); }
     int PlayoutDevices() override { return m_file.PlayoutDevices(); }
@@ -72,16 +82,23 @@ public:
     bool SetRecordingDevice(int index) override { return m_file.SetRecordingDevice(index); }
     bool SetPlayoutDevice(int index) override { return m_file.SetPlayoutDevice(index); }
     bool StartRecording() override { return m_file.StartRecording(); }
+    // Without a loop the file device gives the microphone file; with one it only keeps the pace.
     bool ReadBlock(int16_t* block) override {
         const bool read = m_file.ReadBlock(block);
-        if (read) Watch(block, m_captureLoud, "spoke ");
+        if (read && !m_loop.empty()) {
+            for (int i = 0; i < voe::kBlockSamples; ++i) {
+                block[i] = m_loop[m_loopAt];
+                m_loopAt = (m_loopAt + 1) % m_loop.size();
+            }
+        }
+        if (read && m_onsets) Watch(block, m_captureLoud, "spoke ");
         return read;
     }
     void StopRecording() override { m_file.StopRecording(); }
     bool StartPlayout() override { return m_file.StartPlayout(); }
     bool AwaitPlayout() override { return m_file.AwaitPlayout(); }
     void WriteBlock(const int16_t* block) override {
-        Watch(block, m_playoutLoud, "heard ");
+        if (m_onsets) Watch(block, m_playoutLoud, "heard ");
         m_file.WriteBlock(block);
     }
     void StopPlayout() override { m_file.StopPlayout(); }
@@ -99,6 +116,9 @@ private:
     static constexpr int kLoud = 4000;
 
     voe::FileAudioDevice m_file;
+    const bool m_onsets;
+    const std::vector<int16_t> m_loop;
+    size_t m_loopAt = 0;         // capture thread
     bool m_captureLoud = false;  // capture thread
     bool m_playoutLoud = false;  // playout thread
 };
@@ -141,7 +161,7 @@ private:
 struct Options {
     std::string controller, meeting = "audio-peer", microphone, speaker;
     unsigned user = 0;
-    bool onsets = false;
+    bool onsets = false, loop = false;
 };
 
 bool Parse(int argc, char** argv, Options& aOptions) {
@@ -159,6 +179,8 @@ bool Parse(int argc, char** argv, Options& aOptions) {
             aOptions.speaker = value;
         else if (option == "--onsets")
             aOptions.onsets = value == "1";
+        else if (option == "--loop")
+            aOptions.loop = value == "1";
         else
             return false;
     }
@@ -182,7 +204,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: audio_peer --controller HOST:PORT --meeting M --user N --mic FILE "
-                     "--speaker FILE [--onsets 1]\n");
+                     "--speaker FILE [--onsets 1] [--loop 1]\n");
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::minutes(2);
@@ -194,9 +216,16 @@ int main(int argc, char** argv) {
     PeerHome home("/tmp/confkit-audio-peer-XXXXXX");
     if (home.Path().empty()) return 1;
     if (!WriteSettings(home.Path(), options)) return 1;
-    if (options.onsets) {
-        voe::AudioDeviceFactory::SetMaker([&options] {
-            return std::make_unique<OnsetDevice>(options.microphone, options.speaker);
+    std::vector<int16_t> loop;
+    if (options.loop && (!voe::WavReader::Read(options.microphone, loop) || loop.empty())) {
+        std::fprintf(stderr, "audio_peer: cannot read the microphone file %s\n",
+                     options.microphone.c_str());
+        return 2;
+    }
+    if (options.onsets || options.loop) {
+        voe::AudioDeviceFactory::SetMaker([&options, loop] {
+            return std::make_unique<PeerDevice>(options.microphone, options.speaker, options.onsets,
+                                                loop);
         });
     }
 

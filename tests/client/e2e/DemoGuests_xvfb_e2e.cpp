@@ -1,0 +1,441 @@
+// The demonstration as the README tells a newcomer to run it, and three people in it:
+// "bash scripts/run.sh --guests" starts the back end with its three guests (one talks, one
+// presents whiteboards with marks, one sends video from a file camera) and a confdesk; the
+// second and the third person join from other terminals with the commands that first run
+// prints, each at a screen of its own. Every confdesk here is this program, which run.sh starts
+// in confdesk's place (CONFDESK_CLIENT) with "--person NAME DIR" after its own options, with the
+// settings folder and library home run.sh gives it; it works its window as the person would
+// and says on its standard output what it saw. The first person hears the talker's tone, sees
+// the camera's moving picture and, like the others, the presenter's whiteboard with both marks
+// and everyone in the list. When the first person leaves, the back end and the guests stop.
+#include <errno.h>
+#include <openssl/crypto.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/ds/CMyDocViewLabel.h"
+#include "client/ds/CToolbar_Doc.h"
+#include "client/login/CAppConfig.h"
+#include "client/login/CLineEdit.h"
+#include "client/login/LoginConfig.h"
+#include "client/mainwindow/Frm_Ds.h"
+#include "client/mainwindow/MainForm.h"
+#include "client/mainwindow/VideoWidget.h"
+#include "client/roster/CMyUserInfoListItem.h"
+#include "client/roster/Frm_UserInfo.h"
+#include "client/support/LeaveDialogAnswer.h"
+#include "client/support/Screenshot.h"
+#include "client/toolbar/CMyButton.h"
+#include "client/video/VideoPanel.h"
+#include "support/TestHome.h"
+#include "support/ToneAnalysis.h"
+
+namespace {
+
+const int kPatienceMs = 40000;
+const char kFirst[] = "first";
+// The guests' names as the site's conference shows them, and the people the first run names.
+const QStringList kGuests = {"U901", "U902", "U903"};
+const QStringList kJoiners = {"Bob", "Cid"};
+const double kTone = 440;
+const int kRate = 16000;
+
+QString g_name;  // the person this process is, "first" for the one who started the demo
+QString g_dir;   // where the test says "leave-NAME" when the person should leave
+
+void Say(const QString& aLine) {
+    std::printf("person %s %s\n", qPrintable(g_name), qPrintable(aLine));
+    std::fflush(stdout);
+}
+
+QString SpeakerFile() { return qEnvironmentVariable("BRVK_RT_HOME") + "/heard.wav"; }
+
+// The library reads its settings at its start: a silent microphone and a WAVE file for a
+// speaker, so that what the person hears can be measured.
+bool UseFileSpeaker() {
+    const std::string home = qEnvironmentVariable("BRVK_RT_HOME").toStdString();
+    if (home.empty() || (mkdir((home + "/conf").c_str(), 0700) != 0 && errno != EEXIST))
+        return false;
+    std::ofstream ini(home + "/conf/brvk.ini");
+    ini << "[VOICE_ENGINE]\nDEVICE=file\nSPEAKER_FILE=" << SpeakerFile().toStdString() << "\n";
+    return bool(ini);
+}
+
+// Whether the sound played so far holds a quarter of a second that is mostly the talker's
+// tone (a busy machine's late packets leave gaps in it); reads on from where the last look
+// ended.
+class ToneWatch {
+public:
+    bool Heard() {
+        QFile file(SpeakerFile());
+        if (!file.open(QIODevice::ReadOnly) || file.size() <= 44) return false;
+        const QByteArray bytes = file.readAll().mid(44);
+        std::vector<int16_t> sound(size_t(bytes.size()) / 2);
+        memcpy(sound.data(), bytes.constData(), sound.size() * 2);
+        const size_t window = kRate / 4;
+        for (; m_from + window <= sound.size(); m_from += kRate / 20)
+            if (toneanalysis::ToneShare(sound, m_from, window, kTone, kRate) > 0.4) return true;
+        return false;
+    }
+
+private:
+    size_t m_from = 0;
+};
+
+// The visible rows of the participant list (the list keeps hidden data rows too), by name.
+std::map<QString, CMyUserInfoListItem*> Rows(MainForm* aWindow) {
+    std::map<QString, CMyUserInfoListItem*> rows;
+    for (CMyUserInfoListItem* item :
+         aWindow->participantList()->findChildren<CMyUserInfoListItem*>())
+        if (item->ListItem()) rows[item->UserName()] = item;
+    return rows;
+}
+
+// The picture a tile shows on the screen (a tile paints each picture once, so the screen is
+// read rather than the widget drawn again).
+QImage OnScreen(QWidget* aTile) {
+    const QPoint at = aTile->mapTo(aTile->window(), QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(aTile->window()->winId(), at.x(), at.y(), aTile->width(), aTile->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The camera's test picture has bars of many colours: a blank or single-coloured tile has not.
+int Colours(const QImage& aPicture) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < aPicture.height(); y += 4)
+        for (int x = 0; x < aPicture.width(); x += 4) seen.insert(aPicture.pixel(x, y) & 0xE0E0E0);
+    return int(seen.size());
+}
+
+// Whether a pixel within a few of the page point (aX, aY) shows the colour: the mark's line
+// is three page units wide, which the page's scale may make a single pixel.
+bool MarkNear(CMyDocViewLabel* aView, int aX, int aY, QColor aColour) {
+    const QImage page = aView->grab().toImage();
+    const QPoint at(int(aX / aView->GetScale()), int(aY / aView->GetScale()));
+    for (int dy = -3; dy <= 3; ++dy) {
+        const QColor seen = page.pixelColor(at.x(), at.y() + dy);
+        if (qAbs(seen.red() - aColour.red()) < 40 && qAbs(seen.green() - aColour.green()) < 40 &&
+            qAbs(seen.blue() - aColour.blue()) < 40)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A person's waits fail once, at their deadline (QTRY's would wait twice as long again to say
+// how long it would have taken), well within what the test waits for the person.
+#define WAIT_FOR(condition) \
+    QVERIFY2(QTest::qWaitFor([&] { return bool(condition); }, kPatienceMs), #condition)
+#define WAIT_LONG(condition) \
+    QVERIFY2(QTest::qWaitFor([&] { return bool(condition); }, kPatienceMs * 3), #condition)
+
+// One person in the demonstration, in the confdesk process run.sh started.
+class PersonInTheDemo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void joinsAndSeesEveryone() {
+        Say("home=" + qEnvironmentVariable("BRVK_RT_HOME") +
+            " settings=" + qEnvironmentVariable("XDG_CONFIG_HOME"));
+        g_pAppConfig = CAppConfig::GetAppConfigInstance();
+        LoginConfig dialog(nullptr);
+        dialog.setJoinPause(0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // The short page of the stored site, with the conference and the name run.sh stored.
+        QCOMPARE(dialog.findChild<CLineEdit*>("shortConfIdEdit")->text(), QStringLiteral("123456"));
+        if (g_name != kFirst)
+            QCOMPARE(dialog.findChild<CLineEdit*>("shortNickEdit")->text(), g_name);
+        WAIT_FOR(!dialog.busy());
+        QTest::mouseClick(dialog.findChild<QPushButton*>("startConf"), Qt::LeftButton);
+        WAIT_FOR(!dialog.busy());
+        QCOMPARE(dialog.findChild<QStackedWidget*>("stackedWidget")->currentIndex(), 1);
+        dialog.findChild<CLineEdit*>("confPwdEdit")->setText(QStringLiteral("pw"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("ConfirmCon"), Qt::LeftButton);
+        MainForm* window = nullptr;
+        WAIT_FOR((window = dialog.mainWindow()) && window->isVisible());
+        window->setWindowState(Qt::WindowNoState);
+        window->move(0, 0);
+        window->resize(1200, 760);
+        Say("joined");
+
+        // The three guests and the three people, each under their name.
+        auto everyone = [&] {
+            const auto rows = Rows(window);
+            for (const QString& name : kGuests + kJoiners)
+                if (!rows.count(name)) return false;
+            return rows.size() == 6;
+        };
+        const bool all = QTest::qWaitFor(everyone, kPatienceMs);
+        QStringList names;
+        for (const auto& row : Rows(window)) names << row.first;
+        QVERIFY2(all, qPrintable(names.join(", ")));
+
+        if (g_name == kFirst) {
+            WatchesTheCamera(window);
+            if (QTest::currentTestFailed()) return;
+            HearsTheTalker();
+            if (QTest::currentTestFailed()) return;
+        }
+        SeesThePage(window);
+        if (QTest::currentTestFailed()) return;
+        Say("saw all");
+
+        WAIT_LONG(QFile::exists(g_dir + "/leave-" + g_name));
+        {
+            LeaveDialogAnswer confirm(true, kPatienceMs);
+            window->onToorBarButtonClicked(QStringLiteral("退出"));
+        }
+        WAIT_FOR(dialog.isVisible());
+        window->hide();
+        dialog.finishSiteRequests();
+        releaseSDK();
+        delete window;
+        Say("left");
+    }
+
+private:
+    // The camera guest's row offers its camera: opened there, its tile shows the moving test
+    // picture.
+    void WatchesTheCamera(MainForm* aWindow) {
+        CMyUserInfoListItem* row = nullptr;
+        WAIT_FOR((row = Rows(aWindow)["U903"]) && row->VideoChannel() != 0 && row->CameraButton());
+        const ulong channel = row->VideoChannel();
+        auto tile = [&]() -> VideoPanel* {
+            auto found = aWindow->videoArea()->tiles().find(channel);
+            return found == aWindow->videoArea()->tiles().end() ? nullptr : found->second;
+        };
+        for (int click = 0; click < 2 && !tile(); ++click)
+            QTest::mouseClick(row->CameraButton(), Qt::LeftButton);
+        QVERIFY(tile());
+        QImage before;
+        const bool moving = QTest::qWaitFor(
+            [&] {
+                const QImage now = OnScreen(tile());
+                const bool shown = Colours(now) >= 6 && !before.isNull() && now != before;
+                if (Colours(now) >= 6) before = now;
+                return shown;
+            },
+            kPatienceMs);
+        QVERIFY(QGuiApplication::primaryScreen()
+                    ->grabWindow(aWindow->winId())
+                    .save(ScreenshotPath("e2e_demo_guests_camera")));
+        QVERIFY2(moving, "the camera's tile shows no moving picture");
+    }
+
+    // The tone comes once in every eight seconds of the talker's loop.
+    void HearsTheTalker() {
+        ToneWatch tone;
+        WAIT_LONG(tone.Heard());
+    }
+
+    // The presenter's whiteboard, with the red frame and the green box it drew. One who
+    // joins after the presenter turned to it opens the shared documents from the toolbar and
+    // the document from its tab.
+    void SeesThePage(MainForm* aWindow) {
+        Frm_Ds* view = aWindow->documentView();
+        CMyDocViewLabel* label = view->PageView();
+        WAIT_FOR(aWindow->documentButton());
+        if (!view->isVisible()) aWindow->onToorBarButtonClicked(QStringLiteral("文档共享"));
+        WAIT_FOR(view->isVisible());
+        CToolbar_Doc* tabs = view->findChild<CToolbar_Doc*>();
+        QVERIFY(tabs);
+        CMyButton* tab = nullptr;
+        auto documentTab = [&] {
+            for (CToolbar_Doc::Entry* entry : tabs->GetButtonList())
+                if (entry->nDocType != -1) tab = entry->button;
+            return tab != nullptr;
+        };
+        WAIT_FOR(documentTab());
+        if (view->GetCurrentDocID() == 0) QTest::mouseClick(tab, Qt::LeftButton);
+        WAIT_FOR(view->GetCurrentDocID() != 0);
+        const bool marked = QTest::qWaitFor(
+            [&] {
+                return label->GetAtn() && label->GetAtn()->size() == 2 &&
+                       MarkNear(label, 2000, 200, Qt::red) &&
+                       MarkNear(label, 2000, 1000, QColor(0, 192, 0));
+            },
+            kPatienceMs);
+        QVERIFY(SaveScreenshot(aWindow, "e2e_demo_guests_board_" + g_name));
+        QVERIFY2(marked, qPrintable(QStringLiteral("%1 marks on the board")
+                                        .arg(label->GetAtn() ? label->GetAtn()->size() : -1)));
+    }
+};
+
+// The test: the three runs of run.sh as the README says, each person's lines read as they come.
+class DemoGuestsE2E : public QObject {
+    Q_OBJECT
+
+    // The person of each run, in the order they start.
+    static QString Name(size_t aRun) {
+        return aRun == 0 ? QString(kFirst) : kJoiners[int(aRun) - 1];
+    }
+
+private slots:
+    void threePeopleAndTheGuestsShareTheDemo() {
+        QTemporaryDir dir;
+        QTemporaryDir firstSettings;  // the first person's own settings, which run.sh leaves be
+        std::deque<QString> output;   // a run's lines stay where its reader appends them
+        // A run that is still going when the test ends is stopped as a user would stop it,
+        // with a signal its script answers by stopping what it started.
+        struct Runs : std::vector<std::unique_ptr<QProcess>> {
+            ~Runs() {
+                for (auto& run : *this) run->terminate();
+                for (auto& run : *this)
+                    if (!run->waitForFinished(kPatienceMs)) run->kill();
+            }
+        } runs;
+        auto start = [&](const QString& aProgram, const QStringList& aArguments,
+                         const QString& aName) {
+            runs.emplace_back(new QProcess);
+            output.emplace_back();
+            QProcess& run = *runs.back();
+            QString& lines = output.back();
+            connect(&run, &QProcess::readyReadStandardOutput, [&run, &lines] {
+                lines += QString::fromUtf8(run.readAllStandardOutput()).remove(QChar(0));
+            });
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("CONFDESK_BUILD", CONFDESK_BUILD_DIR);
+            environment.insert("CONFDESK_CLIENT", QCoreApplication::applicationFilePath());
+            environment.insert("XDG_CONFIG_HOME", firstSettings.path());
+            environment.insert("ASAN_OPTIONS",
+                               environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+            run.setProcessEnvironment(environment);
+            run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            run.start(aProgram, aArguments + QStringList{"--person", aName, dir.path()});
+        };
+        // A test message is cut short: a failure shows what each run printed, whole, on the
+        // standard error.
+        struct Shown {
+            std::deque<QString>& output;
+            ~Shown() {
+                if (!QTest::currentTestFailed()) return;
+                for (const QString& lines : output)
+                    std::fprintf(stderr, "--- a run printed ---\n%s\n", qPrintable(lines));
+            }
+        } dump{output};
+        auto shown = [&](size_t aRun) { return output[aRun].right(600).toLocal8Bit(); };
+        auto says = [&](size_t aRun, const QString& aLine) {
+            return output[aRun].contains(aLine + "\n");
+        };
+
+        start("bash", {CONFDESK_SOURCE_DIR "/scripts/run.sh", "--guests"}, kFirst);
+        // The first run prints how the others join: they join at screens of their own, as
+        // people at their own desks.
+        const QRegularExpression joinLine(QStringLiteral(
+            "^run.sh:   (bash \\S+/scripts/run.sh --join 127\\.0\\.0\\.1:(\\d+) (\\S+))$"));
+        auto matching = [&](const QRegularExpression& aPattern) {
+            std::vector<QRegularExpressionMatch> found;
+            for (const QString& line : output[0].split('\n'))
+                if (QRegularExpressionMatch match = aPattern.match(line); match.hasMatch())
+                    found.push_back(match);
+            return found;
+        };
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return matching(joinLine).size() == 2 ||
+                                runs[0]->state() == QProcess::NotRunning;
+                     },
+                     kPatienceMs * 2) &&
+                     matching(joinLine).size() == 2,
+                 shown(0).constData());
+        quint16 sitePort = 0;
+        for (int i = 0; i < 2; ++i) {
+            const QRegularExpressionMatch line = matching(joinLine)[size_t(i)];
+            sitePort = quint16(line.captured(2).toUInt());
+            QCOMPARE(line.captured(3), kJoiners[i]);
+            QStringList words = line.captured(1).split(' ');
+            if (QGuiApplication::platformName() == "xcb")
+                words = QStringList{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"} + words;
+            start(words.first(), words.mid(1), kJoiners[i]);
+        }
+
+        for (size_t run = 0; run < runs.size(); ++run) {
+            const QString sawAll = "person " + Name(run) + " saw all";
+            const bool saw = QTest::qWaitFor(
+                [&] { return says(run, sawAll) || runs[run]->state() == QProcess::NotRunning; },
+                kPatienceMs * 5);
+            QVERIFY2(saw && says(run, sawAll), shown(run).constData());
+        }
+
+        // Each person had settings and a library home of its own.
+        const QRegularExpression own(QStringLiteral("\nperson \\S+ home=(\\S+) settings=(\\S+)\n"));
+        std::set<QString> homes, settings;
+        for (const QString& lines : output) {
+            const QRegularExpressionMatch match = own.match("\n" + lines);
+            QVERIFY2(match.hasMatch(), qPrintable(lines));
+            homes.insert(match.captured(1));
+            settings.insert(match.captured(2));
+        }
+        QCOMPARE(homes.size(), size_t(3));
+        QCOMPARE(settings.size(), size_t(3));
+
+        // The guests' processes, as the first run named them.
+        std::vector<pid_t> guests;
+        for (const QRegularExpressionMatch& line : matching(QRegularExpression(
+                 QStringLiteral("^run.sh: demo_guest \\S+ user=U9\\d\\d pid=(\\d+)$"))))
+            guests.push_back(pid_t(line.captured(1).toInt()));
+        QCOMPARE(guests.size(), size_t(3));
+
+        // The joiners leave, then the first person: that run ends, and the back end with it.
+        for (size_t run = runs.size(); run-- > 0;) {
+            const QString name = Name(run);
+            QFile(dir.filePath("leave-" + name)).open(QIODevice::WriteOnly);
+            QTRY_VERIFY2_WITH_TIMEOUT(runs[run]->state() == QProcess::NotRunning,
+                                      shown(run).constData(), kPatienceMs);
+            QVERIFY2(says(run, "person " + name + " left"), shown(run).constData());
+            QCOMPARE(runs[run]->exitCode(), 0);
+        }
+        for (pid_t pid : guests) QTRY_VERIFY_WITH_TIMEOUT(kill(pid, 0) != 0, kPatienceMs);
+        QTcpSocket site;
+        site.connectToHost("127.0.0.1", sitePort);
+        QVERIFY2(!site.waitForConnected(kPatienceMs), "the site still answers");
+    }
+};
+
+int main(int argc, char** argv) {
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+    if (argc == 4 && QByteArray(argv[1]) == "--person") {
+        g_name = QString::fromUtf8(argv[2]);
+        g_dir = QString::fromUtf8(argv[3]);
+        if (!UseFileSpeaker()) return 1;
+        // Each line reaches the test as it is written, a failure's too; the client's own debug
+        // lines stay in its log.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        int one = 1;
+        QApplication app(one, argv);
+        PersonInTheDemo person;
+        return QTest::qExec(&person, one, argv);
+    }
+    // The first person's library home, as a user's own would be.
+    TestHome home;
+    QApplication app(argc, argv);
+    DemoGuestsE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "DemoGuests_xvfb_e2e.moc"
