@@ -522,10 +522,16 @@ QString Frm_Ds::AskSaveFileName(const QString& proposed) {
     QFileDialog dialog(this, QStringLiteral("保存页面"), proposed, QStringLiteral("图片 (*.jpg)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // At Qt's own size and column widths the listing's last column, the dates, is cut: the dialog
-    // is made wider and that column takes the room the others leave.
+    // is made wider, the dates' column as wide as its dates in whatever font the screen gives,
+    // and the names take the room left.
     dialog.resize(std::max(dialog.sizeHint().width(), kSaveDialogWidth),
                   dialog.sizeHint().height());
-    if (auto* files = dialog.findChild<QTreeView*>()) files->header()->setStretchLastSection(true);
+    if (auto* files = dialog.findChild<QTreeView*>()) {
+        QHeaderView* columns = files->header();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+        columns->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    }
     if (dialog.exec() != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
 }

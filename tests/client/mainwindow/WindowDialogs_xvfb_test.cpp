@@ -145,8 +145,14 @@ private slots:
         QVERIFY(SaveScreenPicture("window_opened", {&window}));
         const QRect area = window.screen()->availableGeometry();
         const QRect frame = window.frameGeometry();
-        QVERIFY2(area.contains(frame) && qAbs(frame.center().x() - area.center().x()) <= 1 &&
-                     qAbs(frame.center().y() - area.center().y()) <= 1,
+        // Centred along each side the window fits in; along one it does not (the offscreen
+        // screen of the thread-sanitizer run is 800x600), it starts at the screen's edge.
+        auto placed = [](int start, int length, int areaStart, int areaLength) {
+            if (length > areaLength) return start == areaStart;
+            return qAbs(start + length / 2 - (areaStart + areaLength / 2)) <= 1;
+        };
+        QVERIFY2(placed(frame.x(), frame.width(), area.x(), area.width()) &&
+                     placed(frame.y(), frame.height(), area.y(), area.height()),
                  qPrintable(QStringLiteral("the window at %1,%2 %3x%4 on a screen of %5,%6 %7x%8")
                                 .arg(frame.x())
                                 .arg(frame.y())
@@ -265,7 +271,7 @@ private slots:
             QVERIFY2(HasChinese(text), qPrintable("not in Chinese: " + text));
         QVERIFY(!expectedDate.isEmpty());
         QCOMPARE(date, expectedDate);
-        QVERIFY2(dateWidth < dateRoom,
+        QVERIFY2(dateWidth <= dateRoom,
                  qPrintable(QStringLiteral("%1 px of date in %2").arg(dateWidth).arg(dateRoom)));
         FakeSdk::SetDs(nullptr);
     }
