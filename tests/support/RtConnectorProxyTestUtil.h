@@ -31,7 +31,7 @@
 // server behind the proxies.
 namespace proxytest {
 
-// Reads of a scripted peer give up after two seconds; it never hangs a test.
+// Reads of a scripted peer give up after the suite's patience; it never hangs a test.
 inline std::string ReadSome(int aFd) {
     char buffer[65536];
     ssize_t n = recv(aFd, buffer, sizeof(buffer), 0);
