@@ -282,7 +282,7 @@ inline CRtAutoPtr<IRtConnector> StartConnect(uint32_t aType, const CRtInetAddr& 
 class EchoServer : public IRtAcceptorConnectorSink, public IRtTransportSink {
 public:
     EchoServer() {
-        port = conntest::ClosedPort();
+        port = FreeLoopbackPort();
         nettest::OnNetwork([this] {
             CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
                                                                      m_Acceptor.ParaOut());
