@@ -92,14 +92,7 @@ struct RawListener {
 };
 
 // A port on 127.0.0.1 where nothing listens: connects to it are refused.
-inline unsigned short ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa = nettest::Loopback(0);
-    bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
-    unsigned short port = nettest::PortOf(fd);
-    close(fd);
-    return port;
-}
+inline unsigned short ClosedPort() { return ClosedLoopbackPort(); }
 
 // A blocking client connect to 127.0.0.1:aPort; -1 when it failed.
 inline int ConnectTo(unsigned short aPort) {

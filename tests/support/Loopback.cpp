@@ -32,6 +32,18 @@ unsigned short FreeLoopbackPort(int aType) {
     return port;
 }
 
+unsigned short ClosedLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address = LoopbackAddress(0);
+    socklen_t length = sizeof(address);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        return ntohs(address.sin_port);  // the socket is kept
+    close(fd);
+    return 0;
+}
+
 bool LoopbackAccepts(unsigned short aPort) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;

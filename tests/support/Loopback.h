@@ -12,6 +12,11 @@ sockaddr_in LoopbackAddress(unsigned short aPort);
 // else may take it before the caller binds it, so a listener retries with another.
 unsigned short FreeLoopbackPort(int aType = SOCK_STREAM);
 
+// A TCP port where nothing listens, so that connects to it are refused; 0 when none could be
+// had. It stays bound, not listening, to the end of the process, so that no other program (a
+// copy of the same test beside it) can listen there meanwhile.
+unsigned short ClosedLoopbackPort();
+
 // Whether something accepts TCP connections on the port now.
 bool LoopbackAccepts(unsigned short aPort);
 

@@ -46,9 +46,10 @@ inline unsigned short PortOf(int aFd) {
     return ntohs(sa.sin_port);
 }
 
-// Reads and writes on the test thread give up after two seconds instead of hanging.
+// Reads and writes on the test thread give up after the suite's patience instead of hanging:
+// a starved program may leave its peer without a byte for seconds.
 inline void BoundBlockingCalls(int aFd) {
-    timeval tv = {2, 0};
+    timeval tv = {static_cast<time_t>(threadtest::kPatience.count() / 1000), 0};
     setsockopt(aFd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
     setsockopt(aFd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
 }

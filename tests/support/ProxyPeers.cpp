@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -137,6 +139,13 @@ std::string DanteConfig(const std::string& aDir, unsigned short aPort) {
 
 }  // namespace
 
+bool FirstProxyOnPort(unsigned short aPort) {
+    static std::mutex mutex;
+    static std::set<unsigned short> taken;
+    std::lock_guard<std::mutex> lock(mutex);
+    return taken.insert(aPort).second;
+}
+
 bool ProxyPeer::Installed(Kind aKind) {
     if (access(ProgramOf(aKind), X_OK) != 0) return false;
     if (!IsSquid(aKind)) return true;
@@ -178,7 +187,9 @@ bool ProxyPeer::Launch(Kind aKind, const std::string& aUser, const std::string& 
 bool ProxyPeer::LaunchOnce(Kind aKind, const std::string& aUser, const std::string& aPassword,
                            std::string& aWhy) {
     std::string logs = m_strDir + "/logs";
-    m_wPort = FreeLoopbackPort();
+    do {
+        m_wPort = FreeLoopbackPort();
+    } while (m_wPort != 0 && !FirstProxyOnPort(m_wPort));
 
     std::vector<std::string> args;
     if (IsSquid(aKind)) {

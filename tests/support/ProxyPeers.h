@@ -6,6 +6,11 @@
 #include <memory>
 #include <string>
 
+// Whether no proxy of this process has had the port yet; the first call for a port takes it.
+// The proxy manager keeps what it learnt of a proxy, its kind included, by host and port for
+// the life of the process: a later proxy on a port drawn anew must not get an earlier one's.
+bool FirstProxyOnPort(unsigned short aPort);
+
 // Real proxy servers for the proxy tests, each run in the foreground on 127.0.0.1, on a free
 // port, from a temporary directory of its own, and stopped by its process id:
 // - squid as an HTTP proxy (also for CONNECT) that demands Basic or Digest credentials, checked

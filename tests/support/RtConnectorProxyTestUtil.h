@@ -15,6 +15,7 @@
 
 #include "support/ConnectTestUtil.h"
 #include "support/NetworkTestUtil.h"
+#include "support/ProxyPeers.h"
 #include "util/framework/RtInetAddr.h"
 #include "util/h/RtConnectionInterface.h"
 #include "util/h/RtMessageBlock.h"
@@ -31,7 +32,7 @@
 // server behind the proxies.
 namespace proxytest {
 
-// Reads of a scripted peer give up after two seconds; it never hangs a test.
+// Reads of a scripted peer give up after the suite's patience; it never hangs a test.
 inline std::string ReadSome(int aFd) {
     char buffer[65536];
     ssize_t n = recv(aFd, buffer, sizeof(buffer), 0);
@@ -81,11 +82,15 @@ public:
     typedef std::function<void(int aFd, ScriptedPeer& aPeer)> Script;
 
     explicit ScriptedPeer(Script aScript) : m_Script(std::move(aScript)) {
-        m_nListener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in sa = nettest::Loopback(0);
-        bind(m_nListener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
+        for (;;) {
+            m_nListener = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in sa = nettest::Loopback(0);
+            bind(m_nListener, reinterpret_cast<sockaddr*>(&sa), sizeof(sa));
+            m_wPort = nettest::PortOf(m_nListener);
+            if (m_wPort == 0 || FirstProxyOnPort(m_wPort)) break;
+            close(m_nListener);
+        }
         listen(m_nListener, 8);
-        m_wPort = nettest::PortOf(m_nListener);
         m_Thread = std::thread([this] { Run(); });
     }
     ~ScriptedPeer() {
@@ -282,7 +287,7 @@ inline CRtAutoPtr<IRtConnector> StartConnect(uint32_t aType, const CRtInetAddr& 
 class EchoServer : public IRtAcceptorConnectorSink, public IRtTransportSink {
 public:
     EchoServer() {
-        port = conntest::ClosedPort();
+        port = FreeLoopbackPort();
         nettest::OnNetwork([this] {
             CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
                                                                      m_Acceptor.ParaOut());

@@ -326,6 +326,20 @@ bool TakePart(ClientInCall& aClient) {
     return true;
 }
 
+// Starts an X server for one other window and returns its display (":N"), or "" when it did
+// not start. The server picks the display itself (-displayfd): a free one drawn by looking,
+// as xvfb-run -a does, races with every program that starts a server at the same moment.
+QString StartScreen(QProcess& aScreen) {
+    aScreen.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!aScreen.waitForStarted(kPatienceMs)) return QString();
+    QByteArray number;
+    QElapsedTimer waited;
+    waited.start();
+    while (!number.endsWith('\n') && waited.elapsed() < kPatienceMs)
+        if (aScreen.waitForReadyRead(100)) number += aScreen.readAllStandardOutput();
+    return number.endsWith('\n') ? ":" + QString::fromLatin1(number.trimmed()) : QString();
+}
+
 // Where the other client's conference server listens and which participant it is; set from
 // its command line.
 std::string g_controller;
@@ -340,6 +354,7 @@ private slots:
     void eachParticipantSeesTheOthersPictures() {
         TestConfServer server;
         QVERIFY(server.IsListening());
+        std::vector<std::unique_ptr<QProcess>> screens;  // outlive the clients on them
         std::vector<std::unique_ptr<QProcess>> others;
         std::vector<QString> heard(kCount);
         for (int index = 1; index < kCount; ++index) {
@@ -351,19 +366,19 @@ private slots:
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("ASAN_OPTIONS",
                                environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-            other.setProcessEnvironment(environment);
-            other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             // On X11 each other window gets a screen of its own: windows on one screen
             // overlap, and each client reads its tiles from the screen.
-            QString program = QCoreApplication::applicationFilePath();
-            QStringList arguments = {"--other-client",
-                                     QString::fromStdString(server.ControllerAddress()),
-                                     QString::number(index)};
             if (QGuiApplication::platformName() == "xcb") {
-                arguments = QStringList{"-a", "-s", "-screen 0 1280x1024x24", program} + arguments;
-                program = "xvfb-run";
+                screens.emplace_back(new QProcess);
+                const QString display = StartScreen(*screens.back());
+                QVERIFY2(!display.isEmpty(), "Xvfb did not start");
+                environment.insert("DISPLAY", display);
             }
-            other.start(program, arguments);
+            other.setProcessEnvironment(environment);
+            other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            other.start(QCoreApplication::applicationFilePath(),
+                        {"--other-client", QString::fromStdString(server.ControllerAddress()),
+                         QString::number(index)});
             QVERIFY(other.waitForStarted(kPatienceMs));
         }
 
@@ -390,6 +405,10 @@ private slots:
         for (auto& other : others) {
             QVERIFY(other->waitForFinished(kPatienceMs));
             QCOMPARE(other->exitCode(), 0);
+        }
+        for (auto& screen : screens) {
+            screen->terminate();
+            screen->waitForFinished(kPatienceMs);
         }
         me.Leave();
     }

@@ -184,6 +184,9 @@ TEST_F(SiteClient, RequestsAndCancelsFromManyThreadsLeaveNoTimerOnceAllAreGone) 
     }
     Seconds(30);
     for (std::thread& caller : callers) caller.join();
+    // A starved worker may not have armed the timer for the callers' last request yet; once it
+    // has, the timer's next tick, at most one interval away, finds the list empty.
+    OnWorker([] {});
     Seconds(20);
     EXPECT_FALSE(WorkerHasTimer());
     EXPECT_TRUE(sink.Reports().empty());

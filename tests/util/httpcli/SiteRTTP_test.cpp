@@ -75,7 +75,9 @@ private:
 };
 
 // A port on 127.0.0.1 with nobody listening.
-std::string RefusingUrl() { return "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/"; }
+std::string RefusingUrl() {
+    return "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/";
+}
 
 // Holds the worker thread until released, so that requests queue up behind it.
 class BlockWorkerEvent : public IRtEvent {

@@ -132,7 +132,7 @@ TEST(LenPkgEndToEnd, ThousandMessagesEachWayArriveWholeAndInOrderAndACloseIsRepo
     Peer server(0), client(1);
     CRtAutoPtr<IRtAcceptor> acceptor;
     CRtAutoPtr<IRtConnector> connector;
-    unsigned short port = conntest::ClosedPort();
+    unsigned short port = FreeLoopbackPort();
     RtResult listening = -1;
     task.Run([&] {
         CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
@@ -182,7 +182,7 @@ TEST(LenPkgEndToEnd, ConnectCancelledRightAfterAsycConnectGivesNoIndication) {
     Peer server(0), client(1);
     CRtAutoPtr<IRtAcceptor> acceptor;
     CRtAutoPtr<IRtConnector> connector;
-    unsigned short port = conntest::ClosedPort();
+    unsigned short port = FreeLoopbackPort();
     task.Run([&] {
         CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
                                                                  acceptor.ParaOut());

@@ -123,7 +123,7 @@ TEST(ThreadProxyUserThreadGate, ConnectionsAcceptedAfterStopListenReachNobodyOnc
     sink.keep = false;
     int started = 0;
     for (int round = 0; round < kRounds / 4; ++round) {
-        unsigned short port = conntest::ClosedPort();
+        unsigned short port = FreeLoopbackPort();
         std::unique_ptr<TaskThread> task(new TaskThread);
         ASSERT_TRUE(task->Get());
         CRtAutoPtr<IRtAcceptor> acceptor;

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(ThreadProxies, StartListenReturnsListeningAndEachConnectionArrivesOnTheUserThread) {
-    unsigned short port = conntest::ClosedPort();
+    unsigned short port = FreeLoopbackPort();
     ASSERT_EQ(Listen(RT_CONNECTION_TYPE_TCP, port, &sink), RT_OK);
     int clients[3];
     for (int& client : clients) ASSERT_GE(client = conntest::ConnectTo(port), 0);
@@ -93,17 +93,17 @@ TEST_F(ThreadProxies, StartListenFailuresReachTheCaller) {
     LogCapture log;
     EXPECT_EQ(Listen(RT_CONNECTION_TYPE_TCP, busy.port, &sink), RT_ERROR_NETWORK_SOCKET_ERROR);
     EXPECT_TRUE(log.InfoHas("CRtAcceptorThreadProxy::StartListen, SendEvent() failed."));
-    EXPECT_EQ(Listen(RT_CONNECTION_TYPE_TCP, conntest::ClosedPort(), nullptr),
+    EXPECT_EQ(Listen(RT_CONNECTION_TYPE_TCP, FreeLoopbackPort(), nullptr),
               RT_ERROR_INVALID_ARG);
-    ASSERT_EQ(Listen(RT_CONNECTION_TYPE_TCP, conntest::ClosedPort(), &sink), RT_OK);
-    EXPECT_EQ(Listen(RT_CONNECTION_TYPE_TCP, conntest::ClosedPort(), &sink),
+    ASSERT_EQ(Listen(RT_CONNECTION_TYPE_TCP, FreeLoopbackPort(), &sink), RT_OK);
+    EXPECT_EQ(Listen(RT_CONNECTION_TYPE_TCP, FreeLoopbackPort(), &sink),
               RT_ERROR_ALREADY_INITIALIZED);
     EXPECT_TRUE(log.ErrorHas("Assert failed: CRtStopFlag::IsFlagStopped()"));
 }
 
 TEST_F(ThreadProxies, WordTheNetworkThreadRefusesFailsStartListen) {
     LogCapture log;
-    EXPECT_EQ(Listen(RT_CONNECTION_TYPE_TCP_WITH_PROXY, conntest::ClosedPort(), &sink),
+    EXPECT_EQ(Listen(RT_CONNECTION_TYPE_TCP_WITH_PROXY, FreeLoopbackPort(), &sink),
               RT_ERROR_INVALID_ARG);
     EXPECT_TRUE(log.ErrorHas(
         "CEventStartListen::OnEventFire, can't create acceptor in the network thread. rv=10008"));
@@ -115,7 +115,7 @@ TEST_F(ThreadProxies, StopListenBeforeStartOrTwiceReturnsZero) {
         CRtConnectionManager::Instance()->CreateConnectionServer(1, acceptor.ParaOut());
         before = acceptor->StopListen(0);
     });
-    ASSERT_EQ(Listen(RT_CONNECTION_TYPE_TCP, conntest::ClosedPort(), &sink), RT_OK);
+    ASSERT_EQ(Listen(RT_CONNECTION_TYPE_TCP, FreeLoopbackPort(), &sink), RT_OK);
     task.Run([&] {
         first = acceptor->StopListen(0);
         second = acceptor->StopListen(0);
@@ -128,7 +128,7 @@ TEST_F(ThreadProxies, StopListenBeforeStartOrTwiceReturnsZero) {
 // The connection is accepted on the network thread while the user thread is busy; StopListen
 // runs before its indication does, which then closes the connection instead of delivering it.
 TEST_F(ThreadProxies, ConnectionAcceptedJustBeforeStopListenIsClosedNotDelivered) {
-    unsigned short port = conntest::ClosedPort();
+    unsigned short port = FreeLoopbackPort();
     ASSERT_EQ(Listen(RT_CONNECTION_TYPE_TCP, port, &sink), RT_OK);
     LogCapture log;
     int client = -1;
@@ -147,7 +147,7 @@ TEST_F(ThreadProxies, ConnectionAcceptedJustBeforeStopListenIsClosedNotDelivered
 }
 
 TEST_F(ThreadProxies, ReleasingAListeningAcceptorOnTheUserThreadClosesItsSocket) {
-    unsigned short port = conntest::ClosedPort();
+    unsigned short port = FreeLoopbackPort();
     ASSERT_EQ(Listen(RT_CONNECTION_TYPE_TCP, port, &sink), RT_OK);
     task.Run([&] { acceptor = nullptr; });
     EXPECT_TRUE(threadtest::WaitUntil([&] {

@@ -42,11 +42,9 @@ public:
     CRtAutoPtr<AcceptorType> acceptor;
 };
 
-unsigned short FreeTcpPort() { return conntest::ClosedPort(); }
-
 TEST(AcceptorTcp, ReportsEachAcceptedConnectionOnceWithItsOwnTransport) {
     Listening<CRtAcceptorTcp> tcp;
-    unsigned short port = FreeTcpPort();
+    unsigned short port = FreeLoopbackPort();
     ASSERT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", port)), RT_OK);
     int clients[3];
     for (int& client : clients) client = conntest::ConnectTo(port);
@@ -64,7 +62,7 @@ TEST(AcceptorTcp, ReportsEachAcceptedConnectionOnceWithItsOwnTransport) {
 TEST(AcceptorTcp, TransportTheSinkDoesNotKeepIsReleasedAndItsPeerSeesTheClose) {
     Listening<CRtAcceptorTcp> tcp;
     tcp.sink.keep = false;
-    unsigned short port = FreeTcpPort();
+    unsigned short port = FreeLoopbackPort();
     ASSERT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", port)), RT_OK);
     int client = conntest::ConnectTo(port);
     ASSERT_GE(client, 0);
@@ -74,9 +72,9 @@ TEST(AcceptorTcp, TransportTheSinkDoesNotKeepIsReleasedAndItsPeerSeesTheClose) {
 
 TEST(AcceptorTcp, SecondStartIsRefusedAndTheFirstSocketStaysOpen) {
     Listening<CRtAcceptorTcp> tcp;
-    unsigned short port = FreeTcpPort();
+    unsigned short port = FreeLoopbackPort();
     ASSERT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", port)), RT_OK);
-    EXPECT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", FreeTcpPort())), RT_ERROR_ALREADY_INITIALIZED);
+    EXPECT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", FreeLoopbackPort())), RT_ERROR_ALREADY_INITIALIZED);
     int client = conntest::ConnectTo(port);
     EXPECT_GE(client, 0);
     EXPECT_TRUE(tcp.sink.WaitFor(1));
@@ -90,18 +88,18 @@ TEST(AcceptorTcp, BusyAddressFailsWithASocketErrorAndAnotherAddressWorksAfter) {
     EXPECT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", busy.port)), RT_ERROR_NETWORK_SOCKET_ERROR);
     EXPECT_TRUE(log.ErrorHas("CRtAcceptorTcp::StartListen, bind() failed! addr=127.0.0.1 port=" +
                              std::to_string(busy.port) + " err="));
-    EXPECT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", FreeTcpPort())), RT_OK);
+    EXPECT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", FreeLoopbackPort())), RT_OK);
 }
 
 TEST(AcceptorTcp, NullSinkIsRefused) {
     Listening<CRtAcceptorTcp> tcp;
     LogCapture log;
-    EXPECT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", FreeTcpPort()), nullptr), RT_ERROR_INVALID_ARG);
+    EXPECT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", FreeLoopbackPort()), nullptr), RT_ERROR_INVALID_ARG);
     EXPECT_TRUE(log.ErrorHas("Assert failed: aSink"));
 }
 
 TEST(AcceptorTcp, ReleasingAListeningAcceptorClosesItsSocket) {
-    unsigned short port = FreeTcpPort();
+    unsigned short port = FreeLoopbackPort();
     {
         Listening<CRtAcceptorTcp> tcp;
         ASSERT_EQ(tcp.Start(CRtInetAddr("127.0.0.1", port)), RT_OK);

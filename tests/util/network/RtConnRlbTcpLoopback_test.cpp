@@ -149,7 +149,7 @@ protected:
     void SetUp() override {
         // A write to a link the relay has just closed must not end the process.
         signal(SIGPIPE, SIG_IGN);
-        unsigned short port = conntest::ClosedPort();
+        unsigned short port = FreeLoopbackPort();
         listenPort = port;
         RtResult rv = RT_ERROR_FAILURE;
         OnNetwork([&] {

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "support/LogCapture.h"
+#include "support/NetworkHold.h"
 #include "support/NetworkTestUtil.h"
 #include "util/framework/RtThreadTask.h"
 #include "util/network/RtTransportTcp.h"
@@ -370,17 +371,30 @@ TEST_F(ThreadProxyTcpTest, SendsBeforeDisconnectReachThePeerAndNothingComesAfter
 }
 
 // A user that honours RT_ERROR_PARTIAL_DATA streams more than the sockets hold, one OnSend per
-// blocked episode.
+// blocked episode. The proxy refuses only once the network side holds what the sockets did not
+// take, so the user sends in bursts and starts the next only after the network thread has taken
+// the last: a starved network thread then delays the refusal instead of letting the user queue
+// the whole stream unrefused.
 TEST_F(ThreadProxyTcpTest, StreamWithFlowControlArrivesWhole) {
-    const size_t kChunk = 64 * 1024, kChunks = 128;
+    const size_t kChunk = 64 * 1024, kChunks = 128, kBurst = 4;
     // A small, fixed receive buffer: the 8 MB cannot all fit in the sockets, which a reader
     // that keeps up and buffers that grow could otherwise let happen.
     int small = 64 * 1024;
     ASSERT_EQ(0, setsockopt(pair.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
     std::atomic<int> blocked{0};
     std::atomic<size_t> next{0};
-    std::function<void()> pump = [&] {
-        while (next < kChunks) {
+    std::function<void()> pump;
+    // A turn's sends reach the network thread when the turn ends, ahead of this hop across and
+    // back.
+    auto pumpOnceTheNetworkHasTakenThem = [&] {
+        user.Get()->GetEventQueue()->PostEvent(threadtest::MakeEvent([&] {
+            NetworkThread()->GetEventQueue()->PostEvent(threadtest::MakeEvent([&] {
+                user.Get()->GetEventQueue()->PostEvent(threadtest::MakeEvent([&] { pump(); }));
+            }));
+        }));
+    };
+    pump = [&] {
+        for (size_t i = 0; i < kBurst && next < kChunks; ++i) {
             std::string piece = Pattern(kChunk, static_cast<unsigned>(next.load()));
             CRtMessageBlock block(kChunk, piece.data(), 0, kChunk);
             int rv = proxy->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 0);
@@ -391,11 +405,19 @@ TEST_F(ThreadProxyTcpTest, StreamWithFlowControlArrivesWhole) {
             ASSERT_EQ(RT_OK, rv);
             ++next;
         }
+        if (next < kChunks) pumpOnceTheNetworkHasTakenThem();
     };
     user.Run([&] { sink.onSend = [&](IRtTransport*) { pump(); }; });
-    user.Run(pump);
-    // Nothing is read until the user has been held back once.
-    ASSERT_TRUE(threadtest::WaitUntil([&] { return blocked > 0; }));
+    {
+        // The network thread does not run while the user starts, as on a machine that starves
+        // it: all the user has sent waits for it.
+        NetworkHold starved;
+        user.Run(pump);
+    }
+    // Nothing is read until the user has been held back once, which takes as many bursts as
+    // the sockets hold.
+    ASSERT_TRUE(WaitWhileProgressing([&] { return blocked > 0; }, [&] { return next.load(); }))
+        << "sent " << next.load() << " of " << kChunks;
     std::string expected;
     for (size_t i = 0; i < kChunks; ++i) expected += Pattern(kChunk, static_cast<unsigned>(i));
     std::string got = pair.ReadPeer(expected.size());
