@@ -4,20 +4,23 @@
 // device, chosen in the library home's settings).
 //
 //   audio_peer --controller 127.0.0.1:P --meeting M --user N --mic FILE --speaker FILE
-//              [--onsets 1]
+//              [--onsets 1] [--cued 1]
 //
 // Lines on stdout: "joined <node>" once in the conference, "device <node> <has> <open>" for
 // every microphone report of the audio component, "left" once out of it. With --onsets the
 // file device is watched where it meets the engine: "spoke <us>" when a loud block follows a
 // quiet one on the way in, "heard <us>" on the way out, on the system's monotonic clock, which
-// every process shares. Commands on stdin,
-// one a line: "open" and "close" ask for the floor and give it back, "leave" leaves and ends
-// the program (as does the end of its input). Exit 0 once it has left, 1 on a refused join or
-// when two minutes pass first.
+// every process shares. With --cued the microphone is silent until the "speak" command and
+// plays its file from the start from then on, however long joining and taking the floor took.
+// Commands on stdin, one a line: "open" and "close" ask for the floor and give it back, "speak"
+// cues the microphone, "leave" leaves and ends the program (as does the end of its input).
+// Exit 0 once it has left, 1 on a refused join, an unreadable cued microphone or when two
+// minutes pass first.
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -32,6 +35,7 @@
 #include "conference/VoiceEngine/FileAudioDevice.h"
 #include "conference/VoiceEngine/RealTimePacer.h"
 #include "conference/VoiceEngine/VoeTypes.h"
+#include "conference/VoiceEngine/WavReader.h"
 #include "h/SDKInterfaces/interfaces.h"
 #include "support/NullConfClientSink.h"
 #include "support/PeerHome.h"
@@ -49,17 +53,31 @@ void Say(const std::string& aLine) {
     std::fflush(stdout);
 }
 
+// Set by the program's thread on "speak", read by the capture thread.
+std::atomic<bool> g_cued{false};
+
 long long NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
         .count();
 }
 
-// The file device, telling when sound starts in a block after a quiet one, each way; the
-// engine's capture and playout threads call it.
-class OnsetDevice : public voe::AudioDevice {
+struct Options {
+    std::string controller, meeting = "audio-peer", microphone, speaker;
+    unsigned user = 0;
+    bool onsets = false, cued = false;
+};
+
+// The file device, telling when sound starts in a block after a quiet one, each way, when
+// asked to, and holding a cued microphone back until its cue; the engine's capture and playout
+// threads call it. A cued microphone file is read here, the file device's own microphone being
+// silence, so that the device still paces every block.
+class PeerDevice : public voe::AudioDevice {
 public:
-    OnsetDevice(const std::string& aMicrophone, const std::string& aSpeaker)
-        : m_file(aMicrophone, aSpeaker, std::make_unique<voe::RealTimePacer>()) {}
+    PeerDevice(const Options& aOptions, const std::vector<int16_t>& aCued)
+        : m_file(aOptions.cued ? std::string() : aOptions.microphone, aOptions.speaker,
+                 std::make_unique<voe::RealTimePacer>()),
+          m_onsets(aOptions.onsets),
+          m_cued(aCued) {}
 
     int RecordingDevices() override { return m_file.RecordingDevices(); }
     int PlayoutDevices() override { return m_file.PlayoutDevices(); }
@@ -74,14 +92,19 @@ public:
     bool StartRecording() override { return m_file.StartRecording(); }
     bool ReadBlock(int16_t* block) override {
         const bool read = m_file.ReadBlock(block);
-        if (read) Watch(block, m_captureLoud, "spoke ");
+        if (read && g_cued && m_cuedAt < m_cued.size()) {
+            const size_t count = std::min<size_t>(m_cued.size() - m_cuedAt, voe::kBlockSamples);
+            std::copy_n(m_cued.data() + m_cuedAt, count, block);
+            m_cuedAt += count;
+        }
+        if (read && m_onsets) Watch(block, m_captureLoud, "spoke ");
         return read;
     }
     void StopRecording() override { m_file.StopRecording(); }
     bool StartPlayout() override { return m_file.StartPlayout(); }
     bool AwaitPlayout() override { return m_file.AwaitPlayout(); }
     void WriteBlock(const int16_t* block) override {
-        Watch(block, m_playoutLoud, "heard ");
+        if (m_onsets) Watch(block, m_playoutLoud, "heard ");
         m_file.WriteBlock(block);
     }
     void StopPlayout() override { m_file.StopPlayout(); }
@@ -99,6 +122,9 @@ private:
     static constexpr int kLoud = 4000;
 
     voe::FileAudioDevice m_file;
+    const bool m_onsets;
+    const std::vector<int16_t>& m_cued;
+    size_t m_cuedAt = 0;         // capture thread
     bool m_captureLoud = false;  // capture thread
     bool m_playoutLoud = false;  // playout thread
 };
@@ -138,12 +164,6 @@ private:
     std::condition_variable m_changed;
 };
 
-struct Options {
-    std::string controller, meeting = "audio-peer", microphone, speaker;
-    unsigned user = 0;
-    bool onsets = false;
-};
-
 bool Parse(int argc, char** argv, Options& aOptions) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i], value = argv[i + 1];
@@ -159,6 +179,8 @@ bool Parse(int argc, char** argv, Options& aOptions) {
             aOptions.speaker = value;
         else if (option == "--onsets")
             aOptions.onsets = value == "1";
+        else if (option == "--cued")
+            aOptions.cued = value == "1";
         else
             return false;
     }
@@ -182,7 +204,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: audio_peer --controller HOST:PORT --meeting M --user N --mic FILE "
-                     "--speaker FILE [--onsets 1]\n");
+                     "--speaker FILE [--onsets 1] [--cued 1]\n");
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::minutes(2);
@@ -194,10 +216,15 @@ int main(int argc, char** argv) {
     PeerHome home("/tmp/confkit-audio-peer-XXXXXX");
     if (home.Path().empty()) return 1;
     if (!WriteSettings(home.Path(), options)) return 1;
-    if (options.onsets) {
-        voe::AudioDeviceFactory::SetMaker([&options] {
-            return std::make_unique<OnsetDevice>(options.microphone, options.speaker);
-        });
+    std::vector<int16_t> cued;
+    if (options.cued && !voe::WavReader::Read(options.microphone, cued)) {
+        std::fprintf(stderr, "audio_peer: cannot read the microphone file %s\n",
+                     options.microphone.c_str());
+        return 1;
+    }
+    if (options.onsets || options.cued) {
+        voe::AudioDeviceFactory::SetMaker(
+            [&options, &cued] { return std::make_unique<PeerDevice>(options, cued); });
     }
 
     initSDK();
@@ -219,6 +246,7 @@ int main(int argc, char** argv) {
     while (left().count() > 0 && std::getline(std::cin, command) && command != "leave") {
         if (command == "open") audio->OpenAudio(1);
         if (command == "close") audio->OpenAudio(0);
+        if (command == "speak") g_cued = true;
     }
     client->LeaveConference(0);
     const bool ok = peer.WaitFor([](Peer& p) { return p.m_left; }, std::chrono::seconds(10));
