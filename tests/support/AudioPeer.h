@@ -43,6 +43,7 @@ public:
     struct Files {
         std::string microphone, speaker;
         bool onsets = false;  // report loud onsets ("spoke", "heard")
+        bool cued = false;    // a microphone silent until Send("speak"), then from its start
     };
 
     AudioPeer(TestConfServer& aServer, const std::string& aMeeting, unsigned aUser,
@@ -51,7 +52,8 @@ public:
           m_program(aProgram,
                     {"--controller", aServer.ControllerAddress().c_str(), "--meeting", aMeeting,
                      "--user", std::to_string(aUser), "--mic", aFiles.microphone, "--speaker",
-                     aFiles.speaker, "--onsets", aFiles.onsets ? "1" : "0"}) {}
+                     aFiles.speaker, "--onsets", aFiles.onsets ? "1" : "0", "--cued",
+                     aFiles.cued ? "1" : "0"}) {}
 
     // Its node once it has joined and its audio session has enrolled (its microphone report
     // of itself), 0 while that has not come within the limit. A microphone opened by another

@@ -4,23 +4,25 @@
 // device, chosen in the library home's settings).
 //
 //   audio_peer --controller 127.0.0.1:P --meeting M --user N --mic FILE --speaker FILE
-//              [--onsets 1] [--loop 1]
-//
-// With --loop the microphone file starts again after its end, for a talker that keeps talking
-// as long as it stays.
+//              [--onsets 1] [--cued 1] [--loop 1]
 //
 // Lines on stdout: "joined <node>" once in the conference, "device <node> <has> <open>" for
 // every microphone report of the audio component, "left" once out of it. With --onsets the
 // file device is watched where it meets the engine: "spoke <us>" when a loud block follows a
 // quiet one on the way in, "heard <us>" on the way out, on the system's monotonic clock, which
-// every process shares. Commands on stdin,
-// one a line: "open" and "close" ask for the floor and give it back, "leave" leaves and ends
-// the program (as does the end of its input). Exit 0 once it has left, 1 on a refused join or
+// every process shares. With --cued the microphone is silent until the "speak" command and
+// plays its file from the start from then on, however long joining and taking the floor took.
+// With --loop the microphone file starts again after its end, for a talker that keeps talking
+// as long as it stays.
+// Commands on stdin, one a line: "open" and "close" ask for the floor and give it back, "speak"
+// cues the microphone, "leave" leaves and ends the program (as does the end of its input).
+// Exit 0 once it has left, 1 on a refused join, an unreadable cued or looped microphone or
 // when two minutes pass first.
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -30,7 +32,6 @@
 #include <iostream>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "conference/VoiceEngine/AudioDeviceFactory.h"
 #include "conference/VoiceEngine/FileAudioDevice.h"
@@ -54,22 +55,34 @@ void Say(const std::string& aLine) {
     std::fflush(stdout);
 }
 
+// Set by the program's thread on "speak", read by the capture thread.
+std::atomic<bool> g_cued{false};
+
 long long NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
         .count();
 }
 
-// The file device as the options ask for it: telling when sound starts in a block after a
-// quiet one, each way, and taking the microphone from the start again after its end; the
-// engine's capture and playout threads call it.
+struct Options {
+    std::string controller, meeting = "audio-peer", microphone, speaker;
+    unsigned user = 0;
+    bool onsets = false, cued = false, loop = false;
+};
+
+// The file device, telling when sound starts in a block after a quiet one, each way, when
+// asked to, holding a cued microphone back until its cue and taking a looped one from the start
+// again after its end; the engine's capture and playout threads call it. A cued or looped
+// microphone file is read here, the file device's own microphone being silence, so that the
+// device still paces every block.
 class PeerDevice : public voe::AudioDevice {
 public:
-    PeerDevice(const std::string& aMicrophone, const std::string& aSpeaker, bool aOnsets,
-               std::vector<int16_t> aLoop)
-        : m_file(aLoop.empty() ? aMicrophone : std::string(), aSpeaker,
-                 std::make_unique<voe::RealTimePacer>()),
-          m_onsets(aOnsets),
-          m_loop(std::move(aLoop)) {}
+    PeerDevice(const Options& aOptions, const std::vector<int16_t>& aMicrophone)
+        : m_file(aOptions.cued || aOptions.loop ? std::string() : aOptions.microphone,
+                 aOptions.speaker, std::make_unique<voe::RealTimePacer>()),
+          m_onsets(aOptions.onsets),
+          m_cued(aOptions.cued),
+          m_loop(aOptions.loop),
+          m_microphone(aMicrophone) {}
 
     int RecordingDevices() override { return m_file.RecordingDevices(); }
     int PlayoutDevices() override { return m_file.PlayoutDevices(); }
@@ -82,14 +95,15 @@ public:
     bool SetRecordingDevice(int index) override { return m_file.SetRecordingDevice(index); }
     bool SetPlayoutDevice(int index) override { return m_file.SetPlayoutDevice(index); }
     bool StartRecording() override { return m_file.StartRecording(); }
-    // Without a loop the file device gives the microphone file; with one it only keeps the pace.
     bool ReadBlock(int16_t* block) override {
         const bool read = m_file.ReadBlock(block);
-        if (read && !m_loop.empty()) {
-            for (int i = 0; i < voe::kBlockSamples; ++i) {
-                block[i] = m_loop[m_loopAt];
-                m_loopAt = (m_loopAt + 1) % m_loop.size();
+        const bool speaking = !m_cued || g_cued;
+        for (int i = 0; read && speaking && i < voe::kBlockSamples; ++i) {
+            if (m_at == m_microphone.size()) {
+                if (!m_loop) break;
+                m_at = 0;
             }
+            block[i] = m_microphone[m_at++];
         }
         if (read && m_onsets) Watch(block, m_captureLoud, "spoke ");
         return read;
@@ -117,10 +131,12 @@ private:
 
     voe::FileAudioDevice m_file;
     const bool m_onsets;
-    const std::vector<int16_t> m_loop;
-    size_t m_loopAt = 0;         // capture thread
-    bool m_captureLoud = false;  // capture thread
-    bool m_playoutLoud = false;  // playout thread
+    const bool m_cued;
+    const bool m_loop;
+    const std::vector<int16_t>& m_microphone;  // empty unless cued or looped
+    size_t m_at = 0;                           // capture thread
+    bool m_captureLoud = false;                // capture thread
+    bool m_playoutLoud = false;                // playout thread
 };
 
 // What the library reports, on its threads; read by the program's thread.
@@ -158,12 +174,6 @@ private:
     std::condition_variable m_changed;
 };
 
-struct Options {
-    std::string controller, meeting = "audio-peer", microphone, speaker;
-    unsigned user = 0;
-    bool onsets = false, loop = false;
-};
-
 bool Parse(int argc, char** argv, Options& aOptions) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i], value = argv[i + 1];
@@ -179,6 +189,8 @@ bool Parse(int argc, char** argv, Options& aOptions) {
             aOptions.speaker = value;
         else if (option == "--onsets")
             aOptions.onsets = value == "1";
+        else if (option == "--cued")
+            aOptions.cued = value == "1";
         else if (option == "--loop")
             aOptions.loop = value == "1";
         else
@@ -204,7 +216,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: audio_peer --controller HOST:PORT --meeting M --user N --mic FILE "
-                     "--speaker FILE [--onsets 1] [--loop 1]\n");
+                     "--speaker FILE [--onsets 1] [--cued 1] [--loop 1]\n");
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::minutes(2);
@@ -216,17 +228,16 @@ int main(int argc, char** argv) {
     PeerHome home("/tmp/confkit-audio-peer-XXXXXX");
     if (home.Path().empty()) return 1;
     if (!WriteSettings(home.Path(), options)) return 1;
-    std::vector<int16_t> loop;
-    if (options.loop && (!voe::WavReader::Read(options.microphone, loop) || loop.empty())) {
+    std::vector<int16_t> microphone;
+    if ((options.cued || options.loop) &&
+        (!voe::WavReader::Read(options.microphone, microphone) || microphone.empty())) {
         std::fprintf(stderr, "audio_peer: cannot read the microphone file %s\n",
                      options.microphone.c_str());
-        return 2;
+        return 1;
     }
-    if (options.onsets || options.loop) {
-        voe::AudioDeviceFactory::SetMaker([&options, loop] {
-            return std::make_unique<PeerDevice>(options.microphone, options.speaker, options.onsets,
-                                                loop);
-        });
+    if (options.onsets || options.cued || options.loop) {
+        voe::AudioDeviceFactory::SetMaker(
+            [&options, &microphone] { return std::make_unique<PeerDevice>(options, microphone); });
     }
 
     initSDK();
@@ -248,6 +259,7 @@ int main(int argc, char** argv) {
     while (left().count() > 0 && std::getline(std::cin, command) && command != "leave") {
         if (command == "open") audio->OpenAudio(1);
         if (command == "close") audio->OpenAudio(0);
+        if (command == "speak") g_cued = true;
     }
     client->LeaveConference(0);
     const bool ok = peer.WaitFor([](Peer& p) { return p.m_left; }, std::chrono::seconds(10));

@@ -288,29 +288,34 @@ const char* const kNames[3] = {"a", "b", "c"};
 
 // A, B and C, with the microphones a.wav, b.wav and c.wav in aDir, join, all three take the
 // floor and talk at once for twenty seconds. aAllTalking: where each one's playout file stood,
-// in seconds, once all three talked (the last to get the floor is heard a moment later).
+// in seconds, once all three talked (the last to get the floor is heard a moment later). With
+// aCued the microphones are silent until all three have the floor and start their files then,
+// so that the twenty seconds hear each file from its start, however long joining took.
 void TalkAtOnce(const soundfixtures::ScratchDir& aDir, const std::string& aMeeting,
-                unsigned aFirstUser, std::string aSpeakers[3], double aAllTalking[3]) {
+                unsigned aFirstUser, std::string aSpeakers[3], double aAllTalking[3],
+                bool aCued = false) {
     TestConfServer server;
     ASSERT_TRUE(server.IsListening());
     std::vector<std::unique_ptr<AudioPeer>> peers;
     for (unsigned i = 0; i < 3; ++i) {
         aSpeakers[i] = aDir.File(std::string(kNames[i]) + "-heard.wav");
-        peers.push_back(std::make_unique<AudioPeer>(
-            server, aMeeting, aFirstUser + i,
-            AudioPeer::Files{aDir.File(std::string(kNames[i]) + ".wav"), aSpeakers[i]}));
+        AudioPeer::Files files{aDir.File(std::string(kNames[i]) + ".wav"), aSpeakers[i]};
+        files.cued = aCued;
+        peers.push_back(std::make_unique<AudioPeer>(server, aMeeting, aFirstUser + i, files));
         ASSERT_NE(0u, peers.back()->Joined());
     }
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(audiopeer::OpenUntilHeard(
             *peers[i], {peers[(i + 1) % 3].get(), peers[(i + 2) % 3].get()}));
+    for (auto& peer : peers) peer->Send("speak");
     for (int i = 0; i < 3; ++i) aAllTalking[i] = peers[i]->Playout().Seconds() + 1.0;
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(audiopeer::WaitForPlayout({peers[i].get()}, aAllTalking[i] + 20.0));
     for (auto& peer : peers) EXPECT_TRUE(peer->Leave());
 }
 
-// Three speak at once, each a text of its own in a voice of its own, as long as the run: in
+// Three speak at once, each a text of its own in a voice of its own, from the moment all three
+// have the floor to past the end of the twenty seconds judged: in
 // every one's playout file each of the other two stays about as loud as it is overall, second
 // by second, wherever it speaks. What the processing (echo cancellation, noise suppression,
 // voice detection), the coder, the jitter buffers and the mixer do to a voice that others talk
@@ -318,7 +323,8 @@ void TalkAtOnce(const soundfixtures::ScratchDir& aDir, const std::string& aMeeti
 TEST(AudioPeers, ThreeTalkingAtOnceEachHearsBothOthersThroughout) {
     soundfixtures::ScratchDir dir;
     const char* voices[3] = {"en-us", "en-gb-scotland", "en"};
-    // Each long enough for the whole run, so that no stretch of it comes twice.
+    // Each longer than the twenty seconds and the second before them, so that no stretch of it
+    // comes twice.
     const char* texts[3] = {
         "Seven silver ships sailed slowly across the quiet northern sea at dawn. The harbour "
         "master counted every mast twice, wrote the numbers in his book, and went home for "
@@ -347,11 +353,16 @@ TEST(AudioPeers, ThreeTalkingAtOnceEachHearsBothOthersThroughout) {
     }
     std::string speakers[3];
     double allTalking[3];
-    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-talk", 941, speakers, allTalking));
+    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-talk", 941, speakers, allTalking, true));
 
     for (int listener = 0; listener < 3; ++listener) {
-        const std::vector<double> heard =
+        std::vector<double> heard =
             talkeranalysis::PowerEnvelope(soundfixtures::Read(speakers[listener]));
+        // Only the twenty seconds in which all three were in the call: then they leave one
+        // after the other, and the playout goes on without those who left (and, at a listener
+        // that has left, without both) for as long as a leave takes, which on a busy machine is
+        // seconds of a voice gone quiet where its text still speaks.
+        heard.resize(std::min(heard.size(), size_t((allTalking[listener] + 20.0) * 50)));
         const int first = (listener + 1) % 3, second = (listener + 2) % 3;
         const auto seconds =
             SecondsHeard(heard, spoken[first], spoken[second], long(allTalking[listener] * 50));
