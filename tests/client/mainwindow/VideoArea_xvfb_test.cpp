@@ -65,6 +65,17 @@ int CameraState(MainForm& form, unsigned long user) {
                ? row->CameraButton()->GetState()
                : -1;
 }
+// The roster of every test: the local user 本人 (1), 张三 (7) and 李四 (8); aHost, when one of
+// them, has the host's role.
+void ListThree(MainForm& form, unsigned long aHost) {
+    for (auto user :
+         {std::make_pair(1ul, "本人"), std::make_pair(7ul, "张三"), std::make_pair(8ul, "李四")}) {
+        const QByteArray name = LibraryText(QString::fromUtf8(user.second));
+        form.userInfo().OnRosterInfoUpdate(UPDATE_ROSTER_ADD, user.first, name.constData(),
+                                           name.size(), user.first == aHost ? 1 : 0);
+    }
+}
+
 }  // namespace
 
 // The conference window's video as a participant sees it: a decoder thread hands two remote
@@ -85,12 +96,7 @@ private slots:
         VideoWidget* area = form.videoArea();
         vboxlayoutVideowidget* little = form.littleVideo()->videoArea;
 
-        for (auto user : {std::make_pair(1ul, "本人"), std::make_pair(7ul, "张三"),
-                          std::make_pair(8ul, "李四")}) {
-            const QByteArray name = LibraryText(QString::fromUtf8(user.second));
-            form.userInfo().OnRosterInfoUpdate(UPDATE_ROSTER_ADD, user.first, name.constData(),
-                                               name.size(), user.first == 8 ? 1 : 0);
-        }
+        ListThree(form, 8);
         IVideoSink& sink = form.videoSink();
         const std::vector<uchar> red = Solid(Qt::red), blue = Solid(Qt::blue);
         const std::vector<uchar> green = Solid(Qt::green);
@@ -196,12 +202,7 @@ private slots:
         fixture.Join(QStringLiteral("本人"));
         form.resize(1280, 720);
         VideoWidget* area = form.videoArea();
-        for (auto user : {std::make_pair(1ul, "本人"), std::make_pair(7ul, "张三"),
-                          std::make_pair(8ul, "李四")}) {
-            const QByteArray name = LibraryText(QString::fromUtf8(user.second));
-            form.userInfo().OnRosterInfoUpdate(UPDATE_ROSTER_ADD, user.first, name.constData(),
-                                               name.size(), 0);
-        }
+        ListThree(form, 0);
         form.onToorBarButtonClicked(QStringLiteral("人员列表"));
         IVideoSink& sink = form.videoSink();
         std::thread session([&] {
