@@ -370,6 +370,9 @@ TEST(DsParticipants, APresentersWhiteboardReachesTheOthersInTheirOwnProcesses) {
     EXPECT_EQ("newpage " + pictures + " 3", d.Await("newpage " + pictures + " 3"));
     d.Tell("current");
     EXPECT_EQ("current " + last, d.Await("current "));
+    // The annotations' records come after the documents' and end with the removal: counted
+    // before that has arrived, a starved late joiner would still be catching up.
+    EXPECT_EQ("removeant " + pointerId, d.Await("removeant "));
     d.Tell("annotations " + doc);
     EXPECT_EQ("annotations 2", d.Await("annotations "));
 
