@@ -296,11 +296,15 @@ inline CRtAutoPtr<IRtConnector> StartConnect(uint32_t aType, const CRtInetAddr& 
 class EchoServer : public IRtAcceptorConnectorSink, public IRtTransportSink {
 public:
     EchoServer() {
-        port = FreeLoopbackPort();
         nettest::OnNetwork([this] {
             CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
                                                                      m_Acceptor.ParaOut());
-            listening = m_Acceptor->StartListen(this, CRtInetAddr("127.0.0.1", port));
+            // Another program may take the port drawn free before the listen, and a proxy
+            // asked for it would reach that program instead: another port is drawn then.
+            for (int attempt = 0; attempt < 5 && listening != RT_OK; ++attempt) {
+                port = FreeLoopbackPort();
+                listening = m_Acceptor->StartListen(this, CRtInetAddr("127.0.0.1", port));
+            }
         });
     }
     ~EchoServer() {
