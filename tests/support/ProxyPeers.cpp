@@ -272,7 +272,7 @@ void ProxyPeer::Stop() {
 
 std::string ProxyPeer::Logs() const {
     std::string text;
-    for (const char* name : {"output.log", "cache.log", "danted.log"}) {
+    for (const char* name : {"output.log", "cache.log", "access.log", "danted.log"}) {
         std::string content = ReadFile(m_strDir + "/logs/" + name);
         if (!content.empty()) text += std::string("--- ") + name + "\n" + content;
     }

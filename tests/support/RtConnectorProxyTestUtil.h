@@ -142,8 +142,10 @@ private:
 };
 
 // A proxy source the test fills: its proxies in order, "" for a direct connection; or, with
-// `later` set, the answer that comes later through the manager's observers. Set it up before
-// installing it; it is read on the network thread.
+// `later` set, the answer that comes later through the manager's observers; with
+// `answerInside` too, that answer is told at once, inside the question answered "later", as a
+// source whose lookup ends on another thread before the question returns may tell it. Set it up
+// before installing it; it is read on the network thread.
 class TestProxySource : public IRtHttpProxyInfoGetter {
 public:
     uint32_t AddReference() override { return ++m_nRefs; }
@@ -156,7 +158,13 @@ public:
     }
     int GetNextProxyInfo(const CRtString&, unsigned short, CRtHttpProxyInfo*& aRecord) override {
         ++asked;
-        if (later) return RESULT_LATER;
+        if (later) {
+            if (answerInside) {
+                later = false;
+                CRtHttpProxyManager::Instance()->OnObserve("any", nullptr);
+            }
+            return RESULT_LATER;
+        }
         if (m_nCursor >= proxies.size()) return RESULT_NO_MORE;
         const std::pair<std::string, CRtHttpProxyInfo::PROXY_TYPE>& proxy = proxies[m_nCursor++];
         CRtHttpProxyManager::Instance()->CreateProxyInfo(proxy.first.c_str(), proxy.second,
@@ -173,6 +181,7 @@ public:
     std::string user;
     std::string password;
     std::atomic<bool> later{false};
+    std::atomic<bool> answerInside{false};
     std::atomic<int> asked{0};
     std::atomic<int> resets{0};
 
@@ -287,11 +296,15 @@ inline CRtAutoPtr<IRtConnector> StartConnect(uint32_t aType, const CRtInetAddr& 
 class EchoServer : public IRtAcceptorConnectorSink, public IRtTransportSink {
 public:
     EchoServer() {
-        port = FreeLoopbackPort();
         nettest::OnNetwork([this] {
             CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
                                                                      m_Acceptor.ParaOut());
-            listening = m_Acceptor->StartListen(this, CRtInetAddr("127.0.0.1", port));
+            // Another program may take the port drawn free before the listen, and a proxy
+            // asked for it would reach that program instead: another port is drawn then.
+            for (int attempt = 0; attempt < 5 && listening != RT_OK; ++attempt) {
+                port = FreeLoopbackPort();
+                listening = m_Acceptor->StartListen(this, CRtInetAddr("127.0.0.1", port));
+            }
         });
     }
     ~EchoServer() {

@@ -47,20 +47,21 @@ public:
     ~CRtConnectorProxyT() override { Close(); }
 
     int Connect(const CRtInetAddr& aAddrPeer, CRtInetAddr* /*aAddrLocal*/) override {
+        StopObserving();
         m_addrTarget = aAddrPeer;
         m_pProxyInfo = nullptr;
         if (!m_pProxyManager) return -1;
         CRtString host = m_addrTarget.GetIpDisplayName();
         unsigned short port = m_addrTarget.GetPort();
         for (int pass = 0; pass < kMaxPasses; ++pass) {
+            // Observing before asking: a source that answers "later" may give its answer on
+            // another thread, or even inside the question, before the "later" reaches here, and
+            // the manager tells only the observers it has at that moment.
+            if (!StartObserving()) return -1;
             CRtHttpProxyInfo* record = nullptr;
             int rv = m_pProxyManager->GetProxyInfo(host, port, record);
-            if (rv == IRtHttpProxyInfoGetter::RESULT_LATER) {
-                m_pObserver = CRtProxyManagerObserver::Register(this, m_pReactor);
-                if (!m_pObserver.Get()) return -1;
-                m_pObserver->ReleaseReference();
-                return 0;
-            }
+            if (rv == IRtHttpProxyInfoGetter::RESULT_LATER) return 0;
+            StopObserving();
             if (rv != IRtHttpProxyInfoGetter::RESULT_RECORD) {
                 RT_WARNING_TRACE_THIS("CRtConnectorProxyT::Connect, GetProxyInfo() none. addr="
                                       << host << " port=" << port);
@@ -95,10 +96,7 @@ public:
         m_pProxyInfo = nullptr;
         m_HttpConnector.Close();
         m_SocksConnector.Close();
-        if (m_pObserver.Get()) {
-            m_pObserver->Unregister();
-            m_pObserver = nullptr;
-        }
+        StopObserving();
         return 0;
     }
 
@@ -137,6 +135,22 @@ public:
     }
 
 private:
+    bool StartObserving() {
+        if (m_pObserver.Get()) return true;
+        m_pObserver = CRtProxyManagerObserver::Register(this, m_pReactor);
+        if (!m_pObserver.Get()) return false;
+        m_pObserver->ReleaseReference();
+        return true;
+    }
+
+    // An answer told meanwhile is dropped on its way: its delivery comes on the network thread,
+    // after this.
+    void StopObserving() {
+        if (!m_pObserver.Get()) return;
+        m_pObserver->Unregister();
+        m_pObserver = nullptr;
+    }
+
     // aTarget: as far as known here, resolved; an HTTP proxy resolves a name itself.
     int HandOver(IRtTransport* aTrpt, const CRtString& aFirstData, CRtInetAddr aTarget) {
         int handle = RT_INVALID_HANDLE;

@@ -89,6 +89,7 @@ TEST_P(ConnectorProxyPeers, MessagesReachTheEchoServerThroughTheProxyAndComeBack
 
 TEST_P(ConnectorProxyPeers, TheTunnelNamesTheTargetAsItsPeer) {
     PROXY_PEER_OR_SKIP(m_pPeer, GetParam().kind, m_strWhy);
+    ASSERT_EQ(RT_OK, m_Echo.listening);
     m_Connector = proxytest::StartConnect(RT_CONNECTION_TYPE_TCP_WITH_PROXY,
                                           CRtInetAddr("127.0.0.1", m_Echo.port), m_Sink);
     ASSERT_TRUE(WaitUntil([this] { return m_Sink.indications > 0; })) << m_pPeer->Logs();
@@ -98,7 +99,9 @@ TEST_P(ConnectorProxyPeers, TheTunnelNamesTheTargetAsItsPeer) {
     EXPECT_EQ("127.0.0.1", peer.GetIpDisplayName());
     EXPECT_EQ(m_Echo.port, peer.GetPort());
     EXPECT_NE(m_pPeer->Port(), peer.GetPort());
-    ASSERT_TRUE(WaitUntil([this] { return m_Echo.accepted == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return m_Echo.accepted == 1; }))
+        << "accepted " << m_Echo.accepted << "\n"
+        << m_pPeer->Logs();
 }
 
 INSTANTIATE_TEST_SUITE_P(Proxies, ConnectorProxyPeers, testing::ValuesIn(kProxies),

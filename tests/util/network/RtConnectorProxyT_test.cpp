@@ -356,6 +356,18 @@ TEST_F(ConnectorProxy, ALateAnswerOfTheManagerStartsTheConnectOnTheNetworkThread
     EXPECT_EQ("late", RoundTrip("late"));
 }
 
+// The manager tells only the observers it has when the answer comes: one told before the
+// "later" is back must reach the connector all the same.
+TEST_F(ConnectorProxy, AnAnswerToldBeforeTheLaterIsBackStillStartsTheConnect) {
+    ScriptedPeer proxy(Socks5(Bytes({5, 0}), {kSocks5Granted}));
+    UseProxy(proxy.Port(), kSocks5);
+    m_Source.later = true;
+    m_Source.answerInside = true;
+    ASSERT_EQ(0, ConnectThrough());
+    EXPECT_EQ(1, proxy.Connections());
+    EXPECT_EQ("told early", RoundTrip("told early"));
+}
+
 TEST_F(ConnectorProxy, ALateAnswerWithoutAProxyEndsWith20009) {
     m_Source.later = true;
     m_Connector = proxytest::StartConnect(RT_CONNECTION_TYPE_TCP_WITH_PROXY,
