@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,11 +33,40 @@ using namespace nettest;
 
 namespace {
 
-// One end of the connection on the network thread: sends its messages as fast as the
-// connection takes them and keeps what arrives. The test reads it under the lock.
+// The numbered messages of one direction, 4 bytes to 64 KiB, each telling its place and its
+// content apart. Only their sizes are kept: each message is made when it is sent and again
+// when it is checked on arrival, so that a run holds kilobytes instead of the two streams'
+// 128 MiB (several times that under a sanitizer), and many copies fit on one machine at once.
+class MessageStream {
+public:
+    MessageStream(size_t aCount, unsigned aSeed) : m_nSeed(aSeed) {
+        std::mt19937 random(aSeed);
+        std::uniform_int_distribution<size_t> size(4, 64 * 1024);
+        for (size_t i = 0; i < aCount; ++i) m_Sizes.push_back(size(random));
+    }
+
+    size_t Count() const { return m_Sizes.size(); }
+    std::string At(size_t aIndex) const {
+        const uint32_t number = static_cast<uint32_t>(aIndex);
+        return std::string(reinterpret_cast<const char*>(&number), 4) +
+               Pattern(m_Sizes[aIndex] - 4, static_cast<unsigned>(aIndex + m_nSeed));
+    }
+    bool Is(size_t aIndex, const std::string& aText) const {
+        return aIndex < Count() && aText.size() == m_Sizes[aIndex] && aText == At(aIndex);
+    }
+
+private:
+    std::vector<size_t> m_Sizes;
+    unsigned m_nSeed;
+};
+
+// One end of the connection on the network thread: sends its stream as fast as the connection
+// takes it and checks what arrives against the stream the other end sends. The test reads it
+// under the lock.
 class Peer : public IRtAcceptorConnectorSink, public IRtTransportSink {
 public:
-    explicit Peer(std::vector<std::string> aOutgoing) : m_Outgoing(std::move(aOutgoing)) {}
+    Peer(const MessageStream& aOutgoing, const MessageStream& aExpected)
+        : m_Outgoing(aOutgoing), m_Expected(aExpected) {}
 
     void OnConnectIndication(int aReason, IRtTransport* aTrpt, IRtAcceptorConnectorId*) override {
         {
@@ -52,7 +82,8 @@ public:
         std::string text = aData.FlattenChained();
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Received.push_back(text);
+            if (m_nInOrder == m_nReceived && m_Expected.Is(m_nReceived, text)) ++m_nInOrder;
+            ++m_nReceived;
         }
         if (answer) answer(conn.Get(), text);
     }
@@ -64,11 +95,12 @@ public:
 
     size_t ReceivedCount() {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Received.size();
+        return m_nReceived;
     }
-    std::vector<std::string> Received() {
+    // The messages received before the first that was not the one expected there, or all.
+    size_t ReceivedInOrder() {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Received;
+        return m_nInOrder;
     }
     std::vector<int> Disconnects() {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -91,11 +123,15 @@ public:
 
 private:
     void Pump() {
-        while (m_nNext < m_Outgoing.size()) {
-            const std::string& text = m_Outgoing[m_nNext];
-            CRtMessageBlock block(static_cast<unsigned>(text.size()), text.data(),
+        while (m_nNext < m_Outgoing.Count()) {
+            // Made once however often the connection is full; it copies what it takes.
+            if (m_nMade != m_nNext) {
+                m_Next = m_Outgoing.At(m_nNext);
+                m_nMade = m_nNext;
+            }
+            CRtMessageBlock block(static_cast<unsigned>(m_Next.size()), m_Next.data(),
                                   CRtMessageBlock::EXTERNAL_DATA,
-                                  static_cast<unsigned>(text.size()));
+                                  static_cast<unsigned>(m_Next.size()));
             RtResult rv = conn->SendData(block, 1, 0, IRtTransport::DP_MEDIUM, 1);
             if (rv == RT_ERROR_PARTIAL_DATA) return;
             if (rv != RT_OK) {
@@ -106,45 +142,29 @@ private:
         }
     }
 
-    std::vector<std::string> m_Outgoing;
+    const MessageStream& m_Outgoing;
+    const MessageStream& m_Expected;
     size_t m_nNext = 0;
+    std::string m_Next;
+    size_t m_nMade = SIZE_MAX;
     std::atomic<int> m_nSendFailures{0};
 
     std::mutex m_Mutex;
     std::vector<int> m_ConnectReasons;
-    std::vector<std::string> m_Received;
+    size_t m_nReceived = 0;
+    size_t m_nInOrder = 0;
     std::vector<int> m_Disconnects;
 };
-
-// Numbered messages of 4 bytes to 64 KiB, each telling its place and its content apart.
-std::vector<std::string> Messages(size_t aCount, unsigned aSeed) {
-    std::mt19937 random(aSeed);
-    std::uniform_int_distribution<size_t> size(4, 64 * 1024);
-    std::vector<std::string> messages;
-    for (size_t i = 0; i < aCount; ++i) {
-        std::string number(reinterpret_cast<const char*>(&i), 4);
-        messages.push_back(number + Pattern(size(random) - 4, static_cast<unsigned>(i + aSeed)));
-    }
-    return messages;
-}
-
-// The place of the first message that is not the one expected there, or the count.
-size_t FirstMismatch(const std::vector<std::string>& aGot,
-                     const std::vector<std::string>& aExpected) {
-    size_t i = 0;
-    while (i < aGot.size() && i < aExpected.size() && aGot[i] == aExpected[i]) ++i;
-    return i;
-}
 
 class RlbTcpLoopback : public testing::Test {
 protected:
     static constexpr size_t kMessages = 2000;
 
     explicit RlbTcpLoopback(size_t aMessages = kMessages)
-        : clientOut(Messages(aMessages, 1)),
-          serverOut(Messages(aMessages, 2)),
-          client(clientOut),
-          server(serverOut) {}
+        : clientOut(aMessages, 1),
+          serverOut(aMessages, 2),
+          client(clientOut, serverOut),
+          server(serverOut, clientOut) {}
 
     void SetUp() override {
         // A write to a link the relay has just closed must not end the process.
@@ -218,8 +238,8 @@ protected:
     }
 
     FakeClock clock;
-    std::vector<std::string> clientOut;
-    std::vector<std::string> serverOut;
+    MessageStream clientOut;
+    MessageStream serverOut;
     Peer client;
     Peer server;
     std::unique_ptr<CuttingTcpRelay> relay;
@@ -251,12 +271,10 @@ TEST_F(RlbTcpLoopback, CutLinksLoseAndRepeatNoMessageInEitherDirection) {
         << server.ReceivedCount() << " at the server, " << client.ReceivedCount()
         << " at the client";
 
-    std::vector<std::string> atServer = server.Received();
-    std::vector<std::string> atClient = client.Received();
-    EXPECT_EQ(atServer.size(), kMessages);
-    EXPECT_EQ(atClient.size(), kMessages);
-    EXPECT_EQ(FirstMismatch(atServer, clientOut), kMessages);
-    EXPECT_EQ(FirstMismatch(atClient, serverOut), kMessages);
+    EXPECT_EQ(server.ReceivedCount(), kMessages);
+    EXPECT_EQ(client.ReceivedCount(), kMessages);
+    EXPECT_EQ(server.ReceivedInOrder(), kMessages);
+    EXPECT_EQ(client.ReceivedInOrder(), kMessages);
     EXPECT_TRUE(client.Disconnects().empty());
     EXPECT_TRUE(server.Disconnects().empty());
     EXPECT_EQ(client.ConnectReasons(), std::vector<int>{RT_OK});
@@ -452,7 +470,7 @@ TEST_F(RlbTcpNoProgress, APduCutShortEndsEitherSidesLinkAtTheNoProgressTimeOut) 
         EXPECT_TRUE(ReadUntilClosed(raw));
         Advance(timeout);
         EXPECT_EQ(ours.Disconnects(), std::vector<int>{RT_ERROR_NETWORK_CONNECTION_LOST});
-        EXPECT_TRUE(ours.Received().empty());
+        EXPECT_EQ(ours.ReceivedCount(), 0u);
         if (ourServer) close(raw);
     }
 }
