@@ -8,8 +8,9 @@
 # (default 3; every program once per round). Each copy runs under the suite's environment of
 # KIND, with a TMPDIR, HOME and test-artifacts folder of its own and, for a test under
 # xvfb-run, an X display of its own, and is stopped after SWEEP_LIMIT seconds (default 600).
-# Prints each program's failed copies and the totals, keeps the failed copies' logs in
-# $SWEEP_DIR (default /tmp/confdesk-sweep-KIND) and exits non-zero if any copy failed.
+# Prints each program's failed copies (and any processes the kernel killed for want of memory
+# meanwhile) and the totals, keeps the failed copies' logs in $SWEEP_DIR (default
+# /tmp/confdesk-sweep-KIND) and exits non-zero if any copy failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-plain}
@@ -100,11 +101,16 @@ copy() {
   ) &
 }
 
+# The kernel's count of processes it has killed for want of memory: copies that together
+# outgrow the machine's memory all stall or die at once, which is the test's greed, not a race.
+oom_kills() { awk '$1 == "oom_kill" { print $2 }' /proc/vmstat; }
+
 report="$dir/sweep.log"
 failures=0
 for round in $(seq "$rounds"); do
   while IFS=$'\x1f' read -r name where env mods command; do
     out="$dir/round-$round/$name"
+    killed=$(oom_kills)
     for n in $(seq "$copies"); do copy "$n" "$out/copy-$n" "$where" "$env" "$mods" "$command"; done
     wait
     bad=0
@@ -116,11 +122,14 @@ for round in $(seq "$rounds"); do
       fi
     done
     failures=$((failures + bad))
+    killed=$(($(oom_kills) - killed))
+    memory=""
+    [ "$killed" -eq 0 ] || memory=", $killed processes killed for want of memory meanwhile"
     if [ "$bad" -gt 0 ]; then
-      echo "round $round: $name failed $bad of $copies (logs in $out)" | tee -a "$report"
+      echo "round $round: $name failed $bad of $copies$memory (logs in $out)" | tee -a "$report"
     else
       rm -rf "$out"
-      echo "round $round: $name held" >>"$report"
+      echo "round $round: $name held$memory" >>"$report"
     fi
     out=""
   done <"$list"
