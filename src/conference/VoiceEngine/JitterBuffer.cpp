@@ -67,9 +67,29 @@ bool JitterBuffer::Insert(const RtpView& view) {
         RaiseTarget();
         return false;
     } else if (m_playing && sequence >= m_next + kSlots) {
-        Clear();
+        DropOutOfReach(sequence);
     }
     return Store(sequence, view);
+}
+
+void JitterBuffer::DropOutOfReach(uint64_t sequence) {
+    // The packets that still fit beside the new one are in order and in time: only those too
+    // old to fit go, so a stream whose delay has grown to the buffer's reach loses a packet or
+    // two, not the second and more of speech that the buffer holds.
+    const uint64_t first = sequence - (kSlots - 1);
+    uint64_t next = sequence;
+    for (Slot& slot : m_slots) {
+        if (!slot.full) continue;
+        if (slot.sequence < first) {
+            slot.full = false;
+            --m_count;
+        } else if (slot.sequence < next) {
+            next = slot.sequence;
+        }
+    }
+    m_next = next;
+    m_heldTurns = 0;
+    m_missRun = 0;
 }
 
 JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {

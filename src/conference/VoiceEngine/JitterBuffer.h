@@ -19,9 +19,10 @@ namespace voe {
 // after its turn has passed, or after its turn was held, raises the target by one (to at most
 // 10): the delay it needed is kept rather than skipped away, to be needed again at the next
 // hold-up. 500 packets in turn without a late one lower the target again (to at least 1). A
-// sequence number more than 1000 away from the newest, or a packet beyond the buffer's reach while
-// playing, starts the stream over. Timestamps are not used, so their wrap is harmless. The slots
-// are allocated with the buffer; nothing allocates afterwards.
+// sequence number more than 1000 away from the newest starts the stream over; a packet beyond
+// the buffer's reach while playing pushes out only the oldest packets. Timestamps are not
+// used, so their wrap is harmless. The slots are allocated with the buffer; nothing allocates
+// afterwards.
 class JitterBuffer {
 public:
     static constexpr size_t kSlots = 64;
@@ -60,6 +61,9 @@ private:
     uint64_t Extend(uint16_t sequence) const RT_REQUIRES(m_mutex);
     void Clear() RT_REQUIRES(m_mutex);
     bool Store(uint64_t sequence, const RtpView& view) RT_REQUIRES(m_mutex);
+    // Makes room for a packet beyond the buffer's reach while playing: the packets too old to
+    // be kept beside it are dropped and the playout goes on from the oldest one left.
+    void DropOutOfReach(uint64_t sequence) RT_REQUIRES(m_mutex);
     void RaiseTarget() RT_REQUIRES(m_mutex);
 
     static constexpr int kMaxTarget = 10;

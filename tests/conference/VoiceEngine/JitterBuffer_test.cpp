@@ -147,6 +147,21 @@ TEST_F(JitterBufferTest, HoldingOnAGapWaitsForThePacketAfterComfortNoise) {
     EXPECT_EQ(Pull(1, true), "2");
 }
 
+// Hold-ups that each left the playout further behind have filled every slot with packets in
+// order: the next one to come pushes out only the oldest, and the rest play on in turn. (The
+// whole buffer was dropped here once, well over a second of a talker gone at one listener.)
+TEST_F(JitterBufferTest, APacketBeyondReachPushesOutOnlyTheOldest) {
+    Insert(1);
+    EXPECT_EQ(Pull(1), "1");
+    for (uint16_t sequence = 2; sequence < 2 + voe::JitterBuffer::kSlots; ++sequence)
+        EXPECT_TRUE(Insert(sequence));
+    EXPECT_TRUE(Insert(2 + voe::JitterBuffer::kSlots));
+    std::string expected;
+    for (uint16_t sequence = 3; sequence <= 2 + voe::JitterBuffer::kSlots; ++sequence)
+        expected += char('0' + sequence % 10);
+    EXPECT_EQ(Pull(int(expected.size())), expected);
+}
+
 TEST_F(JitterBufferTest, AFarJumpStartsTheStreamOver) {
     Insert(100);
     Insert(101);
