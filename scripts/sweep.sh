@@ -73,8 +73,9 @@ modify() {
   esac
 }
 
-# Copies of a test under xvfb-run get the displays from here on, one each.
-case "$kind" in plain) displays=700 ;; asan) displays=740 ;; *) displays=780 ;; esac
+# Copies of a test under xvfb-run get the displays from here on, one each: a range drawn from
+# this sweep's process number, so that sweeps running side by side do not share a display.
+displays=$((1000 + $$ % 1000 * 40))
 
 # copy N OWN WHERE ENV MODS COMMAND: runs copy N in the background with its own folders below
 # OWN and its own display, time-boxed; its log and exit code stay in OWN.
