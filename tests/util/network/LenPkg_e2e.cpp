@@ -133,17 +133,23 @@ private:
 };
 
 // The task thread outlives both peers, and every path out of a test, a failed assertion too,
-// disconnects their transports there first: after that nothing calls a peer any more.
+// stops the connector and the listener and disconnects the transports there first: after that
+// nothing calls a peer any more.
 class LenPkgEndToEnd : public testing::Test {
 protected:
     void TearDown() override {
+        // In one turn: an indication already queued behind it finds its proxy stopped.
         task.Run([this] {
+            if (connector.Get()) connector->CancelConnect();
+            if (acceptor.Get()) acceptor->StopListen(RT_OK);
             client.Close();
             server.Close();
-            if (acceptor.Get()) acceptor->StopListen(RT_OK);
             acceptor = nullptr;
             connector = nullptr;
         });
+        // What that turn posted to the network thread, the release of the connections, runs
+        // before the program may end.
+        nettest::OnNetwork([] {});
     }
 
     // Listens for the server and starts the client's connect, on the task thread.
