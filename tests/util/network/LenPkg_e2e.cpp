@@ -25,9 +25,9 @@ const size_t kMessages = 1000;
 const unsigned kMaxMessage = 1024 * 1024;
 const int kSendBuffer = 8192;
 // The transfer takes as long as the machine makes it while messages keep arriving: a stretch of
-// kStall without one either way is a stall. A starved sanitized program needs seconds for one
-// message of 1 MiB through the shrunk buffers; the limit stays within the suite's for a program.
-const std::chrono::seconds kStall(30);
+// kStall without one either way is a stall. It outlasts the half minute for which a machine short
+// of memory stops every program; the limit stays within the suite's for a program.
+const std::chrono::seconds kStall(60);
 const std::chrono::minutes kTransferLimit(4);
 
 // Sizes from 1 byte to 1 MiB, spread evenly over their logarithm so that small and large
@@ -182,7 +182,10 @@ TEST_F(LenPkgEndToEnd, ThousandMessagesEachWayArriveWholeAndInOrderAndACloseIsRe
     ASSERT_TRUE(threadtest::WaitWhileProgressing(
         [&] { return server.received == kMessages && client.received == kMessages; },
         [&] { return server.received + client.received; }, kStall, kTransferLimit))
-        << "server got " << server.received << ", client got " << client.received;
+        << "server got " << server.received << ", client got " << client.received
+        << "; disconnects " << server.disconnects << "/" << client.disconnects << ", sent "
+        << server.sent << "/" << client.sent << ", waits " << server.wouldBlock << "/"
+        << client.wouldBlock << ", OnSends " << server.sendReady << "/" << client.sendReady;
     size_t total = 0;
     for (unsigned size : MessageSizes(1)) total += size;
     EXPECT_EQ(server.bytes, total);
