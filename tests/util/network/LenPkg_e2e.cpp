@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -23,6 +24,11 @@ namespace {
 const size_t kMessages = 1000;
 const unsigned kMaxMessage = 1024 * 1024;
 const int kSendBuffer = 8192;
+// The transfer takes as long as the machine makes it while messages keep arriving: a stretch of
+// kStall without one either way is a stall. It outlasts the half minute for which a machine short
+// of memory stops every program; the limit stays within the suite's for a program.
+const std::chrono::seconds kStall(60);
+const std::chrono::minutes kTransferLimit(4);
 
 // Sizes from 1 byte to 1 MiB, spread evenly over their logarithm so that small and large
 // messages both occur often; the first is 1 byte and the second 1 MiB.
@@ -84,7 +90,6 @@ public:
         if (m_Transport.Get()) m_Transport->Disconnect(RT_OK);
         m_Transport = nullptr;
     }
-    void Drop() { m_Transport = nullptr; }
 
     std::atomic<int> indications{0};
     std::atomic<int> failures{0};
@@ -127,28 +132,60 @@ private:
     CRtAutoPtr<IRtTransport> m_Transport;
 };
 
-TEST(LenPkgEndToEnd, ThousandMessagesEachWayArriveWholeAndInOrderAndACloseIsReportedOnce) {
+// The task thread outlives both peers, and every path out of a test, a failed assertion too,
+// stops the connector and the listener and disconnects the transports there first: after that
+// nothing calls a peer any more.
+class LenPkgEndToEnd : public testing::Test {
+protected:
+    void TearDown() override {
+        // In one turn: an indication already queued behind it finds its proxy stopped.
+        task.Run([this] {
+            if (connector.Get()) connector->CancelConnect();
+            if (acceptor.Get()) acceptor->StopListen(RT_OK);
+            client.Close();
+            server.Close();
+            acceptor = nullptr;
+            connector = nullptr;
+        });
+        // What that turn posted to the network thread, the release of the connections, runs
+        // before the program may end.
+        nettest::OnNetwork([] {});
+    }
+
+    // Listens for the server and starts the client's connect, on the task thread.
+    RtResult Start(bool aCancelAtOnce) {
+        unsigned short port = FreeLoopbackPort();
+        RtResult listening = -1;
+        task.Run([&] {
+            CRtConnectionManager::Instance()->CreateConnectionServer(
+                RT_CONNECTION_TYPE_LENPKG_TCP, acceptor.ParaOut());
+            listening = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+            CRtConnectionManager::Instance()->CreateConnectionClient(
+                RT_CONNECTION_TYPE_LENPKG_TCP, connector.ParaOut());
+            CRtTimeValue timeout(10);
+            connector->AsycConnect(&client, CRtInetAddr("127.0.0.1", port), &timeout);
+            if (aCancelAtOnce) connector->CancelConnect();
+        });
+        return listening;
+    }
+
     conntest::TaskThread task;
-    Peer server(0), client(1);
+    Peer server{0}, client{1};
     CRtAutoPtr<IRtAcceptor> acceptor;
     CRtAutoPtr<IRtConnector> connector;
-    unsigned short port = FreeLoopbackPort();
-    RtResult listening = -1;
-    task.Run([&] {
-        CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
-                                                                 acceptor.ParaOut());
-        listening = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
-        CRtConnectionManager::Instance()->CreateConnectionClient(RT_CONNECTION_TYPE_LENPKG_TCP,
-                                                                 connector.ParaOut());
-        CRtTimeValue timeout(10);
-        connector->AsycConnect(&client, CRtInetAddr("127.0.0.1", port), &timeout);
-    });
-    ASSERT_EQ(listening, RT_OK);
+};
 
-    ASSERT_TRUE(threadtest::WaitUntil(
+TEST_F(LenPkgEndToEnd, ThousandMessagesEachWayArriveWholeAndInOrderAndACloseIsReportedOnce) {
+    ASSERT_EQ(Start(false), RT_OK);
+
+    // Some 75 MB go each way, which a starved sanitized program may need minutes for.
+    ASSERT_TRUE(threadtest::WaitWhileProgressing(
         [&] { return server.received == kMessages && client.received == kMessages; },
-        std::chrono::seconds(150)))
-        << "server got " << server.received << ", client got " << client.received;
+        [&] { return server.received + client.received; }, kStall, kTransferLimit))
+        << "server got " << server.received << ", client got " << client.received
+        << "; disconnects " << server.disconnects << "/" << client.disconnects << ", sent "
+        << server.sent << "/" << client.sent << ", waits " << server.wouldBlock << "/"
+        << client.wouldBlock << ", OnSends " << server.sendReady << "/" << client.sendReady;
     size_t total = 0;
     for (unsigned size : MessageSizes(1)) total += size;
     EXPECT_EQ(server.bytes, total);
@@ -168,38 +205,12 @@ TEST(LenPkgEndToEnd, ThousandMessagesEachWayArriveWholeAndInOrderAndACloseIsRepo
     EXPECT_EQ(server.disconnects, 1);
     EXPECT_EQ(server.disconnectReason, RT_ERROR_NETWORK_SOCKET_ERROR);
     EXPECT_EQ(client.disconnects, 0);
-
-    task.Run([&] {
-        server.Drop();
-        acceptor->StopListen(RT_OK);
-        acceptor = nullptr;
-        connector = nullptr;
-    });
 }
 
-TEST(LenPkgEndToEnd, ConnectCancelledRightAfterAsycConnectGivesNoIndication) {
-    conntest::TaskThread task;
-    Peer server(0), client(1);
-    CRtAutoPtr<IRtAcceptor> acceptor;
-    CRtAutoPtr<IRtConnector> connector;
-    unsigned short port = FreeLoopbackPort();
-    task.Run([&] {
-        CRtConnectionManager::Instance()->CreateConnectionServer(RT_CONNECTION_TYPE_LENPKG_TCP,
-                                                                 acceptor.ParaOut());
-        acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
-        CRtConnectionManager::Instance()->CreateConnectionClient(RT_CONNECTION_TYPE_LENPKG_TCP,
-                                                                 connector.ParaOut());
-        connector->AsycConnect(&client, CRtInetAddr("127.0.0.1", port));
-        connector->CancelConnect();
-    });
+TEST_F(LenPkgEndToEnd, ConnectCancelledRightAfterAsycConnectGivesNoIndication) {
+    Start(true);
     EXPECT_FALSE(threadtest::WaitUntil([&] { return client.indications > 0; },
                                        std::chrono::milliseconds(500)));
-    task.Run([&] {
-        server.Drop();
-        acceptor->StopListen(RT_OK);
-        acceptor = nullptr;
-        connector = nullptr;
-    });
 }
 
 }  // namespace

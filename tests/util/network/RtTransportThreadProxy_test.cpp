@@ -314,6 +314,25 @@ TEST_F(ThreadProxyTest, CallbacksAfterTheLastReleaseAreDropped) {
     EXPECT_TRUE(sink.Reasons().empty());
 }
 
+// A block the network side received while the user thread was busy waits in the user queue;
+// the user disconnects in that turn and may let its sink go as soon as Disconnect returns.
+TEST_F(ThreadProxyTest, ReceiveQueuedBeforeTheUsersDisconnectReachesNobodyAfterIt) {
+    MakeProxy(&transport, RT_CONNECTION_TYPE_TCP);
+    auto receive = [&](const char* aBytes) {
+        CRtMessageBlock block(4, aBytes, 0, 4);
+        proxy->OnReceive(block, &transport, nullptr);
+    };
+    OnNetwork([&] { receive("seen"); });
+    ASSERT_TRUE(WaitUntil([&] { return sink.Receives() == 1; }));
+    user.Run([&] {
+        OnNetwork([&] { receive("late"); });  // queued behind this turn
+        proxy->Disconnect(0);
+    });
+    user.Run([] {});
+    EXPECT_EQ(1, sink.Receives());
+    EXPECT_EQ("seen", sink.Received());
+}
+
 class ThreadProxyTcpTest : public ThreadProxyTest {
 protected:
     void SetUp() override {
