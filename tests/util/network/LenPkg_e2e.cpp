@@ -154,12 +154,16 @@ protected:
 
     // Listens for the server and starts the client's connect, on the task thread.
     RtResult Start(bool aCancelAtOnce) {
-        unsigned short port = FreeLoopbackPort();
+        unsigned short port = 0;
         RtResult listening = -1;
         task.Run([&] {
             CRtConnectionManager::Instance()->CreateConnectionServer(
                 RT_CONNECTION_TYPE_LENPKG_TCP, acceptor.ParaOut());
-            listening = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+            // Another program may take the port drawn free before the listen: another is drawn.
+            for (int attempt = 0; attempt < 5 && listening != RT_OK; ++attempt) {
+                port = FreeLoopbackPort();
+                listening = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+            }
             CRtConnectionManager::Instance()->CreateConnectionClient(
                 RT_CONNECTION_TYPE_LENPKG_TCP, connector.ParaOut());
             CRtTimeValue timeout(10);
