@@ -92,10 +92,13 @@ CAudio::~CAudio() {
 
 int CAudio::OpenAudio(int aOpen) {
     CRtAutoPtr<ISessionClient> session = SessionForSending();
-    if (!session.Get()) {
+    // Until the session's command channel is known a request would go nowhere: it waits for
+    // the channel, whose arrival asks again.
+    if (!session.Get() || m_commandChannelId.GetBuffer() == 0) {
         m_openPending = (aOpen == 1);
         return 0;
     }
+    m_openPending = false;
     if ((m_ownRoster.GetRole() & kRoleHost) && m_firstOpen) {
         // The host's first request waits for the conference to settle; it asks with what the
         // caller asked for, so a host who chose a closed microphone keeps it closed.

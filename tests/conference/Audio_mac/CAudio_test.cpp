@@ -187,14 +187,15 @@ protected:
         ASSERT_EQ(0, audio.Attach(&session));
         audio.OnEnrollConfirm(0, kOwnUser, CBrenSID(1), CBrenSID(2));
     }
-    void AddChannels() {
+    void AddChannels() { AddChannelsTo(audio); }
+    static void AddChannelsTo(CAudio& aAudio) {
         CUpdateChannel updates[] = {
             CUpdateChannel(CBrenChannel(kAllChannel, CBrenSID(), 1, "def_channel_all", 0),
                            UPDATE_TYPE_ADD),
             CUpdateChannel(CBrenChannel(kCommandChannel, CBrenSID(), 4, "command", 0),
                            UPDATE_TYPE_ADD),
         };
-        audio.OnChannelUpdate(2, updates);
+        aAudio.OnChannelUpdate(2, updates);
     }
     void Answer(int aPass) {
         std::string bytes = Pdu18(CBrenSID(0x01000000), kOwnUser, aPass);
@@ -265,6 +266,21 @@ TEST_F(AudioTest, APendingRequestGoesOutWhenTheCommandChannelArrives) {
     EXPECT_EQ(0, ReadPdu18(FloorRequests()[1].bytes).pass);
 }
 
+// A participant who asks once enrolled but before the command channel has come (a starved
+// process does) is asked for when it comes, not sent to no channel.
+TEST_F(AudioTest, ARequestBeforeTheCommandChannelIsKnownGoesOutWhenItArrives) {
+    Enrol();
+    EXPECT_EQ(0, audio.OpenAudio(1));
+    EXPECT_TRUE(FloorRequests().empty());
+    AddChannels();
+    ASSERT_EQ(1u, FloorRequests().size());
+    EXPECT_EQ(kCommandChannel, FloorRequests()[0].destination);
+    EXPECT_EQ(1, ReadPdu18(FloorRequests()[0].bytes).pass);
+    // The request is served: another command channel does not ask again.
+    AddChannels();
+    EXPECT_EQ(1u, FloorRequests().size());
+}
+
 TEST_F(AudioTest, OpenAudioZeroBeforeAttachClearsThePendingRequest) {
     audio.OpenAudio(1);
     audio.OpenAudio(0);
@@ -287,6 +303,7 @@ TEST_F(AudioTest, TheHostsDelayedFirstRequestCarriesTheCallersFlag) {
         host.SetUserInfo(own);
         host.Attach(&hostSession);
         host.OnEnrollConfirm(0, kOwnUser, CBrenSID(), CBrenSID());
+        AddChannelsTo(host);
         EXPECT_EQ(0, host.OpenAudio(asked));
         EXPECT_TRUE(hostSession.sent.empty());
         clock.Advance(CRtTimeValue(2, 900000));
@@ -295,6 +312,7 @@ TEST_F(AudioTest, TheHostsDelayedFirstRequestCarriesTheCallersFlag) {
         clock.Advance(CRtTimeValue(0, 200000));
         timers.Flush();
         ASSERT_EQ(1u, hostSession.sent.size());
+        EXPECT_EQ(kCommandChannel, hostSession.sent[0].destination);
         EXPECT_EQ(asked, ReadPdu18(hostSession.sent[0].bytes).pass);
         // Only the first call waits.
         host.OpenAudio(1);
