@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 #include <functional>
@@ -322,8 +324,12 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    // The file dialog keeps its own settings where the first settings of the process went,
+    // which would be the first test's settings folder, made again after that test removed it.
+    QTemporaryDir dialogSettings;
     ClientLanguage::PrepareSystemLocale();  // before the application, as the client does
     QApplication app(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dialogSettings.path());
     WindowDialogsXvfbTest test;
     return QTest::qExec(&test, argc, argv);
 }
