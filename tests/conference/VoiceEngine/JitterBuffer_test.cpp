@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,23 @@ protected:
                     break;
             }
         }
+        return got;
+    }
+
+    // Turns of steady flow: each brings the next packet, then plays one.
+    std::string Flow(uint16_t& aSequence, int aTurns) {
+        std::string got;
+        for (int i = 0; i < aTurns; ++i) {
+            Insert(aSequence++);
+            got += Pull(1);
+        }
+        return got;
+    }
+
+    // Turns in which nothing arrives, then the packets of those turns all at once.
+    std::string HoldUp(uint16_t& aSequence, int aTurns) {
+        const std::string got = Pull(aTurns);
+        for (int i = 0; i < aTurns; ++i) Insert(aSequence++);
         return got;
     }
 
@@ -160,6 +179,41 @@ TEST_F(JitterBufferTest, APacketBeyondReachPushesOutOnlyTheOldest) {
     for (uint16_t sequence = 3; sequence <= 2 + voe::JitterBuffer::kSlots; ++sequence)
         expected += char('0' + sequence % 10);
     EXPECT_EQ(Pull(int(expected.size())), expected);
+}
+
+// A starved process receives nothing for a while, then all that was held back at once. The
+// playout falls silent only for the turns such a hold-up outlasts the delay the buffer holds,
+// and what was held back plays in full afterwards. The delay an earlier hold-up left stays
+// (less the packet skipped for each window of 50 turns it was not needed), so a stream that
+// has lived through one hold-up rides out the next one as long, while a stream without that
+// history goes silent for it: one talker gone at one listener while the others play on.
+TEST_F(JitterBufferTest, AHoldUpSilencesOnlyTheTurnsItOutlastsTheDelayOfEarlierOnes) {
+    struct Case {
+        int firstHoldUp, secondHoldUp, silentTurns;
+    };
+    const Case cases[] = {{0, 33, 33}, {0, 10, 10}, {10, 33, 24}, {33, 33, 2}, {33, 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("hold-ups of " + std::to_string(c.firstHoldUp) + " and " +
+                     std::to_string(c.secondHoldUp) + " turns");
+        m_buffer = std::make_unique<voe::JitterBuffer>();
+        uint16_t sequence = 1;
+        Flow(sequence, 20);
+        HoldUp(sequence, c.firstHoldUp);
+        Flow(sequence, 100);
+        const uint16_t firstHeldBack = sequence;
+        const std::string during = HoldUp(sequence, c.secondHoldUp);
+        EXPECT_EQ(
+            std::count_if(during.begin(), during.end(), [](char turn) { return !isdigit(turn); }),
+            c.silentTurns)
+            << during;
+        if (c.silentTurns > 0) {
+            // Every packet held back plays, in order, from the first one on.
+            std::string expected;
+            for (uint16_t s = firstHeldBack; s < firstHeldBack + c.secondHoldUp; ++s)
+                expected += char('0' + s % 10);
+            EXPECT_EQ(Flow(sequence, c.secondHoldUp), expected);
+        }
+    }
 }
 
 TEST_F(JitterBufferTest, AFarJumpStartsTheStreamOver) {
