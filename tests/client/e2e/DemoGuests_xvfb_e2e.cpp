@@ -45,6 +45,7 @@
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/LeaveDialogAnswer.h"
 #include "client/support/Screenshot.h"
+#include "client/support/XvfbScreen.h"
 #include "client/toolbar/CMyButton.h"
 #include "client/video/VideoPanel.h"
 #include "support/TestHome.h"
@@ -301,6 +302,7 @@ private slots:
         std::deque<QString> output;   // a run's lines stay where its reader appends them
         // A run that is still going when the test ends is stopped as a user would stop it,
         // with a signal its script answers by stopping what it started.
+        std::vector<std::unique_ptr<QProcess>> screens;  // the joiners' X servers, last to go
         struct Runs : std::vector<std::unique_ptr<QProcess>> {
             ~Runs() {
                 for (auto& run : *this) run->terminate();
@@ -309,7 +311,7 @@ private slots:
             }
         } runs;
         auto start = [&](const QString& aProgram, const QStringList& aArguments,
-                         const QString& aName) {
+                         const QString& aName, const QString& aDisplay = QString()) {
             runs.emplace_back(new QProcess);
             output.emplace_back();
             QProcess& run = *runs.back();
@@ -321,6 +323,7 @@ private slots:
             environment.insert("CONFDESK_BUILD", CONFDESK_BUILD_DIR);
             environment.insert("CONFDESK_CLIENT", QCoreApplication::applicationFilePath());
             environment.insert("XDG_CONFIG_HOME", firstSettings.path());
+            if (!aDisplay.isEmpty()) environment.insert("DISPLAY", aDisplay);
             environment.insert("ASAN_OPTIONS",
                                environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
             run.setProcessEnvironment(environment);
@@ -367,10 +370,14 @@ private slots:
             const QRegularExpressionMatch line = matching(joinLine)[size_t(i)];
             sitePort = quint16(line.captured(2).toUInt());
             QCOMPARE(line.captured(3), kJoiners[i]);
-            QStringList words = line.captured(1).split(' ');
-            if (QGuiApplication::platformName() == "xcb")
-                words = QStringList{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"} + words;
-            start(words.first(), words.mid(1), kJoiners[i]);
+            const QStringList words = line.captured(1).split(' ');
+            QString display;
+            if (QGuiApplication::platformName() == "xcb") {
+                screens.emplace_back(new QProcess);
+                display = StartScreen(*screens.back(), kPatienceMs);
+                QVERIFY2(!display.isEmpty(), "Xvfb did not start");
+            }
+            start(words.first(), words.mid(1), kJoiners[i], display);
         }
 
         for (size_t run = 0; run < runs.size(); ++run) {

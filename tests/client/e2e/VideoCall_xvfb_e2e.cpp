@@ -35,6 +35,7 @@
 #include "client/support/LoopbackSiteReplies.h"
 #include "client/support/Screenshot.h"
 #include "client/support/TempSettingsFolder.h"
+#include "client/support/XvfbScreen.h"
 #include "client/support/Y4mFiles.h"
 #include "client/toolbar/CMyButton.h"
 #include "client/toolbar/MutiFunctionButton.h"
@@ -326,20 +327,6 @@ bool TakePart(ClientInCall& aClient) {
     return true;
 }
 
-// Starts an X server for one other window and returns its display (":N"), or "" when it did
-// not start. The server picks the display itself (-displayfd): a free one drawn by looking,
-// as xvfb-run -a does, races with every program that starts a server at the same moment.
-QString StartScreen(QProcess& aScreen) {
-    aScreen.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!aScreen.waitForStarted(kPatienceMs)) return QString();
-    QByteArray number;
-    QElapsedTimer waited;
-    waited.start();
-    while (!number.endsWith('\n') && waited.elapsed() < kPatienceMs)
-        if (aScreen.waitForReadyRead(100)) number += aScreen.readAllStandardOutput();
-    return number.endsWith('\n') ? ":" + QString::fromLatin1(number.trimmed()) : QString();
-}
-
 // Where the other client's conference server listens and which participant it is; set from
 // its command line.
 std::string g_controller;
@@ -370,7 +357,7 @@ private slots:
             // overlap, and each client reads its tiles from the screen.
             if (QGuiApplication::platformName() == "xcb") {
                 screens.emplace_back(new QProcess);
-                const QString display = StartScreen(*screens.back());
+                const QString display = StartScreen(*screens.back(), kPatienceMs);
                 QVERIFY2(!display.isEmpty(), "Xvfb did not start");
                 environment.insert("DISPLAY", display);
             }
