@@ -53,7 +53,7 @@ void BM_MouthToEar(benchmark::State& state) {
     soundfixtures::ScratchDir dir;
     // Twelve clicks of 20 ms at 1 kHz, one a second, after a second of silence.
     int status = -1;
-    soundfixtures::Run("sox -n -r 16000 -c 1 -b 16 '" + dir.File("clicks.wav") +
+    soundfixtures::Run("sox -R -n -r 16000 -c 1 -b 16 '" + dir.File("clicks.wav") +
                            "' synth 0.02 sine 1000 vol 0.8 pad 1 0.98 repeat 11",
                        &status);
     if (status != 0) return state.SkipWithError("sox could not make the clicks");

@@ -12,7 +12,9 @@
 
 // Sound files made by the real tools (sox, espeak-ng) in a scratch folder of the test's own,
 // and sox's own reading of a file. Commands are built from the tests' constants and the scratch
-// path only.
+// path only. sox runs in its repeatable mode (-R) wherever it writes a file: its dither is
+// otherwise drawn afresh on every run, and a measure held close (a tone's frequency through a
+// lossy coder, to within a hertz) then passed or failed with the dice.
 namespace soundfixtures {
 
 inline std::string Run(const std::string& command, int* status = nullptr) {
@@ -49,7 +51,7 @@ private:
 inline bool MakeTone(const std::string& path, int hz, double seconds, int rate = 16000,
                      int channels = 1) {
     int status = -1;
-    Run("sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 '" +
+    Run("sox -R -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 '" +
             path + "' synth " + std::to_string(seconds) + " sine " + std::to_string(hz) +
             " vol 0.5",
         &status);
@@ -60,7 +62,7 @@ inline bool MakeTone(const std::string& path, int hz, double seconds, int rate =
 // and out over 30 ms so that they stay narrow in frequency; -6 dBFS, 16 kHz mono.
 inline bool MakeBursts(const std::string& path, int hz, int bursts) {
     int status = -1;
-    Run("sox -n -r 16000 -c 1 -b 16 '" + path + "' synth 0.3 sine " + std::to_string(hz) +
+    Run("sox -R -n -r 16000 -c 1 -b 16 '" + path + "' synth 0.3 sine " + std::to_string(hz) +
             " fade q 0.03 0.3 0.03 vol 0.5 pad 0 0.2 repeat " + std::to_string(bursts - 1),
         &status);
     return status == 0;

@@ -169,9 +169,9 @@ double SpeechMatch(const soundfixtures::ScratchDir& aDir, const std::string& aHe
     const std::string heard = aDir.File(name + "-band.wav");
     const std::string sentence = aDir.File(name + "-sentence-band.wav");
     int status = -1;
-    soundfixtures::Run("sox '" + aHeard + "' '" + heard + "' sinc 1000-3800", &status);
+    soundfixtures::Run("sox -R '" + aHeard + "' '" + heard + "' sinc 1000-3800", &status);
     if (status != 0) return -2;
-    soundfixtures::Run("sox '" + aSentence + "' -r 16000 '" + sentence + "' sinc 1000-3800",
+    soundfixtures::Run("sox -R '" + aSentence + "' -r 16000 '" + sentence + "' sinc 1000-3800",
                        &status);
     if (status != 0) return -2;
     const std::vector<double> said = toneanalysis::Envelope(soundfixtures::Read(sentence), 320);

@@ -113,7 +113,7 @@ protected:
         // A voiced sound with the pitch gliding as a voice's does, its loudness rising and
         // falling four times a second, and no pause to hide a gap in.
         int status = -1;
-        soundfixtures::Run("sox -n -r 16000 -c 1 -b 16 '" + s_dir->File("voiced.wav") +
+        soundfixtures::Run("sox -R -n -r 16000 -c 1 -b 16 '" + s_dir->File("voiced.wav") +
                                "' synth 3 sawtooth 110-230 vol 0.4 tremolo 4 40 sinc 100-3400",
                            &status);
         ASSERT_EQ(status, 0);

@@ -67,7 +67,7 @@ Packed Pack(IBrnAudioPkt& packetiser, const short* block) {
 // A tone made by sox: 16-bit mono at 16 kHz.
 std::vector<short> Tone(int hertz, double seconds, double volume) {
     const std::string path = ScratchPath("tone" + std::to_string(hertz) + ".raw");
-    const std::string command = "sox -n -r 16000 -b 16 -c 1 -e signed-integer -t raw " + path +
+    const std::string command = "sox -R -n -r 16000 -b 16 -c 1 -e signed-integer -t raw " + path +
                                 " synth " + std::to_string(seconds) + " sine " +
                                 std::to_string(hertz) + " vol " + std::to_string(volume);
     if (!RunTool(command)) return {};

@@ -64,7 +64,7 @@ std::vector<int16_t> SpeechAt8k() {
     soundfixtures::ScratchDir dir;
     const std::string wav = dir.File("speech.wav"), narrow = dir.File("speech8k.wav");
     EXPECT_TRUE(soundfixtures::MakeSpeech(wav));
-    EXPECT_EQ("", soundfixtures::Run("sox '" + wav + "' -r 8000 -c 1 -b 16 '" + narrow + "'"));
+    EXPECT_EQ("", soundfixtures::Run("sox -R '" + wav + "' -r 8000 -c 1 -b 16 '" + narrow + "'"));
     return soundfixtures::Read(narrow);
 }
 
