@@ -411,7 +411,7 @@ std::vector<bool> HeldUpBeforeTheListeners(const ToneLevels& aHere, const ToneLe
     for (size_t from = 0; from < shared.size();) {
         size_t to = from;
         while (to < shared.size() && shared[to]) ++to;
-        for (size_t at = from; at < to && to - from <= 2; ++at) heldUp[at] = true;
+        if (to - from <= 2) std::fill(heldUp.begin() + from, heldUp.begin() + to, true);
         from = std::max(to, from + 1);
     }
     return heldUp;
