@@ -405,8 +405,8 @@ std::vector<bool> HeldUpBeforeTheListeners(const ToneLevels& aHere, const ToneLe
     const size_t count = std::min(aHere.seconds.size(), aThere.seconds.size());
     std::vector<bool> shared(aHere.seconds.size(), false);
     for (size_t at = 0; at < count; ++at)
-        shared[at] = aHere.seconds[at] < aHere.median - dip &&
-                     aThere.seconds[at] < aThere.median - dip;
+        shared[at] =
+            aHere.seconds[at] < aHere.median - dip && aThere.seconds[at] < aThere.median - dip;
     std::vector<bool> heldUp(shared.size(), false);
     for (size_t from = 0; from < shared.size();) {
         size_t to = from;
