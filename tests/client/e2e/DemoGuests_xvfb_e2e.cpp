@@ -300,9 +300,9 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir firstSettings;  // the first person's own settings, which run.sh leaves be
         std::deque<QString> output;   // a run's lines stay where its reader appends them
+        std::vector<std::unique_ptr<QProcess>> screens;  // the joiners' X servers, last to go
         // A run that is still going when the test ends is stopped as a user would stop it,
         // with a signal its script answers by stopping what it started.
-        std::vector<std::unique_ptr<QProcess>> screens;  // the joiners' X servers, last to go
         struct Runs : std::vector<std::unique_ptr<QProcess>> {
             ~Runs() {
                 for (auto& run : *this) run->terminate();
