@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""check_thread_safety.py BUILD_DIR [JOBS]: checks every source of the library and the tests with
-clang's thread-safety analysis, syntax only, and fails on any thread-safety warning.
+"""check_thread_safety.py BUILD_DIR [JOBS]: checks every test source with clang's thread-safety
+analysis, syntax only, and fails on any thread-safety warning.
 
-The plain build may use any compiler; this pass configures BUILD_DIR with clang once, for its
-compile commands (which carry -Wthread-safety and the files exempt from it), and runs them
-with `-fsyntax-only -Werror=thread-safety` side by side: no code is generated and nothing is
-linked, so it costs a fraction of a build. Other clang warnings are shown, not fatal.
+The library and the client need no pass of their own: the fuzz build compiles them with clang,
+where a thread-safety warning is an error. The tests' builds may use any compiler; this pass
+configures BUILD_DIR with clang once, for its compile commands (which make a thread-safety
+warning an error, and exempt the files the analysis cannot follow), and runs them side by side,
+syntax only: no code is generated and nothing is linked, so it costs a fraction of a build.
+Other clang warnings are shown, not fatal.
 """
 import concurrent.futures
+import glob
 import json
 import os
 import shlex
@@ -23,23 +26,27 @@ def configure(root, build_dir):
                    env=env, check=True, stdout=subprocess.DEVNULL)
 
 
-def generate_qt_sources(build_dir):
-    """Runs the Qt code generators, whose files (the .moc a test includes) the sources need."""
-    listed = subprocess.run(["ninja", "-C", build_dir, "-t", "targets", "all"], check=True,
-                            stdout=subprocess.PIPE, text=True).stdout
-    targets = [line.split(":")[0] for line in listed.splitlines()
-               if line.split(":")[0].endswith("_autogen")]
-    if targets:
-        subprocess.run(["ninja", "-C", build_dir] + targets, check=True,
+def generate_qt_sources(build_dir, jobs):
+    """Runs the Qt code generators of the test programs, whose files (the .moc a test includes)
+    the sources need. They run directly: their build targets would first build every library a
+    test links, and this pass compiles nothing."""
+    infos = glob.glob(os.path.join(build_dir, "tests", "**", "AutogenInfo.json"), recursive=True)
+
+    def generate(info):
+        # From the folder the target was declared in, as its build rule does.
+        subprocess.run(["cmake", "-E", "cmake_autogen", info, "Debug"],
+                       cwd=os.path.dirname(os.path.dirname(os.path.dirname(info))), check=True,
                        stdout=subprocess.DEVNULL)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(generate, infos))
 
 
 def syntax_only(entry):
     """Returns whether one translation unit passes, and its diagnostics."""
     args = shlex.split(entry["command"])
-    # Keep the defines, includes and flags, the files' own exemptions after ours; drop the
-    # output, since nothing is written.
-    kept = [args[0], "-fsyntax-only", "-Werror=thread-safety"]
+    # Keep the defines, includes and flags; drop the output, since nothing is written.
+    kept = [args[0], "-fsyntax-only"]
     skip = False
     for arg in args[1:]:
         if skip:
@@ -59,14 +66,11 @@ def main():
     build_dir = os.path.abspath(sys.argv[1])
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
     configure(root, build_dir)
-    generate_qt_sources(build_dir)
+    generate_qt_sources(build_dir, jobs)
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = json.load(f)
-    # Sources under a build tree are tables written at build time, which do not exist before a
-    # build, or the coders' C source that the set-up unpacks; neither has locks.
-    entries = [e for e in entries if e["file"].startswith(root + os.sep)
-               and not e["file"].startswith(build_dir + os.sep)
-               and not os.path.relpath(e["file"], root).startswith("build")]
+    tests = os.path.join(root, "tests") + os.sep
+    entries = [e for e in entries if e["file"].startswith(tests)]
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for passed, out in pool.map(syntax_only, entries):

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS]: builds the fuzz targets with clang and runs each for SECONDS (default 60),
-# as many side by side as there are cores, so the wall time stays about SECONDS as targets are
-# added.
+# all side by side, so the wall time stays about SECONDS as targets are added.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -27,7 +26,6 @@ names=()
 for target in "$root"/fuzz/*_fuzz.cpp; do
   name=$(basename "$target" .cpp)
   names+=("$name")
-  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
   echo "fuzzing $name for ${seconds}s"
   fuzz_one "$name" &
 done

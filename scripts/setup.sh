@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  cmake ninja-build g++ pkg-config python3
+  cmake ninja-build g++ lld pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libtinyxml-dev uuid-dev
   libx264-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg

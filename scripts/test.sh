@@ -32,7 +32,8 @@ status=0
 suite_env plain
 run_ctest "$root/build" || status=1
 
-# Whatever compiler built the suite, clang checks what each mutex guards: syntax only, cheap.
+# Whatever compiler built the suite, clang checks what each mutex guards in the tests: syntax
+# only, cheap. The fuzz build, with clang, checks the library and the client.
 python3 "$root/scripts/check_thread_safety.py" "$root/build-tsa" || status=1
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DCONFKIT_SANITIZE=ON -DCONFKIT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
