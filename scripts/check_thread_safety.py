@@ -22,7 +22,9 @@ def configure(root, build_dir):
     env = dict(os.environ, CC="clang", CXX="clang++")
     subprocess.run(["cmake", "-S", root, "-B", build_dir, "-G", "Ninja",
                     "-DCONFKIT_BENCH=OFF", "-DCONFKIT_TESTS=ON",
-                    "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"],
+                    "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON",
+                    # A precompiled header is built, and this pass builds nothing.
+                    "-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON"],
                    env=env, check=True, stdout=subprocess.DEVNULL)
 
 
