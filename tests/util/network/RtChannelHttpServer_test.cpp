@@ -141,11 +141,15 @@ private:
 // back-pressure; on a task thread they go through the transport thread proxies.
 class HttpServer : public testing::TestWithParam<bool> {
 protected:
-    HttpServer() : port(FreeLoopbackPort()) {
+    HttpServer() {
         Run([this] {
             acceptor = new CRtChannelHttpServerAcceptor(0);
             acceptor->AddReference();
-            startResult = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+            // Another program may take the port drawn free before the listen: another is drawn.
+            for (int attempt = 0; attempt < 5 && startResult != RT_OK; ++attempt) {
+                port = FreeLoopbackPort();
+                startResult = acceptor->StartListen(&server, CRtInetAddr("127.0.0.1", port));
+            }
         });
     }
     ~HttpServer() override {
@@ -169,7 +173,7 @@ protected:
         static conntest::TaskThread* thread = new conntest::TaskThread;
         return *thread;
     }
-    unsigned short port;
+    unsigned short port = 0;
     Server server;
     CRtChannelHttpServerAcceptor* acceptor = nullptr;
     RtResult startResult = -1;
