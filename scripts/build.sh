@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# build.sh DIR [cmake options...]: configures (once) and builds into DIR.
+# build.sh DIR [cmake options...] [--targets TARGET...]: configures (once) and builds into DIR:
+# the named targets, or everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+options=()
+while [ $# -gt 0 ] && [ "$1" != --targets ]; do options+=("$1"); shift; done
+targets=()
+[ $# -gt 0 ] && { shift; targets=(--target "$@"); }
+cmake -S "$root" -B "$dir" -G Ninja "${options[@]}" >/dev/null
 # Ninja's own choice of jobs, two more than cores, keeps each core busy while a job waits.
-cmake --build "$dir"
+cmake --build "$dir" "${targets[@]}"

@@ -29,28 +29,28 @@ source "$(dirname "$0")/background_peers.sh"
 # field LINE NAME: the value of NAME=VALUE in LINE.
 field() { sed -E "s/.*[ ]$2=([^ ]+).*/\\1/" <<<"$1"; }
 
-"$build/tests/test_sd_server" >"$work/test_sd_server.out" 2>&1 &
-pids+=($!)
-sd_line=$(wait_for_line "$work/test_sd_server.out" '^test_sd_server ')
-echo "$sd_line"
+# start_server NAME ARGS...: the back end's program NAME in the background, its output in
+# $logs/NAME.out and its library home (its log) $logs/NAME.home; once it has printed its first
+# line, prints it and keeps it in ready.
+start_server() {
+  local name=$1
+  shift
+  mkdir -m 700 "$logs/$name.home"
+  BRVK_RT_HOME="$logs/$name.home" "$build/tests/$name" "$@" >"$logs/$name.out" 2>&1 &
+  pids+=($!)
+  ready=$(wait_for_line "$logs/$name.out" "^$name ")
+  echo "$ready"
+}
 
-"$build/tests/test_conf_server" --sd-server "$(field "$sd_line" server)" \
-  >"$work/test_conf_server.out" 2>&1 &
-pids+=($!)
-server_line=$(wait_for_line "$work/test_conf_server.out" '^test_conf_server ')
-echo "$server_line"
-
-"$build/tests/test_conf_site" --controller "$(field "$server_line" controller)" \
-  >"$work/test_conf_site.out" 2>&1 &
-pids+=($!)
-site_line=$(wait_for_line "$work/test_conf_site.out" '^test_conf_site ')
-echo "$site_line"
-
-controller=$(field "$server_line" controller)
+start_server test_sd_server
+start_server test_conf_server --sd-server "$(field "$ready" server)"
+controller=$(field "$ready" controller)
+start_server test_conf_site --controller "$controller"
+site=$(field "$ready" site)
 
 # guest_ready NAME USER READY: the guest's line, once its output has a line matching READY.
 guest_ready() {
-  wait_for_line "$work/$1.out" "$3" >/dev/null
+  wait_for_line "$logs/$1.out" "$3" >/dev/null
   echo "demo_guest $1 user=U$2 pid=${guests[-1]}"
 }
 
@@ -73,16 +73,16 @@ if [ "$with_guests" -eq 1 ]; then
 
   start_guest presenter "$build/tests/ds_peer" --controller "$controller" --meeting 123456 \
     --user 902 --role host --saves "$work"
-  wait_for_line "$work/presenter.out" '^ready' >/dev/null
+  wait_for_line "$logs/presenter.out" '^ready' >/dev/null
   tell_guest presenter sync
   tell_guest presenter board
-  doc=$(wait_for_line "$work/presenter.out" '^made ' | cut -d' ' -f2)
+  doc=$(wait_for_line "$logs/presenter.out" '^made ' | cut -d' ' -f2)
   tell_guest presenter "rect $doc 1 200 200 3800 2800 0x0000FF"
   tell_guest presenter "rect $doc 1 1400 1000 2600 2000 0x00C000"
   tell_guest presenter board
   second=""
   for _ in $(seq 300); do
-    second=$(grep '^made ' "$work/presenter.out" | sed -n '2s/^made //p')
+    second=$(grep '^made ' "$logs/presenter.out" | sed -n '2s/^made //p')
     [ -n "$second" ] && break
     sleep 0.1
   done
@@ -91,11 +91,17 @@ if [ "$with_guests" -eq 1 ]; then
   guest_ready presenter 902 '^done switch'
   # One who joins later is told the boards and their marks, but not the board shown: the
   # presenter turns from one to the other every few seconds, and the others follow.
-  while sleep 4; do
-    tell_guest presenter "switch $second 1"
-    sleep 4
-    tell_guest presenter "switch $doc 1"
-  done &
+  # Its pauses are reads that time out, not sleep: a sleep it had started would outlive it.
+  mkfifo "$work/pause"
+  (
+    close_inputs
+    exec 3<>"$work/pause"
+    while ! read -rt 4 <&3; do
+      tell_guest presenter "switch $second 1"
+      read -rt 4 <&3 || true
+      tell_guest presenter "switch $doc 1"
+    done
+  ) &
   pids+=($!)
 
   start_guest camera "$build/tests/video_peer" --controller "$controller" --meeting 123456 \
@@ -103,6 +109,6 @@ if [ "$with_guests" -eq 1 ]; then
   guest_ready camera 903 '^ready '
 fi
 
-echo "demo_backend site=$(field "$site_line" site)"
+echo "demo_backend site=$site"
 # Returns when a peer or a guest ends; a signal interrupts it and runs its trap.
 wait -n

@@ -65,12 +65,20 @@ if [ "$test_site" -eq 0 ] && [ -z "$site_url" ] && [ -z "$join_site" ] && [ -z "
   echo "run.sh: no site given or stored: starting the loopback conference site and server (--site URL for your own)"
 fi
 
+# What this run starts, and nothing more: the test programs are the test command's.
+targets=(confdesk)
+if [ "$test_site" -eq 1 ]; then
+  targets+=(test_sd_server test_conf_server test_conf_site)
+  [ "$backend_options" = --guests ] && targets+=(audio_peer ds_peer video_peer)
+fi
 if [ -z "${CONFDESK_BUILD:-}" ]; then
   bash "$root/scripts/setup.sh"
-  bash "$root/scripts/build.sh" "$build"
+  bash "$root/scripts/build.sh" "$build" --targets "${targets[@]}"
 fi
-if [ "$test_site" -eq 0 ] && [ -z "$site_url" ] && [ -z "$join_site" ]; then
-  exec "$client" "$@"
+own_home=${BRVK_RT_HOME:-/tmp}
+if [ "$test_site" -eq 0 ] && [ -z "$join_site" ]; then
+  echo "run.sh: confdesk logs to ${own_home%/}/logs"
+  [ -z "$site_url" ] && exec "$client" "$@"
 fi
 
 source "$root/scripts/background_peers.sh"
@@ -86,13 +94,24 @@ if [ -n "$site_url" ]; then
   exit
 fi
 
+# A demonstration's run keeps its logs in a folder of its own, which its stop leaves: confdesk's
+# library home (its log in home/logs) and, for the first run, what the back end's programs
+# printed and logged (backend/). Each run removes the folders of runs older than a week.
+runs="${XDG_STATE_HOME:-$HOME/.local/state}/confdesk/demo-runs"
+mkdir -p "$runs"
+find "$runs" -mindepth 1 -maxdepth 1 -mtime +7 -exec rm -rf {} +
+kept="$runs/$(date +%Y%m%d-%H%M%S)-${join_name:-first}-$$"
+mkdir -m 700 "$kept" "$kept/home"
+echo "run.sh: this run's logs are kept in $kept"
+after_stop() { echo "run.sh: this run's logs are kept in $kept"; }
+
 if [ -n "$join_site" ]; then
   # Settings, a library home and a name of its own, so that it neither reads nor writes those
   # of the person who started the demonstration, nor of anyone else on this machine.
-  mkdir -p "$work/config/brenvik" "$work/home"
+  mkdir -p "$work/config/brenvik"
   printf 'confId:123456\nsite:%s\nusername:%s\n' "$join_site" "$join_name" \
     >"$work/config/brenvik/info_config.ini"
-  XDG_CONFIG_HOME="$work/config" BRVK_RT_HOME="$work/home" "$client" "$@" &
+  XDG_CONFIG_HOME="$work/config" BRVK_RT_HOME="$kept/home" "$client" "$@" &
   pids+=($!)
   wait "$!"
   exit
@@ -100,12 +119,15 @@ fi
 
 # The back end: the shared-data server, the conference server and the site (and the guests);
 # in the background, so that a signal to this script ends it at once, and it stops its peers
-# when it ends.
-bash "$root/scripts/demo_backend.sh" "$build" $backend_options >"$work/demo_backend.out" 2>&1 &
+# when it ends. It takes up to twice its patience to stop, which this script's must outlast.
+stop_patience=25
+mkdir -m 700 "$kept/backend"
+PEER_LOGS="$kept/backend" bash "$root/scripts/demo_backend.sh" "$build" $backend_options \
+  >"$kept/backend/demo_backend.out" 2>&1 &
 pids+=($!)
-ready=$(wait_for_line "$work/demo_backend.out" '^demo_backend ')
+ready=$(wait_for_line "$kept/backend/demo_backend.out" '^demo_backend ')
 site=$(sed -E 's/.* site=([^ ]+).*/\1/' <<<"$ready")
-grep -E '^(test_|demo_guest )' "$work/demo_backend.out" | sed 's/^/run.sh: /'
+grep -E '^(test_|demo_guest )' "$kept/backend/demo_backend.out" | sed 's/^/run.sh: /'
 echo "run.sh: others join this conference from other terminals of this machine, each with a name of its own:"
 for name in Bob Cid; do
   echo "run.sh:   bash $root/scripts/run.sh --join $site $name"
@@ -115,6 +137,6 @@ done
 mkdir -p "$work/config/brenvik"
 printf 'confId:123456\nsite:%s\n' "$site" >"$work/config/brenvik/info_config.ini"
 # In the background, so that a signal to this script ends it at once, and the peers with it.
-XDG_CONFIG_HOME="$work/config" "$client" "$@" &
+XDG_CONFIG_HOME="$work/config" BRVK_RT_HOME="$kept/home" "$client" "$@" &
 pids+=($!)
 wait "$!"

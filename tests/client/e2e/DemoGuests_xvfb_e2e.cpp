@@ -7,13 +7,14 @@
 // settings folder and library home run.sh gives it; it works its window as the person would
 // and says on its standard output what it saw. The first person hears the talker's tone, sees
 // the camera's moving picture and, like the others, the presenter's whiteboard with both marks
-// and everyone in the list. When the first person leaves, the back end and the guests stop.
+// and everyone in the list. When the first person leaves, the back end and the guests stop,
+// and each run's logs stay where it said they would.
 #include <errno.h>
 #include <openssl/crypto.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -48,6 +49,7 @@
 #include "client/support/XvfbScreen.h"
 #include "client/toolbar/CMyButton.h"
 #include "client/video/VideoPanel.h"
+#include "support/ProcessIdentity.h"
 #include "support/TestHome.h"
 #include "support/ToneAnalysis.h"
 
@@ -55,6 +57,8 @@ namespace {
 
 const int kPatienceMs = 40000;
 const char kFirst[] = "first";
+// The name the first person types over the login name the dialog offers.
+const char kFirstName[] = "Ann";
 // The guests' names as the site's conference shows them, and the people the first run names.
 const QStringList kGuests = {"U901", "U902", "U903"};
 const QStringList kJoiners = {"Bob", "Cid"};
@@ -168,8 +172,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         // The short page of the stored site, with the conference and the name run.sh stored.
         QCOMPARE(dialog.findChild<CLineEdit*>("shortConfIdEdit")->text(), QStringLiteral("123456"));
-        if (g_name != kFirst)
-            QCOMPARE(dialog.findChild<CLineEdit*>("shortNickEdit")->text(), g_name);
+        CLineEdit* nick = dialog.findChild<CLineEdit*>("shortNickEdit");
+        if (g_name == kFirst) {
+            nick->selectAll();
+            QTest::keyClicks(nick, kFirstName);
+        }
+        QCOMPARE(nick->text(), g_name == kFirst ? QString(kFirstName) : g_name);
         WAIT_FOR(!dialog.busy());
         QTest::mouseClick(dialog.findChild<QPushButton*>("startConf"), Qt::LeftButton);
         WAIT_FOR(!dialog.busy());
@@ -186,7 +194,7 @@ private slots:
         // The three guests and the three people, each under their name.
         auto everyone = [&] {
             const auto rows = Rows(window);
-            for (const QString& name : kGuests + kJoiners)
+            for (const QString& name : kGuests + kJoiners + QStringList{kFirstName})
                 if (!rows.count(name)) return false;
             return rows.size() == 6;
         };
@@ -290,6 +298,20 @@ private:
 class DemoGuestsE2E : public QObject {
     Q_OBJECT
 
+    // The folder a run said it keeps its logs in, from its lines; empty when it said none.
+    static QString Kept(const QString& aLines) {
+        const QRegularExpression said(
+            QStringLiteral("(?:^|\n)run.sh: this run's logs are kept in (\\S+)\n"));
+        return said.match(aLines).captured(1);
+    }
+
+    // The last lines of a file, for a failure's message.
+    static QString Tail(const QString& aPath) {
+        QFile file(aPath);
+        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(no output)");
+        return QString::fromUtf8(file.readAll().right(400));
+    }
+
     // The person of each run, in the order they start.
     static QString Name(size_t aRun) {
         return aRun == 0 ? QString(kFirst) : kJoiners[int(aRun) - 1];
@@ -299,6 +321,7 @@ private slots:
     void threePeopleAndTheGuestsShareTheDemo() {
         QTemporaryDir dir;
         QTemporaryDir firstSettings;  // the first person's own settings, which run.sh leaves be
+        QTemporaryDir state;          // where the runs keep their logs
         std::deque<QString> output;   // a run's lines stay where its reader appends them
         std::vector<std::unique_ptr<QProcess>> screens;  // the joiners' X servers, last to go
         // A run that is still going when the test ends is stopped as a user would stop it,
@@ -323,6 +346,7 @@ private slots:
             environment.insert("CONFDESK_BUILD", CONFDESK_BUILD_DIR);
             environment.insert("CONFDESK_CLIENT", QCoreApplication::applicationFilePath());
             environment.insert("XDG_CONFIG_HOME", firstSettings.path());
+            environment.insert("XDG_STATE_HOME", state.path());
             if (!aDisplay.isEmpty()) environment.insert("DISPLAY", aDisplay);
             environment.insert("ASAN_OPTIONS",
                                environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
@@ -400,12 +424,15 @@ private slots:
         QCOMPARE(homes.size(), size_t(3));
         QCOMPARE(settings.size(), size_t(3));
 
-        // The guests' processes, as the first run named them.
-        std::vector<pid_t> guests;
+        // The guests' processes, as the first run named them, told apart from any process that
+        // takes one of their numbers once they have gone.
+        std::map<QString, ProcessIdentity> guests;
         for (const QRegularExpressionMatch& line : matching(QRegularExpression(
-                 QStringLiteral("^run.sh: demo_guest \\S+ user=U9\\d\\d pid=(\\d+)$"))))
-            guests.push_back(pid_t(line.captured(1).toInt()));
+                 QStringLiteral("^run.sh: demo_guest (\\S+) user=U9\\d\\d pid=(\\d+)$"))))
+            guests[line.captured(1)] = ProcessIdentity::Of(pid_t(line.captured(2).toInt()));
         QCOMPARE(guests.size(), size_t(3));
+        for (const auto& guest : guests)
+            QVERIFY2(guest.second.Running(), qPrintable(guest.first + " had ended already"));
 
         // The joiners leave, then the first person: that run ends, and the back end with it.
         for (size_t run = runs.size(); run-- > 0;) {
@@ -416,7 +443,24 @@ private slots:
             QVERIFY2(says(run, "person " + name + " left"), shown(run).constData());
             QCOMPARE(runs[run]->exitCode(), 0);
         }
-        for (pid_t pid : guests) QTRY_VERIFY_WITH_TIMEOUT(kill(pid, 0) != 0, kPatienceMs);
+        // The back end has stopped its guests before the first run ended.
+        const QString backendLogs = Kept(output[0]) + "/backend";
+        for (const auto& guest : guests)
+            QVERIFY2(
+                !guest.second.Running(),
+                qPrintable(QStringLiteral("the guest %1 still runs: %2; its output ends: %3")
+                               .arg(guest.first, QString::fromStdString(guest.second.Describe()),
+                                    Tail(backendLogs + "/" + guest.first + ".out"))));
+
+        // Each run's logs stay where it said, the library's log among them, and the back end's
+        // programs' beside the first run's.
+        for (const QString& lines : output) {
+            const QString kept = Kept(lines);
+            QVERIFY2(!kept.isEmpty(), qPrintable(lines));
+            QVERIFY2(!QDir(kept + "/home/logs").entryList(QDir::Files).isEmpty(), qPrintable(kept));
+        }
+        for (const char* program : {"test_conf_server", "talker", "presenter", "camera"})
+            QVERIFY2(QFile::exists(backendLogs + "/" + program + ".out"), qPrintable(program));
         QTcpSocket site;
         site.connectToHost("127.0.0.1", sitePort);
         QVERIFY2(!site.waitForConnected(kPatienceMs), "the site still answers");
