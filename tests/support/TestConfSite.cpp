@@ -34,6 +34,13 @@ std::string Element(const std::string& aName, const std::string& aText) {
     return "<" + aName + ">" + aText + "</" + aName + ">";
 }
 
+// Past each replacement, so that a value holding the marker is not replaced again.
+void ReplaceAll(std::string& aText, const std::string& aMarker, const std::string& aValue) {
+    for (size_t at = aText.find(aMarker); at != std::string::npos;
+         at = aText.find(aMarker, at + aValue.size()))
+        aText.replace(at, aMarker.size(), aValue);
+}
+
 }  // namespace
 
 // The listening code: lives on the network thread with every channel, so that no transport
@@ -302,9 +309,9 @@ TestConfSite::Answer TestConfSite::Normal(const std::string& aRoute,
     }
     if (aRoute == "joinConf" || aRoute == "startConf") {
         std::string reply = c.joinReply;
-        const std::string marker = "{userName}";
-        for (size_t at = reply.find(marker); at != std::string::npos; at = reply.find(marker))
-            reply.replace(at, marker.size(), Param(aObject, "userName"));
+        // The site's own part first: what the request brings is never read as a marker.
+        ReplaceAll(reply, "{site}", Url());
+        ReplaceAll(reply, "{userName}", Param(aObject, "userName"));
         return Body(reply);
     }
     if (aRoute == "getConfList") return Body(ConferenceListXml(2, 2));

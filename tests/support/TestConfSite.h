@@ -48,7 +48,8 @@ public:
         std::string password = "pa ss&word";
         unsigned userId = 7;
         std::string roles = "meeting.role.init.host;";
-        // joinConf and startConf; "{userName}" stands for the request's user name.
+        // joinConf and startConf; "{site}" stands for the site's own address (Url()), known
+        // only once it listens, and "{userName}" for the request's user name.
         std::string joinReply =
             "<result><return>0</return><confDownloadUrl>http://dl/conf.zip</confDownloadUrl>"
             "<bvkloader><RootURL>http://dl/</RootURL></bvkloader><message><ps><p><n>ConfId</n>"

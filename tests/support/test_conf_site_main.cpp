@@ -49,10 +49,15 @@ int main(int argc, char** argv) {
     OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
     {
         TestConfSite::Config config;
-        config.joinReply = "<result><return>0</return><message><confId>123456</confId><ps>" +
-                           P("MeetingNo", "123456") + P("SiteID", "42") + P("UserID", "801") +
-                           P("UserRole", "attendee") + P("UserInfoName", "{userName}") +
-                           P("ControllerList", controller) + "</ps></message></result>";
+        // A real site names the conference's download as well; the client fetches nothing
+        // from it, but logs an error over a reply without one.
+        config.joinReply =
+            "<result><return>0</return>"
+            "<confDownloadUrl>{site}/conf.zip</confDownloadUrl>"
+            "<message><confId>123456</confId><ps>" +
+            P("MeetingNo", "123456") + P("SiteID", "42") + P("UserID", "801") +
+            P("UserRole", "attendee") + P("UserInfoName", "{userName}") +
+            P("ControllerList", controller) + "</ps></message></result>";
         TestConfSite site(config);
         if (!site.Started()) {
             std::fprintf(stderr, "test_conf_site: could not listen\n");

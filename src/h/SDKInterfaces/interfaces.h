@@ -262,8 +262,10 @@ public:
     virtual void OnSendMyVideoTo323(int aOn) = 0;
     virtual void OnEnrollCompleted() = 0;  // main thread
     // Another participant's camera closed (aPaused 1) or opened again (0); a channel added
-    // closed reports 1 right after its OnDeviceUpdate. Main thread.
-    virtual void OnChannelPauseUpdate(unsigned long aChannel, int aPaused) = 0;
+    // closed reports 1 right after its OnDeviceUpdate. Main thread. It came after the others,
+    // so its body is empty: a sink written without it builds unchanged and hears the rest. A
+    // program built before it must be rebuilt, since the library calls this slot.
+    virtual void OnChannelPauseUpdate(unsigned long /*aChannel*/, int /*aPaused*/) {}
 
 protected:
     ~IVideoSink() = default;  // not deleted through the interface

@@ -33,6 +33,8 @@ const qint64 kGroupJoinMs = 1000;
 
 const char kGroupJoined[] = "CConference::OnJoinSDGroup, group connect.";
 const char kGroupFailed[] = "group can't connect!";
+// What the library says of a join reply that lacks the element a real site sends.
+const char kNoDownloadUrl[] = "confDownloadUrl is null";
 
 // The back end as the script runs it, with a library home of its own; stopped as run.sh stops
 // it, with SIGTERM, when this goes.
@@ -108,6 +110,9 @@ private slots:
         MainForm* window = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((window = dialog.mainWindow()) && window->isVisible(),
                                  kPatienceMs);
+        // The window comes only after the site's join reply was read: a clean join logged no
+        // error over it.
+        QVERIFY2(!log.ErrorHas(kNoDownloadUrl), log.Error().c_str());
         QElapsedTimer sinceJoin;
         sinceJoin.start();
         QTRY_VERIFY_WITH_TIMEOUT(log.InfoHas(kGroupJoined) || log.InfoHas(kGroupFailed),
