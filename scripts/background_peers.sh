@@ -4,9 +4,9 @@
 # What the peers print goes to $logs (PEER_LOGS when the caller names a folder to keep, else the
 # work folder). Participants that leave when their input closes are started with start_guest and
 # told commands with tell_guest; at the stop they are asked to leave first, while the others
-# still serve them. A script may define after_stop, which the stop calls last. Whatever has not ended stop_patience seconds (default 10) after being asked
+# still serve them. Whatever has not ended stop_patience seconds (default 10) after being asked
 # is sent SIGTERM, and whatever has not ended as long after that is killed with everything it
-# started, so that a stop always ends.
+# started, so that a stop always ends. A script may define after_stop, which the stop calls last.
 work=$(mktemp -d)
 logs=${PEER_LOGS:-$work}
 stop_patience=${stop_patience:-10}

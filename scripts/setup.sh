@@ -18,7 +18,7 @@ packages=(
   libwebrtc-audio-processing-dev libpulse-dev pulseaudio pulseaudio-utils libopus-dev
   libspeexdsp-dev espeak-ng
   libbcg729-dev
-  xz-utils libabsl-dev
+  xz-utils libabsl-dev procps
 )
 
 missing=()

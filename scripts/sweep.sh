@@ -8,6 +8,11 @@
 # (default 3; every program once per round). Each copy runs under the suite's environment of
 # KIND, with a TMPDIR, HOME and test-artifacts folder of its own and, for a test under
 # xvfb-run, an X display of its own, and is stopped after SWEEP_LIMIT seconds (default 600).
+# Meanwhile scripts/pid_squat.py (as root) takes the number of each process of the copies that
+# ends after a few seconds of life, for a minute, as a busy machine whose numbers go round within
+# a test's time may: a check that knows a process by its number alone then meets a stranger, and
+# a signal sent to such a number reaches it, which counts as a failure too. Without root it is
+# left out: only root may choose a new process's number, and chance alone meets it too rarely.
 # Prints each program's failed copies (and any processes the kernel killed for want of memory
 # meanwhile) and the totals, keeps the failed copies' logs in $SWEEP_DIR (default
 # /tmp/confdesk-sweep-KIND) and exits non-zero if any copy failed.
@@ -54,6 +59,7 @@ for test in json.load(sys.stdin)["tests"]:
 out=""
 stop_all() {
   local group
+  stop_squatter
   [ -n "$out" ] || return 0
   for group in "$out"/copy-*/group; do
     [ -f "$group" ] && kill -- "-$(cat "$group")" 2>/dev/null || true
@@ -61,6 +67,16 @@ stop_all() {
 }
 trap stop_all EXIT
 trap 'exit 143' INT TERM
+
+# In a group of its own, so that its squatters stop with it.
+squatted="$dir/squatters.log"
+: >"$squatted"
+squatter=""
+if [ "$(id -u)" -eq 0 ]; then
+  setsid taskset -c "$cores" python3 "$root/scripts/pid_squat.py" "$squatted" $$ &
+  squatter=$!
+fi
+stop_squatter() { [ -z "$squatter" ] || kill -KILL -- "-$squatter" 2>/dev/null || true; }
 
 # modify NAME=OP:VALUE: applies one ctest environment modification (the two the suite uses).
 modify() {
@@ -100,6 +116,7 @@ copy() {
     wait $! || rc=$?
     echo "$rc" >"$own/rc"
   ) &
+  copies_running+=($!)
 }
 
 # The kernel's count of processes it has killed for want of memory: copies that together
@@ -112,8 +129,9 @@ for round in $(seq "$rounds"); do
   while IFS=$'\x1f' read -r name where env mods command; do
     out="$dir/round-$round/$name"
     killed=$(oom_kills)
+    copies_running=()
     for n in $(seq "$copies"); do copy "$n" "$out/copy-$n" "$where" "$env" "$mods" "$command"; done
-    wait
+    wait "${copies_running[@]}"
     bad=0
     for n in $(seq "$copies"); do
       if [ "$(cat "$out/copy-$n/rc" 2>/dev/null || echo lost)" = 0 ]; then
@@ -136,6 +154,10 @@ for round in $(seq "$rounds"); do
   done <"$list"
 done
 
+if [ -s "$squatted" ]; then
+  sed 's/^/a signal reached a stranger: /' "$squatted" | tee -a "$report"
+  failures=$((failures + $(wc -l <"$squatted")))
+fi
 echo "sweep ($kind): $(wc -l <"$list") programs, $rounds rounds of $copies copies on cores" \
   "$cores, $failures failed copies" | tee -a "$report"
 [ "$failures" -eq 0 ]

@@ -457,7 +457,14 @@ private slots:
         for (const QString& lines : output) {
             const QString kept = Kept(lines);
             QVERIFY2(!kept.isEmpty(), qPrintable(lines));
-            QVERIFY2(!QDir(kept + "/home/logs").entryList(QDir::Files).isEmpty(), qPrintable(kept));
+            const QDir logs(kept + "/home/logs");
+            QVERIFY2(!logs.entryList(QDir::Files).isEmpty(), qPrintable(kept));
+            // The demo's site answers a join as a real site does: a clean join logs no error.
+            for (const QString& log : logs.entryList(QDir::Files)) {
+                QFile file(logs.filePath(log));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY2(!file.readAll().contains("confDownloadUrl is null"), qPrintable(log));
+            }
         }
         for (const char* program : {"test_conf_server", "talker", "presenter", "camera"})
             QVERIFY2(QFile::exists(backendLogs + "/" + program + ".out"), qPrintable(program));
