@@ -19,6 +19,7 @@ packages=(
   libspeexdsp-dev espeak-ng
   libbcg729-dev
   xz-utils libabsl-dev procps
+  openbox
 )
 
 missing=()

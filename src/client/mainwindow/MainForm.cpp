@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "client/chat/ChatDlg.h"
 #include "client/dialogs/CallResponsedlg.h"
@@ -18,6 +19,7 @@
 #include "client/mainwindow/Frm_Ds.h"
 #include "client/mainwindow/InviteAsk.h"
 #include "client/mainwindow/MyselfVideoHolder.h"
+#include "client/mainwindow/PanelPlacement.h"
 #include "client/mainwindow/Ui_MainForm.h"
 #include "client/mainwindow/VBoxLayoutWidget.h"
 #include "client/mainwindow/VideoWidget.h"
@@ -282,6 +284,9 @@ void MainForm::setupAudioForm() { m_audioSink.setUserInfo(&m_userInfo); }
 
 void MainForm::SetupUserInfoForm() {
     m_userInfoForm = new Frm_UserInfo(nullptr);
+    // The window manager keeps a transient window above the one it belongs to; Qt tells it which
+    // that is only for a dialog's type of window.
+    m_userInfoForm->setWindowFlag(Qt::Dialog);
 
     connectRows({
         {&m_userInfo, "sgl_OnAddUser(unsigned long,QString,unsigned long)", m_userInfoForm,
@@ -319,6 +324,7 @@ void MainForm::SetupUserInfoForm() {
 
 void MainForm::SetupChatForm() {
     m_chatDlg = new ChatDlg(nullptr);
+    m_chatDlg->setWindowFlag(Qt::Dialog);  // transient, as the list
     connectRows({
         {m_chatDlg, "sgl_showUnreadMsg(int)", this, "onShowUnreadMsg(int)"},
         {&m_userInfo, "sgl_OnAddUser(unsigned long,QString,unsigned long)", m_chatDlg,
@@ -327,6 +333,8 @@ void MainForm::SetupChatForm() {
          "OnModifyUser(unsigned long,QString,unsigned long)"},
         {&m_userInfo, "sgl_OnRemoveUser(unsigned long,QString,unsigned long)", m_chatDlg,
          "OnRemoveUser(unsigned long,QString,unsigned long)"},
+        // Placed before the chat shows itself for the recipient.
+        {m_userInfoForm, "sgl_OnDoubleClicked(unsigned long)", this, "openChat()"},
         {m_userInfoForm, "sgl_OnDoubleClicked(unsigned long)", m_chatDlg,
          "on_doubleClickShowDlg(unsigned long)"},
     });
@@ -707,15 +715,43 @@ void MainForm::onToorBarButtonClicked(QString name) {
     } else if (name == kParticipants) {
         if (!m_userInfoForm) return;
         m_userInfoForm->SetMaxConferenceUserNum(m_maxUsers);
-        m_userInfoForm->setWindowState(Qt::WindowNoState);
-        m_userInfoForm->show();
-        m_userInfoForm->raise();
+        openPanel(m_userInfoForm, m_userInfoPlaced, m_chatDlg);
     } else if (name == kChat) {
-        if (!m_chatDlg) return;
-        m_chatDlg->setWindowState(Qt::WindowNoState);
-        m_chatDlg->show();
-        m_chatDlg->raise();
+        openChat();
     }
+}
+
+void MainForm::openChat() {
+    if (m_chatDlg) openPanel(m_chatDlg, m_chatPlaced, m_userInfoForm);
+}
+
+// The first opening places a panel; later ones leave it where the user put it, unless that is
+// on no screen now.
+void MainForm::openPanel(QWidget* panel, bool& placed, const QWidget* other) {
+    panel->setWindowState(Qt::WindowNoState);
+    if (panel->isHidden()) {
+        const QRect frame = panel->frameGeometry();
+        QScreen* on = QGuiApplication::screenAt(frame.center());
+        if (!placed || !on || !on->availableGeometry().contains(frame)) {
+            // Before its first showing the panel's frame is not known: it is taken as wide as
+            // this window's (a panel of fixed size gets a narrower one).
+            const QSize decoration = frameGeometry().size() - size();
+            const QRect toolbar(mapToGlobal(QPoint(0, height() - kToolbarHeight)),
+                                QSize(width(), kToolbarHeight));
+            QVector<QRect> open;
+            if (other && other->isVisible()) open << other->frameGeometry();
+            panel->move(PlacePanel(screen()->availableGeometry(), frameGeometry(), toolbar,
+                                   panel->size() + decoration, open));
+            placed = true;
+        }
+    }
+    // Kept above this window by the window manager; the window handle may have been made anew
+    // since the last opening, so it is given every time.
+    panel->winId();
+    winId();
+    panel->windowHandle()->setTransientParent(windowHandle());
+    panel->show();
+    panel->raise();
 }
 
 MyButton* MainForm::addSharingButton(const QString& name, const QString& image) {

@@ -114,6 +114,8 @@ signals:
 
 public slots:
     void onToorBarButtonClicked(QString name);
+    // As the toolbar's chat button opens it.
+    void openChat();
     void onToolBarActive() {}
     void onToolBarInactive() {}
     void onNewMenuAction(QString text);
@@ -183,6 +185,9 @@ private:
     MyButton* addSharingButton(const QString& name, const QString& image);
     void removeSharingButton(MyButton*& button);
     void runLeaveDialog(QWidget* parent, bool connectCancel);
+    // Shows the participant list or the chat, clear of this window's toolbar and of the other
+    // panel, and brings it to the front.
+    void openPanel(QWidget* panel, bool& placed, const QWidget* other);
 
     Ui_MainForm* ui;
     VideoSinkImpl m_videoSink;
@@ -199,6 +204,8 @@ private:
     Frm_UserInfo* m_userInfoForm = nullptr;               // a window
     ChatDlg* m_chatDlg = nullptr;                         // a window
     CallResponsedlg* m_callDlg = nullptr;                 // a child dialog
+    bool m_userInfoPlaced = false;  // whether the list has been placed at an opening
+    bool m_chatPlaced = false;
 
     SetDialog* m_setDialog = nullptr;  // from a join to the next leave
     QPointer<InviteAsk> m_invite;      // the newest; deletes itself when closed

@@ -212,6 +212,7 @@ private slots:
             "window|OnModifyUser(unsigned long,QString,unsigned long)",
             "roster|sgl_OnRemoveUser(unsigned long,QString,unsigned long)|chat "
             "window|OnRemoveUser(unsigned long,QString,unsigned long)",
+            "participant list|sgl_OnDoubleClicked(unsigned long)|window|openChat()",
             "participant list|sgl_OnDoubleClicked(unsigned long)|chat "
             "window|on_doubleClickShowDlg(unsigned long)",
             "as sink|sgl_OnRecieveData(AsFrame)|viewer|OnRecieveData_Browser(AsFrame)",

@@ -227,6 +227,9 @@ private slots:
         QVERIFY(area->tiles().count(70));
         QCOMPARE(CameraState(form, 7), 3);
         VideoPanel* tile = area->tiles().at(70);
+        // The window fills the screen's width, so the list opened over its video, where it would
+        // hide the tile read from the screen; closed, its rows keep their state.
+        form.participantList()->close();
 
         const std::vector<uchar> red = Solid(Qt::red);
         auto play = [&](int rounds) {
