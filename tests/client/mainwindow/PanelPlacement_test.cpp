@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include "client/support/RectText.h"
+
 namespace {
 
 // Frames as a window manager draws them: the client areas of the conference window (876 x 583),
@@ -14,14 +16,6 @@ const QSize kChat(526, 465);
 // The toolbar strip along the bottom of the conference window's client area.
 QRect ToolbarOf(const QRect& conference) {
     return QRect(conference.left() + 1, conference.bottom() - 62, conference.width() - 2, 62);
-}
-
-QString Where(const QRect& rect) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
 }
 
 }  // namespace
@@ -92,14 +86,14 @@ private slots:
         QCOMPARE(placed.topLeft(), expected);
         // On the screen; where it does not fit, from its top left corner on.
         if (frame.width() <= available.width() && frame.height() <= available.height())
-            QVERIFY2(available.contains(placed), qPrintable(Where(placed)));
+            QVERIFY2(available.contains(placed), qPrintable(RectText(placed)));
         else
             QVERIFY(available.contains(placed.topLeft()));
         if (covers == "nothing") QVERIFY(!placed.intersects(conference));
         if (covers != "toolbar") QVERIFY(!placed.intersects(toolbar));
         if (covers == "nothing" || covers == "video") {
             for (const QRect& other : open)
-                QVERIFY2(!placed.intersects(other), qPrintable(Where(other)));
+                QVERIFY2(!placed.intersects(other), qPrintable(RectText(other)));
         }
     }
 };

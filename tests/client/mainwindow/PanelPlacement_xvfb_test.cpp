@@ -11,6 +11,7 @@
 #include "client/chat/ChatDlg.h"
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/MainFormFixture.h"
+#include "client/support/RectText.h"
 #include "client/support/Screenshot.h"
 #include "client/support/XvfbScreen.h"
 #include "client/toolbar/BubbleButton.h"
@@ -21,14 +22,6 @@ namespace {
 
 const int kPatienceMs = 20000;
 const char kOnThisScreen[] = "--on-this-screen";
-
-QString Where(const QRect& rect) {
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
 
 // Mapped, and framed by the window manager.
 bool Framed(const QWidget* window) {
@@ -78,12 +71,12 @@ void Click(MainForm& form, MyButton* button) {
 QString Misplaced(const QRect& area, const QRect& toolbar, const QVector<QRect>& frames) {
     QStringList wrong;
     for (int i = 0; i < frames.size(); ++i) {
-        if (!area.contains(frames[i])) wrong << Where(frames[i]) + " is off " + Where(area);
+        if (!area.contains(frames[i])) wrong << RectText(frames[i]) + " is off " + RectText(area);
         if (frames[i].intersects(toolbar))
-            wrong << Where(frames[i]) + " covers the toolbar at " + Where(toolbar);
+            wrong << RectText(frames[i]) + " covers the toolbar at " + RectText(toolbar);
         for (int j = i + 1; j < frames.size(); ++j) {
             if (frames[i].intersects(frames[j]))
-                wrong << Where(frames[i]) + " covers " + Where(frames[j]);
+                wrong << RectText(frames[i]) + " covers " + RectText(frames[j]);
         }
     }
     return wrong.join(QStringLiteral("; "));
@@ -160,9 +153,10 @@ private slots:
         const QString wrong = Misplaced(area, ToolbarOnScreen(form), {listFrame, chatFrame});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         if (RoomBeside(area, window, {listFrame.size(), chatFrame.size()})) {
-            QVERIFY2(!listFrame.intersects(window) && !chatFrame.intersects(window),
-                     qPrintable(QStringLiteral("beside %1: %2 and %3")
-                                    .arg(Where(window), Where(listFrame), Where(chatFrame))));
+            QVERIFY2(
+                !listFrame.intersects(window) && !chatFrame.intersects(window),
+                qPrintable(QStringLiteral("beside %1: %2 and %3")
+                               .arg(RectText(window), RectText(listFrame), RectText(chatFrame))));
         }
 
         // A click on the window brings it to the front, as openbox does it: raised and active.
