@@ -4,8 +4,8 @@ not, and that has lived a few seconds has its number taken, the moment it ends, 
 this script's that lives a minute: what a busy machine does by chance when its
 process numbers go round within a test's time. A test or script that takes a process for the
 one it started by its number alone then meets the stranger: a check that waits for the number to
-go waits in vain, and a signal sent to the number reaches the stranger, which writes a line to
-REPORT. Needs root (it sets the kernel's last process number). Runs until ANCESTOR ends."""
+go waits in vain, and a signal sent to the number (SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2)
+reaches the stranger, which writes a line to REPORT. Needs root (it sets the kernel's last process number). Runs until ANCESTOR ends."""
 import os
 import sys
 import time
@@ -37,8 +37,10 @@ def command_of(pid):
 
 def squat(pid, report, what):
     """A process of ours with the number pid, or None when another took it first."""
-    note = f"squatter on {pid} (was: {what}) got SIGTERM"
-    script = f'trap \'echo "$0" >>"$1"; exit 0\' TERM; sleep {SQUAT_SECONDS} & wait'
+    note = f"squatter on {pid} (was: {what})"
+    script = ('said() { echo "$0 got SIG$1" >>"$2"; exit 0; }; '
+              'for s in TERM INT HUP USR1 USR2; do trap "said $s \\"\\$1\\"" $s; done; '
+              f'sleep {SQUAT_SECONDS} & wait')
     for _ in range(5):
         try:
             with open("/proc/sys/kernel/ns_last_pid", "w") as f:

@@ -6,8 +6,8 @@
 # matches a line of PROGRAMS (default scripts/sweep-programs.txt) as COPIES copies at once
 # (default 14), all pinned to CORES (default 0-6), one program after the other, ROUNDS times
 # (default 3; every program once per round). Each copy runs under the suite's environment of
-# KIND, with a TMPDIR, HOME and test-artifacts folder of its own and, for a test under
-# xvfb-run, an X display of its own, and is stopped after SWEEP_LIMIT seconds (default 600).
+# KIND, with a TMPDIR, HOME and test-artifacts folder of its own (a test on an X server gets a
+# display of its own from the server), and is stopped after SWEEP_LIMIT seconds (default 600).
 # Meanwhile scripts/pid_squat.py (as root) takes the number of each process of the copies that
 # ends after a few seconds of life, for a minute, as a busy machine whose numbers go round within
 # a test's time may: a check that knows a process by its number alone then meets a stranger, and
@@ -89,14 +89,10 @@ modify() {
   esac
 }
 
-# Copies of a test under xvfb-run get the displays from here on, one each: a range drawn from
-# this sweep's process number, so that sweeps running side by side do not share a display.
-displays=$((1000 + $$ % 1000 * 40))
-
-# copy N OWN WHERE ENV MODS COMMAND: runs copy N in the background with its own folders below
-# OWN and its own display, time-boxed; its log and exit code stay in OWN.
+# copy OWN WHERE ENV MODS COMMAND: runs a copy in the background with its own folders below OWN,
+# time-boxed; its log and exit code stay in OWN.
 copy() {
-  local n=$1 own=$2 where=$3 env=$4 mods=$5 command=$6
+  local own=$1 where=$2 env=$3 mods=$4 command=$5
   mkdir -p "$own/tmp" "$own/home" "$own/artifacts"
   (
     [ -z "$env" ] || eval "export $env"
@@ -105,10 +101,6 @@ copy() {
     for m in "$@"; do modify "$m"; done
     export TMPDIR="$own/tmp" HOME="$own/home" CONFDESK_TEST_ARTIFACTS="$own/artifacts"
     eval "set -- $command"
-    # xvfb-run -a picks the first free display, which copies started together race for.
-    if [ "$(basename "$1")" = xvfb-run ] && [ "${2:-}" = -a ]; then
-      set -- "$1" -n "$((displays + n))" "${@:3}"
-    fi
     cd "$where"
     timeout -k 10 "$limit" taskset -c "$cores" "$@" </dev/null >"$own/log" 2>&1 &
     echo $! >"$own/group"
@@ -130,7 +122,7 @@ for round in $(seq "$rounds"); do
     out="$dir/round-$round/$name"
     killed=$(oom_kills)
     copies_running=()
-    for n in $(seq "$copies"); do copy "$n" "$out/copy-$n" "$where" "$env" "$mods" "$command"; done
+    for n in $(seq "$copies"); do copy "$out/copy-$n" "$where" "$env" "$mods" "$command"; done
     wait "${copies_running[@]}"
     bad=0
     for n in $(seq "$copies"); do
