@@ -14,7 +14,9 @@
 # for each guest once it is in, then one line
 #   demo_backend site=127.0.0.1:PORT
 # once all are up, and serves until SIGINT or SIGTERM, or until one of the peers ends; then it
-# stops the others and exits.
+# stops the others and exits. Each program's output (NAME.out) and the library home it is
+# given (NAME.home) go to PEER_LOGS when that names a folder, which stays; else to a work folder
+# that goes with the stop.
 set -euo pipefail
 
 build=${1:?usage: demo_backend.sh BUILD [--guests]}
