@@ -31,23 +31,21 @@ struct ProcessIdentity {
 
     // Every process started, directly or not, by aAncestor, as they are now.
     static std::vector<ProcessIdentity> Descendants(pid_t aAncestor) {
-        std::multimap<pid_t, pid_t> children;
+        std::multimap<pid_t, ProcessIdentity> children;  // by parent
         for (pid_t candidate : AllPids()) {
             const std::vector<std::string> fields = StatFields(candidate);
             if (fields.size() > kStartField)
-                children.emplace(pid_t(std::stol(fields[kParentField])), candidate);
+                children.emplace(pid_t(std::stol(fields[kParentField])),
+                                 ProcessIdentity{candidate, std::stoull(fields[kStartField])});
         }
         std::vector<ProcessIdentity> found;
         std::vector<pid_t> next = {aAncestor};
         while (!next.empty()) {
-            const pid_t parent = next.back();
+            const auto range = children.equal_range(next.back());
             next.pop_back();
-            const auto range = children.equal_range(parent);
             for (auto child = range.first; child != range.second; ++child) {
-                const ProcessIdentity identity = Of(child->second);
-                if (identity.startTicks == 0) continue;
-                found.push_back(identity);
-                next.push_back(child->second);
+                found.push_back(child->second);
+                next.push_back(child->second.pid);
             }
         }
         return found;
