@@ -19,7 +19,7 @@ packages=(
   libspeexdsp-dev espeak-ng
   libbcg729-dev
   xz-utils libabsl-dev procps
-  openbox
+  openbox xdotool x11-utils
 )
 
 missing=()

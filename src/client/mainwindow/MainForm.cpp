@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -283,10 +284,9 @@ void MainForm::setupVideoForm() {
 void MainForm::setupAudioForm() { m_audioSink.setUserInfo(&m_userInfo); }
 
 void MainForm::SetupUserInfoForm() {
+    // A window of its own, not one the window manager ties to this one: such a window is
+    // minimised and restored with the one it belongs to and kept above it even in full screen.
     m_userInfoForm = new Frm_UserInfo(nullptr);
-    // The window manager keeps a transient window above the one it belongs to; Qt tells it which
-    // that is only for a dialog's type of window.
-    m_userInfoForm->setWindowFlag(Qt::Dialog);
 
     connectRows({
         {&m_userInfo, "sgl_OnAddUser(unsigned long,QString,unsigned long)", m_userInfoForm,
@@ -323,8 +323,7 @@ void MainForm::SetupUserInfoForm() {
 }
 
 void MainForm::SetupChatForm() {
-    m_chatDlg = new ChatDlg(nullptr);
-    m_chatDlg->setWindowFlag(Qt::Dialog);  // transient, as the list
+    m_chatDlg = new ChatDlg(nullptr);  // a window of its own, as the list
     connectRows({
         {m_chatDlg, "sgl_showUnreadMsg(int)", this, "onShowUnreadMsg(int)"},
         {&m_userInfo, "sgl_OnAddUser(unsigned long,QString,unsigned long)", m_chatDlg,
@@ -715,43 +714,51 @@ void MainForm::onToorBarButtonClicked(QString name) {
     } else if (name == kParticipants) {
         if (!m_userInfoForm) return;
         m_userInfoForm->SetMaxConferenceUserNum(m_maxUsers);
-        openPanel(m_userInfoForm, m_userInfoPlaced, m_chatDlg);
+        openPanel(m_userInfoForm, m_userInfoPlacedAt, m_chatDlg);
     } else if (name == kChat) {
         openChat();
     }
 }
 
 void MainForm::openChat() {
-    if (m_chatDlg) openPanel(m_chatDlg, m_chatPlaced, m_userInfoForm);
+    if (m_chatDlg) openPanel(m_chatDlg, m_chatPlacedAt, m_userInfoForm);
 }
 
-// The first opening places a panel; later ones leave it where the user put it, unless that is
-// on no screen now.
-void MainForm::openPanel(QWidget* panel, bool& placed, const QWidget* other) {
+// Each opening places a panel afresh, by where this window is now, unless the person has moved
+// it since and it is still on a screen. A hidden window's frame is known to Qt only until it is
+// shown again, so the panels' frames are reckoned from this window's.
+void MainForm::openPanel(QWidget* panel, std::optional<QPoint>& placedAt, const QWidget* other) {
     panel->setWindowState(Qt::WindowNoState);
     if (panel->isHidden()) {
-        const QRect frame = panel->frameGeometry();
+        const QMargins frameMargins = decoration();
+        const QRect frame = panel->geometry().marginsAdded(frameMargins);
         QScreen* on = QGuiApplication::screenAt(frame.center());
-        if (!placed || !on || !on->availableGeometry().contains(frame)) {
-            // Before its first showing the panel's frame is not known: it is taken as wide as
-            // this window's (a panel of fixed size gets a narrower one).
-            const QSize decoration = frameGeometry().size() - size();
+        const bool moved = placedAt && *placedAt != frame.topLeft();
+        if (!moved || !on || !on->availableGeometry().contains(frame)) {
             const QRect toolbar(mapToGlobal(QPoint(0, height() - kToolbarHeight)),
                                 QSize(width(), kToolbarHeight));
             QVector<QRect> open;
-            if (other && other->isVisible()) open << other->frameGeometry();
-            panel->move(PlacePanel(screen()->availableGeometry(), frameGeometry(), toolbar,
-                                   panel->size() + decoration, open));
-            placed = true;
+            if (other && other->isVisible()) open << other->geometry().marginsAdded(frameMargins);
+            placedAt = PlacePanel(screen()->availableGeometry(), frameGeometry(), toolbar,
+                                  frame.size(), open);
+            panel->setGeometry(
+                QRect(*placedAt + QPoint(frameMargins.left(), frameMargins.top()), panel->size()));
         }
     }
-    // Kept above this window by the window manager; the window handle may have been made anew
-    // since the last opening, so it is given every time.
-    panel->winId();
-    winId();
-    panel->windowHandle()->setTransientParent(windowHandle());
     panel->show();
     panel->raise();
+    // The window manager keeps an active full-screen window above the others: the panel the
+    // person asks for over it comes in front only as the active one.
+    panel->activateWindow();
+}
+
+QMargins MainForm::decoration() {
+    const QRect frame = frameGeometry(), inside = geometry();
+    if (!isFullScreen() && frame != inside) {
+        m_decoration = QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                                frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    }
+    return m_decoration;
 }
 
 MyButton* MainForm::addSharingButton(const QString& name, const QString& image) {
@@ -867,6 +874,10 @@ void MainForm::onMicrophoneReport(unsigned long user, bool hasDevice, bool open)
 void MainForm::enterEvent(QEvent* event) {
     QWidget::enterEvent(event);
     qDebug() << "MainFrom::enterEvent";
+    pointerCameIn();
+}
+
+void MainForm::pointerCameIn() {
     if (m_toolBarHolder) m_toolBarHolder->alwaysHide(false);
     emit mouseEnter();
     emit setToolbarEnter();
@@ -876,6 +887,10 @@ void MainForm::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     // In full screen the pointer leaves only for another screen; the bar keeps its timer.
     if (windowState() == Qt::WindowFullScreen) return;
+    // Qt hands a crossing that the window system reports for another of the program's windows
+    // (the list, the chat) to the widget that had the pointer last, which may be one of this
+    // window's. Only the window system can tell whether the pointer has left this one.
+    if (QGuiApplication::topLevelAt(QCursor::pos()) == windowHandle()) return;
     qDebug() << "MainFrom::leaveEvent";
     if (m_toolBarHolder) m_toolBarHolder->alwaysHide(true);
     emit mouseLeave();
@@ -1100,6 +1115,14 @@ void MainForm::slot_OnScreenModeChange(int nScreenMode) {
 void MainForm::changeEvent(QEvent* event) {
     qDebug() << "MainForm::changeEvent eventType=" << event->type();
     QWidget::changeEvent(event);
+    // Brought to the front, the window keeps the panels over it in sight, as long as it does not
+    // fill the screen.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isFullScreen()) {
+        for (QWidget* panel :
+             {static_cast<QWidget*>(m_userInfoForm), static_cast<QWidget*>(m_chatDlg)}) {
+            if (panel && panel->isVisible() && !panel->isMinimized()) panel->raise();
+        }
+    }
     if (event->type() != QEvent::WindowStateChange) return;
     const Qt::WindowStates state = windowState();
     if (state == Qt::WindowFullScreen) {
@@ -1156,6 +1179,7 @@ void MainForm::getToolbarLeave() {
 
 void MainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    decoration();  // seen while there is a frame, for a panel opened in full screen
     if (m_toolBar) {
         m_toolBar->setSize(QSize(width(), kToolbarHeight));
         m_toolBar->move(0, height() - kToolbarHeight);
@@ -1169,6 +1193,8 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 
 void MainForm::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
+    // A move over the window says the pointer is in it, whatever crossing came last.
+    if (m_toolBarHolder && m_toolBarHolder->isAlwaysHidden()) pointerCameIn();
     if (m_toolBarHolder) m_toolBarHolder->kick();
     if (!m_littleVideo) return;
     auto place = [this](int x, int y) {

@@ -1,9 +1,12 @@
 #ifndef MAIN_FORM_H
 #define MAIN_FORM_H
 
+#include <QMargins>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "client/chat/Chatsinkimpl.h"
 #include "client/mainwindow/AsSinkimpl.h"
@@ -187,7 +190,11 @@ private:
     void runLeaveDialog(QWidget* parent, bool connectCancel);
     // Shows the participant list or the chat, clear of this window's toolbar and of the other
     // panel, and brings it to the front.
-    void openPanel(QWidget* panel, bool& placed, const QWidget* other);
+    void openPanel(QWidget* panel, std::optional<QPoint>& placedAt, const QWidget* other);
+    // The window manager's frame around a window of its own, as it frames this one.
+    QMargins decoration();
+    // The pointer is over the window: the toolbar shows and the views hear of it.
+    void pointerCameIn();
 
     Ui_MainForm* ui;
     VideoSinkImpl m_videoSink;
@@ -204,8 +211,11 @@ private:
     Frm_UserInfo* m_userInfoForm = nullptr;               // a window
     ChatDlg* m_chatDlg = nullptr;                         // a window
     CallResponsedlg* m_callDlg = nullptr;                 // a child dialog
-    bool m_userInfoPlaced = false;  // whether the list has been placed at an opening
-    bool m_chatPlaced = false;
+    // Where the list and the chat were last placed (their frames' top left), for telling at the
+    // next opening whether the person has moved them since.
+    std::optional<QPoint> m_userInfoPlacedAt;
+    std::optional<QPoint> m_chatPlacedAt;
+    QMargins m_decoration;  // of this window's frame, as last seen
 
     SetDialog* m_setDialog = nullptr;  // from a join to the next leave
     QPointer<InviteAsk> m_invite;      // the newest; deletes itself when closed

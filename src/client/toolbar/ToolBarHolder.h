@@ -29,6 +29,8 @@ public:
     void alwaysHide(bool hide);
     void hold();
     void not_hold();
+    // Whether alwaysHide(true) holds the toolbar hidden.
+    bool isAlwaysHidden() const { return m_alwaysHidden; }
     // Replaces the monotonic clock, so that the hide delay can be tested without waiting it out.
     void setClock(Clock clock);
 

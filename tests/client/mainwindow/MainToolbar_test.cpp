@@ -1,3 +1,4 @@
+#include <QCursor>
 #include <QLabel>
 #include <QtTest>
 
@@ -208,6 +209,12 @@ private slots:
         MainForm& form = *fixture.form;
         QSignalSpy leaves(&form, &MainForm::mouseLeave);
         QEvent leave(QEvent::Leave);
+        // Qt passes on a leave of another window of the program; the pointer is still here.
+        QCursor::setPos(form.geometry().center());
+        QApplication::sendEvent(&form, &leave);
+        QVERIFY(form.toolBar()->isVisible());
+        QCOMPARE(leaves.count(), 0);
+        QCursor::setPos(form.frameGeometry().bottomRight() + QPoint(40, 40));
         QApplication::sendEvent(&form, &leave);
         QVERIFY(form.toolBar()->isHidden());
         QCOMPARE(leaves.count(), 1);
@@ -218,6 +225,19 @@ private slots:
         QApplication::sendEvent(&form, &leave);
         QVERIFY(form.toolBar()->isVisible());
         QCOMPARE(leaves.count(), 1);
+    }
+
+    // Whatever crossing came last, a move over the window shows the toolbar again.
+    void AMoveOverTheWindowShowsTheToolbarHeldHidden() {
+        MainFormFixture fixture;
+        fixture.Join();
+        MainForm& form = *fixture.form;
+        form.toolBarHolder()->alwaysHide(true);
+        QSignalSpy enters(&form, &MainForm::mouseEnter);
+        QTest::mouseMove(&form, form.rect().center());
+        QTRY_VERIFY(form.toolBar()->isVisible());
+        QCOMPARE(enters.count(), 1);
+        QVERIFY(!form.toolBarHolder()->isAlwaysHidden());
     }
 
     void ToolbarFollowsTheWindowSize() {

@@ -1,12 +1,19 @@
-// Where the participant list and the chat open from the conference window's toolbar, on screens
-// of two sizes under a real window manager (openbox), and that they stay above the window when
-// it comes to the front. Each screen gets an X server of its own, on which a second run of this
-// program opens the windows; the pictures of the whole screens go to test-artifacts/.
+// The participant list and the chat as a person meets them under a real window manager
+// (openbox), on screens of two sizes: where they open from the conference window's toolbar and
+// open again after the window moved, that they are windows of their own (a panel's minimise
+// leaves the conference window as it was, and a full-screen conference window covers them),
+// and that the toolbar answers a click after every minimise and restore. Each screen gets an X
+// server of its own, on which a second run of this program opens the windows; the pointer and
+// its clicks are the X server's own (xdotool), and pictures of the whole screens go to
+// test-artifacts/.
 #include <QCursor>
+#include <QMargins>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "client/chat/ChatDlg.h"
 #include "client/roster/Frm_UserInfo.h"
@@ -23,13 +30,7 @@ namespace {
 const int kPatienceMs = 20000;
 const char kOnThisScreen[] = "--on-this-screen";
 
-// Mapped, and framed by the window manager.
-bool Framed(const QWidget* window) {
-    return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
-           window->frameGeometry().size() != window->size();
-}
-
-QRect ToolbarOnScreen(const MainForm& form) {
+QRect ToolbarArea(const MainForm& form) {
     return QRect(form.toolBar()->mapToGlobal(QPoint(0, 0)), form.toolBar()->size());
 }
 
@@ -60,10 +61,89 @@ bool ScreenShows(QWidget* window, const QRect& part) {
     return Likeness(OnScreen(part), Drawn(window, part)) > 0.95;
 }
 
-// The user clicks a button of the toolbar with the pointer over it.
-void Click(MainForm& form, MyButton* button) {
-    QCursor::setPos(form.toolBar()->mapToGlobal(button->rect().center()));
-    QTest::mouseClick(form.toolBar(), Qt::LeftButton, Qt::NoModifier, button->rect().center());
+// Runs an X tool; whether it did what it was asked, and what it said.
+bool Run(const QString& tool, const QStringList& arguments, QString* said = nullptr) {
+    QProcess run;
+    run.start(tool, arguments);
+    if (!run.waitForFinished(kPatienceMs) || run.exitStatus() != QProcess::NormalExit ||
+        run.exitCode() != 0) {
+        qWarning() << tool << arguments << "failed:" << run.readAllStandardError();
+        return false;
+    }
+    if (said) *said = QString::fromLocal8Bit(run.readAllStandardOutput());
+    return true;
+}
+
+// The window's state as the window manager set it ("Normal", "Iconic").
+QString WmState(QWidget* window) {
+    QString said;
+    if (!Run("xprop", {"-id", QString::number(window->winId()), "WM_STATE"}, &said)) return said;
+    const QRegularExpressionMatch state = QRegularExpression("window state: (\\w+)").match(said);
+    return state.hasMatch() ? state.captured(1) : said;
+}
+
+// The frame the window manager has put around a window, as it tells it; none while it has not.
+// Not Qt's idea of it, which a window shown again does not always get.
+std::optional<QRect> FrameOnScreen(QWidget* window) {
+    QString said;
+    if (!Run("xprop", {"-id", QString::number(window->winId()), "_NET_FRAME_EXTENTS"}, &said))
+        return std::nullopt;
+    const QRegularExpressionMatch extents =
+        QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)").match(said);
+    if (!extents.hasMatch()) return std::nullopt;
+    return window->geometry().marginsAdded(
+        QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(),
+                 extents.captured(2).toInt(), extents.captured(4).toInt()));
+}
+
+QRect Frame(QWidget* window) { return FrameOnScreen(window).value_or(QRect()); }
+
+// Mapped, and framed by the window manager.
+bool Framed(QWidget* window) {
+    return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed() &&
+           WmState(window) == QLatin1String("Normal") && FrameOnScreen(window).has_value();
+}
+
+// The toolbar is drawn on the screen, not just shown to Qt.
+bool ToolbarDrawn(MainForm& form) {
+    return form.toolBar()->isVisible() && ScreenShows(&form, ToolbarArea(form));
+}
+
+// The person moves the pointer over the window, then onto the button, and clicks it as soon as
+// the toolbar is drawn.
+bool Click(MainForm& form, MyButton* button) {
+    QCursor::setPos(form.mapToGlobal(form.rect().center()));
+    const QPoint onButton = form.toolBar()->mapToGlobal(button->rect().center());
+    QCursor::setPos(onButton);
+    if (!QTest::qWaitFor([&] { return ToolbarDrawn(form); }, kPatienceMs)) {
+        qWarning() << "the toolbar does not show";
+        return false;
+    }
+    return Run("xdotool", {"click", "1"});
+}
+
+// A click into a window where none of the others covers it, as a person who starts to type
+// there or brings it to the front.
+bool ClickInto(QWidget* window, const QVector<QRect>& covering = {}) {
+    const QRect inside = window->rect().adjusted(20, 20, -20, -100);
+    for (int y = inside.top(); y <= inside.bottom(); y += 20) {
+        for (int x = inside.left(); x <= inside.right(); x += 20) {
+            const QPoint at = window->mapToGlobal(QPoint(x, y));
+            if (std::any_of(covering.cbegin(), covering.cend(),
+                            [&](const QRect& other) { return other.contains(at); }))
+                continue;
+            QCursor::setPos(at);
+            return Run("xdotool", {"click", "1"});
+        }
+    }
+    qWarning() << "nowhere to click into" << window->windowTitle();
+    return false;
+}
+
+// Brought to the front as a taskbar or Alt+Tab does it: a pager's activation request.
+bool Activate(QWidget* window) {
+    return Run("xdotool", {"windowactivate", QString::number(window->winId())}) &&
+           QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, kPatienceMs);
 }
 
 // What is amiss with the frames of open panels: off the area, over the toolbar or over each
@@ -93,21 +173,38 @@ bool RoomBeside(const QRect& area, const QRect& window, const QVector<QSize>& fr
     return room >= widest && area.height() >= tall;
 }
 
-// The conference window after a join, framed, with its toolbar drawn and kept shown.
-bool ShowConferenceWindow(MainFormFixture& fixture) {
+// The conference window after a join, framed, with its toolbar drawn; kept shown, unless it is
+// to hide as it does for the person.
+bool ShowConferenceWindow(MainFormFixture& fixture, bool keepToolbar = true) {
     fixture.Join();
     MainForm& form = *fixture.form;
     if (!QTest::qWaitFor([&] { return Framed(&form); }, kPatienceMs)) return false;
-    form.toolBarHolder()->hold();
+    if (keepToolbar) form.toolBarHolder()->hold();
     form.toolBarHolder()->alwaysHide(false);
-    QCursor::setPos(ToolbarOnScreen(form).center());
-    return QTest::qWaitFor([&] { return ScreenShows(&form, ToolbarOnScreen(form)); }, kPatienceMs);
+    QCursor::setPos(ToolbarArea(form).center());
+    return QTest::qWaitFor([&] { return ScreenShows(&form, ToolbarArea(form)); }, kPatienceMs);
 }
 
+// Moves a framed window as the person drags its frame.
 bool MoveTo(QWidget* window, const QPoint& frameAt) {
-    window->move(frameAt);
-    return QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == frameAt; },
-                           kPatienceMs);
+    const QRect frame = Frame(window);
+    window->setGeometry(
+        QRect(frameAt + window->geometry().topLeft() - frame.topLeft(), window->size()));
+    return QTest::qWaitFor([&] { return Frame(window).topLeft() == frameAt; }, kPatienceMs);
+}
+
+// The list, then the chat, from the toolbar, each framed and active for the person to use.
+bool OpenBoth(MainForm& form) {
+    for (std::pair<MyButton*, QWidget*> open :
+         {std::pair<MyButton*, QWidget*>(form.participantButton(), form.participantList()),
+          std::pair<MyButton*, QWidget*>(form.chatButton(), form.chatWindow())}) {
+        if (!Click(form, open.first) ||
+            !QTest::qWaitFor(
+                [&] { return Framed(open.second) && QApplication::activeWindow() == open.second; },
+                kPatienceMs))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -136,11 +233,8 @@ private slots:
 
         Frm_UserInfo* list = form.participantList();
         ChatDlg* chat = form.chatWindow();
-        Click(form, form.participantButton());
-        QTRY_VERIFY_WITH_TIMEOUT(Framed(list), kPatienceMs);
-        Click(form, form.chatButton());
-        QTRY_VERIFY_WITH_TIMEOUT(Framed(chat), kPatienceMs);
-        QCursor::setPos(ToolbarOnScreen(form).center());
+        QVERIFY(OpenBoth(form));
+        QCursor::setPos(ToolbarArea(form).center());
         // Each whole on the screen, the other not over it.
         for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
             QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(panel, panel->geometry()),
@@ -148,9 +242,9 @@ private slots:
         }
         QVERIFY(SaveScreenPicture(name, {}));
 
-        const QRect window = form.frameGeometry();
-        const QRect listFrame = list->frameGeometry(), chatFrame = chat->frameGeometry();
-        const QString wrong = Misplaced(area, ToolbarOnScreen(form), {listFrame, chatFrame});
+        const QRect window = Frame(&form);
+        const QRect listFrame = Frame(list), chatFrame = Frame(chat);
+        const QString wrong = Misplaced(area, ToolbarArea(form), {listFrame, chatFrame});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         if (RoomBeside(area, window, {listFrame.size(), chatFrame.size()})) {
             QVERIFY2(
@@ -159,9 +253,8 @@ private slots:
                                .arg(RectText(window), RectText(listFrame), RectText(chatFrame))));
         }
 
-        // A click on the window brings it to the front, as openbox does it: raised and active.
-        form.raise();
-        form.activateWindow();
+        // A click on the window brings it to the front; the panels over it stay in sight.
+        QVERIFY(ClickInto(&form, {listFrame, chatFrame}));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
         for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
             const QRect covered = panel->geometry() & form.geometry();
@@ -175,30 +268,42 @@ private slots:
         QVERIFY(SaveScreenPicture(name + "_window_clicked", {}));
     }
 
-    // Once the user has moved a panel it opens where the user left it, even after the window
-    // moved; moved off the screen, it is placed again.
-    void AMovedPanelKeepsItsPlaceWhileOnTheScreen() {
+    // A panel the person did not move is placed again at each opening, by where the window is
+    // then; once the person has moved it, it opens where they left it, even after the window
+    // moved, unless that is off the screen.
+    void AReopenedPanelIsPlacedUnlessThePersonMovedIt() {
         MainFormFixture fixture;
         MainForm& form = *fixture.form;
         QVERIFY(ShowConferenceWindow(fixture));
         const QRect area = form.screen()->availableGeometry();
         Frm_UserInfo* list = form.participantList();
-        Click(form, form.participantButton());
+        ChatDlg* chat = form.chatWindow();
+        QVERIFY(OpenBoth(form));
+        list->close();
+        chat->close();
+        QVERIFY(MoveTo(&form, area.topLeft()));
+        QVERIFY(Click(form, form.chatButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(chat), kPatienceMs);
+        QVERIFY(Click(form, form.participantButton()));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(list), kPatienceMs);
+        QString wrong = Misplaced(area, ToolbarArea(form), {Frame(chat), Frame(list)});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        chat->close();
 
         const QPoint chosen = area.topLeft() + QPoint(40, 30);
         QVERIFY(MoveTo(list, chosen));
         list->close();
         QVERIFY(MoveTo(&form, area.topLeft() + QPoint(100, 50)));
-        Click(form, form.participantButton());
+        QVERIFY(Click(form, form.participantButton()));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(list), kPatienceMs);
-        QCOMPARE(list->frameGeometry().topLeft(), chosen);
+        QCOMPARE(Frame(list).topLeft(), chosen);
 
+        // Taken mostly off the screen, it is placed again.
+        QVERIFY(MoveTo(list, QPoint(area.right() - 100, area.top())));
         list->close();
-        list->move(area.right() + 100, area.top());
-        Click(form, form.participantButton());
+        QVERIFY(Click(form, form.participantButton()));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(list), kPatienceMs);
-        const QString wrong = Misplaced(area, ToolbarOnScreen(form), {list->frameGeometry()});
+        wrong = Misplaced(area, ToolbarArea(form), {Frame(list)});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
@@ -210,15 +315,100 @@ private slots:
         Frm_UserInfo* list = form.participantList();
         ChatDlg* chat = form.chatWindow();
         list->OnAddUser(2, QStringLiteral("李四"), 0);
-        Click(form, form.participantButton());
+        QVERIFY(Click(form, form.participantButton()));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(list), kPatienceMs);
         QListWidgetItem* row = list->FindItem(2);
         QVERIFY(row);
         list->itemDoubleClicked(row);
         QTRY_VERIFY_WITH_TIMEOUT(Framed(chat), kPatienceMs);
-        const QString wrong = Misplaced(form.screen()->availableGeometry(), ToolbarOnScreen(form),
-                                        {list->frameGeometry(), chat->frameGeometry()});
+        const QString wrong = Misplaced(form.screen()->availableGeometry(), ToolbarArea(form),
+                                        {Frame(list), Frame(chat)});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // After each change the person brings the conference window back by activation, as a
+    // taskbar or Alt+Tab does, moves the pointer over it and clicks the chat button.
+    void TheToolbarAnswersAfterEveryWindowChange_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the list minimised") << "list";
+        QTest::newRow("the chat minimised") << "chat";
+        QTest::newRow("the conference window minimised") << "window";
+        // What Qt makes of a crossing the window system reports for the list while the pointer
+        // is over the conference window, as when the list comes or goes under the pointer.
+        QTest::newRow("a crossing of the list's") << "crossing";
+    }
+    void TheToolbarAnswersAfterEveryWindowChange() {
+        QFETCH(QString, change);
+        MainFormFixture fixture;
+        MainForm& form = *fixture.form;
+        QVERIFY(ShowConferenceWindow(fixture, false));
+        Frm_UserInfo* list = form.participantList();
+        ChatDlg* chat = form.chatWindow();
+        QVERIFY(OpenBoth(form));
+
+        if (change == "crossing") {
+            QVERIFY(ToolbarDrawn(form));
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(list->windowHandle(), &leave);
+        } else {
+            QWidget* minimised = change == "list"   ? static_cast<QWidget*>(list)
+                                 : change == "chat" ? static_cast<QWidget*>(chat)
+                                                    : static_cast<QWidget*>(&form);
+            minimised->showMinimized();
+            QTRY_COMPARE_WITH_TIMEOUT(WmState(minimised), QStringLiteral("Iconic"), kPatienceMs);
+            // The window manager has changed the whole group by now.
+            if (minimised != &form) QCOMPARE(WmState(&form), QStringLiteral("Normal"));
+            QVERIFY(Activate(&form));
+            QCOMPARE(WmState(&form), QStringLiteral("Normal"));
+        }
+        chat->close();
+        QVERIFY(Click(form, form.chatButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(chat), kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenShows(chat, chat->geometry()), kPatienceMs);
+    }
+
+    // A full-screen conference window covers the panels; the chat its toolbar opens shows
+    // over it.
+    void TheFullScreenWindowCoversThePanels_data() {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("a shared desktop") << "desktop";
+        QTest::newRow("the video in full screen") << "video";
+    }
+    void TheFullScreenWindowCoversThePanels() {
+        QFETCH(QString, view);
+        MainFormFixture fixture;
+        MainForm& form = *fixture.form;
+        QVERIFY(ShowConferenceWindow(fixture));
+        Frm_UserInfo* list = form.participantList();
+        ChatDlg* chat = form.chatWindow();
+        QVERIFY(OpenBoth(form));
+        // The person is typing in the chat when the share comes.
+        QVERIFY(ClickInto(chat));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), chat, kPatienceMs);
+
+        if (view == "desktop")
+            form.OnStartDeskTop();
+        else
+            form.slot_OnScreenModeChange(1);
+        const QRect screen = form.screen()->geometry();
+        QTRY_VERIFY_WITH_TIMEOUT(form.geometry() == screen, kPatienceMs);
+        for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
+            QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(&form, Frame(panel) & screen),
+                                      qPrintable(panel->windowTitle() + " over the full screen"),
+                                      kPatienceMs);
+        }
+        QVERIFY(SaveScreenPicture("full_screen_" + view, {}));
+
+        chat->close();
+        QVERIFY(Click(form, form.chatButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(chat), kPatienceMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(chat, chat->geometry()),
+                                  "the chat opened in full screen is not in front", kPatienceMs);
+        if (view == "desktop")
+            form.OnStopDeskTop();
+        else
+            form.slot_OnScreenModeChange(0);
+        QTRY_VERIFY_WITH_TIMEOUT(form.geometry() != screen, kPatienceMs);
     }
 };
 
@@ -275,11 +465,14 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    const bool onThisScreen = argc == 2 && qstrcmp(argv[1], kOnThisScreen) == 0;
+    // The second run takes QtTest's own arguments after its own, to run one check by hand.
+    const bool onThisScreen = argc >= 2 && qstrcmp(argv[1], kOnThisScreen) == 0;
     QApplication app(argc, argv);
     if (onThisScreen) {
         PanelsOnThisScreen test;
-        return QTest::qExec(&test, QStringList{QString::fromLocal8Bit(argv[0])});
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeAt(1);
+        return QTest::qExec(&test, arguments);
     }
     PanelPlacementXvfbTest test;
     return QTest::qExec(&test, argc, argv);
