@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "client/chat/ChatDlg.h"
 #include "client/dialogs/CallResponsedlg.h"
@@ -739,10 +740,15 @@ void MainForm::openPanel(QWidget* panel, std::optional<QPoint>& placedAt, const 
                                 QSize(width(), kToolbarHeight));
             QVector<QRect> open;
             if (other && other->isVisible()) open << other->geometry().marginsAdded(frameMargins);
-            placedAt = PlacePanel(screen()->availableGeometry(), frameGeometry(), toolbar,
-                                  frame.size(), open);
-            panel->setGeometry(
-                QRect(*placedAt + QPoint(frameMargins.left(), frameMargins.top()), panel->size()));
+            placedAt =
+                PlacePanel(screen()->availableGeometry(), geometry().marginsAdded(frameMargins),
+                           toolbar, frame.size(), open);
+            // Until this window's frame is known, the panel's move asks for its frame's place.
+            if (frameMargins.isNull())
+                panel->move(*placedAt);
+            else
+                panel->setGeometry(QRect(
+                    *placedAt + QPoint(frameMargins.left(), frameMargins.top()), panel->size()));
         }
     }
     panel->show();
@@ -752,12 +758,11 @@ void MainForm::openPanel(QWidget* panel, std::optional<QPoint>& placedAt, const 
     panel->activateWindow();
 }
 
+// Asked of the window itself: the widget's frame is brought up to date only when the window
+// next moves, and the window manager may frame it after it has.
 QMargins MainForm::decoration() {
-    const QRect frame = frameGeometry(), inside = geometry();
-    if (!isFullScreen() && frame != inside) {
-        m_decoration = QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
-                                frame.right() - inside.right(), frame.bottom() - inside.bottom());
-    }
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!isFullScreen() && !margins.isNull()) m_decoration = margins;
     return m_decoration;
 }
 
@@ -1115,9 +1120,13 @@ void MainForm::slot_OnScreenModeChange(int nScreenMode) {
 void MainForm::changeEvent(QEvent* event) {
     qDebug() << "MainForm::changeEvent eventType=" << event->type();
     QWidget::changeEvent(event);
-    // Brought to the front, the window keeps the panels over it in sight, as long as it does not
-    // fill the screen.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isFullScreen()) {
+    // Brought to the front, or back from full screen in front, the window keeps the panels over
+    // it in sight, as long as it does not fill the screen.
+    const bool backFromFullScreen =
+        event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen);
+    if ((event->type() == QEvent::ActivationChange || backFromFullScreen) && isActiveWindow() &&
+        !isFullScreen()) {
         for (QWidget* panel :
              {static_cast<QWidget*>(m_userInfoForm), static_cast<QWidget*>(m_chatDlg)}) {
             if (panel && panel->isVisible() && !panel->isMinimized()) panel->raise();

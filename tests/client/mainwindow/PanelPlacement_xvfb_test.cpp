@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <optional>
 
 #include "client/chat/ChatDlg.h"
@@ -30,6 +32,7 @@ namespace {
 const int kPatienceMs = 20000;
 const char kOnThisScreen[] = "--on-this-screen";
 
+// Where the conference window's toolbar is on the screen.
 QRect ToolbarArea(const MainForm& form) {
     return QRect(form.toolBar()->mapToGlobal(QPoint(0, 0)), form.toolBar()->size());
 }
@@ -178,11 +181,27 @@ bool RoomBeside(const QRect& area, const QRect& window, const QVector<QSize>& fr
 bool ShowConferenceWindow(MainFormFixture& fixture, bool keepToolbar = true) {
     fixture.Join();
     MainForm& form = *fixture.form;
-    if (!QTest::qWaitFor([&] { return Framed(&form); }, kPatienceMs)) return false;
+    // Settled: Qt has heard of the frame the window manager gave it.
+    if (!QTest::qWaitFor(
+            [&] {
+                return Framed(&form) && form.geometry().marginsAdded(
+                                            form.windowHandle()->frameMargins()) == Frame(&form);
+            },
+            kPatienceMs)) {
+        qWarning() << "not framed:" << WmState(&form) << RectText(Frame(&form))
+                   << form.windowHandle()->frameMargins() << RectText(form.geometry());
+        return false;
+    }
     if (keepToolbar) form.toolBarHolder()->hold();
     form.toolBarHolder()->alwaysHide(false);
     QCursor::setPos(ToolbarArea(form).center());
-    return QTest::qWaitFor([&] { return ScreenShows(&form, ToolbarArea(form)); }, kPatienceMs);
+    if (QTest::qWaitFor([&] { return ScreenShows(&form, ToolbarArea(form)); }, kPatienceMs))
+        return true;
+    qWarning() << "the toolbar is not on the screen:" << form.toolBar()->isVisible()
+               << RectText(ToolbarArea(form))
+               << Likeness(OnScreen(ToolbarArea(form)), Drawn(&form, ToolbarArea(form)));
+    OnScreen(form.frameGeometry()).save(ScreenshotPath("unsettled_window"));
+    return false;
 }
 
 // Moves a framed window as the person drags its frame.
@@ -191,6 +210,21 @@ bool MoveTo(QWidget* window, const QPoint& frameAt) {
     window->setGeometry(
         QRect(frameAt + window->geometry().topLeft() - frame.topLeft(), window->size()));
     return QTest::qWaitFor([&] { return Frame(window).topLeft() == frameAt; }, kPatienceMs);
+}
+
+// A participant's shared desktop, or the person's own full-screen video.
+void StartFullScreen(MainForm& form, const QString& view) {
+    if (view == "desktop")
+        form.OnStartDeskTop();
+    else
+        form.slot_OnScreenModeChange(1);
+}
+
+void EndFullScreen(MainForm& form, const QString& view) {
+    if (view == "desktop")
+        form.OnStopDeskTop();
+    else
+        form.slot_OnScreenModeChange(0);
 }
 
 // The list, then the chat, from the toolbar, each framed and active for the person to use.
@@ -386,10 +420,7 @@ private slots:
         QVERIFY(ClickInto(chat));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), chat, kPatienceMs);
 
-        if (view == "desktop")
-            form.OnStartDeskTop();
-        else
-            form.slot_OnScreenModeChange(1);
+        StartFullScreen(form, view);
         const QRect screen = form.screen()->geometry();
         QTRY_VERIFY_WITH_TIMEOUT(form.geometry() == screen, kPatienceMs);
         for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
@@ -398,16 +429,19 @@ private slots:
                                       kPatienceMs);
         }
         QVERIFY(SaveScreenPicture("full_screen_" + view, {}));
+        // Back from full screen, the chat over the window is in sight again.
+        EndFullScreen(form, view);
+        QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(chat, chat->geometry()),
+                                  "the chat stays behind the window", kPatienceMs);
 
+        StartFullScreen(form, view);
+        QTRY_VERIFY_WITH_TIMEOUT(form.geometry() == screen, kPatienceMs);
         chat->close();
         QVERIFY(Click(form, form.chatButton()));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(chat), kPatienceMs);
         QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(chat, chat->geometry()),
                                   "the chat opened in full screen is not in front", kPatienceMs);
-        if (view == "desktop")
-            form.OnStopDeskTop();
-        else
-            form.slot_OnScreenModeChange(0);
+        EndFullScreen(form, view);
         QTRY_VERIFY_WITH_TIMEOUT(form.geometry() != screen, kPatienceMs);
     }
 };
