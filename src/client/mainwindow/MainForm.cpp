@@ -904,6 +904,8 @@ void MainForm::leaveEvent(QEvent* event) {
 
 void MainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The window may be made anew for each showing.
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
     // Until someone places it, the window opens centred on the screen the user was looking at:
     // the one of the window active as it comes (the login dialog), else the primary one.
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
@@ -1120,18 +1122,11 @@ void MainForm::slot_OnScreenModeChange(int nScreenMode) {
 void MainForm::changeEvent(QEvent* event) {
     qDebug() << "MainForm::changeEvent eventType=" << event->type();
     QWidget::changeEvent(event);
-    // Brought to the front, or back from full screen in front, the window keeps the panels over
-    // it in sight, as long as it does not fill the screen.
     const bool backFromFullScreen =
         event->type() == QEvent::WindowStateChange &&
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen);
-    if ((event->type() == QEvent::ActivationChange || backFromFullScreen) && isActiveWindow() &&
-        !isFullScreen()) {
-        for (QWidget* panel :
-             {static_cast<QWidget*>(m_userInfoForm), static_cast<QWidget*>(m_chatDlg)}) {
-            if (panel && panel->isVisible() && !panel->isMinimized()) panel->raise();
-        }
-    }
+    if ((event->type() == QEvent::ActivationChange || backFromFullScreen) && isActiveWindow())
+        keepPanelsInSight();
     if (event->type() != QEvent::WindowStateChange) return;
     const Qt::WindowStates state = windowState();
     if (state == Qt::WindowFullScreen) {
@@ -1144,6 +1139,21 @@ void MainForm::changeEvent(QEvent* event) {
         if (m_videoWidget) m_videoWidget->m_bMaximized = false;
         emit sgl_WindwosStateChange(0);
     }
+}
+
+// Brought to the front, back from full screen in front, or clicked (the window manager raises a
+// window at each click), the window keeps the panels over it in sight, as long as it does not
+// fill the screen.
+void MainForm::keepPanelsInSight() {
+    if (isFullScreen()) return;
+    for (QWidget* panel : {static_cast<QWidget*>(m_userInfoForm), static_cast<QWidget*>(m_chatDlg)})
+        if (panel && panel->isVisible() && !panel->isMinimized()) panel->raise();
+}
+
+// The window sees every press of the mouse in it, whichever of its widgets takes it.
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) keepPanelsInSight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainForm::getToolbarEvent(bool b) {

@@ -164,6 +164,7 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetupDsForm();
@@ -193,6 +194,8 @@ private:
     void openPanel(QWidget* panel, std::optional<QPoint>& placedAt, const QWidget* other);
     // The window manager's frame around a window of its own, as it frames this one.
     QMargins decoration();
+    // Raises the list and the chat where they are open, unless this window fills the screen.
+    void keepPanelsInSight();
     // The pointer is over the window: the toolbar shows and the views hear of it.
     void pointerCameIn();
 

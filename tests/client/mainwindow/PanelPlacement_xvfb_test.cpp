@@ -24,6 +24,7 @@
 #include "client/support/Screenshot.h"
 #include "client/support/XvfbScreen.h"
 #include "client/toolbar/BubbleButton.h"
+#include "client/toolbar/MutiFunctionButton.h"
 #include "client/toolbar/ToolBarHolder.h"
 #include "client/toolbar/ToolBarWidget.h"
 
@@ -287,17 +288,26 @@ private slots:
                                .arg(RectText(window), RectText(listFrame), RectText(chatFrame))));
         }
 
-        // A click on the window brings it to the front; the panels over it stay in sight.
+        // A click on the window brings it to the front, and a click on its toolbar raises it
+        // again; the panels over it stay in sight.
         QVERIFY(ClickInto(&form, {listFrame, chatFrame}));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
-        for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
-            const QRect covered = panel->geometry() & form.geometry();
-            if (covered.isEmpty()) continue;
-            // Else the check could not tell the two apart.
-            QVERIFY(Likeness(Drawn(&form, covered), Drawn(panel, covered)) < 0.5);
-            QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(panel, covered),
-                                      qPrintable(panel->windowTitle() + " under the window"),
-                                      kPatienceMs);
+        for (bool again : {false, true}) {
+            if (again) {
+                // Raised by the window manager before the click reaches the window.
+                QVERIFY(Click(form, form.audioButton()));
+                QTRY_COMPARE_WITH_TIMEOUT(FakeSdk::CallsNamed("OpenAudio").size(), size_t(1),
+                                          kPatienceMs);
+            }
+            for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
+                const QRect covered = panel->geometry() & form.geometry();
+                if (covered.isEmpty()) continue;
+                // Else the check could not tell the two apart.
+                QVERIFY(Likeness(Drawn(&form, covered), Drawn(panel, covered)) < 0.5);
+                QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(panel, covered),
+                                          qPrintable(panel->windowTitle() + " under the window"),
+                                          kPatienceMs);
+            }
         }
         QVERIFY(SaveScreenPicture(name + "_window_clicked", {}));
     }
