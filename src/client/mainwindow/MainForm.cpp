@@ -726,8 +726,8 @@ void MainForm::openChat() {
 }
 
 // Each opening places a panel afresh, by where this window is now, unless the person has moved
-// it since and it is still on a screen. A hidden window's frame is known to Qt only until it is
-// shown again, so the panels' frames are reckoned from this window's.
+// it since and it is still on a screen. A hidden window no longer knows its frame, so the
+// panels' frames are reckoned from this window's.
 void MainForm::openPanel(QWidget* panel, std::optional<QPoint>& placedAt, const QWidget* other) {
     panel->setWindowState(Qt::WindowNoState);
     if (panel->isHidden()) {
