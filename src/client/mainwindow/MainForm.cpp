@@ -1198,7 +1198,6 @@ void MainForm::getToolbarLeave() {
 
 void MainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    decoration();  // seen while there is a frame, for a panel opened in full screen
     if (m_toolBar) {
         m_toolBar->setSize(QSize(width(), kToolbarHeight));
         m_toolBar->move(0, height() - kToolbarHeight);

@@ -218,7 +218,7 @@ private:
     // next opening whether the person has moved them since.
     std::optional<QPoint> m_userInfoPlacedAt;
     std::optional<QPoint> m_chatPlacedAt;
-    QMargins m_decoration;  // of this window's frame, as last seen
+    QMargins m_decoration;  // of this window's frame, as last seen outside full screen
 
     SetDialog* m_setDialog = nullptr;  // from a join to the next leave
     QPointer<InviteAsk> m_invite;      // the newest; deletes itself when closed

@@ -196,8 +196,7 @@ bool ShowConferenceWindow(MainFormFixture& fixture, bool keepToolbar = true) {
     if (keepToolbar) form.toolBarHolder()->hold();
     form.toolBarHolder()->alwaysHide(false);
     QCursor::setPos(ToolbarArea(form).center());
-    if (QTest::qWaitFor([&] { return ScreenShows(&form, ToolbarArea(form)); }, kPatienceMs))
-        return true;
+    if (QTest::qWaitFor([&] { return ToolbarDrawn(form); }, kPatienceMs)) return true;
     qWarning() << "the toolbar is not on the screen:" << form.toolBar()->isVisible()
                << RectText(ToolbarArea(form))
                << Likeness(OnScreen(ToolbarArea(form)), Drawn(&form, ToolbarArea(form)));
