@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "h/SDKInterfaces/interfaces.h"
+#include "support/NoSoundDevices.h"
 #include "support/NullConfClientSink.h"
 #include "support/PeerHome.h"
 #include "support/PeerJoinReply.h"
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
     PeerHome home("/tmp/confkit-chat-peer-XXXXXX");
     if (home.Path().empty()) return 1;
 
+    UseNoSoundDevices();
     initSDK();
     Peer peer;
     ConfComponents components;

@@ -42,6 +42,7 @@
 #include "conference/Ds/Component/CDs.h"
 #include "conference/Ds/IDSComponent.h"
 #include "support/ControllerParticipant.h"
+#include "support/NoSoundDevices.h"
 #include "support/RealSDService.h"
 #include "support/TestHome.h"
 #include "support/ThreadTestUtil.h"
@@ -229,6 +230,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     TestHome home;
+    UseNoSoundDevices();
     // The cipher of a secured conference loads its settings once, keeping error state on the
     // loading thread; on this thread it is released at exit with the library, while the main
     // thread below is never ended.

@@ -34,6 +34,7 @@
 #include <string>
 
 #include "h/SDKInterfaces/interfaces.h"
+#include "support/NoSoundDevices.h"
 #include "support/NullConfClientSink.h"
 #include "support/PeerHome.h"
 #include "support/PeerJoinReply.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     PeerHome home("/tmp/confkit-ft-peer-XXXXXX");
     if (home.Path().empty()) return 1;
 
+    UseNoSoundDevices();
     initSDK();
     Peer peer;
     ConfComponents components;

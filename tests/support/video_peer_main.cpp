@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/NoSoundDevices.h"
 #include "support/PeerHome.h"
 #include "support/VideoParticipant.h"
 
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     // A library home of its own, so that its settings and logs are apart from every other's.
     PeerHome home("/tmp/confkit-video-peer-XXXXXX");
     if (home.Path().empty()) return 3;
+    UseNoSoundDevices();
 
     // The library's main thread is never ended: the library's exit handlers still use it.
     static threadtest::TaskThread* main = new threadtest::TaskThread;

@@ -5,7 +5,10 @@
 // prints, each at a screen of its own. Every confdesk here is this program, which run.sh starts
 // in confdesk's place (CONFDESK_CLIENT) with "--person NAME DIR" after its own options, with the
 // settings folder and library home run.sh gives it; it works its window as the person would
-// and says on its standard output what it saw. The first person hears the talker's tone, sees
+// and says on its standard output what it saw. The whole demonstration runs beside a sound
+// server of the test's own, as a person's desktop has one: the first person hears the talker's
+// tone there, played by this confdesk alone (the guests stand in for people at other desks and
+// play to no one) and never at full scale; the others play to no device. The first person sees
 // the camera's moving picture and, like the others, the presenter's whiteboard with both marks
 // and everyone in the list. When the first person leaves, the back end and the guests stop,
 // and each run's logs stay where it said they would.
@@ -19,11 +22,13 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -45,11 +50,13 @@
 #include "client/roster/CMyUserInfoListItem.h"
 #include "client/roster/Frm_UserInfo.h"
 #include "client/support/LeaveDialogAnswer.h"
+#include "client/support/MonitorRecording.h"
 #include "client/support/Screenshot.h"
 #include "client/support/XvfbScreen.h"
 #include "client/toolbar/CMyButton.h"
 #include "client/video/VideoPanel.h"
 #include "support/ProcessIdentity.h"
+#include "support/PulseServer.h"
 #include "support/TestHome.h"
 #include "support/ToneAnalysis.h"
 
@@ -63,7 +70,7 @@ const char kFirstName[] = "Ann";
 const QStringList kGuests = {"U901", "U902", "U903"};
 const QStringList kJoiners = {"Bob", "Cid"};
 const double kTone = 440;
-const int kRate = 16000;
+const int kRate = MonitorRecording::kRate;
 
 QString g_name;  // the person this process is, "first" for the one who started the demo
 QString g_dir;   // where the test says "leave-NAME" when the person should leave
@@ -73,39 +80,44 @@ void Say(const QString& aLine) {
     std::fflush(stdout);
 }
 
-QString SpeakerFile() { return qEnvironmentVariable("BRVK_RT_HOME") + "/heard.wav"; }
-
-// The library reads its settings at its start: a silent microphone and a WAVE file for a
-// speaker, so that what the person hears can be measured.
-bool UseFileSpeaker() {
+// The library reads its settings at its start: the people who joined later play to no device,
+// so that what the sound server plays is the first person's.
+bool UseNoSpeaker() {
     const std::string home = qEnvironmentVariable("BRVK_RT_HOME").toStdString();
     if (home.empty() || (mkdir((home + "/conf").c_str(), 0700) != 0 && errno != EEXIST))
         return false;
     std::ofstream ini(home + "/conf/brvk.ini");
-    ini << "[VOICE_ENGINE]\nDEVICE=file\nSPEAKER_FILE=" << SpeakerFile().toStdString() << "\n";
+    ini << "[VOICE_ENGINE]\nDEVICE=null\n";
     return bool(ini);
 }
 
-// Whether the sound played so far holds a quarter of a second that is mostly the talker's
-// tone (a busy machine's late packets leave gaps in it); reads on from where the last look
-// ended.
+// Whether the sound holds a quarter of a second that is mostly the talker's tone (a busy
+// machine's late packets leave gaps in it); reads on from where the last look ended.
 class ToneWatch {
 public:
-    bool Heard() {
-        QFile file(SpeakerFile());
-        if (!file.open(QIODevice::ReadOnly) || file.size() <= 44) return false;
-        const QByteArray bytes = file.readAll().mid(44);
-        std::vector<int16_t> sound(size_t(bytes.size()) / 2);
-        memcpy(sound.data(), bytes.constData(), sound.size() * 2);
+    bool Heard(const std::vector<int16_t>& aSound) {
         const size_t window = kRate / 4;
-        for (; m_from + window <= sound.size(); m_from += kRate / 20)
-            if (toneanalysis::ToneShare(sound, m_from, window, kTone, kRate) > 0.4) return true;
+        for (; m_from + window <= aSound.size(); m_from += kRate / 20)
+            if (toneanalysis::ToneShare(aSound, m_from, window, kTone, kRate) > 0.4) return true;
         return false;
     }
 
 private:
     size_t m_from = 0;
 };
+
+// The processes that play to the sound server, by the numbers its streams give.
+QStringList PlayingProcesses() {
+    QProcess list;
+    list.start("pactl", {"list", "sink-inputs"});
+    if (!list.waitForFinished(kPatienceMs)) return {"pactl did not answer"};
+    QStringList players;
+    const QRegularExpression player(QStringLiteral("application\\.process\\.id = \"(\\d+)\""));
+    for (auto found = player.globalMatch(QString::fromUtf8(list.readAllStandardOutput()));
+         found.hasNext();)
+        players << found.next().captured(1);
+    return players;
+}
 
 // The visible rows of the participant list (the list keeps hidden data rows too), by name.
 std::map<QString, CMyUserInfoListItem*> Rows(MainForm* aWindow) {
@@ -255,10 +267,19 @@ private:
         QVERIFY2(moving, "the camera's tile shows no moving picture");
     }
 
-    // The tone comes once in every eight seconds of the talker's loop.
+    // The tone comes once in every eight seconds of the talker's loop. Three players of one
+    // talker would add up past what a sample holds.
     void HearsTheTalker() {
+        MonitorRecording monitor(kPatienceMs);
+        QVERIFY(monitor.Started());
         ToneWatch tone;
-        WAIT_LONG(tone.Heard());
+        WAIT_LONG(tone.Heard(monitor.Heard()));
+        QCOMPARE(PlayingProcesses(),
+                 QStringList{QString::number(QCoreApplication::applicationPid())});
+        int peak = 0;
+        for (int16_t sample : monitor.Stop()) peak = std::max(peak, std::abs(int(sample)));
+        QVERIFY2(peak < 32767,
+                 qPrintable(QStringLiteral("the sound reached full scale: %1").arg(peak)));
     }
 
     // The presenter's whiteboard, with the red frame and the green box it drew. One who
@@ -479,7 +500,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && QByteArray(argv[1]) == "--person") {
         g_name = QString::fromUtf8(argv[2]);
         g_dir = QString::fromUtf8(argv[3]);
-        if (!UseFileSpeaker()) return 1;
+        if (g_name != kFirst && !UseNoSpeaker()) return 1;
         // Each line reaches the test as it is written, a failure's too; the client's own debug
         // lines stay in its log.
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -489,8 +510,14 @@ int main(int argc, char** argv) {
         PersonInTheDemo person;
         return QTest::qExec(&person, one, argv);
     }
-    // The first person's library home, as a user's own would be.
+    // The first person's library home, as a user's own would be, and a desktop's sound server,
+    // which every program the test starts finds through the runtime folder it names.
     TestHome home;
+    PulseServer sound;
+    if (!sound.Started()) {
+        std::fprintf(stderr, "pulseaudio did not start: %s\n", sound.Reason().c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     DemoGuestsE2E test;
     return QTest::qExec(&test, argc, argv);

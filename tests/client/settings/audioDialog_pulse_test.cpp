@@ -3,14 +3,12 @@
 // the default microphone, so what the page plays can be recorded back and what the test plays
 // is what the page's microphone hears.
 #include <QAudioDeviceInfo>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "client/fakesdk/FakeSdk.h"
 #include "client/settings/Ui_audioDialog.h"
 #include "client/settings/audioDialog.h"
+#include "client/support/MonitorRecording.h"
 #include "client/support/TempSettingsFolder.h"
 #include "support/PulseServer.h"
 #include "support/ToneAnalysis.h"
@@ -26,70 +25,7 @@ namespace {
 
 constexpr int kRate = 16000;  // the page's format: 16 kHz mono signed 16-bit
 constexpr int kPatienceMs = 20000;
-constexpr int kQuiet = 300;  // louder than this is the start of a sound
-
-std::vector<int16_t> Samples(const QByteArray& aBytes) {
-    std::vector<int16_t> samples(size_t(aBytes.size()) / 2);
-    std::memcpy(samples.data(), aBytes.constData(), samples.size() * 2);
-    return samples;
-}
-
-// The first sample from `aFrom` on louder than `aLevel`, or the end.
-size_t Onset(const std::vector<int16_t>& aSamples, size_t aFrom, int aLevel) {
-    for (size_t i = aFrom; i < aSamples.size(); ++i)
-        if (std::abs(int(aSamples[i])) > aLevel) return i;
-    return aSamples.size();
-}
-
-// What the server's monitor of "spk" hears, in the page's format, from its start until it is
-// stopped: the recorder runs as the server's own client program, parec.
-class MonitorRecording {
-public:
-    MonitorRecording() {
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_bytes += m_process.readAllStandardOutput(); });
-        m_process.start("parec", {"--device=spk.monitor", "--rate=16000", "--channels=1",
-                                  "--format=s16le", "--raw", "--latency-msec=20"});
-    }
-    ~MonitorRecording() { Stop(); }
-    bool Started() { return m_process.waitForStarted(kPatienceMs); }
-    // Waits until `aSeconds` of sound have arrived.
-    bool Wait(double aSeconds) {
-        const int wanted = int(aSeconds * kRate) * 2;
-        QDeadlineTimer deadline(kPatienceMs);
-        while (m_bytes.size() < wanted && !deadline.hasExpired()) QTest::qWait(10);
-        return m_bytes.size() >= wanted;
-    }
-    // Waits until `aSeconds` have arrived from the first sound after sample `aFrom` on. The
-    // start counts from that sound, not from the click: opening an output asks the machine for
-    // its devices on the GUI thread, which takes seconds where the program runs slowly, and the
-    // recording's samples of that time arrive only once the click returns.
-    bool WaitForSound(size_t aFrom, double aSeconds) {
-        const size_t wanted = size_t(aSeconds * kRate);
-        auto heard = [&] {
-            const std::vector<int16_t> samples = Samples(m_bytes);
-            const size_t first = Onset(samples, aFrom, kQuiet);
-            return first < samples.size() && samples.size() - first >= wanted;
-        };
-        QDeadlineTimer deadline(kPatienceMs);
-        while (!heard() && !deadline.hasExpired()) QTest::qWait(10);
-        return heard();
-    }
-    std::vector<int16_t> Stop() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(kPatienceMs)) m_process.kill();
-            m_process.waitForFinished(kPatienceMs);
-        }
-        m_bytes += m_process.readAllStandardOutput();
-        return Samples(m_bytes);
-    }
-    size_t Size() const { return size_t(m_bytes.size()) / 2; }
-
-private:
-    QProcess m_process;
-    QByteArray m_bytes;
-};
+constexpr int kQuiet = MonitorRecording::kQuiet;
 
 }  // namespace
 
