@@ -639,6 +639,7 @@ void MainForm::createToolbar() {
         button->setTitle(name, font);
         setImages(button, name == kSettings ? "sz.png" : "tc.png");
         m_toolBar->addButton(button, ToolBarWidget::AlignRight, kButtonWidth);
+        if (name == kSettings) m_settingsBtn = button;
     }
 
     m_toolBar->raise();
@@ -655,6 +656,7 @@ void MainForm::destoryToolbar() {
     m_newBtn = nullptr;
     m_chatBtn = nullptr;
     m_userListBtn = nullptr;
+    m_settingsBtn = nullptr;
     m_docBtn = nullptr;
     m_screenBtn = nullptr;
 }
@@ -904,8 +906,6 @@ void MainForm::leaveEvent(QEvent* event) {
 
 void MainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The window may be made anew for each showing.
-    if (QWindow* window = windowHandle()) window->installEventFilter(this);
     // Until someone places it, the window opens centred on the screen the user was looking at:
     // the one of the window active as it comes (the login dialog), else the primary one.
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
@@ -1125,8 +1125,7 @@ void MainForm::changeEvent(QEvent* event) {
     const bool backFromFullScreen =
         event->type() == QEvent::WindowStateChange &&
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen);
-    if ((event->type() == QEvent::ActivationChange || backFromFullScreen) && isActiveWindow())
-        keepPanelsInSight();
+    if (backFromFullScreen && isActiveWindow() && !isFullScreen()) raisePanels();
     if (event->type() != QEvent::WindowStateChange) return;
     const Qt::WindowStates state = windowState();
     if (state == Qt::WindowFullScreen) {
@@ -1141,19 +1140,12 @@ void MainForm::changeEvent(QEvent* event) {
     }
 }
 
-// Brought to the front, back from full screen in front, or clicked (the window manager raises a
-// window at each click), the window keeps the panels over it in sight, as long as it does not
-// fill the screen.
-void MainForm::keepPanelsInSight() {
-    if (isFullScreen()) return;
+// A full-screen view covers the panels; back from it they come in front again, since the view,
+// not the person, took them out of sight. A click on the window brings it in front of them, as
+// for any window, and its toolbar's buttons bring them back.
+void MainForm::raisePanels() {
     for (QWidget* panel : {static_cast<QWidget*>(m_userInfoForm), static_cast<QWidget*>(m_chatDlg)})
         if (panel && panel->isVisible() && !panel->isMinimized()) panel->raise();
-}
-
-// The window sees every press of the mouse in it, whichever of its widgets takes it.
-bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) keepPanelsInSight();
-    return QWidget::eventFilter(watched, event);
 }
 
 void MainForm::getToolbarEvent(bool b) {

@@ -89,6 +89,7 @@ public:
     BubbleButton* participantButton() const { return m_userListBtn; }
     MyButton* documentButton() const { return m_docBtn; }
     MyButton* screenButton() const { return m_screenBtn; }
+    MyButton* settingsButton() const { return m_settingsBtn; }
     bool isDocked() const { return m_docked; }
     bool isToolbarShown() const { return m_toolbarShown; }
     bool isLeaving() const { return m_leaving; }
@@ -164,7 +165,6 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetupDsForm();
@@ -194,8 +194,8 @@ private:
     void openPanel(QWidget* panel, std::optional<QPoint>& placedAt, const QWidget* other);
     // The window manager's frame around a window of its own, as it frames this one.
     QMargins decoration();
-    // Raises the list and the chat where they are open, unless this window fills the screen.
-    void keepPanelsInSight();
+    // Raises the list and the chat where they are open.
+    void raisePanels();
     // The pointer is over the window: the toolbar shows and the views hear of it.
     void pointerCameIn();
 
@@ -234,6 +234,7 @@ private:
     PopupMenuButton* m_newBtn = nullptr;
     BubbleButton* m_chatBtn = nullptr;
     BubbleButton* m_userListBtn = nullptr;
+    MyButton* m_settingsBtn = nullptr;
     MyButton* m_docBtn = nullptr;     // only while a document is shared
     MyButton* m_screenBtn = nullptr;  // only while a desktop is shared
 

@@ -1,11 +1,12 @@
 // The participant list and the chat as a person meets them under a real window manager
 // (openbox), on screens of two sizes: where they open from the conference window's toolbar and
 // open again after the window moved, that they are windows of their own (a panel's minimise
-// leaves the conference window as it was, and a full-screen conference window covers them),
-// and that the toolbar answers a click after every minimise and restore. Each screen gets an X
-// server of its own, on which a second run of this program opens the windows; the pointer and
-// its clicks are the X server's own (xdotool), and pictures of the whole screens go to
-// test-artifacts/.
+// leaves the conference window as it was, a full-screen conference window covers them, and a
+// click on the conference window brings it in front of them, so that the buttons under them
+// answer), and that the toolbar answers a click after every minimise and restore. Each screen
+// gets an X server of its own, on which a second run of this program opens the windows; the
+// pointer and its clicks are the X server's own (xdotool), and pictures of the whole screens go
+// to test-artifacts/.
 #include <QCursor>
 #include <QMargins>
 #include <QProcess>
@@ -18,7 +19,9 @@
 #include <optional>
 
 #include "client/chat/ChatDlg.h"
+#include "client/mainwindow/VideoWidget.h"
 #include "client/roster/Frm_UserInfo.h"
+#include "client/settings/SetDialog.h"
 #include "client/support/MainFormFixture.h"
 #include "client/support/RectText.h"
 #include "client/support/Screenshot.h"
@@ -227,18 +230,27 @@ void EndFullScreen(MainForm& form, const QString& view) {
         form.slot_OnScreenModeChange(0);
 }
 
-// The list, then the chat, from the toolbar, each framed and active for the person to use.
+// The list, then the chat, from the toolbar, each framed, active for the person to use and in
+// front, whole on the screen.
 bool OpenBoth(MainForm& form) {
     for (std::pair<MyButton*, QWidget*> open :
          {std::pair<MyButton*, QWidget*>(form.participantButton(), form.participantList()),
           std::pair<MyButton*, QWidget*>(form.chatButton(), form.chatWindow())}) {
         if (!Click(form, open.first) ||
             !QTest::qWaitFor(
-                [&] { return Framed(open.second) && QApplication::activeWindow() == open.second; },
+                [&] {
+                    return Framed(open.second) && QApplication::activeWindow() == open.second &&
+                           ScreenShows(open.second, open.second->geometry());
+                },
                 kPatienceMs))
             return false;
     }
     return true;
+}
+
+// The middle of a painted button on the screen.
+QPoint ButtonMiddle(QWidget* toolbar, const MyButton* button) {
+    return toolbar->mapToGlobal(button->rect().center());
 }
 
 }  // namespace
@@ -269,11 +281,6 @@ private slots:
         ChatDlg* chat = form.chatWindow();
         QVERIFY(OpenBoth(form));
         QCursor::setPos(ToolbarArea(form).center());
-        // Each whole on the screen, the other not over it.
-        for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
-            QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(panel, panel->geometry()),
-                                      qPrintable(panel->windowTitle()), kPatienceMs);
-        }
         QVERIFY(SaveScreenPicture(name, {}));
 
         const QRect window = Frame(&form);
@@ -286,29 +293,113 @@ private slots:
                 qPrintable(QStringLiteral("beside %1: %2 and %3")
                                .arg(RectText(window), RectText(listFrame), RectText(chatFrame))));
         }
+    }
 
-        // A click on the window brings it to the front, and a click on its toolbar raises it
-        // again; the panels over it stay in sight.
-        QVERIFY(ClickInto(&form, {listFrame, chatFrame}));
+    // A click on the conference window brings it in front of the panels, as the desktop does
+    // for any window: a panel left over its toolbar hides no button for good. The person opens
+    // both with the window at the screen's left edge, so that they open on its right, then
+    // moves the window back over to where they are. The toolbar's buttons bring them in front
+    // again.
+    void AClickBringsTheWindowInFrontOfThePanels() {
+        MainFormFixture fixture;
+        MainForm& form = *fixture.form;
+        QVERIFY(ShowConferenceWindow(fixture));
+        const QPoint opened = Frame(&form).topLeft();
+        QVERIFY(MoveTo(&form, form.screen()->availableGeometry().topLeft()));
+        Frm_UserInfo* list = form.participantList();
+        ChatDlg* chat = form.chatWindow();
+        QVERIFY(OpenBoth(form));
+        QVERIFY(MoveTo(&form, opened));
+        MyButton* covered = form.settingsButton();
+        const QPoint onSettings = ButtonMiddle(form.toolBar(), covered);
+        auto over = [&]() -> QWidget* {
+            for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)})
+                if (Frame(panel).contains(onSettings)) return panel;
+            return nullptr;
+        };
+        // Where the screen has no room beside the window, the person drags the list there.
+        const QRect area = form.screen()->availableGeometry();
+        if (!over())
+            QVERIFY(MoveTo(
+                list, QPoint(std::min(onSettings.x() - 100, area.right() + 1 - Frame(list).width()),
+                             onSettings.y() + 30 - Frame(list).height())));
+        QWidget* panel = over();
+        QVERIFY2(panel, qPrintable(QStringLiteral("the settings button at %1,%2 is not under %3")
+                                       .arg(onSettings.x())
+                                       .arg(onSettings.y())
+                                       .arg(RectText(Frame(list)))));
+        // In front, as the person's drag or a click on it brings it.
+        QVERIFY(Activate(panel));
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenShows(panel, panel->geometry()), kPatienceMs);
+        QVERIFY(SaveScreenPicture(QStringLiteral("panels_over_the_toolbar_%1x%2")
+                                      .arg(form.screen()->geometry().width())
+                                      .arg(form.screen()->geometry().height()),
+                                  {}));
+
+        QVERIFY(ClickInto(&form, {Frame(list), Frame(chat)}));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
-        for (bool again : {false, true}) {
-            if (again) {
-                // Raised by the window manager before the click reaches the window.
-                QVERIFY(Click(form, form.audioButton()));
-                QTRY_COMPARE_WITH_TIMEOUT(FakeSdk::CallsNamed("OpenAudio").size(), size_t(1),
-                                          kPatienceMs);
-            }
-            for (QWidget* panel : {static_cast<QWidget*>(list), static_cast<QWidget*>(chat)}) {
-                const QRect covered = panel->geometry() & form.geometry();
-                if (covered.isEmpty()) continue;
-                // Else the check could not tell the two apart.
-                QVERIFY(Likeness(Drawn(&form, covered), Drawn(panel, covered)) < 0.5);
-                QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(panel, covered),
-                                          qPrintable(panel->windowTitle() + " under the window"),
-                                          kPatienceMs);
-            }
+        QVERIFY(Click(form, covered));
+        QTRY_VERIFY2_WITH_TIMEOUT(form.settingsDialog() && form.settingsDialog()->isVisible(),
+                                  "the settings button under a panel does not answer", kPatienceMs);
+        form.settingsDialog()->hide();
+
+        for (std::pair<MyButton*, QWidget*> open :
+             {std::pair<MyButton*, QWidget*>(form.participantButton(), list),
+              std::pair<MyButton*, QWidget*>(form.chatButton(), chat)}) {
+            QVERIFY(ClickInto(&form, {Frame(list), Frame(chat)}));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
+            QVERIFY(Click(form, open.first));
+            QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(open.second, open.second->geometry()),
+                                      qPrintable(open.second->windowTitle() + " stays behind"),
+                                      kPatienceMs);
         }
-        QVERIFY(SaveScreenPicture(name + "_window_clicked", {}));
+    }
+
+    // The chat the person left where the full-screen video's top bar has its layout buttons,
+    // asked for from the full-screen toolbar, comes in front there; a click on the video then
+    // brings the window in front of it, and the button under it answers.
+    void AClickBringsTheFullScreenWindowInFrontOfTheChat() {
+        MainFormFixture fixture;
+        MainForm& form = *fixture.form;
+        QVERIFY(ShowConferenceWindow(fixture));
+        ChatDlg* chat = form.chatWindow();
+        VideoWidget* video = form.videoArea();
+        MutiFunctionButton* layout = video->viewModeButton();
+        const QRect screen = form.screen()->geometry();
+        StartFullScreen(form, "video");
+        QTRY_VERIFY_WITH_TIMEOUT(form.geometry() == screen, kPatienceMs);
+        const QPoint onLayout = ButtonMiddle(video->toolbar(), layout);
+        EndFullScreen(form, "video");
+        QTRY_VERIFY_WITH_TIMEOUT(form.geometry() != screen, kPatienceMs);
+
+        QVERIFY(Click(form, form.chatButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(chat), kPatienceMs);
+        QVERIFY(MoveTo(chat, QPoint(onLayout.x() + 40 - Frame(chat).width(), screen.top())));
+        QVERIFY(ClickInto(chat));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), chat, kPatienceMs);
+        StartFullScreen(form, "video");
+        QTRY_VERIFY_WITH_TIMEOUT(form.geometry() == screen, kPatienceMs);
+        QVERIFY(Click(form, form.chatButton()));
+        QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(chat, chat->geometry()),
+                                  "the chat asked for in full screen is not in front", kPatienceMs);
+        QVERIFY(Frame(chat).contains(onLayout));
+
+        QVERIFY(ClickInto(&form, {Frame(chat)}));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
+        // The top bar shows while the pointer is near the top.
+        const int before = layout->currentFunction();
+        QCursor::setPos(onLayout);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            video->toolbar()->isVisible() &&
+                ScreenShows(&form, QRect(video->toolbar()->mapToGlobal(QPoint(0, 0)),
+                                         video->toolbar()->size())),
+            kPatienceMs);
+        QVERIFY(Run("xdotool", {"click", "1"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(layout->currentFunction() != before,
+                                  "the layout button under the chat does not answer", kPatienceMs);
+        QVERIFY(SaveScreenPicture("full_screen_chat_behind", {}));
+        EndFullScreen(form, "video");
+        QTRY_VERIFY_WITH_TIMEOUT(form.geometry() != screen, kPatienceMs);
     }
 
     // A panel the person did not move is placed again at each opening, by where the window is
