@@ -55,7 +55,7 @@ public:
         btnTestAudio = button(loudSpeaker, "btnTestAudio", QRect(374, 61, 60, 25), "检测");
         OutputVolume = volume(loudSpeaker, "OutputVolume", QRect(150, 118, 284, 30));
         label_7 = caption(loudSpeaker, "label_7", QRect(82, 122, 61, 20), "输出音量：");
-        prompt = text(loudSpeaker, "prompt", QRect(42, 150, 401, 20),
+        prompt = hint(loudSpeaker, "prompt", 150,
                       "如未听到任何声音，请检查系统是否静音或扬声器设备是否正常");
         prompt->setStyleSheet("color: rgb(136, 136, 136);");
         groupBox = new QGroupBox(page);
@@ -63,10 +63,10 @@ public:
         groupBox->setGeometry(45, 215, 510, 211);
         groupBox->setFont(font);
         groupBox->setTitle(QString::fromUtf8("麦克风"));
-        label_2 = text(groupBox, "label_2", QRect(45, 35, 381, 20),
+        label_2 = hint(groupBox, "label_2", 35,
                        "请对着您的麦克风说话，如听不到声音，则请检查或更换麦克风");
-        // The two sentences are longer than their group box is wide in this machine's fonts
-        // at the group's size.
+        // The two sentences are wider than their group box in this machine's fonts at the
+        // group's size.
         QFont sentence;
         sentence.setPointSize(12);
         label_2->setFont(sentence);
@@ -91,6 +91,15 @@ public:
     }
 
 private:
+    // A sentence across its group box, clear of the box's border on both sides.
+    static QLabel* hint(QGroupBox* box, const char* name, int y, const char* words) {
+        QLabel* label =
+            text(box, name, QRect(kHintMargin, y, box->width() - 2 * kHintMargin, 20), words);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+    static constexpr int kHintMargin = 10;
+
     // A control's caption, ending where the control begins.
     static QLabel* caption(QWidget* parent, const char* name, const QRect& at, const char* words) {
         QLabel* label = text(parent, name, at, words);

@@ -1,7 +1,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QtTest>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "client/settings/RecordDialog.h"
 #include "client/settings/SetDialog.h"
 #include "client/settings/Ui_SetDialog.h"
+#include "client/support/RectText.h"
 #include "client/support/Screenshot.h"
 #include "client/support/TempSettingsFolder.h"
 
@@ -50,6 +54,19 @@ QStringList ClippedTexts(QWidget* page) {
         if (!(label && !label->text().isEmpty()) && !(button && !button->text().isEmpty()))
             continue;
         if (QWidget* parent = widget->parentWidget()) {
+            if (auto* box = qobject_cast<QGroupBox*>(parent)) {
+                // Inside the box's frame, not over its border.
+                QStyleOptionGroupBox option;
+                option.initFrom(box);
+                option.text = box->title();
+                option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+                const QRect inside = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                  QStyle::SC_GroupBoxContents, box);
+                if (!inside.contains(widget->geometry()))
+                    clipped << widget->objectName() + " runs into the border of " +
+                                   box->objectName() + ": " + RectText(widget->geometry()) +
+                                   " in " + RectText(inside);
+            }
             if (!parent->rect().contains(widget->geometry()))
                 clipped << widget->objectName() + " leaves its parent " +
                                QString("%1,%2 %3x%4 in %5x%6")
