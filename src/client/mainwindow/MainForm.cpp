@@ -1125,7 +1125,11 @@ void MainForm::changeEvent(QEvent* event) {
     const bool backFromFullScreen =
         event->type() == QEvent::WindowStateChange &&
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen);
-    if (backFromFullScreen && isActiveWindow() && !isFullScreen()) raisePanels();
+    // Not only while this window is active: its activation may still be on its way from the
+    // window manager when a share ends, and the person may be in a panel.
+    if (backFromFullScreen && !isFullScreen() &&
+        QGuiApplication::applicationState() == Qt::ApplicationActive)
+        raisePanels();
     if (event->type() != QEvent::WindowStateChange) return;
     const Qt::WindowStates state = windowState();
     if (state == Qt::WindowFullScreen) {

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "client/chat/ChatDlg.h"
@@ -116,13 +117,29 @@ bool ToolbarDrawn(MainForm& form) {
     return form.toolBar()->isVisible() && ScreenShows(&form, ToolbarArea(form));
 }
 
+// The middle of a painted button on the screen.
+QPoint ButtonMiddle(QWidget* toolbar, const MyButton* button) {
+    return toolbar->mapToGlobal(button->rect().center());
+}
+
+// The person keeps the pointer moving on a place, a pixel to and fro, until the condition holds:
+// a hidden toolbar shows at a move, and the place is taken afresh where the window still moves.
+bool PointAtUntil(const std::function<QPoint()>& place, const std::function<bool()>& condition) {
+    int nudge = 0;
+    return QTest::qWaitFor(
+        [&] {
+            QCursor::setPos(place() + QPoint(nudge ^= 1, 0));
+            return condition();
+        },
+        kPatienceMs);
+}
+
 // The person moves the pointer over the window, then onto the button, and clicks it as soon as
 // the toolbar is drawn.
 bool Click(MainForm& form, MyButton* button) {
     QCursor::setPos(form.mapToGlobal(form.rect().center()));
-    const QPoint onButton = form.toolBar()->mapToGlobal(button->rect().center());
-    QCursor::setPos(onButton);
-    if (!QTest::qWaitFor([&] { return ToolbarDrawn(form); }, kPatienceMs)) {
+    if (!PointAtUntil([&] { return ButtonMiddle(form.toolBar(), button); },
+                      [&] { return ToolbarDrawn(form); })) {
         qWarning() << "the toolbar does not show";
         return false;
     }
@@ -248,11 +265,6 @@ bool OpenBoth(MainForm& form) {
     return true;
 }
 
-// The middle of a painted button on the screen.
-QPoint ButtonMiddle(QWidget* toolbar, const MyButton* button) {
-    return toolbar->mapToGlobal(button->rect().center());
-}
-
 }  // namespace
 
 // Runs on a screen with a window manager, in the second run of the program.
@@ -349,7 +361,8 @@ private slots:
             QVERIFY(ClickInto(&form, {Frame(list), Frame(chat)}));
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
             QVERIFY(Click(form, open.first));
-            QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(open.second, open.second->geometry()),
+            QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(open.second, open.second->geometry()) &&
+                                          QApplication::activeWindow() == open.second,
                                       qPrintable(open.second->windowTitle() + " stays behind"),
                                       kPatienceMs);
         }
@@ -380,20 +393,31 @@ private slots:
         StartFullScreen(form, "video");
         QTRY_VERIFY_WITH_TIMEOUT(form.geometry() == screen, kPatienceMs);
         QVERIFY(Click(form, form.chatButton()));
-        QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(chat, chat->geometry()),
-                                  "the chat asked for in full screen is not in front", kPatienceMs);
+        // Active too, or the activation still on its way could undo the click below.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            ScreenShows(chat, chat->geometry()) && QApplication::activeWindow() == chat,
+            "the chat asked for in full screen is not in front", kPatienceMs);
         QVERIFY(Frame(chat).contains(onLayout));
 
         QVERIFY(ClickInto(&form, {Frame(chat)}));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
         // The top bar shows while the pointer is near the top.
         const int before = layout->currentFunction();
-        QCursor::setPos(onLayout);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            video->toolbar()->isVisible() &&
-                ScreenShows(&form, QRect(video->toolbar()->mapToGlobal(QPoint(0, 0)),
-                                         video->toolbar()->size())),
-            kPatienceMs);
+        const QRect topBar(video->toolbar()->mapToGlobal(QPoint(0, 0)), video->toolbar()->size());
+        if (!PointAtUntil(
+                [&] { return onLayout; },
+                [&] { return video->toolbar()->isVisible() && ScreenShows(&form, topBar); })) {
+            SaveScreenPicture("full_screen_top_bar_unseen", {});
+            QFAIL(qPrintable(
+                QStringLiteral("the top bar %1 %2 is not on the screen, the chat at %3, "
+                               "the pointer at %4,%5, %6 active")
+                    .arg(video->toolbar()->isVisible() ? "shown" : "hidden", RectText(topBar),
+                         RectText(Frame(chat)))
+                    .arg(QCursor::pos().x())
+                    .arg(QCursor::pos().y())
+                    .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                                      : QStringLiteral("nothing"))));
+        }
         QVERIFY(Run("xdotool", {"click", "1"}));
         QTRY_VERIFY2_WITH_TIMEOUT(layout->currentFunction() != before,
                                   "the layout button under the chat does not answer", kPatienceMs);
