@@ -14,7 +14,7 @@
 // 16-bit samples from the bytes of a raw recording.
 inline std::vector<int16_t> Samples(const QByteArray& aBytes) {
     std::vector<int16_t> samples(size_t(aBytes.size()) / 2);
-    std::memcpy(samples.data(), aBytes.constData(), samples.size() * 2);
+    if (!samples.empty()) std::memcpy(samples.data(), aBytes.constData(), samples.size() * 2);
     return samples;
 }
 
