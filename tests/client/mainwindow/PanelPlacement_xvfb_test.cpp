@@ -37,10 +37,13 @@ namespace {
 const int kPatienceMs = 20000;
 const char kOnThisScreen[] = "--on-this-screen";
 
-// Where the conference window's toolbar is on the screen.
-QRect ToolbarArea(const MainForm& form) {
-    return QRect(form.toolBar()->mapToGlobal(QPoint(0, 0)), form.toolBar()->size());
+// Where a widget is on the screen.
+QRect ScreenArea(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
+
+// Where the conference window's toolbar is on the screen.
+QRect ToolbarArea(const MainForm& form) { return ScreenArea(form.toolBar()); }
 
 // The share of pixels two pictures of one size have alike.
 double Likeness(const QImage& a, const QImage& b) {
@@ -247,22 +250,21 @@ void EndFullScreen(MainForm& form, const QString& view) {
         form.slot_OnScreenModeChange(0);
 }
 
-// The list, then the chat, from the toolbar, each framed, active for the person to use and in
-// front, whole on the screen.
+// A panel opened from its toolbar button: framed, active for the person to use and in front,
+// whole on the screen.
+bool Open(MainForm& form, MyButton* button, QWidget* panel) {
+    if (!Click(form, button)) return false;
+    auto opened = [&] {
+        return Framed(panel) && QApplication::activeWindow() == panel &&
+               ScreenShows(panel, panel->geometry());
+    };
+    return QTest::qWaitFor(opened, kPatienceMs);
+}
+
+// The list, then the chat, from the toolbar.
 bool OpenBoth(MainForm& form) {
-    for (std::pair<MyButton*, QWidget*> open :
-         {std::pair<MyButton*, QWidget*>(form.participantButton(), form.participantList()),
-          std::pair<MyButton*, QWidget*>(form.chatButton(), form.chatWindow())}) {
-        if (!Click(form, open.first) ||
-            !QTest::qWaitFor(
-                [&] {
-                    return Framed(open.second) && QApplication::activeWindow() == open.second &&
-                           ScreenShows(open.second, open.second->geometry());
-                },
-                kPatienceMs))
-            return false;
-    }
-    return true;
+    return Open(form, form.participantButton(), form.participantList()) &&
+           Open(form, form.chatButton(), form.chatWindow());
 }
 
 }  // namespace
@@ -360,11 +362,8 @@ private slots:
               std::pair<MyButton*, QWidget*>(form.chatButton(), chat)}) {
             QVERIFY(ClickInto(&form, {Frame(list), Frame(chat)}));
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
-            QVERIFY(Click(form, open.first));
-            QTRY_VERIFY2_WITH_TIMEOUT(ScreenShows(open.second, open.second->geometry()) &&
-                                          QApplication::activeWindow() == open.second,
-                                      qPrintable(open.second->windowTitle() + " stays behind"),
-                                      kPatienceMs);
+            QVERIFY2(Open(form, open.first, open.second),
+                     qPrintable(open.second->windowTitle() + " stays behind"));
         }
     }
 
@@ -403,7 +402,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &form, kPatienceMs);
         // The top bar shows while the pointer is near the top.
         const int before = layout->currentFunction();
-        const QRect topBar(video->toolbar()->mapToGlobal(QPoint(0, 0)), video->toolbar()->size());
+        const QRect topBar = ScreenArea(video->toolbar());
         if (!PointAtUntil(
                 [&] { return onLayout; },
                 [&] { return video->toolbar()->isVisible() && ScreenShows(&form, topBar); })) {
