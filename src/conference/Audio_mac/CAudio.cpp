@@ -514,6 +514,11 @@ CPlayChannel* CAudio::GetPlayChannel(int aSlot, const CBrenSID& aUser) {
         m_pEngine->StartPlay(slot.m_channelId);
         slot.m_playing = true;
     }
+    // The engine's reports name the channel; this line names whose voice it plays.
+    if (slot.m_user.GetBuffer() != aUser.GetBuffer())
+        RT_INFO_TRACE_THIS("CAudio::GetPlayChannel, slot " << aSlot + 1 << " plays "
+                                                           << aUser.GetBuffer() << " on channel "
+                                                           << slot.m_channelId);
     slot.m_user = aUser;
     return &slot;
 }

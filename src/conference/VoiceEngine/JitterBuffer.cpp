@@ -53,9 +53,17 @@ void JitterBuffer::RaiseTarget() {
     if (m_target < kMaxTarget) ++m_target;
 }
 
-bool JitterBuffer::Insert(const RtpView& view) {
+void JitterBuffer::NoteArrival(Clock::time_point arrival) {
+    if (m_haveArrival && arrival - m_lastArrival > m_statistics.largestGap)
+        m_statistics.largestGap = arrival - m_lastArrival;
+    m_lastArrival = arrival;
+    m_haveArrival = true;
+}
+
+bool JitterBuffer::Insert(const RtpView& view, Clock::time_point arrival) {
     if (view.payloadLength == 0 || view.payloadLength > kMaxPayload) return false;
     Guard guard(m_mutex);
+    NoteArrival(arrival);
     uint64_t sequence = Extend(view.sequence);
     uint64_t distance = sequence > m_highest ? sequence - m_highest : m_highest - sequence;
     if (m_haveSequence && distance > kNewStreamDistance) {
@@ -63,7 +71,7 @@ bool JitterBuffer::Insert(const RtpView& view) {
         m_haveSequence = false;
         sequence = Extend(view.sequence);
     } else if (m_playing && sequence < m_next) {
-        ++m_late;
+        ++m_statistics.late;
         RaiseTarget();
         return false;
     } else if (m_playing && sequence >= m_next + kSlots) {
@@ -83,6 +91,7 @@ void JitterBuffer::DropOutOfReach(uint64_t sequence) {
         if (slot.sequence < first) {
             slot.full = false;
             --m_count;
+            ++m_statistics.outOfReach;
         } else if (slot.sequence < next) {
             next = slot.sequence;
         }
@@ -118,14 +127,17 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
             if (++m_missRun > kMissesBeforeRebuffer) {
                 m_playing = false;
                 m_heldTurns = 0;
+                ++m_statistics.rebuffered;
                 return kWaiting;
             }
             ++m_heldTurns;
+            ++m_statistics.held;
             return kLost;
         }
         // Later packets are here, so this one is lost. Turns already concealed while it was
         // held are not concealed again: each held turn pays for one lost packet.
         ++m_next;
+        ++m_statistics.lost;
         if (m_heldTurns == 0) return kLost;
         --m_heldTurns;
         slot = &m_slots[m_next % kSlots];
@@ -141,6 +153,7 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
     --m_count;
     ++m_next;
     m_missRun = 0;
+    ++m_statistics.inTurn;
     if (++m_sinceLate >= kPacketsBeforeShrink) {
         m_sinceLate = 0;
         if (m_target > 1) --m_target;
@@ -156,6 +169,7 @@ JitterBuffer::Result JitterBuffer::Next(Packet& out, bool holdOnGap) {
                 --m_count;
             }
             ++m_next;
+            ++m_statistics.skipped;
         }
         m_windowTurns = 0;
         m_minSpare = kSlots;
@@ -168,9 +182,12 @@ int JitterBuffer::TargetPackets() {
     return m_target;
 }
 
-unsigned JitterBuffer::LatePackets() {
+JitterBuffer::Statistics JitterBuffer::TakeStatistics() {
     Guard guard(m_mutex);
-    return m_late;
+    Statistics taken = m_statistics;
+    taken.target = m_target;
+    m_statistics = Statistics();
+    return taken;
 }
 
 }  // namespace voe

@@ -1,6 +1,7 @@
 #ifndef VOE_JITTER_BUFFER_H
 #define VOE_JITTER_BUFFER_H
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,9 +23,10 @@ namespace voe {
 // sequence number more than 1000 away from the newest starts the stream over; a packet beyond
 // the buffer's reach while playing pushes out only the oldest packets. Timestamps are not
 // used, so their wrap is harmless. The slots are allocated with the buffer; nothing allocates
-// afterwards.
+// afterwards. What it did is counted for its channel's report (TakeStatistics).
 class JitterBuffer {
 public:
+    using Clock = std::chrono::steady_clock;
     static constexpr size_t kSlots = 64;
     static constexpr size_t kMaxPayload = 4096;
 
@@ -41,15 +43,33 @@ public:
         kWaiting,  // nothing to play yet
     };
 
+    // What the buffer did over a stretch of playout; each count is of packets or turns.
+    struct Statistics {
+        unsigned inTurn = 0;      // packets played in their turn
+        unsigned late = 0;        // packets that came after their turn and were dropped
+        unsigned lost = 0;        // packets whose turn passed without them
+        unsigned held = 0;        // turns concealed while waiting for a packet not yet come
+        unsigned outOfReach = 0;  // packets pushed out by a newer one beyond the buffer's reach
+        unsigned skipped = 0;     // turns skipped to shrink a delay that was not needed
+        unsigned rebuffered = 0;  // times the playout stopped to gather the target again
+        int target = 1;           // packets, at the end of the stretch
+        Clock::duration largestGap{};  // between two arrivals
+        bool Whole() const {
+            return late == 0 && lost == 0 && held == 0 && outOfReach == 0 && skipped == 0 &&
+                   rebuffered == 0;
+        }
+    };
+
     JitterBuffer() = default;
 
     // False when the packet is dropped: too large, late, or a duplicate.
-    bool Insert(const RtpView& view);
+    bool Insert(const RtpView& view, Clock::time_point arrival = Clock::now());
     // With `holdOnGap`, an empty buffer waits for the missing packet instead of passing its
     // turn, as after a comfort-noise packet, which is followed by silence on the wire.
     Result Next(Packet& out, bool holdOnGap);
     int TargetPackets();
-    unsigned LatePackets();
+    // What happened since the last call (or since the buffer was made); the counts start over.
+    Statistics TakeStatistics();
 
 private:
     struct Slot {
@@ -64,6 +84,7 @@ private:
     // Makes room for a packet beyond the buffer's reach while playing: the packets too old to
     // be kept beside it are dropped and the playout goes on from the oldest one left.
     void DropOutOfReach(uint64_t sequence) RT_REQUIRES(m_mutex);
+    void NoteArrival(Clock::time_point arrival) RT_REQUIRES(m_mutex);
     void RaiseTarget() RT_REQUIRES(m_mutex);
 
     static constexpr int kMaxTarget = 10;
@@ -84,7 +105,9 @@ private:
     int m_sinceLate RT_GUARDED_BY(m_mutex) = 0;
     int m_windowTurns RT_GUARDED_BY(m_mutex) = 0;
     int m_minSpare RT_GUARDED_BY(m_mutex) = kSlots;
-    unsigned m_late RT_GUARDED_BY(m_mutex) = 0;
+    Statistics m_statistics RT_GUARDED_BY(m_mutex);
+    bool m_haveArrival RT_GUARDED_BY(m_mutex) = false;
+    Clock::time_point m_lastArrival RT_GUARDED_BY(m_mutex);
 };
 
 }  // namespace voe

@@ -1,6 +1,7 @@
 #include "conference/VoiceEngine/PlayChannel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "conference/VoiceEngine/CodecFactory.h"
@@ -66,7 +67,26 @@ void PlayChannel::Conceal() {
     m_fifoCount += samples;
 }
 
+void PlayChannel::ReportSecond() {
+    m_reportBlocks = 0;
+    const JitterBuffer::Statistics second = m_buffer.TakeStatistics();
+    const unsigned undecodable = m_undecodable;
+    m_undecodable = 0;
+    if (second.Whole() && undecodable == 0) return;
+    const long long gapMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(second.largestGap).count();
+    m_trace.Write(kTraceWarning,
+                  "PlayChannel: channel %d did not play the last second whole: %u packets in "
+                  "turn, %u late, %u lost, %u turns held, %u out of reach, %u skipped, %u "
+                  "undecodable, %u rebuffered; target %d packets, largest gap between arrivals "
+                  "%lld ms",
+                  m_channel, second.inTurn, second.late, second.lost, second.held,
+                  second.outOfReach, second.skipped, undecodable, second.rebuffered, second.target,
+                  gapMs);
+}
+
 bool PlayChannel::GetBlock(int16_t* block) {
+    if (++m_reportBlocks == kBlocksPerReport) ReportSecond();
     while (m_fifoCount < static_cast<size_t>(kBlockSamples)) {
         JitterBuffer::Result result = m_buffer.Next(m_packet, m_inNoise);
         if (result == JitterBuffer::kPacket) {
@@ -80,6 +100,7 @@ bool PlayChannel::GetBlock(int16_t* block) {
             int count = decoder->Decode(m_packet.data, m_packet.length, m_fifo + m_fifoCount,
                                         kFifoSamples - m_fifoCount);
             if (count <= 0) {
+                ++m_undecodable;
                 Conceal();
                 continue;
             }

@@ -18,7 +18,10 @@ class EngineTrace;
 // The receive side of one channel: RTP reader, jitter buffer, a decoder per payload type, loss
 // concealment and comfort noise, giving 10 ms blocks at 16 kHz. Packets may come from any
 // thread; the blocks are taken on the playout thread only. A packet of a payload type without
-// a decoder is dropped, with one log line per channel and kind.
+// a decoder is dropped, with one log line per channel and kind. Each second of playout that
+// was not played whole (a packet late, lost, held for, pushed out, skipped or undecodable)
+// gets a log line with what the jitter buffer did in it, so that audio lost at one listener
+// can be told from audio that never came.
 class PlayChannel {
 public:
     PlayChannel(int channel, EngineTrace& trace);
@@ -34,9 +37,11 @@ public:
 private:
     AudioDecoder* DecoderFor(int payloadType);
     void Conceal();
+    void ReportSecond();
 
     static constexpr size_t kFifoSamples = kBlockSamples * 2 + AudioDecoder::kMaxPacketSamples;
     enum { kPcmuSlot, kPcmaSlot, kL16Slot, kOpusSlot, kIsacSlot, kIlbcSlot, kDecoderSlots };
+    static constexpr int kBlocksPerReport = 100;  // a second
 
     int m_channel;
     EngineTrace& m_trace;
@@ -52,6 +57,8 @@ private:
     size_t m_fifoCount = 0;
     ComfortNoise m_noise;
     bool m_inNoise = false;
+    int m_reportBlocks = 0;
+    unsigned m_undecodable = 0;
 
     PlayChannel(const PlayChannel&) = delete;
     PlayChannel& operator=(const PlayChannel&) = delete;

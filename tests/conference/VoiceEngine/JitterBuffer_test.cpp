@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ namespace {
 // writes what playout gets as a string: a digit per packet, '-' for a lost turn, '.' waiting.
 class JitterBufferTest : public ::testing::Test {
 protected:
-    bool Insert(uint16_t sequence, size_t length = 1) {
+    bool Insert(uint16_t sequence, size_t length = 1,
+                voe::JitterBuffer::Clock::time_point arrival = voe::JitterBuffer::Clock::now()) {
         std::vector<uint8_t> payload(length, static_cast<uint8_t>(sequence));
         voe::RtpView view;
         view.payloadType = 0;
@@ -22,7 +24,7 @@ protected:
         view.timestamp = 0xFFFFFF00u + sequence * 160u;  // wraps on the way
         view.payload = payload.data();
         view.payloadLength = length;
-        return m_buffer->Insert(view);
+        return m_buffer->Insert(view, arrival);
     }
 
     std::string Pull(int turns, bool hold = false) {
@@ -109,7 +111,7 @@ TEST_F(JitterBufferTest, ALatePacketIsDroppedAndRaisesTheTarget) {
     EXPECT_EQ(Pull(2), "1-");
     EXPECT_EQ(m_buffer->TargetPackets(), 1);
     EXPECT_FALSE(Insert(2));
-    EXPECT_EQ(m_buffer->LatePackets(), 1u);
+    EXPECT_EQ(m_buffer->TakeStatistics().late, 1u);
     EXPECT_EQ(m_buffer->TargetPackets(), 2);
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(Insert(2));
     EXPECT_EQ(m_buffer->TargetPackets(), 10);
@@ -179,6 +181,44 @@ TEST_F(JitterBufferTest, APacketBeyondReachPushesOutOnlyTheOldest) {
     for (uint16_t sequence = 3; sequence <= 2 + voe::JitterBuffer::kSlots; ++sequence)
         expected += char('0' + sequence % 10);
     EXPECT_EQ(Pull(int(expected.size())), expected);
+    EXPECT_EQ(m_buffer->TakeStatistics().outOfReach, 1u);
+}
+
+// Each turn is counted for what it did, and the counts start over when taken: the report a
+// listener's log gets of a second in which a talker was not played whole.
+TEST_F(JitterBufferTest, TheStatisticsCountWhatEachTurnDidSinceTheyWereLastTaken) {
+    using std::chrono::milliseconds;
+    const auto start = voe::JitterBuffer::Clock::now();
+    Insert(1, 1, start);
+    EXPECT_EQ(Pull(3), "1--");  // two turns held for 2
+    Insert(4, 1, start + milliseconds(90));
+    EXPECT_EQ(Pull(1), "4");  // 2 and 3 lost, their turns already concealed
+    EXPECT_FALSE(Insert(3, 1, start + milliseconds(100)));  // late
+    voe::JitterBuffer::Statistics taken = m_buffer->TakeStatistics();
+    EXPECT_EQ(taken.inTurn, 2u);
+    EXPECT_EQ(taken.held, 2u);
+    EXPECT_EQ(taken.lost, 2u);
+    EXPECT_EQ(taken.late, 1u);
+    EXPECT_EQ(taken.target, 2);
+    EXPECT_EQ(taken.largestGap, milliseconds(90));
+    EXPECT_FALSE(taken.Whole());
+
+    EXPECT_EQ(Pull(7), "-----..");  // five held, then it buffers again
+    taken = m_buffer->TakeStatistics();
+    EXPECT_EQ(taken.held, 5u);
+    EXPECT_EQ(taken.rebuffered, 1u);
+    EXPECT_EQ(taken.inTurn, 0u);
+    EXPECT_EQ(taken.largestGap, milliseconds(0));
+
+    // A steady flow one packet ahead of its target loses that packet to the shrink.
+    uint16_t sequence = 5;
+    Insert(sequence++);
+    Insert(sequence++);
+    Flow(sequence, 100);
+    taken = m_buffer->TakeStatistics();
+    EXPECT_EQ(taken.skipped, 1u);
+    EXPECT_EQ(taken.inTurn, 100u);
+    EXPECT_EQ(m_buffer->TakeStatistics().inTurn, 0u);
 }
 
 // A starved process receives nothing for a while, then all that was held back at once. The

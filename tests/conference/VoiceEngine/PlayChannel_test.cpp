@@ -68,6 +68,22 @@ TEST_F(PlayChannelTest, PlaysWhatArrivesAndConcealsWhatIsLost) {
     EXPECT_EQ(toneanalysis::LongestGap(played, 0, played.size(), 16000), 0u);
 }
 
+// A second of playout with a packet lost gets one line saying what the jitter buffer did in it;
+// seconds played whole get none.
+TEST_F(PlayChannelTest, ASecondNotPlayedWholeIsLoggedWithWhatTheBufferDid) {
+    int16_t block[160];
+    for (uint16_t s = 0; s < 300; ++s) {
+        if (s != 150) Receive(L16(s, s * 160u));
+        ASSERT_TRUE(m_channel->GetBlock(block));
+    }
+    ASSERT_EQ(m_lines.lines.size(), 1u);
+    const std::string& line = m_lines.lines[0];
+    EXPECT_EQ(line.rfind("PlayChannel: channel 4 did not play the last second whole: ", 0), 0u)
+        << line;
+    for (const char* figure : {"99 packets in turn", " 1 lost", " 0 late", "target 1 packets"})
+        EXPECT_NE(line.find(figure), std::string::npos) << figure << " in " << line;
+}
+
 TEST_F(PlayChannelTest, UnknownPayloadTypesAreDroppedWithOneLinePerChannel) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(Receive(L16(i, 0, 160, 77)));
