@@ -240,6 +240,12 @@ std::vector<TestConfServer::Entry> TestConfServer::Entries(const CBrenSID& aNode
     return m_log.Entries(aNode.GetBuffer());
 }
 
+TestConfServerRelays::Record TestConfServer::Relayed(const CBrenSID& aFrom,
+                                                     const CBrenSID& aTo) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_context.relays.Of(aFrom.GetBuffer(), aTo.GetBuffer());
+}
+
 std::vector<unsigned short> TestConfServer::Types(const CBrenSID& aNode,
                                                   Direction aDirection) const {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -136,6 +136,8 @@ public:
     bool IsDataBound(const CBrenSID& aNode) const;
     // Per participant node; the node 0 holds connections that never became a participant.
     std::vector<Entry> Entries(const CBrenSID& aNode) const;
+    // When voice went from one node to another (empty when it never did).
+    TestConfServerRelays::Record Relayed(const CBrenSID& aFrom, const CBrenSID& aTo) const;
     std::vector<unsigned short> Types(const CBrenSID& aNode, Direction aDirection) const;
     size_t Count(const CBrenSID& aNode, Direction aDirection, unsigned short aType = 0) const;
     size_t Bad(const CBrenSID& aNode, BadInput aKind) const;

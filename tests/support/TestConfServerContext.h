@@ -5,15 +5,16 @@
 
 #include "Common/BrenSessionCommon/TransportAddress.h"
 #include "support/TestConfServerLog.h"
+#include "support/TestConfServerRelays.h"
 #include "support/TestConfServerScript.h"
 #include "support/TestConfServerState.h"
 #include "support/TestConfServerVideo.h"
 #include "util/h/RtString.h"
 
 // What the request handlers of the test conference server share: its state, log and script,
-// and the outbox of what they decided to send or close. The handlers only fill the outbox; the
-// server carries it out once its lock is released, so that a connection's callbacks never find
-// the lock held.
+// the record of the voice it relayed, and the outbox of what they decided to send or close. The
+// handlers only fill the outbox; the server carries it out once its lock is released, so that a
+// connection's callbacks never find the lock held.
 //
 // Not locked: used under the server's lock.
 class TestConfServerContext {
@@ -59,6 +60,7 @@ public:
     std::vector<Output> outbox;
     std::vector<Held> held;
     TestConfServerVideo video;
+    TestConfServerRelays relays;
 
     static constexpr size_t kMaxHeld = 1024;
 };

@@ -486,8 +486,10 @@ void TestConfServerSessions::Audio(int aLink, TestConfLink& aLinkState, CBrenSvr
                                       static_cast<CBrenSvrAudioDataPdu&>(aPdu).GetAudioData());
         if (forwarded.empty()) return;
     }
+    const auto now = TestConfServerRelays::Clock::now();
     for (TestConfParticipant* other : m_context.state.Enrolled(participant->confID)) {
         if (other == participant || other->dataLink == 0) continue;
         m_context.SendTo(*other, forwarded, true);
+        m_context.relays.Note(participant->node.GetBuffer(), other->node.GetBuffer(), now);
     }
 }

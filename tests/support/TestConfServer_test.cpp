@@ -487,6 +487,13 @@ TEST_F(TestConfServerTest, TheAudioSessionAnswersTheFloorAndForwardsWithTheSende
     ASSERT_TRUE(TestConfServerPdu::ParseAudio(b.data->WaitFor(type, 3), source, got));
     EXPECT_EQ(1 << 4, static_cast<unsigned char>(got[12]));
     EXPECT_EQ('D', got[16]);
+    // The record of what went to whom counts the relayed packets only.
+    const struct {
+        Member *from, *to;
+        size_t packets;
+    } relayed[] = {{&a, &d, 2}, {&a, &b, 2}, {&c, &b, 1}, {&d, &b, 1}, {&d, &a, 0}, {&b, &b, 0}};
+    for (const auto& row : relayed)
+        EXPECT_EQ(row.packets, server->Relayed(row.from->node, row.to->node).packets);
 }
 
 TEST_F(TestConfServerTest, BindIsRefusedForANodeNotEnrolledOrOfAnotherConference) {
