@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -99,6 +102,48 @@ public:
         return m_program.Wait(kPatience) == 0;
     }
     PlayoutFile Playout() const { return PlayoutFile(m_speaker); }
+    // The lines of its logs of a kind ("info", "error") that hold aText, in the order of the
+    // files' names; read while its home is there, before this goes.
+    std::vector<std::string> LogLines(const std::string& aKind, const std::string& aText) const {
+        std::vector<std::filesystem::path> files;
+        std::error_code ignored;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(Home()) / "logs", ignored))
+            if (entry.path().filename().string().find("_" + aKind + "_") != std::string::npos)
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> lines;
+        for (const auto& file : files) {
+            std::ifstream in(file);
+            for (std::string line; std::getline(in, line);)
+                if (line.find(aText) != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    }
+    // What its voice engine logged of the seconds in which it did not play the talker (a node)
+    // whole: each "<time of day> <what the jitter buffer did>". The audio component names the
+    // channel that plays each talker, the engine's reports the channel.
+    std::vector<std::string> PlayoutReports(unsigned long aTalker) const {
+        std::set<std::string> channels;
+        const std::string plays = " plays " + std::to_string(aTalker) + " on channel ";
+        for (const std::string& line : LogLines("info", plays)) {
+            const size_t at = line.find(plays) + plays.size();
+            channels.insert(line.substr(at, line.find(' ', at) - at));
+        }
+        std::vector<std::string> reports;
+        const std::string report = "PlayChannel: channel ";
+        for (const std::string& line : LogLines("info", report)) {
+            const size_t at = line.find(report);
+            const std::string channel = line.substr(
+                at + report.size(), line.find(' ', at + report.size()) - at - report.size());
+            // "$<date> <time of day> <thread> info: ..."
+            const size_t time = line.find(' ') + 1;
+            if (channels.count(channel))
+                reports.push_back(line.substr(time, line.find(' ', time) - time) + " " +
+                                  line.substr(at, line.rfind(" this=") - at));
+        }
+        return reports;
+    }
     const std::string& SpeakerPath() const { return m_speaker; }
 
 private:

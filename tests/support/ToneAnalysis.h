@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-// Measures on recorded sound: the frequency of a tone, its SNR against the best-fitting sine,
-// the longest stretch of (near) silence, and the lag and match of two envelopes.
+// Measures on recorded sound: the frequency of a tone, its SNR against the best-fitting sine and
+// its level above the floor, the longest stretch of (near) silence, and the lag and match of two
+// envelopes.
 namespace toneanalysis {
 
 inline double PowerAt(const std::vector<int16_t>& x, size_t from, size_t count, double f,
@@ -18,6 +19,31 @@ inline double PowerAt(const std::vector<int16_t>& x, size_t from, size_t count, 
         im += x[from + i] * std::sin(w * i);
     }
     return re * re + im * im;
+}
+
+// How far a tone of f stands above the floor over a stretch, in dB: its power against the mean
+// power at frequencies between 300 Hz and 3 kHz that are away from every tone in `tones`. The
+// tone's amplitude is taken over each quarter of the stretch on its own and the four are added:
+// for a tone whose phase runs on unbroken that is its power over the whole stretch, a gap or a
+// fade costing what it costs there, but a packet skipped or concealed moves a tone's phase (by
+// half a period, for 850 Hz and 30 ms), and over the whole stretch the parts before and after
+// such a jump cancel, which reads a click as the tone gone.
+inline double ToneAboveFloorDb(const std::vector<int16_t>& x, size_t from, size_t count, double f,
+                               double rate, const std::vector<double>& tones) {
+    double floor = 0;
+    int probes = 0;
+    for (double probe = 307; probe < 3000; probe += 37.3) {
+        if (std::any_of(tones.begin(), tones.end(),
+                        [probe](double tone) { return std::abs(probe - tone) < 15; }))
+            continue;
+        floor += PowerAt(x, from, count, probe, rate);
+        ++probes;
+    }
+    const size_t quarter = count / 4;
+    double amplitude = 0;
+    for (size_t part = 0; part < 4; ++part)
+        amplitude += std::sqrt(PowerAt(x, from + part * quarter, quarter, f, rate));
+    return 10 * std::log10(std::max(amplitude * amplitude, 1.0) / std::max(floor / probes, 1.0));
 }
 
 // The strongest frequency in [low, high], to about 0.05 Hz.

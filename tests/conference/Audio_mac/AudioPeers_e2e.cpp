@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -286,20 +286,83 @@ void ExpectHeardThroughout(const std::string& aListener, const std::string& aTal
 
 const char* const kNames[3] = {"a", "b", "c"};
 
+// What a talk of the three left behind: each one's playout file, where it stood once all three
+// talked, and, by listener and talker, what the server relayed and what the listener's voice
+// engine logged of the seconds it did not play that talker whole.
+struct Talk {
+    std::string speakers[3];
+    double allTalking[3] = {};  // seconds into each playout file
+    std::string records[3][3];
+};
+
+// Seconds from aStart to a time of day as a log gives it ("HH:MM:SS.mmm").
+double SecondsSince(const std::tm& aStart, double aStartFraction, const std::string& aTimeOfDay) {
+    int hours = 0, minutes = 0;
+    double seconds = 0;
+    if (std::sscanf(aTimeOfDay.c_str(), "%d:%d:%lf", &hours, &minutes, &seconds) != 3) return 0;
+    const double day = 24 * 3600;
+    const double then = hours * 3600 + minutes * 60 + seconds;
+    const double start =
+        aStart.tm_hour * 3600 + aStart.tm_min * 60 + aStart.tm_sec + aStartFraction;
+    return std::fmod(then - start + day + day / 2, day) - day / 2;
+}
+
+// The relay record and the listener's reports on one talker, in seconds of the talk.
+std::string Records(const TestConfServer& aServer, const AudioPeer& aTalker,
+                    const AudioPeer& aListener, const std::string& aTalkerName,
+                    const std::string& aListenerName,
+                    std::chrono::steady_clock::time_point aTalkStart,
+                    std::chrono::system_clock::time_point aTalkStartOfDay) {
+    using Seconds = std::chrono::duration<double>;
+    std::string text;
+    char line[200];
+    const TestConfServerRelays::Record relayed =
+        aServer.Relayed(CBrenSID(aTalker.Node()), CBrenSID(aListener.Node()));
+    if (relayed.packets == 0) {
+        text += "server relayed nothing of " + aTalkerName + " to " + aListenerName + "\n";
+    } else {
+        std::snprintf(line, sizeof(line),
+                      "server relayed %s to %s: %zu packets; largest gap %.0f ms, %.1f s into the "
+                      "talk; per second from %.1f s into the talk:",
+                      aTalkerName.c_str(), aListenerName.c_str(), relayed.packets,
+                      Seconds(relayed.largestGap).count() * 1000,
+                      Seconds(relayed.first + relayed.largestGapEnd - aTalkStart).count(),
+                      Seconds(relayed.first - aTalkStart).count());
+        text += line;
+        for (unsigned packets : relayed.perSecond) text += " " + std::to_string(packets);
+        text += "\n";
+    }
+    const std::time_t whole = std::chrono::system_clock::to_time_t(aTalkStartOfDay);
+    std::tm start{};
+    localtime_r(&whole, &start);
+    const double fraction =
+        Seconds(aTalkStartOfDay - std::chrono::system_clock::from_time_t(whole)).count();
+    const std::vector<std::string> reports = aListener.PlayoutReports(aTalker.Node());
+    if (reports.empty())
+        text += aListenerName + " played every second of " + aTalkerName + " whole\n";
+    for (const std::string& report : reports) {
+        std::snprintf(
+            line, sizeof(line),
+            "%s's playout of %s, the second to %.1f s into the talk: ", aListenerName.c_str(),
+            aTalkerName.c_str(), SecondsSince(start, fraction, report.substr(0, report.find(' '))));
+        text += line + report.substr(report.find(' ') + 1) + "\n";
+    }
+    return text;
+}
+
 // A, B and C, with the microphones a.wav, b.wav and c.wav in aDir, join, all three take the
-// floor and talk at once for twenty seconds. aAllTalking: where each one's playout file stood,
-// in seconds, once all three talked (the last to get the floor is heard a moment later). With
-// aCued the microphones are silent until all three have the floor and start their files then,
-// so that the twenty seconds hear each file from its start, however long joining took.
+// floor and talk at once for twenty seconds. With aCued the microphones are silent until all
+// three have the floor and start their files then, so that the twenty seconds hear each file
+// from its start, however long joining took. (The last to get the floor is heard a moment
+// after the others: the talk is judged from a second after all three had it.)
 void TalkAtOnce(const soundfixtures::ScratchDir& aDir, const std::string& aMeeting,
-                unsigned aFirstUser, std::string aSpeakers[3], double aAllTalking[3],
-                bool aCued = false) {
+                unsigned aFirstUser, Talk& aTalk, bool aCued = false) {
     TestConfServer server;
     ASSERT_TRUE(server.IsListening());
     std::vector<std::unique_ptr<AudioPeer>> peers;
     for (unsigned i = 0; i < 3; ++i) {
-        aSpeakers[i] = aDir.File(std::string(kNames[i]) + "-heard.wav");
-        AudioPeer::Files files{aDir.File(std::string(kNames[i]) + ".wav"), aSpeakers[i]};
+        aTalk.speakers[i] = aDir.File(std::string(kNames[i]) + "-heard.wav");
+        AudioPeer::Files files{aDir.File(std::string(kNames[i]) + ".wav"), aTalk.speakers[i]};
         files.cued = aCued;
         peers.push_back(std::make_unique<AudioPeer>(server, aMeeting, aFirstUser + i, files));
         ASSERT_NE(0u, peers.back()->Joined());
@@ -308,10 +371,18 @@ void TalkAtOnce(const soundfixtures::ScratchDir& aDir, const std::string& aMeeti
         ASSERT_TRUE(audiopeer::OpenUntilHeard(
             *peers[i], {peers[(i + 1) % 3].get(), peers[(i + 2) % 3].get()}));
     for (auto& peer : peers) peer->Send("speak");
-    for (int i = 0; i < 3; ++i) aAllTalking[i] = peers[i]->Playout().Seconds() + 1.0;
+    const auto talkStart = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto talkStartOfDay = std::chrono::system_clock::now() + std::chrono::seconds(1);
+    for (int i = 0; i < 3; ++i) aTalk.allTalking[i] = peers[i]->Playout().Seconds() + 1.0;
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(audiopeer::WaitForPlayout({peers[i].get()}, aAllTalking[i] + 20.0));
+        ASSERT_TRUE(audiopeer::WaitForPlayout({peers[i].get()}, aTalk.allTalking[i] + 20.0));
     for (auto& peer : peers) EXPECT_TRUE(peer->Leave());
+    for (int listener = 0; listener < 3; ++listener)
+        for (int talker = 0; talker < 3; ++talker)
+            if (talker != listener)
+                aTalk.records[listener][talker] =
+                    Records(server, *peers[talker], *peers[listener], kNames[talker],
+                            kNames[listener], talkStart, talkStartOfDay);
 }
 
 // Three speak at once, each a text of its own in a voice of its own, from the moment all three
@@ -351,42 +422,25 @@ TEST(AudioPeers, ThreeTalkingAtOnceEachHearsBothOthersThroughout) {
         spoken[i] = talkeranalysis::PowerEnvelope(soundfixtures::Read(mic));
         ASSERT_GT(spoken[i].size(), 1200u);  // more than 24 s
     }
-    std::string speakers[3];
-    double allTalking[3];
-    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-talk", 941, speakers, allTalking, true));
+    Talk talk;
+    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-talk", 941, talk, true));
 
     for (int listener = 0; listener < 3; ++listener) {
         std::vector<double> heard =
-            talkeranalysis::PowerEnvelope(soundfixtures::Read(speakers[listener]));
+            talkeranalysis::PowerEnvelope(soundfixtures::Read(talk.speakers[listener]));
         // Only the twenty seconds in which all three were in the call: then they leave one
         // after the other, and the playout goes on without those who left (and, at a listener
         // that has left, without both) for as long as a leave takes, which on a busy machine is
         // seconds of a voice gone quiet where its text still speaks.
-        heard.resize(std::min(heard.size(), size_t((allTalking[listener] + 20.0) * 50)));
+        heard.resize(std::min(heard.size(), size_t((talk.allTalking[listener] + 20.0) * 50)));
         const int first = (listener + 1) % 3, second = (listener + 2) % 3;
-        const auto seconds =
-            SecondsHeard(heard, spoken[first], spoken[second], long(allTalking[listener] * 50));
+        const auto seconds = SecondsHeard(heard, spoken[first], spoken[second],
+                                          long(talk.allTalking[listener] * 50));
         ExpectHeardThroughout(kNames[listener], kNames[first], seconds[0]);
+        std::printf("%s", talk.records[listener][first].c_str());
         ExpectHeardThroughout(kNames[listener], kNames[second], seconds[1]);
+        std::printf("%s", talk.records[listener][second].c_str());
     }
-}
-
-// How far a tone stands above the floor over a stretch, in dB: its power against the mean
-// power at frequencies away from every tone of the call, between 300 Hz and 3 kHz.
-double ToneAboveFloorDb(const std::vector<int16_t>& aSamples, size_t aFrom, size_t aCount,
-                        double aHz, const double (&aTones)[3]) {
-    double floor = 0;
-    int probes = 0;
-    for (double probe = 307; probe < 3000; probe += 37.3) {
-        if (std::any_of(std::begin(aTones), std::end(aTones),
-                        [probe](double tone) { return std::abs(probe - tone) < 15; }))
-            continue;
-        floor += toneanalysis::PowerAt(aSamples, aFrom, aCount, probe, kRate);
-        ++probes;
-    }
-    return 10 *
-           std::log10(std::max(toneanalysis::PowerAt(aSamples, aFrom, aCount, aHz, kRate), 1.0) /
-                      std::max(floor / probes, 1.0));
 }
 
 // A steady tone's level at one listener, second by second, with its median.
@@ -422,33 +476,37 @@ std::vector<bool> HeldUpBeforeTheListeners(const ToneLevels& aHere, const ToneLe
 // throughout. A tone carried whole stands 40 to 55 dB above the floor, one replaced by comfort
 // noise at about 0 dB, and the fault this guards against faded a talker to 6-22 dB for 15-20 s.
 // So every second must keep the tone at least 10 dB above the floor, and no two seconds in a
-// row may fall more than 15 dB below the tone's median: on a busy machine a late packet can
-// cost one second a short gap (seen down to 20 dB), which a person hears as a click, not as a
-// talker gone. Only a hold-up before both listeners (see HeldUpBeforeTheListeners) may cost
-// more, seen down to 7 dB for a second, with the copies of a sanitized build starving each
-// other.
+// row may fall more than 15 dB below the tone's median. A packet a busy machine made late, or
+// one the jitter buffer skipped to shrink its delay, is a click a person hears, not a talker
+// gone, and the level is measured so that it costs what the click does, a few dB (see
+// ToneAboveFloorDb): measured over the whole second, the phase jump it leaves read as 8-26 dB,
+// a talker gone at one listener for two seconds. Only a hold-up before both listeners (see
+// HeldUpBeforeTheListeners) may cost more, with the copies of a sanitized build starving each
+// other. What the server relayed and what each listener's voice engine logged of the seconds
+// it did not play whole are printed beside each listener's seconds.
 TEST(AudioPeers, ThreeHoldingTonesAtOnceEachHearsBothOthersThroughout) {
     soundfixtures::ScratchDir dir;
     const double tones[3] = {440, 620, 850};
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(
             soundfixtures::MakeTone(dir.File(std::string(kNames[i]) + ".wav"), int(tones[i]), 60));
-    std::string speakers[3];
-    double allTalking[3];
-    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-tones", 951, speakers, allTalking));
+    Talk talk;
+    ASSERT_NO_FATAL_FAILURE(TalkAtOnce(dir, "peers-tones", 951, talk));
 
     const size_t second = size_t(kRate);
     ToneLevels levels[3][3];  // by listener, then talker
     for (int listener = 0; listener < 3; ++listener) {
-        const std::vector<int16_t> heard = soundfixtures::Read(speakers[listener]);
+        const std::vector<int16_t> heard = soundfixtures::Read(talk.speakers[listener]);
         for (int talker : {(listener + 1) % 3, (listener + 2) % 3}) {
             ToneLevels& tone = levels[listener][talker];
-            for (size_t at = size_t(allTalking[listener] * kRate); at + second <= heard.size();
+            for (size_t at = size_t(talk.allTalking[listener] * kRate); at + second <= heard.size();
                  at += second)
-                tone.seconds.push_back(ToneAboveFloorDb(heard, at, second, tones[talker], tones));
+                tone.seconds.push_back(toneanalysis::ToneAboveFloorDb(
+                    heard, at, second, tones[talker], kRate, {tones[0], tones[1], tones[2]}));
             std::printf("%s hears %.0f Hz:", kNames[listener], tones[talker]);
             for (double level : tone.seconds) std::printf(" %.0f", level);
             std::printf(" dB above the floor\n");
+            std::printf("%s", talk.records[listener][talker].c_str());
             ASSERT_GE(tone.seconds.size(), 19u);
             std::vector<double> sorted = tone.seconds;
             std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());

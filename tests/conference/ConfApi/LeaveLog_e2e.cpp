@@ -4,8 +4,6 @@
 // assertion.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "support/AudioPeer.h"
@@ -20,14 +18,7 @@ using audiopeer::AudioPeer;
 // Every line of the program's error logs that holds aText.
 std::string ErrorLinesWith(const AudioPeer& aPeer, const std::string& aText) {
     std::string found;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(aPeer.Home()) / "logs", ignored)) {
-        if (entry.path().filename().string().find("_error_") == std::string::npos) continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);)
-            if (line.find(aText) != std::string::npos) found += line + "\n";
-    }
+    for (const std::string& line : aPeer.LogLines("error", aText)) found += line + "\n";
     return found;
 }
 
