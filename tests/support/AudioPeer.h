@@ -124,22 +124,21 @@ public:
     // whole: each "<time of day> <what the jitter buffer did>". The audio component names the
     // channel that plays each talker, the engine's reports the channel.
     std::vector<std::string> PlayoutReports(unsigned long aTalker) const {
+        // The word of a line that starts at `aAt`.
+        auto word = [](const std::string& aLine, size_t aAt) {
+            return aLine.substr(aAt, aLine.find(' ', aAt) - aAt);
+        };
         std::set<std::string> channels;
         const std::string plays = " plays " + std::to_string(aTalker) + " on channel ";
-        for (const std::string& line : LogLines("info", plays)) {
-            const size_t at = line.find(plays) + plays.size();
-            channels.insert(line.substr(at, line.find(' ', at) - at));
-        }
+        for (const std::string& line : LogLines("info", plays))
+            channels.insert(word(line, line.find(plays) + plays.size()));
         std::vector<std::string> reports;
         const std::string report = "PlayChannel: channel ";
         for (const std::string& line : LogLines("info", report)) {
             const size_t at = line.find(report);
-            const std::string channel = line.substr(
-                at + report.size(), line.find(' ', at + report.size()) - at - report.size());
             // "$<date> <time of day> <thread> info: ..."
-            const size_t time = line.find(' ') + 1;
-            if (channels.count(channel))
-                reports.push_back(line.substr(time, line.find(' ', time) - time) + " " +
+            if (channels.count(word(line, at + report.size())))
+                reports.push_back(word(line, line.find(' ') + 1) + " " +
                                   line.substr(at, line.rfind(" this=") - at));
         }
         return reports;

@@ -295,24 +295,30 @@ struct Talk {
     std::string records[3][3];
 };
 
-// Seconds from aStart to a time of day as a log gives it ("HH:MM:SS.mmm").
-double SecondsSince(const std::tm& aStart, double aStartFraction, const std::string& aTimeOfDay) {
+// A moment's local time of day in seconds, as the logs write it.
+double SecondsOfDay(std::chrono::system_clock::time_point aWhen) {
+    const std::time_t whole = std::chrono::system_clock::to_time_t(aWhen);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec +
+           std::chrono::duration<double>(aWhen - std::chrono::system_clock::from_time_t(whole))
+               .count();
+}
+
+// Seconds from a time of day to one a log gives ("HH:MM:SS.mmm"), the nearer way round midnight.
+double SecondsSince(double aStartOfDay, const std::string& aTimeOfDay) {
     int hours = 0, minutes = 0;
     double seconds = 0;
     if (std::sscanf(aTimeOfDay.c_str(), "%d:%d:%lf", &hours, &minutes, &seconds) != 3) return 0;
-    const double day = 24 * 3600;
-    const double then = hours * 3600 + minutes * 60 + seconds;
-    const double start =
-        aStart.tm_hour * 3600 + aStart.tm_min * 60 + aStart.tm_sec + aStartFraction;
-    return std::fmod(then - start + day + day / 2, day) - day / 2;
+    const double day = 24 * 3600, then = hours * 3600 + minutes * 60 + seconds;
+    return std::fmod(then - aStartOfDay + day + day / 2, day) - day / 2;
 }
 
 // The relay record and the listener's reports on one talker, in seconds of the talk.
 std::string Records(const TestConfServer& aServer, const AudioPeer& aTalker,
                     const AudioPeer& aListener, const std::string& aTalkerName,
                     const std::string& aListenerName,
-                    std::chrono::steady_clock::time_point aTalkStart,
-                    std::chrono::system_clock::time_point aTalkStartOfDay) {
+                    std::chrono::steady_clock::time_point aTalkStart, double aTalkStartOfDay) {
     using Seconds = std::chrono::duration<double>;
     std::string text;
     char line[200];
@@ -332,11 +338,6 @@ std::string Records(const TestConfServer& aServer, const AudioPeer& aTalker,
         for (unsigned packets : relayed.perSecond) text += " " + std::to_string(packets);
         text += "\n";
     }
-    const std::time_t whole = std::chrono::system_clock::to_time_t(aTalkStartOfDay);
-    std::tm start{};
-    localtime_r(&whole, &start);
-    const double fraction =
-        Seconds(aTalkStartOfDay - std::chrono::system_clock::from_time_t(whole)).count();
     const std::vector<std::string> reports = aListener.PlayoutReports(aTalker.Node());
     if (reports.empty())
         text += aListenerName + " played every second of " + aTalkerName + " whole\n";
@@ -344,7 +345,7 @@ std::string Records(const TestConfServer& aServer, const AudioPeer& aTalker,
         std::snprintf(
             line, sizeof(line),
             "%s's playout of %s, the second to %.1f s into the talk: ", aListenerName.c_str(),
-            aTalkerName.c_str(), SecondsSince(start, fraction, report.substr(0, report.find(' '))));
+            aTalkerName.c_str(), SecondsSince(aTalkStartOfDay, report.substr(0, report.find(' '))));
         text += line + report.substr(report.find(' ') + 1) + "\n";
     }
     return text;
@@ -372,7 +373,8 @@ void TalkAtOnce(const soundfixtures::ScratchDir& aDir, const std::string& aMeeti
             *peers[i], {peers[(i + 1) % 3].get(), peers[(i + 2) % 3].get()}));
     for (auto& peer : peers) peer->Send("speak");
     const auto talkStart = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    const auto talkStartOfDay = std::chrono::system_clock::now() + std::chrono::seconds(1);
+    const double talkStartOfDay =
+        SecondsOfDay(std::chrono::system_clock::now() + std::chrono::seconds(1));
     for (int i = 0; i < 3; ++i) aTalk.allTalking[i] = peers[i]->Playout().Seconds() + 1.0;
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(audiopeer::WaitForPlayout({peers[i].get()}, aTalk.allTalking[i] + 20.0));
